@@ -1,0 +1,53 @@
+# Compiler settings shared by every target: warnings, ccache, sanitizers, precompiled Qt headers.
+
+find_program(VELMORA_CCACHE ccache)
+if(VELMORA_CCACHE)
+  # Precompiled headers need these sloppiness settings or ccache never hits.
+  set(_launcher ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${VELMORA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY)
+
+if(VELMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# velmora_layer(<name> DIR <folder> [EXCLUDE <regex>] DEPS <libs...>): one static library per
+# source folder (sub-folders included), sources globbed.
+function(velmora_layer name)
+  cmake_parse_arguments(L "" "DIR;EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.h
+       ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.c)
+  if(L_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+endfunction()
+
+# velmora_test(<name> DIR <folder> APP core|gui|widgets DEPS <libs...>): one GoogleTest program per
+# layer; its main starts the Qt application object the layer needs (widgets offscreen).
+function(velmora_test name)
+  cmake_parse_arguments(T "" "DIR;APP" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.h)
+  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/common/TestSupport.h)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  string(TOUPPER "${T_APP}" _app)
+  target_compile_definitions(${name} PRIVATE VELMORA_TEST_APP_${_app}
+                             VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
