@@ -42,12 +42,15 @@ function(velmora_layer name)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
 endfunction()
 
-# velmora_test(<name> DIR <folder> APP core|gui|widgets DEPS <libs...>): one GoogleTest program per
+# velmora_test(<name> DIR <folder> APP core|gui|widgets [EXCLUDE <regex>] DEPS <libs...>): one GoogleTest program per
 # layer; its main starts the Qt application object the layer needs (widgets offscreen).
 function(velmora_test name)
-  cmake_parse_arguments(T "" "DIR;APP" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;APP;EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/tests/${T_DIR}/*.h)
+  if(T_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${T_EXCLUDE}")
+  endif()
   add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp
                  ${PROJECT_SOURCE_DIR}/tests/common/TestSupport.h)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
