@@ -1,0 +1,82 @@
+// Types shared by every part of the LOCAL instance: Oracle data types as the catalog records
+// them, the engine's error (an Oracle code and text), and how values are stored in SQLite.
+//
+// Storage of Oracle values in SQLite, which every part of the engine follows:
+//   NUMBER, FLOAT, BINARY_*      INTEGER when the value is whole and fits 64 bits, else REAL
+//   VARCHAR2, CHAR, NVARCHAR2,   TEXT (UTF-8); never an empty text: Oracle's '' is NULL
+//   NCHAR, CLOB, NCLOB, LONG
+//   DATE                         TEXT 'YYYY-MM-DD HH24:MI:SS' (sorts and compares as text)
+//   TIMESTAMP                    TEXT 'YYYY-MM-DD HH24:MI:SS.FFFFFF'
+//   RAW, BLOB, LONG RAW          BLOB
+//   ROWID                        TEXT, 18 characters (see the ROWID functions)
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace engine {
+
+struct OraType {
+    enum Kind {
+        Unknown,
+        Number,
+        Float,
+        BinaryFloat,
+        BinaryDouble,
+        Varchar2,
+        NVarchar2,
+        Char,
+        NChar,
+        Long,
+        Clob,
+        NClob,
+        Blob,
+        Raw,
+        LongRaw,
+        Date,
+        Timestamp,
+        RowId,
+        URowId,
+        BFile,
+        Boolean, // PL/SQL only
+    };
+    Kind kind = Unknown;
+    int length = 0;      // characters or bytes of character and RAW types; 0 when not given
+    int precision = -1;  // NUMBER(p,s), FLOAT(p), TIMESTAMP(p); -1 when not given
+    int scale = -1;      // NUMBER(p,s); -1 when not given
+    bool charSemantics = false; // VARCHAR2(n CHAR)
+
+    static OraType number(int precision = -1, int scale = -1) { return {Number, 0, precision, scale, false}; }
+    static OraType varchar2(int length) { return {Varchar2, length, -1, -1, false}; }
+    static OraType date() { return {Date, 0, -1, -1, false}; }
+
+    bool isCharacter() const;  // VARCHAR2, NVARCHAR2, CHAR, NCHAR, LONG, CLOB, NCLOB
+    bool isNumeric() const;    // NUMBER, FLOAT, BINARY_FLOAT, BINARY_DOUBLE
+    bool isDateTime() const;   // DATE, TIMESTAMP
+    bool isBinary() const;     // RAW, LONG RAW, BLOB, BFILE
+    QString name() const;      // the DATA_TYPE of the dictionary: "NUMBER", "VARCHAR2", "TIMESTAMP(6)"
+    QString sqlText() const;   // as DDL writes it: "NUMBER(7,2)", "VARCHAR2(10)", "CHAR(1 CHAR)"
+};
+
+// Parses an Oracle type name with its optional size ("VARCHAR2(30 BYTE)", "NUMBER(*,0)",
+// "LONG RAW", "DOUBLE PRECISION", "INTEGER" which is NUMBER(38)). Kind Unknown when not a type.
+OraType parseOraType(const QString &text);
+
+class EngineError : public std::exception
+{
+public:
+    EngineError(int code, const QString &text);
+    int code() const { return m_code; }
+    QString text() const { return m_text; }
+    QString message() const; // "ORA-nnnnn: text"
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    int m_code;
+    QString m_text;
+    std::string m_what;
+};
+
+} // namespace engine

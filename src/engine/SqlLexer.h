@@ -1,0 +1,40 @@
+// The tokenizer of the LOCAL instance's Oracle SQL front end. Unquoted identifiers and keywords
+// are upper-cased as Oracle reads them; "quoted" identifiers keep their case; string literals
+// ('...', q'[...]', N'...') have their quotes removed and doubled quotes undone. Comments and
+// optimizer hints are skipped. A malformed text gives the error Oracle gives (ORA-01756 for an
+// unterminated string, ORA-00911 for a character that has no place in SQL).
+#pragma once
+
+#include "engine/EngineTypes.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace engine {
+
+struct Token {
+    enum Type {
+        End,
+        Ident,       // unquoted name or keyword, upper-cased in text
+        QuotedIdent, // "Name", text without the quotes
+        String,      // text without quotes
+        Number,      // text as written
+        Bind,        // :name or :1, text without the colon (upper-cased when unquoted)
+        Op,          // punctuation and operators: ( ) , . ; + - * / || = <> != ^= < > <= >= (+) := => @ % [ ]
+    };
+    Type type = End;
+    QString text;
+    int pos = 0; // offset of the token's first character in the statement
+    int end = 0; // offset just past it
+    bool spaceBefore = false;
+
+    bool is(Type t, const char *s) const { return type == t && text == QLatin1String(s); }
+    bool isWord(const char *s) const { return type == Ident && text == QLatin1String(s); }
+    bool isOp(const char *s) const { return type == Op && text == QLatin1String(s); }
+};
+
+// Throws EngineError on a malformed text.
+std::vector<Token> tokenize(const QString &sql);
+
+} // namespace engine

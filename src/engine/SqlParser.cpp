@@ -1,0 +1,2225 @@
+// The recursive-descent parser of the LOCAL instance's Oracle SQL. It builds the tree of
+// SqlAst.h / SqlStatement.h and reports syntax errors with the codes Oracle uses for them
+// (ORA-00933 for text after a complete statement, ORA-00936 for a missing expression, ...).
+#include "engine/SqlLexer.h"
+#include "engine/SqlStatement.h"
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void fail(int code, const QString &text)
+{
+    throw EngineError(code, text);
+}
+
+// Words that end an expression or a table reference where an alias could stand.
+bool isReserved(const QString &w)
+{
+    static const QStringList reserved = {
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),   QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"),  QStringLiteral("ORDER"),    QStringLiteral("UNION"),   QStringLiteral("INTERSECT"),
+        QStringLiteral("MINUS"),   QStringLiteral("CONNECT"),  QStringLiteral("START"),   QStringLiteral("JOIN"),
+        QStringLiteral("INNER"),   QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),   QStringLiteral("FULL"),
+        QStringLiteral("CROSS"),   QStringLiteral("NATURAL"),  QStringLiteral("ON"),      QStringLiteral("USING"),
+        QStringLiteral("AND"),     QStringLiteral("OR"),       QStringLiteral("NOT"),     QStringLiteral("AS"),
+        QStringLiteral("INTO"),    QStringLiteral("VALUES"),   QStringLiteral("SET"),     QStringLiteral("FOR"),
+        QStringLiteral("WITH"),    QStringLiteral("BY"),       QStringLiteral("IS"),      QStringLiteral("IN"),
+        QStringLiteral("LIKE"),    QStringLiteral("BETWEEN"),  QStringLiteral("CASE"),    QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),    QStringLiteral("ELSE"),     QStringLiteral("END"),     QStringLiteral("DISTINCT"),
+        QStringLiteral("ALL"),     QStringLiteral("ANY"),      QStringLiteral("SOME"),    QStringLiteral("NULL"),
+        QStringLiteral("PRIOR"),   QStringLiteral("OFFSET"),   QStringLiteral("FETCH"),   QStringLiteral("RETURNING"),
+        QStringLiteral("RETURN"),  QStringLiteral("LOG"),      QStringLiteral("PARTITION"), QStringLiteral("MODEL"),
+        QStringLiteral("WINDOW"),  QStringLiteral("EXCEPT"),   QStringLiteral("PIVOT"),   QStringLiteral("UNPIVOT"),
+        QStringLiteral("SAMPLE"),  QStringLiteral("OUTER"),
+    };
+    return reserved.contains(w);
+}
+
+class Parser
+{
+public:
+    explicit Parser(const QString &sql) : m_sql(sql), m_t(tokenize(sql)) {}
+
+    Statement parse();
+
+private:
+    // ---- tokens ----
+    const Token &peek(int ahead = 0) const
+    {
+        const size_t i = std::min(m_i + size_t(ahead), m_t.size() - 1);
+        return m_t[i];
+    }
+    const Token &next() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
+    bool atEnd() const { return peek().type == Token::End; }
+    bool word(const char *w) const { return peek().isWord(w); }
+    bool op(const char *o) const { return peek().isOp(o); }
+    bool acceptWord(const char *w)
+    {
+        if (!word(w))
+            return false;
+        ++m_i;
+        return true;
+    }
+    bool acceptOp(const char *o)
+    {
+        if (!op(o))
+            return false;
+        ++m_i;
+        return true;
+    }
+    void expectWord(const char *w)
+    {
+        if (!acceptWord(w)) {
+            if (!strcmp(w, "FROM"))
+                fail(923, QStringLiteral("FROM keyword not found where expected"));
+            if (!strcmp(w, "INTO"))
+                fail(925, QStringLiteral("missing INTO keyword"));
+            if (!strcmp(w, "SET"))
+                fail(971, QStringLiteral("missing SET keyword"));
+            if (!strcmp(w, "VALUES"))
+                fail(926, QStringLiteral("missing VALUES keyword"));
+            if (!strcmp(w, "BY"))
+                fail(924, QStringLiteral("missing BY keyword"));
+            fail(905, QStringLiteral("missing keyword"));
+        }
+    }
+    void expectOp(const char *o)
+    {
+        if (acceptOp(o))
+            return;
+        if (!strcmp(o, "("))
+            fail(906, QStringLiteral("missing left parenthesis"));
+        if (!strcmp(o, ")"))
+            fail(907, QStringLiteral("missing right parenthesis"));
+        if (!strcmp(o, ","))
+            fail(917, QStringLiteral("missing comma"));
+        if (!strcmp(o, "="))
+            fail(927, QStringLiteral("missing equal sign"));
+        fail(933, QStringLiteral("SQL command not properly ended"));
+    }
+    bool isName(const Token &t) const { return t.type == Token::Ident || t.type == Token::QuotedIdent; }
+    QString name(const char *what = "identifier")
+    {
+        const Token &t = peek();
+        if (!isName(t)) {
+            Q_UNUSED(what);
+            if (t.type == Token::End)
+                fail(936, QStringLiteral("missing expression"));
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(t.text));
+        }
+        ++m_i;
+        if (t.text.size() > 128)
+            fail(972, QStringLiteral("identifier is too long"));
+        return t.text;
+    }
+    ObjectName objectName()
+    {
+        ObjectName n;
+        n.name = name();
+        if (acceptOp(".")) {
+            n.owner = n.name;
+            n.name = name();
+        }
+        if (acceptOp("@")) {
+            QString link = name();
+            while (acceptOp("."))
+                link += QLatin1Char('.') + name();
+            n.dblink = link;
+        }
+        return n;
+    }
+    QString textBetween(int pos, int end) const { return m_sql.mid(pos, end - pos).trimmed(); }
+    int lastEnd() const { return m_i > 0 ? m_t[m_i - 1].end : 0; }
+
+    // ---- queries ----
+    std::shared_ptr<Select> query();
+    std::shared_ptr<Select> queryTerm();
+    std::shared_ptr<Select> queryBlock();
+    void withClause(std::vector<CommonTable> &out);
+    void orderByClause(std::vector<OrderItem> &out);
+    std::unique_ptr<TableRef> tableRef();
+    std::unique_ptr<TableRef> tablePrimary();
+    void tableAlias(TableRef &ref);
+
+    // ---- expressions ----
+    ExprPtr expr() { return orExpr(); }
+    ExprPtr orExpr();
+    ExprPtr andExpr();
+    ExprPtr notExpr();
+    ExprPtr comparison();
+    ExprPtr additive();
+    ExprPtr multiplicative();
+    ExprPtr unary();
+    ExprPtr primary();
+    ExprPtr functionCall(QStringList qualifiers, const QString &fname, int pos);
+    ExprPtr caseExpr(int pos);
+    void overClause(Expr &e);
+    std::vector<ExprPtr> exprList();
+    ExprPtr make(Expr::Kind kind, int pos)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = kind;
+        e->pos = pos;
+        return e;
+    }
+    ExprPtr finish(ExprPtr e)
+    {
+        e->end = lastEnd();
+        return e;
+    }
+
+    // ---- statements ----
+    std::shared_ptr<engine::Insert> insertStatement();
+    std::shared_ptr<engine::Update> updateStatement();
+    std::shared_ptr<engine::Delete> deleteStatement();
+    std::shared_ptr<engine::Merge> mergeStatement();
+    void returningClause(std::vector<ExprPtr> &exprs, QStringList &into);
+    Statement createStatement();
+    Statement alterStatement();
+    Statement dropStatement();
+    Statement grantStatement(bool revoke);
+    Statement explainStatement();
+    Statement blockStatement();
+    std::shared_ptr<engine::CreateTable> createTable(bool globalTemporary);
+    ColumnDef columnDef(bool requireType);
+    ConstraintDef outOfLineConstraint();
+    void inlineConstraints(ColumnDef &col);
+    void constraintState(ConstraintDef &c);
+    void referencesClause(ConstraintDef &c);
+    QStringList nameList();
+    void skipOptions(OptionList &options);
+    QString optionValue();
+    std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
+    void endOfStatement();
+
+    const QString &m_sql;
+    std::vector<Token> m_t;
+    size_t m_i = 0;
+    bool m_orderSiblings = false;
+};
+
+// ============================================================ queries
+
+std::shared_ptr<Select> Parser::query()
+{
+    std::vector<CommonTable> with;
+    const int pos = peek().pos;
+    if (word("WITH"))
+        withClause(with);
+    auto left = queryTerm();
+    while (word("UNION") || word("INTERSECT") || word("MINUS") || word("EXCEPT")) {
+        QString setOp = next().text;
+        if (setOp == QLatin1String("EXCEPT"))
+            setOp = QStringLiteral("MINUS");
+        if (setOp == QLatin1String("UNION") && acceptWord("ALL"))
+            setOp = QStringLiteral("UNION ALL");
+        auto right = queryTerm();
+        auto s = std::make_shared<Select>();
+        s->kind = Select::SetOp;
+        s->setOp = setOp;
+        s->left = left;
+        s->right = right;
+        s->pos = pos;
+        // ORDER BY binds to the whole compound query, not to its last branch.
+        if (!right->orderBy.empty() && right->kind == Select::Block && !right->fromParens) {
+            s->orderBy = std::move(right->orderBy);
+            right->orderBy.clear();
+        }
+        left = s;
+    }
+    if (word("ORDER"))
+        orderByClause(left->orderBy);
+    if (acceptWord("OFFSET")) {
+        left->offset = expr();
+        if (!acceptWord("ROWS"))
+            expectWord("ROW");
+    }
+    if (acceptWord("FETCH")) {
+        if (!acceptWord("FIRST"))
+            expectWord("NEXT");
+        left->fetchFirst = expr();
+        if (!acceptWord("ROWS"))
+            expectWord("ROW");
+        expectWord("ONLY");
+    }
+    if (acceptWord("FOR")) {
+        expectWord("UPDATE");
+        left->forUpdate = true;
+        if (acceptWord("OF")) {
+            do
+                expr();
+            while (acceptOp(","));
+        }
+        if (acceptWord("NOWAIT"))
+            left->forUpdateNoWait = true;
+        else if (acceptWord("WAIT"))
+            next();
+        else if (acceptWord("SKIP"))
+            expectWord("LOCKED");
+    }
+    if (!with.empty())
+        left->with = std::move(with);
+    left->end = lastEnd();
+    return left;
+}
+
+std::shared_ptr<Select> Parser::queryTerm()
+{
+    if (op("(")) {
+        ++m_i;
+        auto s = query();
+        expectOp(")");
+        s->fromParens = true;
+        return s;
+    }
+    return queryBlock();
+}
+
+void Parser::withClause(std::vector<CommonTable> &out)
+{
+    expectWord("WITH");
+    do {
+        CommonTable ct;
+        ct.name = name();
+        if (acceptOp("(")) {
+            ct.columns = nameList();
+            expectOp(")");
+        }
+        expectWord("AS");
+        expectOp("(");
+        ct.select = query();
+        expectOp(")");
+        out.push_back(std::move(ct));
+    } while (acceptOp(","));
+}
+
+void Parser::orderByClause(std::vector<OrderItem> &out)
+{
+    expectWord("ORDER");
+    if (acceptWord("SIBLINGS")) {
+        // recorded by the caller through orderSiblings
+        m_orderSiblings = true;
+    }
+    expectWord("BY");
+    do {
+        OrderItem item;
+        item.expr = expr();
+        if (acceptWord("DESC"))
+            item.desc = true;
+        else
+            acceptWord("ASC");
+        if (acceptWord("NULLS")) {
+            if (acceptWord("FIRST"))
+                item.nulls = 1;
+            else {
+                expectWord("LAST");
+                item.nulls = 2;
+            }
+        }
+        out.push_back(std::move(item));
+    } while (acceptOp(","));
+}
+
+std::shared_ptr<Select> Parser::queryBlock()
+{
+    auto s = std::make_shared<Select>();
+    s->pos = peek().pos;
+    if (!acceptWord("SELECT")) {
+        if (atEnd())
+            fail(936, QStringLiteral("missing expression"));
+        fail(928, QStringLiteral("missing SELECT keyword"));
+    }
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+        s->distinct = true;
+    else
+        acceptWord("ALL");
+    do {
+        SelectItem item;
+        const int pos = peek().pos;
+        if (op("*")) {
+            ++m_i;
+            item.expr = finish(make(Expr::Star, pos));
+        } else {
+            item.expr = expr();
+            if (acceptWord("AS")) {
+                item.quotedAlias = peek().type == Token::QuotedIdent;
+                item.alias = name();
+            } else if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent) {
+                item.quotedAlias = peek().type == Token::QuotedIdent;
+                item.alias = name();
+            }
+        }
+        s->items.push_back(std::move(item));
+    } while (acceptOp(","));
+    if (word("INTO"))
+        fail(905, QStringLiteral("missing keyword")); // SELECT INTO belongs to PL/SQL
+    expectWord("FROM");
+    do
+        s->from.push_back(tableRef());
+    while (acceptOp(","));
+    if (acceptWord("WHERE"))
+        s->where = expr();
+    // START WITH and CONNECT BY come in either order, before GROUP BY.
+    for (int k = 0; k < 2; ++k) {
+        if (word("START") && peek(1).isWord("WITH")) {
+            m_i += 2;
+            s->startWith = expr();
+        } else if (word("CONNECT") && peek(1).isWord("BY")) {
+            m_i += 2;
+            if (acceptWord("NOCYCLE"))
+                s->noCycle = true;
+            s->connectBy = expr();
+        }
+    }
+    if (word("GROUP") && peek(1).isWord("BY")) {
+        m_i += 2;
+        do
+            s->groupBy.push_back(expr());
+        while (acceptOp(","));
+    }
+    if (acceptWord("HAVING"))
+        s->having = expr();
+    if (word("ORDER")) {
+        m_orderSiblings = false;
+        orderByClause(s->orderBy);
+        s->orderSiblings = m_orderSiblings;
+    }
+    s->end = lastEnd();
+    return s;
+}
+
+void Parser::tableAlias(TableRef &ref)
+{
+    if (acceptWord("AS")) // Oracle refuses AS before a table alias
+        fail(933, QStringLiteral("SQL command not properly ended"));
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        ref.alias = name();
+}
+
+std::unique_ptr<TableRef> Parser::tablePrimary()
+{
+    auto ref = std::make_unique<TableRef>();
+    if (op("(")) {
+        // An inline view, or a parenthesised join.
+        const size_t save = m_i;
+        ++m_i;
+        if (word("SELECT") || word("WITH") || op("(")) {
+            m_i = save + 1;
+            ref->kind = TableRef::Subquery;
+            ref->select = query();
+            expectOp(")");
+            tableAlias(*ref);
+            return ref;
+        }
+        auto inner = tableRef();
+        expectOp(")");
+        return inner;
+    }
+    if (word("TABLE") && peek(1).isOp("(")) {
+        m_i += 2;
+        ref->kind = TableRef::TableFunction;
+        auto e = expr();
+        expectOp(")");
+        ref->name = QStringLiteral("TABLE");
+        ref->tableExpr = std::shared_ptr<Expr>(e.release());
+        tableAlias(*ref);
+        return ref;
+    }
+    if (word("LATERAL") && peek(1).isOp("(")) {
+        ++m_i;
+        return tablePrimary();
+    }
+    ref->kind = TableRef::Table;
+    const ObjectName n = objectName();
+    ref->owner = n.owner;
+    ref->name = n.name;
+    ref->dblink = n.dblink;
+    if (word("PARTITION") && peek(1).isOp("(")) { // partition extension: the whole table here
+        m_i += 2;
+        name();
+        expectOp(")");
+    }
+    if (word("SAMPLE")) {
+        ++m_i;
+        acceptWord("BLOCK");
+        expectOp("(");
+        expr();
+        expectOp(")");
+    }
+    tableAlias(*ref);
+    return ref;
+}
+
+std::unique_ptr<TableRef> Parser::tableRef()
+{
+    auto left = tablePrimary();
+    for (;;) {
+        TableRef::JoinType type;
+        if (word("JOIN") || (word("INNER") && peek(1).isWord("JOIN"))) {
+            acceptWord("INNER");
+            type = TableRef::Inner;
+        } else if ((word("LEFT") || word("RIGHT") || word("FULL"))
+                   && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
+            const QString w = next().text;
+            type = w == QLatin1String("LEFT") ? TableRef::Left : w == QLatin1String("RIGHT") ? TableRef::Right : TableRef::Full;
+            acceptWord("OUTER");
+        } else if (word("CROSS") && peek(1).isWord("JOIN")) {
+            ++m_i;
+            type = TableRef::Cross;
+        } else if (word("NATURAL")) {
+            ++m_i;
+            acceptWord("INNER");
+            type = TableRef::Natural;
+        } else {
+            break;
+        }
+        expectWord("JOIN");
+        auto j = std::make_unique<TableRef>();
+        j->kind = TableRef::Join;
+        j->joinType = type;
+        j->left = std::move(left);
+        j->right = tablePrimary();
+        if (type != TableRef::Cross && type != TableRef::Natural) {
+            if (acceptWord("ON")) {
+                j->on = expr();
+            } else if (acceptWord("USING")) {
+                expectOp("(");
+                j->usingColumns = nameList();
+                expectOp(")");
+            } else {
+                fail(905, QStringLiteral("missing keyword"));
+            }
+        }
+        left = std::move(j);
+    }
+    return left;
+}
+
+// ============================================================ expressions
+
+ExprPtr Parser::orExpr()
+{
+    auto l = andExpr();
+    while (word("OR")) {
+        const int pos = l->pos;
+        ++m_i;
+        auto e = make(Expr::Binary, pos);
+        e->op = QStringLiteral("OR");
+        e->args.push_back(std::move(l));
+        e->args.push_back(andExpr());
+        l = finish(std::move(e));
+    }
+    return l;
+}
+
+ExprPtr Parser::andExpr()
+{
+    auto l = notExpr();
+    while (word("AND")) {
+        const int pos = l->pos;
+        ++m_i;
+        auto e = make(Expr::Binary, pos);
+        e->op = QStringLiteral("AND");
+        e->args.push_back(std::move(l));
+        e->args.push_back(notExpr());
+        l = finish(std::move(e));
+    }
+    return l;
+}
+
+ExprPtr Parser::notExpr()
+{
+    if (word("NOT")) {
+        const int pos = next().pos;
+        auto e = make(Expr::Unary, pos);
+        e->op = QStringLiteral("NOT");
+        e->args.push_back(notExpr());
+        return finish(std::move(e));
+    }
+    return comparison();
+}
+
+ExprPtr Parser::comparison()
+{
+    const int pos = peek().pos;
+    if (word("EXISTS")) {
+        ++m_i;
+        auto e = make(Expr::Exists, pos);
+        expectOp("(");
+        e->select = query();
+        expectOp(")");
+        return finish(std::move(e));
+    }
+    auto l = additive();
+    for (;;) {
+        const Token &t = peek();
+        static const char *const cmp[] = {"=", "<>", "!=", "<", "<=", ">", ">="};
+        QString cmpOp;
+        if (t.type == Token::Op)
+            for (const char *c : cmp)
+                if (t.text == QLatin1String(c))
+                    cmpOp = t.text == QLatin1String("!=") ? QStringLiteral("<>") : t.text;
+        if (!cmpOp.isEmpty()) {
+            ++m_i;
+            if (word("ANY") || word("SOME") || word("ALL")) {
+                auto q = make(Expr::Quantified, pos);
+                q->text = next().text == QLatin1String("ALL") ? QStringLiteral("ALL") : QStringLiteral("ANY");
+                q->op = cmpOp;
+                q->args.push_back(std::move(l));
+                expectOp("(");
+                if (word("SELECT") || word("WITH"))
+                    q->select = query();
+                else
+                    for (auto &a : exprList())
+                        q->args.push_back(std::move(a));
+                expectOp(")");
+                l = finish(std::move(q));
+                continue;
+            }
+            auto e = make(Expr::Binary, pos);
+            e->op = cmpOp;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        bool negated = false;
+        if (word("NOT") && (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN")
+                            || peek(1).isWord("LIKEC") || peek(1).isWord("LIKE2") || peek(1).isWord("LIKE4"))) {
+            ++m_i;
+            negated = true;
+        }
+        if (acceptWord("IN")) {
+            auto e = make(Expr::In, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            expectOp("(");
+            if (word("SELECT") || word("WITH")) {
+                e->select = query();
+            } else {
+                for (auto &a : exprList())
+                    e->args.push_back(std::move(a));
+            }
+            expectOp(")");
+            l = finish(std::move(e));
+            continue;
+        }
+        if (word("LIKE") || word("LIKEC") || word("LIKE2") || word("LIKE4")) {
+            ++m_i;
+            auto e = make(Expr::Like, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            if (acceptWord("ESCAPE"))
+                e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = make(Expr::Between, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            expectWord("AND");
+            e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        if (negated)
+            fail(905, QStringLiteral("missing keyword"));
+        if (word("IS")) {
+            ++m_i;
+            auto e = make(Expr::IsNull, pos);
+            e->negated = acceptWord("NOT");
+            if (acceptWord("NULL")) {
+                e->args.push_back(std::move(l));
+                l = finish(std::move(e));
+                continue;
+            }
+            fail(908, QStringLiteral("missing NULL keyword"));
+        }
+        break;
+    }
+    return l;
+}
+
+ExprPtr Parser::additive()
+{
+    auto l = multiplicative();
+    while (op("+") || op("-") || op("||")) {
+        const QString o = next().text;
+        auto e = make(Expr::Binary, l->pos);
+        e->op = o;
+        e->args.push_back(std::move(l));
+        e->args.push_back(multiplicative());
+        l = finish(std::move(e));
+    }
+    return l;
+}
+
+ExprPtr Parser::multiplicative()
+{
+    auto l = unary();
+    while (op("*") || op("/")) {
+        const QString o = next().text;
+        auto e = make(Expr::Binary, l->pos);
+        e->op = o;
+        e->args.push_back(std::move(l));
+        e->args.push_back(unary());
+        l = finish(std::move(e));
+    }
+    return l;
+}
+
+ExprPtr Parser::unary()
+{
+    const int pos = peek().pos;
+    if (op("-") || op("+")) {
+        const QString o = next().text;
+        auto inner = unary();
+        if (o == QLatin1String("+"))
+            return inner;
+        if (inner->kind == Expr::Number && !inner->text.startsWith(QLatin1Char('-'))) {
+            inner->text.prepend(QLatin1Char('-'));
+            inner->pos = pos;
+            return inner;
+        }
+        auto e = make(Expr::Unary, pos);
+        e->op = o;
+        e->args.push_back(std::move(inner));
+        return finish(std::move(e));
+    }
+    if (word("PRIOR") || word("CONNECT_BY_ROOT")) {
+        auto e = make(Expr::Unary, pos);
+        e->op = next().text;
+        e->args.push_back(unary());
+        return finish(std::move(e));
+    }
+    return primary();
+}
+
+std::vector<ExprPtr> Parser::exprList()
+{
+    std::vector<ExprPtr> out;
+    do
+        out.push_back(expr());
+    while (acceptOp(","));
+    return out;
+}
+
+ExprPtr Parser::primary()
+{
+    const Token &t = peek();
+    const int pos = t.pos;
+    switch (t.type) {
+    case Token::Number: {
+        ++m_i;
+        auto e = make(Expr::Number, pos);
+        e->text = t.text;
+        if (e->text.endsWith(QLatin1Char('f'), Qt::CaseInsensitive) || e->text.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
+            e->text.chop(1);
+        return finish(std::move(e));
+    }
+    case Token::String: {
+        ++m_i;
+        auto e = make(t.text.isEmpty() ? Expr::Null : Expr::String, pos); // '' is NULL
+        e->text = t.text;
+        return finish(std::move(e));
+    }
+    case Token::Bind: {
+        ++m_i;
+        auto e = make(Expr::Bind, pos);
+        e->text = t.text;
+        if (acceptWord("INDICATOR") || peek().type == Token::Bind) {
+            if (peek().type == Token::Bind)
+                ++m_i;
+        }
+        return finish(std::move(e));
+    }
+    case Token::Op:
+        if (t.text == QLatin1String("(")) {
+            ++m_i;
+            if (word("SELECT") || word("WITH")) {
+                auto e = make(Expr::Subquery, pos);
+                e->select = query();
+                expectOp(")");
+                return finish(std::move(e));
+            }
+            auto first = expr();
+            if (acceptOp(",")) {
+                auto row = make(Expr::Row, pos);
+                row->args.push_back(std::move(first));
+                for (auto &a : exprList())
+                    row->args.push_back(std::move(a));
+                expectOp(")");
+                return finish(std::move(row));
+            }
+            expectOp(")");
+            first->pos = pos;
+            first->end = lastEnd();
+            first->parenthesised = true;
+            return first;
+        }
+        if (t.text == QLatin1String("*"))
+            fail(936, QStringLiteral("missing expression"));
+        if (t.text == QLatin1String(")") || t.text == QLatin1String(",") || t.text == QLatin1String(";"))
+            fail(936, QStringLiteral("missing expression"));
+        fail(936, QStringLiteral("missing expression"));
+    case Token::End:
+        fail(936, QStringLiteral("missing expression"));
+    case Token::Ident:
+    case Token::QuotedIdent:
+        break;
+    }
+
+    if (t.type == Token::Ident) {
+        const QString w = t.text;
+        if (w == QLatin1String("NULL")) {
+            ++m_i;
+            return finish(make(Expr::Null, pos));
+        }
+        if (w == QLatin1String("CASE")) {
+            ++m_i;
+            return caseExpr(pos);
+        }
+        if (w == QLatin1String("ROWNUM")) {
+            ++m_i;
+            return finish(make(Expr::RowNum, pos));
+        }
+        if (w == QLatin1String("LEVEL")) {
+            ++m_i;
+            return finish(make(Expr::Level, pos));
+        }
+        if (w == QLatin1String("DEFAULT")) {
+            ++m_i;
+            return finish(make(Expr::Default, pos));
+        }
+        if ((w == QLatin1String("DATE") || w == QLatin1String("TIMESTAMP")) && peek(1).type == Token::String) {
+            // ANSI literals: DATE '2024-01-31', TIMESTAMP '2024-01-31 10:00:00'
+            m_i += 2;
+            auto e = make(Expr::Function, pos);
+            e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
+            auto lit = make(Expr::String, pos);
+            lit->text = peek(-1).text;
+            e->args.push_back(std::move(lit));
+            auto fmt = make(Expr::String, pos);
+            fmt->text = w == QLatin1String("DATE") ? QStringLiteral("YYYY-MM-DD") : QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
+            e->args.push_back(std::move(fmt));
+            e->ansiLiteral = true;
+            return finish(std::move(e));
+        }
+        if (w == QLatin1String("INTERVAL") && peek(1).type == Token::String) {
+            m_i += 2;
+            auto e = make(Expr::Interval, pos);
+            e->text = peek(-1).text;
+            e->op = name();
+            if (acceptOp("(")) {
+                next();
+                expectOp(")");
+            }
+            if (acceptWord("TO"))
+                e->op += QStringLiteral(" TO ") + name();
+            return finish(std::move(e));
+        }
+        if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
+            m_i += 2;
+            auto e = make(Expr::CursorExpr, pos);
+            e->select = query();
+            expectOp(")");
+            return finish(std::move(e));
+        }
+    }
+
+    // A name: column, owner.table.column, function call, sequence.NEXTVAL, package.function(...)
+    QStringList parts;
+    parts << name();
+    bool star = false;
+    while (op(".")) {
+        ++m_i;
+        if (op("*")) {
+            ++m_i;
+            star = true;
+            break;
+        }
+        parts << name();
+    }
+    if (star) {
+        auto e = make(Expr::Star, pos);
+        e->parts = parts;
+        return finish(std::move(e));
+    }
+    if (op("(") && !(peek(1).isOp("+") && peek(2).isOp(")"))) {
+        const QString fname = parts.takeLast();
+        return functionCall(parts, fname, pos);
+    }
+    const QString last = parts.last();
+    if (parts.size() >= 2 && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL")) && t.type == Token::Ident) {
+        auto e = make(Expr::SeqValue, pos);
+        e->text = parts.takeLast();
+        e->parts = parts;
+        return finish(std::move(e));
+    }
+    // Functions called without parentheses.
+    if (parts.size() == 1 && t.type == Token::Ident) {
+        static const QStringList niladic = {
+            QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"), QStringLiteral("USER"), QStringLiteral("UID"),
+            QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP"),
+            QStringLiteral("SESSIONTIMEZONE"), QStringLiteral("DBTIMEZONE"), QStringLiteral("ROWID"),
+            QStringLiteral("CONNECT_BY_ISLEAF"), QStringLiteral("CONNECT_BY_ISCYCLE"), QStringLiteral("ORA_ROWSCN")};
+        if (niladic.contains(last) && last != QLatin1String("ROWID")) {
+            auto e = make(Expr::Function, pos);
+            e->text = last;
+            e->niladic = true;
+            return finish(std::move(e));
+        }
+    }
+    auto e = make(Expr::Column, pos);
+    e->parts = parts;
+    if (op("(+)")) {
+        ++m_i;
+        e->outerJoin = true;
+    } else if (op("(") && peek(1).isOp("+") && peek(2).isOp(")")) {
+        m_i += 3;
+        e->outerJoin = true;
+    }
+    return finish(std::move(e));
+}
+
+ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int pos)
+{
+    expectOp("(");
+    auto e = make(Expr::Function, pos);
+    e->text = fname;
+    e->parts = qualifiers;
+    if (qualifiers.isEmpty()) {
+        if (fname == QLatin1String("CAST")) {
+            e->kind = Expr::Cast;
+            e->args.push_back(expr());
+            expectWord("AS");
+            const int tpos = peek().pos;
+            QString typeText = name();
+            while (peek().type == Token::Ident && !op(")")) // DOUBLE PRECISION, LONG RAW
+                typeText += QLatin1Char(' ') + name();
+            if (acceptOp("(")) {
+                int depth = 1;
+                while (depth > 0 && !atEnd()) {
+                    if (op("("))
+                        ++depth;
+                    else if (op(")"))
+                        --depth;
+                    ++m_i;
+                }
+                typeText = textBetween(tpos, lastEnd());
+            }
+            e->castType = parseOraType(typeText);
+            if (e->castType.kind == OraType::Unknown)
+                fail(902, QStringLiteral("invalid datatype"));
+            expectOp(")");
+            return finish(std::move(e));
+        }
+        if (fname == QLatin1String("EXTRACT")) {
+            e->kind = Expr::Extract;
+            e->text = name();
+            expectWord("FROM");
+            e->args.push_back(expr());
+            expectOp(")");
+            return finish(std::move(e));
+        }
+        if (fname == QLatin1String("TRIM")) {
+            e->kind = Expr::Trim;
+            e->text = QStringLiteral("BOTH");
+            if (word("LEADING") || word("TRAILING") || word("BOTH"))
+                e->text = next().text;
+            if (acceptWord("FROM")) {
+                e->args.push_back(expr());
+            } else {
+                auto first = expr();
+                if (acceptWord("FROM")) {
+                    e->args.push_back(std::move(first));
+                    e->args.push_back(expr());
+                } else {
+                    e->args.push_back(std::move(first));
+                }
+            }
+            expectOp(")");
+            return finish(std::move(e));
+        }
+    }
+    if (op(")")) {
+        ++m_i;
+    } else if (op("*")) {
+        ++m_i;
+        e->star = true;
+        expectOp(")");
+    } else {
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            e->distinct = true;
+        else
+            acceptWord("ALL");
+        for (;;) {
+            // Named notation (name => value) of PL/SQL calls: keep the value.
+            if (isName(peek()) && peek(1).isOp("=>"))
+                m_i += 2;
+            e->args.push_back(expr());
+            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) { // ON OVERFLOW ...
+                while (!op(")") && !atEnd())
+                    ++m_i;
+            }
+            if (!acceptOp(","))
+                break;
+        }
+        expectOp(")");
+    }
+    if (word("WITHIN") && peek(1).isWord("GROUP")) {
+        m_i += 2;
+        expectOp("(");
+        e->withinGroup = std::make_shared<std::vector<OrderItem>>();
+        m_orderSiblings = false;
+        orderByClause(*e->withinGroup);
+        expectOp(")");
+    }
+    if (word("KEEP")) { // KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
+        ++m_i;
+        expectOp("(");
+        int depth = 1;
+        while (depth > 0 && !atEnd()) {
+            if (op("("))
+                ++depth;
+            else if (op(")"))
+                --depth;
+            ++m_i;
+        }
+    }
+    if (word("IGNORE") || word("RESPECT")) {
+        m_i += 1;
+        expectWord("NULLS");
+    }
+    if (word("OVER"))
+        overClause(*e);
+    return finish(std::move(e));
+}
+
+void Parser::overClause(Expr &e)
+{
+    expectWord("OVER");
+    expectOp("(");
+    e.over = std::make_shared<Expr::Over>();
+    if (word("PARTITION")) {
+        ++m_i;
+        expectWord("BY");
+        e.over->partitionBy = exprList();
+    }
+    if (word("ORDER")) {
+        m_orderSiblings = false;
+        orderByClause(e.over->orderBy);
+    }
+    if (word("ROWS") || word("RANGE")) {
+        const int wpos = peek().pos;
+        int depth = 0;
+        while (!atEnd() && !(depth == 0 && op(")"))) {
+            if (op("("))
+                ++depth;
+            else if (op(")"))
+                --depth;
+            ++m_i;
+        }
+        e.over->window = textBetween(wpos, lastEnd());
+    }
+    expectOp(")");
+}
+
+ExprPtr Parser::caseExpr(int pos)
+{
+    auto e = make(Expr::Case, pos);
+    if (!word("WHEN")) {
+        e->op = QStringLiteral("SIMPLE");
+        e->args.push_back(expr());
+    }
+    if (!word("WHEN"))
+        fail(905, QStringLiteral("missing keyword"));
+    while (acceptWord("WHEN")) {
+        e->args.push_back(expr());
+        expectWord("THEN");
+        e->args.push_back(expr());
+    }
+    if (acceptWord("ELSE"))
+        e->elseExpr = expr();
+    expectWord("END");
+    return finish(std::move(e));
+}
+
+// ============================================================ DML
+
+void Parser::returningClause(std::vector<ExprPtr> &exprs, QStringList &into)
+{
+    if (!acceptWord("RETURNING") && !acceptWord("RETURN"))
+        return;
+    exprs = exprList();
+    expectWord("INTO");
+    do {
+        if (peek().type != Token::Bind)
+            fail(936, QStringLiteral("missing expression"));
+        into << next().text;
+    } while (acceptOp(","));
+}
+
+std::shared_ptr<engine::Insert> Parser::insertStatement()
+{
+    auto ins = std::make_shared<engine::Insert>();
+    expectWord("INTO");
+    ins->table = objectName();
+    if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES"))
+        ins->alias = name();
+    if (op("(") && !(peek(1).isWord("SELECT") || peek(1).isWord("WITH"))) {
+        ++m_i;
+        ins->columns = nameList();
+        expectOp(")");
+    }
+    if (acceptWord("VALUES")) {
+        expectOp("(");
+        ins->values.push_back(exprList());
+        expectOp(")");
+    } else if (word("SELECT") || word("WITH") || op("(")) {
+        ins->select = query();
+    } else {
+        fail(926, QStringLiteral("missing VALUES keyword"));
+    }
+    returningClause(ins->returning, ins->returningInto);
+    return ins;
+}
+
+std::shared_ptr<engine::Update> Parser::updateStatement()
+{
+    auto upd = std::make_shared<engine::Update>();
+    upd->table = objectName();
+    if (peek().type == Token::Ident && !isReserved(peek().text))
+        upd->alias = name();
+    else if (peek().type == Token::QuotedIdent)
+        upd->alias = name();
+    expectWord("SET");
+    do {
+        Assignment a;
+        if (acceptOp("(")) {
+            a.columns = nameList();
+            expectOp(")");
+            expectOp("=");
+            expectOp("(");
+            auto sub = make(Expr::Subquery, peek().pos);
+            sub->select = query();
+            expectOp(")");
+            a.value = finish(std::move(sub));
+        } else {
+            QString col = name();
+            if (acceptOp(".")) // alias.column
+                col = name();
+            a.columns << col;
+            expectOp("=");
+            a.value = expr();
+        }
+        upd->set.push_back(std::move(a));
+    } while (acceptOp(","));
+    if (acceptWord("WHERE"))
+        upd->where = expr();
+    returningClause(upd->returning, upd->returningInto);
+    return upd;
+}
+
+std::shared_ptr<engine::Delete> Parser::deleteStatement()
+{
+    auto del = std::make_shared<engine::Delete>();
+    acceptWord("FROM");
+    del->table = objectName();
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        del->alias = name();
+    if (acceptWord("WHERE"))
+        del->where = expr();
+    returningClause(del->returning, del->returningInto);
+    return del;
+}
+
+std::shared_ptr<engine::Merge> Parser::mergeStatement()
+{
+    auto m = std::make_shared<engine::Merge>();
+    expectWord("INTO");
+    m->target = objectName();
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        m->targetAlias = name();
+    expectWord("USING");
+    m->source = tablePrimary();
+    expectWord("ON");
+    expectOp("(");
+    m->on = expr();
+    expectOp(")");
+    while (acceptWord("WHEN")) {
+        const bool matched = !acceptWord("NOT");
+        expectWord("MATCHED");
+        expectWord("THEN");
+        if (matched) {
+            expectWord("UPDATE");
+            expectWord("SET");
+            do {
+                Assignment a;
+                QString col = name();
+                if (acceptOp("."))
+                    col = name();
+                a.columns << col;
+                expectOp("=");
+                a.value = expr();
+                m->updateSet.push_back(std::move(a));
+            } while (acceptOp(","));
+            if (acceptWord("WHERE"))
+                m->updateWhere = expr();
+            if (acceptWord("DELETE")) {
+                expectWord("WHERE");
+                m->deleteWhere = expr();
+            }
+        } else {
+            expectWord("INSERT");
+            if (acceptOp("(")) {
+                do {
+                    QString col = name();
+                    if (acceptOp("."))
+                        col = name();
+                    m->insertColumns << col;
+                } while (acceptOp(","));
+                expectOp(")");
+            }
+            expectWord("VALUES");
+            expectOp("(");
+            m->insertValues = exprList();
+            expectOp(")");
+            if (acceptWord("WHERE"))
+                m->insertWhere = expr();
+        }
+    }
+    return m;
+}
+
+// ============================================================ DDL
+
+QStringList Parser::nameList()
+{
+    QStringList out;
+    do
+        out << name();
+    while (acceptOp(","));
+    return out;
+}
+
+QString Parser::optionValue()
+{
+    // One value of a storage option: a number with its size unit, a name, or a parenthesised list.
+    const int pos = peek().pos;
+    if (op("(")) {
+        int depth = 0;
+        do {
+            if (op("("))
+                ++depth;
+            else if (op(")"))
+                --depth;
+            ++m_i;
+        } while (depth > 0 && !atEnd());
+        return textBetween(pos, lastEnd());
+    }
+    if (peek().type == Token::Number) {
+        QString v = next().text;
+        if (peek().type == Token::Ident && !peek().spaceBefore) {
+            const QString unit = peek().text;
+            if (unit == QLatin1String("K") || unit == QLatin1String("M") || unit == QLatin1String("G")
+                || unit == QLatin1String("T") || unit == QLatin1String("P") || unit == QLatin1String("E")) {
+                ++m_i;
+                v += unit;
+            } else {
+                fail(2180, QStringLiteral("invalid option for CREATE TABLE"));
+            }
+        }
+        return v;
+    }
+    if (isName(peek()) || peek().type == Token::String)
+        return next().text;
+    return {};
+}
+
+// Records the physical and other options after a table's or index's definition: each keyword
+// with its value, as written. What is not an option ends the list.
+void Parser::skipOptions(OptionList &options)
+{
+    static const QStringList withValue = {
+        QStringLiteral("TABLESPACE"), QStringLiteral("PCTFREE"),   QStringLiteral("PCTUSED"),  QStringLiteral("INITRANS"),
+        QStringLiteral("MAXTRANS"),   QStringLiteral("STORAGE"),  QStringLiteral("PARALLEL"), QStringLiteral("COMPRESS"),
+        QStringLiteral("PCTTHRESHOLD"), QStringLiteral("OVERFLOW"), QStringLiteral("INCLUDING"),
+    };
+    static const QStringList flags = {
+        QStringLiteral("LOGGING"),  QStringLiteral("NOLOGGING"),  QStringLiteral("CACHE"),      QStringLiteral("NOCACHE"),
+        QStringLiteral("MONITORING"), QStringLiteral("NOMONITORING"), QStringLiteral("NOPARALLEL"), QStringLiteral("NOCOMPRESS"),
+        QStringLiteral("ONLINE"),   QStringLiteral("REVERSE"),    QStringLiteral("NOSORT"),     QStringLiteral("COMPUTE"),
+        QStringLiteral("NOROWDEPENDENCIES"), QStringLiteral("ROWDEPENDENCIES"),
+    };
+    for (;;) {
+        if (peek().type != Token::Ident)
+            return;
+        const QString w = peek().text;
+        if (w == QLatin1String("COMPUTE") && peek(1).isWord("STATISTICS")) {
+            m_i += 2;
+            options << qMakePair(QStringLiteral("COMPUTE STATISTICS"), QString());
+            continue;
+        }
+        if ((w == QLatin1String("ENABLE") || w == QLatin1String("DISABLE")) && peek(1).isWord("ROW")) {
+            m_i += 2;
+            expectWord("MOVEMENT");
+            options << qMakePair(w + QStringLiteral(" ROW MOVEMENT"), QString());
+            continue;
+        }
+        if (w == QLatin1String("ORGANIZATION")) {
+            ++m_i;
+            options << qMakePair(QStringLiteral("ORGANIZATION"), name());
+            continue;
+        }
+        if (w == QLatin1String("SEGMENT") && peek(1).isWord("CREATION")) {
+            m_i += 2;
+            options << qMakePair(QStringLiteral("SEGMENT CREATION"), name());
+            continue;
+        }
+        if (withValue.contains(w)) {
+            ++m_i;
+            QString v = optionValue();
+            if (w == QLatin1String("COMPRESS") && v.isEmpty())
+                v = QString();
+            options << qMakePair(w, v);
+            continue;
+        }
+        if (flags.contains(w)) {
+            ++m_i;
+            options << qMakePair(w, QString());
+            continue;
+        }
+        return;
+    }
+}
+
+void Parser::constraintState(ConstraintDef &c)
+{
+    for (;;) {
+        if (acceptWord("ENABLE")) {
+            c.enabled = true;
+        } else if (acceptWord("DISABLE")) {
+            c.enabled = false;
+            c.validate = false;
+        } else if (acceptWord("VALIDATE")) {
+            c.validate = true;
+        } else if (acceptWord("NOVALIDATE")) {
+            c.validate = false;
+        } else if (word("NOT") && peek(1).isWord("DEFERRABLE")) {
+            m_i += 2;
+            c.deferrable = false;
+        } else if (acceptWord("DEFERRABLE")) {
+            c.deferrable = true;
+        } else if (acceptWord("INITIALLY")) {
+            if (acceptWord("DEFERRED"))
+                c.initiallyDeferred = true;
+            else {
+                expectWord("IMMEDIATE");
+                c.initiallyDeferred = false;
+            }
+        } else if (acceptWord("RELY") || acceptWord("NORELY")) {
+        } else if (acceptWord("USING")) {
+            expectWord("INDEX");
+            if (op("(")) {
+                optionValue();
+            } else {
+                OptionList ignored;
+                if (isName(peek()) && !word("TABLESPACE") && !word("PCTFREE") && !word("STORAGE")
+                    && !word("INITRANS") && !word("MAXTRANS") && !word("LOGGING") && !word("NOLOGGING")) {
+                    objectName();
+                }
+                skipOptions(ignored);
+            }
+        } else if (acceptWord("EXCEPTIONS")) {
+            expectWord("INTO");
+            objectName();
+        } else {
+            return;
+        }
+    }
+}
+
+void Parser::referencesClause(ConstraintDef &c)
+{
+    expectWord("REFERENCES");
+    c.refTable = objectName();
+    if (acceptOp("(")) {
+        c.refColumns = nameList();
+        expectOp(")");
+    }
+    if (acceptWord("ON")) {
+        expectWord("DELETE");
+        if (acceptWord("CASCADE")) {
+            c.onDelete = ConstraintDef::Cascade;
+        } else {
+            expectWord("SET");
+            expectWord("NULL");
+            c.onDelete = ConstraintDef::SetNull;
+        }
+    }
+}
+
+void Parser::inlineConstraints(ColumnDef &col)
+{
+    for (;;) {
+        ConstraintDef c;
+        if (acceptWord("CONSTRAINT"))
+            c.name = name();
+        if (word("NOT") && peek(1).isWord("NULL")) {
+            m_i += 2;
+            c.kind = ConstraintDef::NotNull;
+            c.columns << col.name;
+        } else if (acceptWord("NULL")) {
+            if (!c.name.isEmpty())
+                fail(2253, QStringLiteral("constraint specification not allowed here"));
+            continue;
+        } else if (acceptWord("PRIMARY")) {
+            expectWord("KEY");
+            c.kind = ConstraintDef::PrimaryKey;
+            c.columns << col.name;
+        } else if (acceptWord("UNIQUE")) {
+            c.kind = ConstraintDef::Unique;
+            c.columns << col.name;
+        } else if (acceptWord("CHECK")) {
+            c.kind = ConstraintDef::Check;
+            expectOp("(");
+            const int pos = peek().pos;
+            c.check = expr();
+            c.checkText = textBetween(pos, lastEnd());
+            expectOp(")");
+        } else if (word("REFERENCES")) {
+            c.kind = ConstraintDef::ForeignKey;
+            c.columns << col.name;
+            referencesClause(c);
+        } else {
+            if (!c.name.isEmpty())
+                fail(2253, QStringLiteral("constraint specification not allowed here"));
+            return;
+        }
+        constraintState(c);
+        col.constraints.push_back(std::move(c));
+    }
+}
+
+ColumnDef Parser::columnDef(bool requireType)
+{
+    ColumnDef col;
+    col.name = name();
+    const bool typeFollows = peek().type == Token::Ident && !word("DEFAULT") && !word("CONSTRAINT") && !word("NOT")
+        && !word("NULL") && !word("PRIMARY") && !word("UNIQUE") && !word("CHECK") && !word("REFERENCES");
+    if (typeFollows) {
+        const int tpos = peek().pos;
+        QString typeText = next().text;
+        // Two- and three-word type names.
+        static const QStringList second = {QStringLiteral("RAW"), QStringLiteral("PRECISION"), QStringLiteral("VARYING"),
+                                           QStringLiteral("CHARACTER"), QStringLiteral("CHAR")};
+        while (peek().type == Token::Ident && second.contains(peek().text))
+            typeText += QLatin1Char(' ') + next().text;
+        if (op("(")) {
+            int depth = 0;
+            do {
+                if (op("("))
+                    ++depth;
+                else if (op(")"))
+                    --depth;
+                ++m_i;
+            } while (depth > 0 && !atEnd());
+            typeText = textBetween(tpos, lastEnd());
+        }
+        if (typeText.startsWith(QLatin1String("TIMESTAMP")) && word("WITH")) {
+            m_i += 1;
+            acceptWord("LOCAL");
+            expectWord("TIME");
+            expectWord("ZONE");
+        }
+        col.type = parseOraType(typeText);
+        if (col.type.kind == OraType::Unknown)
+            fail(902, QStringLiteral("invalid datatype"));
+        if ((col.type.kind == OraType::Varchar2 || col.type.kind == OraType::NVarchar2 || col.type.kind == OraType::Raw)
+            && col.type.length == 0)
+            fail(906, QStringLiteral("missing left parenthesis"));
+        if (col.type.kind == OraType::Number && col.type.precision > 38)
+            fail(1727, QStringLiteral("numeric precision specifier is out of range (1 to 38)"));
+        if (col.type.kind == OraType::Varchar2 && col.type.length > 4000)
+            fail(910, QStringLiteral("specified length too long for its datatype"));
+    } else {
+        if (requireType)
+            fail(902, QStringLiteral("invalid datatype"));
+        col.hasType = false;
+    }
+    if (acceptWord("DEFAULT")) {
+        if (acceptWord("ON")) {
+            expectWord("NULL");
+        }
+        const int pos = peek().pos;
+        col.defaultExpr = expr();
+        col.defaultText = textBetween(pos, lastEnd());
+    }
+    inlineConstraints(col);
+    return col;
+}
+
+ConstraintDef Parser::outOfLineConstraint()
+{
+    ConstraintDef c;
+    if (acceptWord("CONSTRAINT"))
+        c.name = name();
+    if (acceptWord("PRIMARY")) {
+        expectWord("KEY");
+        c.kind = ConstraintDef::PrimaryKey;
+        expectOp("(");
+        c.columns = nameList();
+        expectOp(")");
+    } else if (acceptWord("UNIQUE")) {
+        c.kind = ConstraintDef::Unique;
+        expectOp("(");
+        c.columns = nameList();
+        expectOp(")");
+    } else if (acceptWord("CHECK")) {
+        c.kind = ConstraintDef::Check;
+        expectOp("(");
+        const int pos = peek().pos;
+        c.check = expr();
+        c.checkText = textBetween(pos, lastEnd());
+        expectOp(")");
+    } else if (acceptWord("FOREIGN")) {
+        expectWord("KEY");
+        c.kind = ConstraintDef::ForeignKey;
+        expectOp("(");
+        c.columns = nameList();
+        expectOp(")");
+        referencesClause(c);
+    } else {
+        fail(902, QStringLiteral("invalid datatype"));
+    }
+    constraintState(c);
+    return c;
+}
+
+bool startsConstraint(const Token &t, const Token &t1)
+{
+    if (t.type != Token::Ident)
+        return false;
+    if (t.text == QLatin1String("CONSTRAINT") || t.text == QLatin1String("CHECK"))
+        return true;
+    if (t.text == QLatin1String("PRIMARY") && t1.isWord("KEY"))
+        return true;
+    if (t.text == QLatin1String("FOREIGN") && t1.isWord("KEY"))
+        return true;
+    return t.text == QLatin1String("UNIQUE") && t1.isOp("(");
+}
+
+std::shared_ptr<engine::CreateTable> Parser::createTable(bool globalTemporary)
+{
+    auto ct = std::make_shared<engine::CreateTable>();
+    ct->globalTemporary = globalTemporary;
+    ct->name = objectName();
+    if (acceptOp("(")) {
+        bool onlyNames = true;
+        do {
+            if (startsConstraint(peek(), peek(1))) {
+                ct->constraints.push_back(outOfLineConstraint());
+                onlyNames = false;
+            } else {
+                ColumnDef col = columnDef(false);
+                if (col.hasType)
+                    onlyNames = false;
+                ct->columns.push_back(std::move(col));
+            }
+        } while (acceptOp(","));
+        expectOp(")");
+        if (!word("AS")) {
+            for (const ColumnDef &c : ct->columns)
+                if (!c.hasType)
+                    fail(902, QStringLiteral("invalid datatype"));
+        } else if (!onlyNames) {
+            fail(1773, QStringLiteral("may not specify column datatypes in this CREATE TABLE"));
+        }
+    }
+    if (globalTemporary && acceptWord("ON")) {
+        expectWord("COMMIT");
+        if (acceptWord("PRESERVE"))
+            ct->onCommitPreserveRows = true;
+        else
+            expectWord("DELETE");
+        expectWord("ROWS");
+    }
+    skipOptions(ct->options);
+    if (acceptWord("AS"))
+        ct->asSelect = query();
+    else if (ct->columns.empty())
+        fail(906, QStringLiteral("missing left parenthesis"));
+    return ct;
+}
+
+std::shared_ptr<engine::CreateSequence> Parser::sequenceOptions(std::shared_ptr<engine::CreateSequence> s)
+{
+    auto number = [this]() {
+        bool neg = false;
+        if (acceptOp("-"))
+            neg = true;
+        else
+            acceptOp("+");
+        if (peek().type != Token::Number)
+            fail(1722, QStringLiteral("invalid number"));
+        const double v = next().text.toDouble();
+        return neg ? -v : v;
+    };
+    for (;;) {
+        if (acceptWord("START")) {
+            expectWord("WITH");
+            s->start = number();
+        } else if (acceptWord("INCREMENT")) {
+            expectWord("BY");
+            s->increment = number();
+        } else if (acceptWord("MINVALUE")) {
+            s->minValue = number();
+        } else if (acceptWord("MAXVALUE")) {
+            s->maxValue = number();
+        } else if (acceptWord("NOMINVALUE")) {
+            s->noMinValue = true;
+        } else if (acceptWord("NOMAXVALUE")) {
+            s->noMaxValue = true;
+        } else if (acceptWord("CYCLE")) {
+            s->cycle = true;
+        } else if (acceptWord("NOCYCLE")) {
+            s->cycle = false;
+        } else if (acceptWord("ORDER")) {
+            s->order = true;
+        } else if (acceptWord("NOORDER")) {
+            s->order = false;
+        } else if (acceptWord("CACHE")) {
+            s->cache = int(number());
+        } else if (acceptWord("NOCACHE")) {
+            s->cache = 0;
+        } else {
+            return s;
+        }
+    }
+}
+
+Statement Parser::createStatement()
+{
+    Statement st;
+    expectWord("CREATE");
+    bool orReplace = false;
+    if (acceptWord("OR")) {
+        expectWord("REPLACE");
+        orReplace = true;
+    }
+    if (acceptWord("GLOBAL")) {
+        expectWord("TEMPORARY");
+        expectWord("TABLE");
+        st.kind = Statement::CreateTable;
+        st.createTable = createTable(true);
+        return st;
+    }
+    if (acceptWord("TABLE")) {
+        st.kind = Statement::CreateTable;
+        st.createTable = createTable(false);
+        return st;
+    }
+    if (word("UNIQUE") || word("BITMAP") || word("INDEX")) {
+        auto ci = std::make_shared<engine::CreateIndex>();
+        if (acceptWord("UNIQUE"))
+            ci->unique = true;
+        else if (acceptWord("BITMAP"))
+            ci->bitmap = true;
+        expectWord("INDEX");
+        ci->name = objectName();
+        expectWord("ON");
+        ci->table = objectName();
+        expectOp("(");
+        do {
+            IndexColumn ic;
+            const int pos = peek().pos;
+            ic.expr = expr();
+            ic.text = ic.expr->kind == Expr::Column && ic.expr->parts.size() == 1 ? ic.expr->parts.first()
+                                                                                  : textBetween(pos, lastEnd());
+            if (acceptWord("DESC"))
+                ic.desc = true;
+            else
+                acceptWord("ASC");
+            ci->columns.push_back(std::move(ic));
+        } while (acceptOp(","));
+        expectOp(")");
+        skipOptions(ci->options);
+        st.kind = Statement::CreateIndex;
+        st.createIndex = ci;
+        return st;
+    }
+    if (acceptWord("SEQUENCE")) {
+        auto s = std::make_shared<engine::CreateSequence>();
+        s->name = objectName();
+        st.kind = Statement::CreateSequence;
+        st.createSequence = sequenceOptions(s);
+        return st;
+    }
+    if (word("PUBLIC") || word("SYNONYM")) {
+        auto syn = std::make_shared<engine::CreateSynonym>();
+        syn->orReplace = orReplace;
+        if (acceptWord("PUBLIC"))
+            syn->isPublic = true;
+        expectWord("SYNONYM");
+        syn->name = objectName();
+        if (syn->isPublic && !syn->name.owner.isEmpty())
+            fail(933, QStringLiteral("SQL command not properly ended"));
+        expectWord("FOR");
+        syn->target = objectName();
+        st.kind = Statement::CreateSynonym;
+        st.createSynonym = syn;
+        return st;
+    }
+    if (word("FORCE") || word("NOFORCE") || word("VIEW")) {
+        auto v = std::make_shared<engine::CreateView>();
+        v->orReplace = orReplace;
+        if (acceptWord("FORCE"))
+            v->force = true;
+        else
+            acceptWord("NOFORCE");
+        expectWord("VIEW");
+        v->name = objectName();
+        if (acceptOp("(")) {
+            v->columns = nameList();
+            expectOp(")");
+        }
+        expectWord("AS");
+        const int pos = peek().pos;
+        v->select = query();
+        v->selectText = textBetween(pos, v->select->end);
+        if (acceptWord("WITH")) {
+            if (acceptWord("READ")) {
+                expectWord("ONLY");
+                v->readOnly = true;
+            } else {
+                expectWord("CHECK");
+                expectWord("OPTION");
+                v->checkOption = true;
+            }
+            if (acceptWord("CONSTRAINT"))
+                name();
+        }
+        st.kind = Statement::CreateView;
+        st.createView = v;
+        return st;
+    }
+    if (acceptWord("USER")) {
+        auto u = std::make_shared<engine::CreateUser>();
+        u->name = name();
+        st.kind = Statement::CreateUser;
+        st.createUser = u;
+        if (!acceptWord("IDENTIFIED"))
+            fail(1935, QStringLiteral("missing user or role name")); // IDENTIFIED is required here
+        expectWord("BY");
+        u->password = peek().type == Token::String ? next().text : name();
+        for (;;) {
+            if (acceptWord("DEFAULT")) {
+                expectWord("TABLESPACE");
+                u->defaultTablespace = name();
+            } else if (acceptWord("TEMPORARY")) {
+                expectWord("TABLESPACE");
+                u->temporaryTablespace = name();
+            } else if (acceptWord("QUOTA")) {
+                QString size = acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : optionValue();
+                expectWord("ON");
+                u->quotas << qMakePair(name(), size);
+            } else if (acceptWord("PROFILE")) {
+                u->profile = name();
+            } else if (acceptWord("ACCOUNT")) {
+                if (acceptWord("LOCK"))
+                    u->locked = true;
+                else {
+                    expectWord("UNLOCK");
+                    u->locked = false;
+                }
+            } else if (acceptWord("PASSWORD")) {
+                expectWord("EXPIRE");
+                u->expire = true;
+            } else {
+                break;
+            }
+        }
+        return st;
+    }
+    fail(901, QStringLiteral("invalid CREATE command"));
+}
+
+Statement Parser::alterStatement()
+{
+    Statement st;
+    expectWord("ALTER");
+    if (acceptWord("SESSION")) {
+        st.kind = Statement::AlterSession;
+        expectWord("SET");
+        do {
+            SessionSetting s;
+            s.name = name();
+            expectOp("=");
+            const Token &v = next();
+            if (v.type == Token::End)
+                fail(922, QStringLiteral("missing or invalid option"));
+            s.value = v.text;
+            st.settings << s;
+        } while (peek().type == Token::Ident);
+        return st;
+    }
+    if (acceptWord("SYSTEM")) {
+        st.kind = Statement::AlterSystem;
+        while (!atEnd() && !op(";"))
+            st.words << next().text;
+        return st;
+    }
+    if (acceptWord("USER")) {
+        auto u = std::make_shared<engine::CreateUser>();
+        u->alter = true;
+        u->name = name();
+        for (;;) {
+            if (acceptWord("IDENTIFIED")) {
+                expectWord("BY");
+                u->password = peek().type == Token::String ? next().text : name();
+            } else if (acceptWord("DEFAULT")) {
+                if (acceptWord("ROLE")) {
+                    while (!atEnd() && !op(";"))
+                        next();
+                } else {
+                    expectWord("TABLESPACE");
+                    u->defaultTablespace = name();
+                }
+            } else if (acceptWord("TEMPORARY")) {
+                expectWord("TABLESPACE");
+                u->temporaryTablespace = name();
+            } else if (acceptWord("QUOTA")) {
+                QString size = acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : optionValue();
+                expectWord("ON");
+                u->quotas << qMakePair(name(), size);
+            } else if (acceptWord("PROFILE")) {
+                u->profile = name();
+            } else if (acceptWord("ACCOUNT")) {
+                if (acceptWord("LOCK"))
+                    u->locked = true;
+                else {
+                    expectWord("UNLOCK");
+                    u->locked = false;
+                }
+            } else if (acceptWord("PASSWORD")) {
+                expectWord("EXPIRE");
+                u->expire = true;
+            } else {
+                break;
+            }
+        }
+        st.kind = Statement::CreateUser;
+        st.createUser = u;
+        return st;
+    }
+    if (acceptWord("SEQUENCE")) {
+        auto s = std::make_shared<engine::CreateSequence>();
+        s->alter = true;
+        s->name = objectName();
+        sequenceOptions(s);
+        if (s->start)
+            fail(2283, QStringLiteral("cannot alter starting sequence number"));
+        st.kind = Statement::CreateSequence;
+        st.createSequence = s;
+        return st;
+    }
+    if (acceptWord("TABLE")) {
+        auto at = std::make_shared<engine::AlterTable>();
+        at->table = objectName();
+        st.kind = Statement::AlterTable;
+        st.alterTable = at;
+        if (acceptWord("ADD")) {
+            if (startsConstraint(peek(), peek(1))) {
+                at->action = AlterTable::AddConstraint;
+                at->constraints.push_back(outOfLineConstraint());
+                return st;
+            }
+            at->action = AlterTable::AddColumns;
+            if (acceptOp("(")) {
+                do {
+                    if (startsConstraint(peek(), peek(1))) {
+                        at->constraints.push_back(outOfLineConstraint());
+                    } else {
+                        at->columns.push_back(columnDef(true));
+                    }
+                } while (acceptOp(","));
+                expectOp(")");
+            } else {
+                at->columns.push_back(columnDef(true));
+            }
+            return st;
+        }
+        if (acceptWord("MODIFY")) {
+            at->action = AlterTable::ModifyColumns;
+            const bool paren = acceptOp("(");
+            do
+                at->columns.push_back(columnDef(false));
+            while (paren && acceptOp(","));
+            if (paren)
+                expectOp(")");
+            return st;
+        }
+        if (acceptWord("DROP")) {
+            if (acceptWord("CONSTRAINT")) {
+                at->action = AlterTable::DropConstraint;
+                at->names << name();
+                at->cascade = acceptWord("CASCADE");
+                return st;
+            }
+            at->action = AlterTable::DropColumns;
+            if (acceptWord("COLUMN")) {
+                at->names << name();
+            } else {
+                expectOp("(");
+                at->names = nameList();
+                expectOp(")");
+            }
+            if (acceptWord("CASCADE"))
+                expectWord("CONSTRAINTS");
+            return st;
+        }
+        if (acceptWord("RENAME")) {
+            if (acceptWord("COLUMN")) {
+                at->action = AlterTable::RenameColumn;
+                at->names << name();
+                expectWord("TO");
+                at->names << name();
+                return st;
+            }
+            expectWord("TO");
+            at->action = AlterTable::RenameTo;
+            at->names << name();
+            return st;
+        }
+        if (word("ENABLE") || word("DISABLE")) {
+            const bool enable = next().text == QLatin1String("ENABLE");
+            if (acceptWord("CONSTRAINT")) {
+                at->action = enable ? AlterTable::EnableConstraint : AlterTable::DisableConstraint;
+                at->names << name();
+                return st;
+            }
+            m_i -= 1;
+        }
+        at->action = AlterTable::Other;
+        skipOptions(at->options);
+        return st;
+    }
+    fail(940, QStringLiteral("invalid ALTER command"));
+}
+
+Statement Parser::dropStatement()
+{
+    Statement st;
+    st.kind = Statement::Drop;
+    expectWord("DROP");
+    auto d = std::make_shared<DropStatement>();
+    st.drop = d;
+    if (acceptWord("PUBLIC")) {
+        d->isPublic = true;
+        expectWord("SYNONYM");
+        d->objectType = QStringLiteral("SYNONYM");
+        d->name = objectName();
+        if (!d->name.owner.isEmpty())
+            fail(933, QStringLiteral("SQL command not properly ended"));
+        acceptWord("FORCE");
+        return st;
+    }
+    static const QStringList kinds = {QStringLiteral("TABLE"),    QStringLiteral("VIEW"),  QStringLiteral("INDEX"),
+                                      QStringLiteral("SEQUENCE"), QStringLiteral("SYNONYM"), QStringLiteral("USER"),
+                                      QStringLiteral("ROLE")};
+    if (peek().type != Token::Ident || !kinds.contains(peek().text))
+        fail(950, QStringLiteral("invalid DROP option"));
+    d->objectType = next().text;
+    if (d->objectType == QLatin1String("USER") || d->objectType == QLatin1String("ROLE"))
+        d->name.name = name();
+    else
+        d->name = objectName();
+    if (d->objectType == QLatin1String("TABLE")) {
+        if (acceptWord("CASCADE")) {
+            expectWord("CONSTRAINTS");
+            d->cascade = true;
+        }
+        d->purge = acceptWord("PURGE");
+    } else if (d->objectType == QLatin1String("USER")) {
+        d->cascade = acceptWord("CASCADE");
+    } else if (d->objectType == QLatin1String("SYNONYM")) {
+        acceptWord("FORCE");
+    } else if (d->objectType == QLatin1String("VIEW")) {
+        if (acceptWord("CASCADE"))
+            expectWord("CONSTRAINTS");
+    }
+    return st;
+}
+
+Statement Parser::grantStatement(bool revoke)
+{
+    Statement st;
+    st.kind = Statement::Grant;
+    auto g = std::make_shared<GrantStatement>();
+    g->revoke = revoke;
+    st.grant = g;
+    ++m_i; // GRANT / REVOKE
+    // A privilege is one or more words (CREATE ANY TABLE, SELECT, ALL PRIVILEGES, a role).
+    do {
+        QStringList words;
+        while (isName(peek()) && !word("ON") && !word("TO") && !word("FROM"))
+            words << next().text;
+        if (words.isEmpty())
+            fail(990, QStringLiteral("missing or invalid privilege"));
+        QString priv = words.join(QLatin1Char(' '));
+        if (priv == QLatin1String("ALL PRIVILEGES"))
+            priv = QStringLiteral("ALL");
+        if (acceptOp("(")) { // column privileges: recorded on the table
+            nameList();
+            expectOp(")");
+        }
+        g->privileges << priv;
+    } while (acceptOp(","));
+    if (acceptWord("ON")) {
+        if (acceptWord("DIRECTORY") || acceptWord("JAVA")) {
+        }
+        g->object = objectName();
+    }
+    if (revoke)
+        expectWord("FROM");
+    else if (!acceptWord("TO"))
+        fail(905, QStringLiteral("missing keyword"));
+    do
+        g->grantees << name();
+    while (acceptOp(","));
+    if (!revoke && acceptWord("WITH")) {
+        if (acceptWord("ADMIN"))
+            g->withAdminOption = true;
+        else {
+            expectWord("GRANT");
+            g->withGrantOption = true;
+        }
+        expectWord("OPTION");
+    }
+    if (revoke && acceptWord("CASCADE"))
+        expectWord("CONSTRAINTS");
+    return st;
+}
+
+Statement Parser::explainStatement()
+{
+    Statement st;
+    st.kind = Statement::ExplainPlan;
+    expectWord("EXPLAIN");
+    expectWord("PLAN");
+    if (acceptWord("SET")) {
+        expectWord("STATEMENT_ID");
+        expectOp("=");
+        if (peek().type != Token::String)
+            fail(905, QStringLiteral("missing keyword"));
+        st.statementId = next().text;
+    }
+    if (acceptWord("INTO"))
+        st.planTable = objectName();
+    else
+        st.planTable.name = QStringLiteral("PLAN_TABLE");
+    expectWord("FOR");
+    const int pos = peek().pos;
+    Parser inner(m_sql);
+    inner.m_t = m_t;
+    inner.m_i = m_i;
+    auto explained = std::make_shared<Statement>(inner.parse());
+    explained->text = m_sql.mid(pos).trimmed();
+    st.explained = explained;
+    m_i = m_t.size() - 1;
+    return st;
+}
+
+Statement Parser::blockStatement()
+{
+    // Anonymous blocks made of procedure calls and NULL statements; the PL/SQL interpreter
+    // proper takes over the rest.
+    Statement st;
+    st.kind = Statement::Block;
+    if (acceptWord("DECLARE")) {
+        if (!word("BEGIN"))
+            fail(6550, QStringLiteral("line 1, column 1:\nPLS-00103: declarations are not supported here yet"));
+    }
+    expectWord("BEGIN");
+    while (!word("END")) {
+        if (atEnd())
+            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
+        if (acceptWord("NULL")) {
+            expectOp(";");
+            continue;
+        }
+        BlockCall call;
+        call.name << name();
+        while (acceptOp("."))
+            call.name << name();
+        if (acceptOp("(")) {
+            if (!op(")")) {
+                for (;;) {
+                    if (isName(peek()) && peek(1).isOp("=>"))
+                        m_i += 2;
+                    call.args.push_back(expr());
+                    if (!acceptOp(","))
+                        break;
+                }
+            }
+            expectOp(")");
+        }
+        if (!acceptOp(";"))
+            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: ;")
+                           .arg(peek().pos + 1)
+                           .arg(peek().text));
+        st.calls.push_back(std::move(call));
+    }
+    expectWord("END");
+    if (isName(peek()))
+        ++m_i;
+    acceptOp(";");
+    return st;
+}
+
+void Parser::endOfStatement()
+{
+    acceptOp(";");
+    if (!atEnd())
+        fail(933, QStringLiteral("SQL command not properly ended"));
+}
+
+Statement Parser::parse()
+{
+    Statement st;
+    const Token &t = peek();
+    if (t.type == Token::End)
+        fail(900, QStringLiteral("invalid SQL statement"));
+    if (t.type == Token::Op && t.text == QLatin1String("(")) {
+        st.kind = Statement::Query;
+        st.select = query();
+        endOfStatement();
+        return st;
+    }
+    if (t.type != Token::Ident)
+        fail(900, QStringLiteral("invalid SQL statement"));
+    const QString w = t.text;
+    if (w == QLatin1String("SELECT") || w == QLatin1String("WITH")) {
+        st.kind = Statement::Query;
+        st.select = query();
+    } else if (w == QLatin1String("INSERT")) {
+        ++m_i;
+        st.kind = Statement::Insert;
+        st.insert = insertStatement();
+    } else if (w == QLatin1String("UPDATE")) {
+        ++m_i;
+        st.kind = Statement::Update;
+        st.update = updateStatement();
+    } else if (w == QLatin1String("DELETE")) {
+        ++m_i;
+        st.kind = Statement::Delete;
+        st.del = deleteStatement();
+    } else if (w == QLatin1String("MERGE")) {
+        ++m_i;
+        st.kind = Statement::Merge;
+        st.merge = mergeStatement();
+    } else if (w == QLatin1String("CREATE")) {
+        st = createStatement();
+    } else if (w == QLatin1String("ALTER")) {
+        st = alterStatement();
+    } else if (w == QLatin1String("DROP")) {
+        st = dropStatement();
+    } else if (w == QLatin1String("GRANT") || w == QLatin1String("REVOKE")) {
+        st = grantStatement(w == QLatin1String("REVOKE"));
+    } else if (w == QLatin1String("COMMIT")) {
+        ++m_i;
+        acceptWord("WORK");
+        st.kind = Statement::Commit;
+    } else if (w == QLatin1String("ROLLBACK")) {
+        ++m_i;
+        acceptWord("WORK");
+        st.kind = Statement::Rollback;
+        if (acceptWord("TO")) {
+            acceptWord("SAVEPOINT");
+            st.savepoint = name();
+        }
+    } else if (w == QLatin1String("SAVEPOINT")) {
+        ++m_i;
+        st.kind = Statement::Savepoint;
+        st.savepoint = name();
+    } else if (w == QLatin1String("SET") && peek(1).isWord("TRANSACTION")) {
+        st.kind = Statement::SetTransaction;
+        while (!atEnd() && !op(";"))
+            ++m_i;
+    } else if (w == QLatin1String("LOCK")) {
+        ++m_i;
+        expectWord("TABLE");
+        st.kind = Statement::LockTable;
+        st.target = objectName();
+        expectWord("IN");
+        while (!atEnd() && !word("MODE"))
+            ++m_i;
+        expectWord("MODE");
+        acceptWord("NOWAIT");
+    } else if (w == QLatin1String("TRUNCATE")) {
+        ++m_i;
+        expectWord("TABLE");
+        st.kind = Statement::Truncate;
+        st.target = objectName();
+        while (word("DROP") || word("REUSE") || word("STORAGE"))
+            ++m_i;
+    } else if (w == QLatin1String("COMMENT")) {
+        ++m_i;
+        expectWord("ON");
+        auto c = std::make_shared<CommentStatement>();
+        if (acceptWord("COLUMN")) {
+            c->onColumn = true;
+            // [owner.]table.column
+            QStringList parts;
+            parts << name();
+            while (acceptOp("."))
+                parts << name();
+            if (parts.size() < 2)
+                fail(905, QStringLiteral("missing keyword"));
+            c->column = parts.takeLast();
+            c->table.name = parts.takeLast();
+            if (!parts.isEmpty())
+                c->table.owner = parts.takeLast();
+        } else {
+            if (!acceptWord("TABLE"))
+                fail(905, QStringLiteral("missing keyword"));
+            c->table = objectName();
+        }
+        expectWord("IS");
+        if (peek().type != Token::String)
+            fail(1780, QStringLiteral("string literal required"));
+        c->text = next().text;
+        st.kind = Statement::Comment;
+        st.comment = c;
+    } else if (w == QLatin1String("EXPLAIN")) {
+        return explainStatement();
+    } else if (w == QLatin1String("BEGIN") || w == QLatin1String("DECLARE")) {
+        st = blockStatement();
+        if (!atEnd() && !op("/"))
+            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\"").arg(peek().pos + 1).arg(peek().text));
+        return st;
+    } else {
+        fail(900, QStringLiteral("invalid SQL statement"));
+    }
+    endOfStatement();
+    return st;
+}
+
+} // namespace
+
+Statement parseStatement(const QString &sql)
+{
+    Parser p(sql);
+    Statement st = p.parse();
+    st.text = sql;
+    return st;
+}
+
+} // namespace engine

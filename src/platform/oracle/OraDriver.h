@@ -1,0 +1,74 @@
+// What a driver gives the access layer: a connection that runs one statement at a time and a
+// cursor over a query's rows. Two drivers stand behind it, chosen by the server text: the LOCAL
+// instance ("LOCAL", "LOCAL:<file>") and OCI for every other server. Sessions, queries and
+// scripts (OraSession.h) are written against this interface only.
+#pragma once
+
+#include "platform/DataSet.h"
+#include "platform/oracle/OraError.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+enum class ConnectMode { Normal, SysDBA, SysOper };
+
+QString connectModeText(ConnectMode mode);         // "Normal", "SysDBA", "SysOper"
+ConnectMode connectModeFromText(const QString &t); // without regard to case; Normal otherwise
+
+struct ConnectParams {
+    QString server;
+    QString userName;
+    QString password;
+    QString home;
+    ConnectMode mode = ConnectMode::Normal;
+};
+
+enum class ParamDirection { In, Out, InOut };
+
+struct OraParam {
+    QString name; // without the colon, as written in the text
+    QVariant value;
+    FieldType type = FieldType::Unknown; // Unknown: taken from the value
+    ParamDirection direction = ParamDirection::In;
+    int size = 0; // the largest text an OUT parameter may receive; 0 for the driver's default
+};
+using OraParams = QList<OraParam>;
+
+class DriverCursor
+{
+public:
+    virtual ~DriverCursor() = default;
+    virtual QList<FieldDef> fields() const = 0;
+    // Appends up to max rows; returns false once no row remains.
+    virtual bool fetch(int max, std::vector<std::vector<QVariant>> *rows) = 0;
+};
+
+class DriverConnection
+{
+public:
+    virtual ~DriverConnection() = default;
+    virtual void connect(const ConnectParams &params) = 0; // throws OraError
+    virtual void disconnect() = 0;
+    virtual bool connected() const = 0;
+    virtual QString serverVersion() const = 0;
+
+    // Runs one statement or PL/SQL block with the binds. A query returns its cursor; any
+    // other statement returns null and sets *rowsProcessed. OUT and IN OUT values are written
+    // back into params. Throws OraError.
+    virtual std::unique_ptr<DriverCursor> execute(const QString &sql, OraParams &params,
+                                                  qint64 *rowsProcessed) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    // Breaks the call running on another thread, which then fails with ORA-01013. Safe to
+    // call from any thread at any time.
+    virtual void breakCall() = 0;
+};
+
+// The driver for a server text: LOCAL for "LOCAL" and "LOCAL:<file>", else OCI.
+std::unique_ptr<DriverConnection> createDriverConnection(const QString &server);
+bool isLocalServer(const QString &server);
