@@ -32,7 +32,7 @@ function(velmora_layer name)
   cmake_parse_arguments(L "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.h
-       ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.c)
+       ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.c ${PROJECT_SOURCE_DIR}/src/${L_DIR}/*.qrc)
   if(L_EXCLUDE)
     list(FILTER _src EXCLUDE REGEX "${L_EXCLUDE}")
   endif()

@@ -17,6 +17,10 @@ namespace engine {
 
 namespace {
 
+// 128-bit integers carry exact decimal arithmetic past 64 bits.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 [[noreturn]] void fail(int code, const char *text)
 {
     throw EngineError(code, QString::fromLatin1(text));
@@ -218,13 +222,13 @@ std::optional<qint64> Decimal::toInt64() const
         return 0;
     if (!isInteger() || point > 19)
         return std::nullopt;
-    unsigned __int128 v = 0;
+    UInt128 v = 0;
     for (int i = 0; i < point; ++i)
         v = v * 10 + unsigned(i < int(digits.size()) ? digits[size_t(i)] - '0' : 0);
-    const unsigned __int128 limit = negative ? (unsigned __int128)(1) << 63 : ((unsigned __int128)(1) << 63) - 1;
+    const UInt128 limit = negative ? UInt128(1) << 63 : (UInt128(1) << 63) - 1;
     if (v > limit)
         return std::nullopt;
-    return negative ? qint64(-(__int128)v) : qint64(v);
+    return negative ? qint64(-Int128(v)) : qint64(v);
 }
 
 int Decimal::compare(const Decimal &other) const
@@ -1456,6 +1460,16 @@ void DateParser::element(const DateToken &t)
     }
     default: break;
     }
+    if (t.sp)
+        fail(1820, "format code cannot appear in date input format");
+    if (t.th) {
+        // An ordinal suffix in the input is read and must be one of English's.
+        bool matched = false;
+        for (const char *suffix : {"ST", "ND", "RD", "TH"})
+            matched = matched || matchText(QLatin1String(suffix));
+        if (!matched)
+            fail(1861, "literal does not match format string");
+    }
 }
 
 OraDateTime DateParser::run(const std::vector<DateToken> &tokens)
@@ -1882,7 +1896,7 @@ QString formatHex(const NumberModel &m, const Decimal &value)
     const Decimal r = value.roundedTo(0);
     if (r.negative || r.point > 38)
         return hashes(width);
-    unsigned __int128 v = 0;
+    UInt128 v = 0;
     const std::string digits = r.integerDigits();
     for (char c : digits)
         v = v * 10 + unsigned(c - '0');
@@ -2042,7 +2056,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
     if (m.hex) {
         if (s.isEmpty() || s.size() > m.hexDigits + m.hexZeros)
             invalid();
-        unsigned __int128 v = 0;
+        UInt128 v = 0;
         for (QChar c : s) {
             const int digit = c.isDigit() ? c.digitValue()
                               : (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))

@@ -26,6 +26,7 @@ struct ConstraintDef {
     bool initiallyDeferred = false;
     bool enabled = true;
     bool validate = true;
+    const Expr *checkSource = nullptr; // the condition of a copy whose owner keeps check
 };
 
 struct ColumnDef {

@@ -1,0 +1,84 @@
+// The catalog of the LOCAL instance: the tables (vm$...) that record users, objects, columns,
+// constraints, indexes, sequences, synonyms, views, privileges and comments, read by the
+// translator through CatalogResolver and written by the DDL statements. A table OWNER.NAME is
+// stored as the SQLite table "OWNER.NAME" with its constraints enforced by SQLite; lengths and
+// precision are checked by the store functions the translator puts around every value.
+#pragma once
+
+#include "engine/SqlStatement.h"
+#include "engine/SqlTranslator.h"
+
+#include <QHash>
+
+struct sqlite3;
+
+namespace engine {
+
+class LocalSession;
+
+// Creates the catalog tables and SYS in a new database.
+void bootstrapCatalog(sqlite3 *db);
+
+// Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
+// case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
+QString hashPassword(const QString &password, const QString &salt);
+QString newSalt();
+
+class LocalCatalog : public CatalogResolver
+{
+public:
+    LocalCatalog(sqlite3 *db, LocalSession &session);
+
+    QString currentSchema() const override;
+    std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) override;
+    std::optional<QString> findSequence(const QString &owner, const QString &name) override;
+
+    // Privileges: system privileges through roles (DBA holds them all), object privileges
+    // granted to the user, PUBLIC or the user's roles.
+    bool hasSystemPrivilege(const QString &privilege);
+    bool hasObjectPrivilege(const QString &owner, const QString &name, const QString &privilege);
+    QStringList rolesOf(const QString &grantee);
+
+    // DDL; each runs inside the caller's transaction and throws EngineError.
+    void createTable(const CreateTable &ct, const QString &sourceText);
+    void alterTable(const AlterTable &at);
+    void createIndex(const CreateIndex &ci);
+    void createSequence(const CreateSequence &cs);
+    void createSynonym(const CreateSynonym &cs);
+    void createView(const CreateView &cv, const QString &sourceText);
+    void createUser(const CreateUser &cu);
+    void grant(const GrantStatement &g);
+    void drop(const DropStatement &d);
+    void comment(const CommentStatement &c);
+    void truncate(const ObjectName &table);
+
+    void invalidate() { m_relations.clear(); }
+
+    // A row of vm$sequences for NEXTVAL.
+    struct SequenceDef {
+        double minValue = 1, maxValue = 1e28, increment = 1, start = 1;
+        bool cycle = false;
+        int cache = 20;
+    };
+
+private:
+    QString ownerOf(const ObjectName &n) const;
+    qint64 newObjectId();
+    void recordObject(qint64 id, const QString &owner, const QString &name, const QString &type);
+    void requireFreeName(const QString &owner, const QString &name);
+    void requireCreatePrivilege(const QString &owner, const char *privilege);
+    QString constraintName(const ConstraintDef &c);
+    QString storageDdl(const QString &storage, const QList<ColumnInfo> &cols, const std::vector<ConstraintDef> &cons,
+                       const QHash<QString, QString> &consNames, const QString &owner);
+    void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
+                          const QString &tableName);
+    void rebuildStorage(qint64 tableId);
+    std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
+    void exec(const QString &sql);
+
+    sqlite3 *m_db;
+    LocalSession &m_session;
+    QHash<QString, RelationInfo> m_relations; // resolved this statement
+};
+
+} // namespace engine

@@ -1,0 +1,1346 @@
+// The LOCAL instance and its sessions: files, login, statement execution with Oracle's
+// transaction semantics, sequences, DBMS_OUTPUT and EXPLAIN PLAN.
+#include "engine/LocalInstance.h"
+
+#include "engine/LocalCatalog.h"
+#include "engine/SqlLexer.h"
+#include "engine/SqliteUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <map>
+
+static void initSeedResources()
+{
+    Q_INIT_RESOURCE(seed);
+}
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void fail(int code, const QString &text)
+{
+    throw EngineError(code, text);
+}
+
+// A writer that finds another session's transaction in the way waits this long, then fails
+// with ORA-00054.
+constexpr int kBusyTimeoutMs = 3000;
+
+std::mutex g_instancesLock;
+std::map<QString, std::weak_ptr<LocalInstance>> g_instances;
+std::atomic<qint64> g_nextSid{1};
+
+// ---------------------------------------------------------------- store functions
+// Each value written into a column passes one of these: converted to the column's type, checked
+// against its length or precision, rounded to its scale, with Oracle's error when it does not fit.
+
+void resultError(sqlite3_context *ctx, const QString &message)
+{
+    const QByteArray m = message.toUtf8();
+    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+QString argText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int precision = sqlite3_value_int(argv[1]);
+    const int scale = sqlite3_value_int(argv[2]);
+    double d;
+    bool isInt = false;
+    qint64 i = 0;
+    if (type == SQLITE_INTEGER) {
+        i = sqlite3_value_int64(v);
+        d = double(i);
+        isInt = true;
+    } else if (type == SQLITE_FLOAT) {
+        d = sqlite3_value_double(v);
+    } else {
+        const QString t = argText(v).trimmed();
+        bool ok = false;
+        d = t.toDouble(&ok);
+        if (!ok || t.isEmpty()) {
+            if (t.isEmpty()) {
+                sqlite3_result_null(ctx);
+                return;
+            }
+            resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+            return;
+        }
+        i = t.toLongLong(&isInt);
+    }
+    if (precision > 0 || scale != -1) {
+        const int s = scale == -1 ? 0 : scale;
+        if (!(isInt && s >= 0)) {
+            const double f = std::pow(10.0, s);
+            d = std::round(d * f) / f;
+            isInt = false;
+        }
+        const int p = precision > 0 ? precision : 38;
+        const double limit = std::pow(10.0, p - s);
+        if (std::fabs(isInt ? double(i) : d) >= limit) {
+            resultError(ctx, QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
+            return;
+        }
+    }
+    if (isInt) {
+        sqlite3_result_int64(ctx, i);
+        return;
+    }
+    if (std::fabs(d) < 9.2e18 && d == std::floor(d))
+        sqlite3_result_int64(ctx, qint64(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString t;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        t = QString::number(sqlite3_value_int64(v));
+    else if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        t = formatNumber(sqlite3_value_double(v), QString(), SessionEnv());
+    else
+        t = argText(v);
+    if (t.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int max = sqlite3_value_int(argv[1]);
+    const bool chars = sqlite3_value_int(argv[2]) != 0;
+    const bool pad = sqlite3_value_int(argv[3]) != 0;
+    if (max > 0) {
+        const int actual = chars ? int(t.size()) : int(t.toUtf8().size());
+        if (actual > max) {
+            resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                                 .arg(argText(argv[4]))
+                                 .arg(actual)
+                                 .arg(max));
+            return;
+        }
+        if (pad && actual < max)
+            t += QString(max - actual, QLatin1Char(' '));
+    }
+    const QByteArray b = t.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+SessionEnv &envOf(sqlite3_context *ctx)
+{
+    return *static_cast<SessionEnv *>(sqlite3_user_data(ctx));
+}
+
+void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        resultError(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got NUMBER"));
+        return;
+    }
+    const QString t = argText(v);
+    QDateTime dt;
+    if (auto stored = dateFromStorage(t)) {
+        dt = *stored;
+    } else {
+        try {
+            dt = parseDate(t, envOf(ctx).nlsDateFormat, envOf(ctx));
+        } catch (const EngineError &e) {
+            resultError(ctx, e.message());
+            return;
+        }
+    }
+    const int digits = argc > 1 ? sqlite3_value_int(argv[1]) : -1;
+    const QByteArray b = (digits < 0 ? dateToStorage(dt) : timestampToStorage(dt)).toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void storeRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QByteArray b;
+    if (sqlite3_value_type(v) == SQLITE_BLOB) {
+        b = QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    } else {
+        const QString hex = argText(v);
+        static const QRegularExpression isHex(QStringLiteral("^[0-9A-Fa-f]*$"));
+        if (!isHex.match(hex).hasMatch()) {
+            resultError(ctx, QStringLiteral("ORA-01465: invalid hex number"));
+            return;
+        }
+        b = QByteArray::fromHex(hex.toLatin1());
+    }
+    const int max = sqlite3_value_int(argv[1]);
+    if (max > 0 && b.size() > max) {
+        resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                             .arg(argText(argv[2]))
+                             .arg(b.size())
+                             .arg(max));
+        return;
+    }
+    sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+struct SeqContext {
+    LocalSession *session;
+    std::shared_ptr<LocalInstance> instance;
+    QHash<QString, double> *currval;
+};
+
+void resultNumber(sqlite3_context *ctx, double v)
+{
+    if (std::fabs(v) < 9.2e18 && v == std::floor(v))
+        sqlite3_result_int64(ctx, qint64(v));
+    else
+        sqlite3_result_double(ctx, v);
+}
+
+} // namespace
+
+// ================================================================ LocalInstance
+
+QString LocalInstance::defaultPath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath() + QStringLiteral("/.local/share");
+    return dir + QStringLiteral("/velmora/local.db");
+}
+
+QString LocalInstance::versionText()
+{
+    return QStringLiteral("Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production (Velmora LOCAL)");
+}
+
+std::shared_ptr<LocalInstance> LocalInstance::open(const QString &pathIn)
+{
+    const QString path = QFileInfo(pathIn).absoluteFilePath();
+    std::lock_guard guard(g_instancesLock);
+    if (auto existing = g_instances[path].lock())
+        return existing;
+    std::shared_ptr<LocalInstance> inst(new LocalInstance(path));
+    inst->create();
+    g_instances[path] = inst;
+    return inst;
+}
+
+LocalInstance::LocalInstance(const QString &path) : m_path(path) {}
+
+LocalInstance::~LocalInstance()
+{
+    if (m_seqDb)
+        sqlite3_close_v2(m_seqDb);
+}
+
+void LocalInstance::create()
+{
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        fail(27040, QStringLiteral("file create error, unable to create file %1").arg(m_path));
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        fail(27041, QStringLiteral("unable to open file %1").arg(m_path));
+    }
+    sqlite3_busy_timeout(db, 30000);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> holder(db, &sqlite3_close_v2);
+    try {
+        execSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A file is new when it has no catalog; several processes may find it new at once, so
+        // the check and the creation happen under the write lock.
+        execSql(db, QStringLiteral("BEGIN IMMEDIATE"));
+        const bool fresh = !queryValue(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'vm$meta'")).isValid();
+        if (fresh) {
+            if (queryValue(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong() > 0) {
+                execSql(db, QStringLiteral("ROLLBACK"));
+                fail(1507, QStringLiteral("database not mounted: %1 is not a Velmora LOCAL database").arg(m_path));
+            }
+            bootstrapCatalog(db);
+        }
+        execSql(db, QStringLiteral("COMMIT"));
+        if (fresh) {
+            // The seed scripts run as SYS through an ordinary session.
+            initSeedResources();
+            LocalSession sys;
+            sys.loginInternal(std::shared_ptr<LocalInstance>(this, [](LocalInstance *) {}), QStringLiteral("SYS"));
+            static const char *const systemDdl[] = {
+                "CREATE GLOBAL TEMPORARY TABLE SYS.PLAN_TABLE$ (STATEMENT_ID VARCHAR2(30), PLAN_ID NUMBER, TIMESTAMP DATE, "
+                "REMARKS VARCHAR2(4000), OPERATION VARCHAR2(30), OPTIONS VARCHAR2(255), OBJECT_NODE VARCHAR2(128), "
+                "OBJECT_OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_ALIAS VARCHAR2(261), OBJECT_INSTANCE NUMBER(38), "
+                "OBJECT_TYPE VARCHAR2(30), OPTIMIZER VARCHAR2(255), SEARCH_COLUMNS NUMBER, ID NUMBER(38), PARENT_ID NUMBER(38), "
+                "DEPTH NUMBER(38), POSITION NUMBER(38), COST NUMBER(38), CARDINALITY NUMBER(38), BYTES NUMBER(38), "
+                "OTHER_TAG VARCHAR2(255), PARTITION_START VARCHAR2(255), PARTITION_STOP VARCHAR2(255), PARTITION_ID NUMBER(38), "
+                "OTHER LONG, OTHER_XML CLOB, DISTRIBUTION VARCHAR2(30), CPU_COST NUMBER(38), IO_COST NUMBER(38), "
+                "TEMP_SPACE NUMBER(38), ACCESS_PREDICATES VARCHAR2(4000), FILTER_PREDICATES VARCHAR2(4000), "
+                "PROJECTION VARCHAR2(4000), TIME NUMBER(38), QBLOCK_NAME VARCHAR2(128)) ON COMMIT PRESERVE ROWS",
+                "CREATE PUBLIC SYNONYM PLAN_TABLE FOR SYS.PLAN_TABLE$",
+                "GRANT SELECT, INSERT, UPDATE, DELETE ON SYS.PLAN_TABLE$ TO PUBLIC",
+            };
+            for (const char *ddl : systemDdl)
+                sys.execute(QString::fromLatin1(ddl));
+            QDir seedDir(QStringLiteral(":/seed"));
+            for (const QString &file : seedDir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+                QFile f(seedDir.filePath(file));
+                if (!f.open(QIODevice::ReadOnly))
+                    fail(1507, QStringLiteral("cannot read the seed script %1").arg(file));
+                const QString script = QString::fromUtf8(f.readAll());
+                for (const QString &stmt : splitSeedScript(script)) {
+                    try {
+                        sys.execute(stmt);
+                    } catch (const EngineError &e) {
+                        throw EngineError(e.code(), e.text() + QStringLiteral(" (seed %1: %2)").arg(file, stmt.left(80)));
+                    }
+                }
+            }
+            sys.commit();
+        }
+    } catch (...) {
+        throw;
+    }
+    rc = sqlite3_open_v2((m_path + QStringLiteral("-seq")).toUtf8().constData(), &m_seqDb,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        fail(27041, QStringLiteral("unable to open file %1-seq").arg(m_path));
+    sqlite3_busy_timeout(m_seqDb, 30000);
+    execSql(m_seqDb, QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS seq (key TEXT PRIMARY KEY, next REAL)"));
+}
+
+QStringList LocalInstance::splitSeedScript(const QString &script)
+{
+    // The seed scripts hold plain SQL statements ended by ";" outside quotes.
+    QStringList out;
+    QString cur;
+    bool quote = false;
+    for (int i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (!quote && c == QLatin1Char('-') && i + 1 < script.size() && script[i + 1] == QLatin1Char('-')) {
+            while (i < script.size() && script[i] != QLatin1Char('\n'))
+                ++i;
+            cur += QLatin1Char('\n');
+            continue;
+        }
+        if (c == QLatin1Char('\''))
+            quote = !quote;
+        if (c == QLatin1Char(';') && !quote) {
+            if (!cur.trimmed().isEmpty())
+                out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
+    return out;
+}
+
+double LocalInstance::nextValue(sqlite3 *db, const QString &key)
+{
+    std::lock_guard guard(m_seqLock);
+    Cached &c = m_seqCache[key];
+    const QString owner = key.section(QLatin1Char('.'), 0, 0), name = key.section(QLatin1Char('.'), 1);
+    SqlStmt def(db, QStringLiteral("SELECT min_value, max_value, increment_by, cycle_flag, cache_size, start_with FROM \"vm$sequences\" "
+                                   "WHERE owner = ? AND sequence_name = ?"));
+    def.bindAll(owner, name);
+    if (!def.step())
+        fail(2289, QStringLiteral("sequence does not exist"));
+    const double minV = def.value(0).toDouble(), maxV = def.value(1).toDouble(), inc = def.value(2).toDouble();
+    const bool cycle = def.text(3) == QLatin1String("Y");
+    const int cache = std::max(1, int(def.integer(4)));
+    const double start = def.value(5).toDouble();
+    auto inRange = [&](double v) { return inc > 0 ? v <= maxV : v >= minV; };
+    if (!c.valid || !(inc > 0 ? c.next <= c.last : c.next >= c.last)) {
+        execSql(m_seqDb, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            const QVariant stored = queryValue(m_seqDb, QStringLiteral("SELECT next FROM seq WHERE key = ?"), {key});
+            double next = stored.isValid() ? stored.toDouble() : start;
+            if (!inRange(next)) {
+                if (!cycle)
+                    fail(8004, QStringLiteral("sequence %1.NEXTVAL exceeds %2 and cannot be instantiated")
+                                   .arg(name, inc > 0 ? QStringLiteral("MAXVALUE") : QStringLiteral("MINVALUE")));
+                next = inc > 0 ? minV : maxV;
+            }
+            double last = next + inc * (cache - 1);
+            if (!inRange(last))
+                last = inc > 0 ? maxV : minV;
+            SqlStmt(m_seqDb, QStringLiteral("INSERT OR REPLACE INTO seq VALUES (?, ?)")).bindAll(key, last + inc).run();
+            execSql(m_seqDb, QStringLiteral("COMMIT"));
+            c.next = next;
+            c.last = last;
+            c.valid = true;
+        } catch (...) {
+            execSql(m_seqDb, QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+    const double v = c.next;
+    c.next += inc;
+    return v;
+}
+
+void LocalInstance::dropSequenceCache(const QString &key)
+{
+    std::lock_guard guard(m_seqLock);
+    m_seqCache.remove(key);
+    if (m_seqDb)
+        SqlStmt(m_seqDb, QStringLiteral("DELETE FROM seq WHERE key = ?")).bindAll(key).run();
+}
+
+// ================================================================ cursor
+
+class LocalCursor : public EngineCursor
+{
+public:
+    LocalCursor(sqlite3 *db, sqlite3_stmt *stmt, QList<ResultColumn> cols) : m_db(db), m_stmt(stmt), m_cols(std::move(cols)) {}
+    ~LocalCursor() override { sqlite3_finalize(m_stmt); }
+
+    const QList<ResultColumn> &columns() const override { return m_cols; }
+
+    bool fetch(int max, std::vector<std::vector<QVariant>> *rows) override
+    {
+        if (m_done)
+            return false;
+        for (int n = 0; n < max; ++n) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE) {
+                m_done = true;
+                return false;
+            }
+            if (rc != SQLITE_ROW) {
+                m_done = true;
+                throw sqliteError(m_db, rc);
+            }
+            std::vector<QVariant> row(size_t(m_cols.size()));
+            for (int c = 0; c < m_cols.size(); ++c)
+                row[size_t(c)] = value(c);
+            rows->push_back(std::move(row));
+        }
+        return true;
+    }
+
+private:
+    QVariant value(int c) const
+    {
+        const int t = sqlite3_column_type(m_stmt, c);
+        if (t == SQLITE_NULL)
+            return {};
+        const OraType &type = m_cols[c].type;
+        auto text = [&]() {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+        };
+        if (type.isDateTime() && t == SQLITE_TEXT) {
+            if (auto dt = dateFromStorage(text()))
+                return *dt;
+            return text();
+        }
+        if (type.isNumeric()) {
+            if (t == SQLITE_INTEGER)
+                return qint64(sqlite3_column_int64(m_stmt, c));
+            if (t == SQLITE_FLOAT)
+                return sqlite3_column_double(m_stmt, c);
+            bool ok = false;
+            const QString s = text();
+            const qint64 i = s.toLongLong(&ok);
+            if (ok)
+                return i;
+            const double d = s.toDouble(&ok);
+            return ok ? QVariant(d) : QVariant(s);
+        }
+        switch (t) {
+        case SQLITE_INTEGER:
+            return type.isCharacter() ? QVariant(QString::number(sqlite3_column_int64(m_stmt, c))) : QVariant(qint64(sqlite3_column_int64(m_stmt, c)));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, c);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+        default:
+            return text();
+        }
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    QList<ResultColumn> m_cols;
+    bool m_done = false;
+};
+
+// ================================================================ LocalSession
+
+LocalSession::LocalSession() = default;
+
+LocalSession::~LocalSession()
+{
+    logout();
+}
+
+void LocalSession::openConnection(const QString &path)
+{
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        fail(27041, QStringLiteral("unable to open file %1").arg(path));
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    execSql(m_db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
+                                 "PRAGMA recursive_triggers=OFF"));
+    QString error;
+    if (!registerOracleFunctions(m_db, &m_env, &error))
+        fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(m_db, "ora_store_number", 4, flags, nullptr, storeNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_store_char", 5, flags, nullptr, storeChar, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_store_date", 1, SQLITE_UTF8, &m_env, storeDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_store_timestamp", 2, SQLITE_UTF8, &m_env, storeDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_store_raw", 3, flags, nullptr, storeRaw, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        m_db, "ora_nextval", 1, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<LocalSession *>(sqlite3_user_data(ctx));
+            const QString key = argText(argv[0]);
+            try {
+                const double v = self->m_instance->nextValue(self->m_db, key);
+                self->m_currval[key] = v;
+                resultNumber(ctx, v);
+            } catch (const EngineError &e) {
+                resultError(ctx, e.message());
+            }
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        m_db, "ora_currval", 1, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<LocalSession *>(sqlite3_user_data(ctx));
+            const QString key = argText(argv[0]);
+            auto it = self->m_currval.constFind(key);
+            if (it == self->m_currval.constEnd()) {
+                resultError(ctx, QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
+                                     .arg(key.section(QLatin1Char('.'), 1)));
+                return;
+            }
+            resultNumber(ctx, *it);
+        },
+        nullptr, nullptr, nullptr);
+    m_catalog = std::make_unique<LocalCatalog>(m_db, *this);
+}
+
+void LocalSession::loginInternal(const std::shared_ptr<LocalInstance> &instance, const QString &user)
+{
+    m_instance = instance;
+    openConnection(instance->path());
+    m_env.user = user;
+    m_env.schema = user;
+    m_env.uid = queryValue(m_db, QStringLiteral("SELECT user_id FROM \"vm$users\" WHERE username = ?"), {user}).toLongLong();
+    m_env.sid = g_nextSid++;
+}
+
+void LocalSession::login(const QString &path, const QString &user, const QString &password, Mode mode)
+{
+    logout();
+    m_instance = LocalInstance::open(path);
+    openConnection(m_instance->path());
+    try {
+        const QString name = user.trimmed().startsWith(QLatin1Char('"')) ? user.trimmed().mid(1).chopped(1) : user.trimmed().toUpper();
+        SqlStmt st(m_db, QStringLiteral("SELECT user_id, password_hash, salt, account_status FROM \"vm$users\" WHERE username = ?"));
+        st.bind(1, name);
+        if (name.isEmpty() || name == QLatin1String("PUBLIC") || !st.step() || hashPassword(password, st.text(2)) != st.text(1))
+            fail(1017, QStringLiteral("invalid username/password; logon denied"));
+        const qint64 uid = st.integer(0);
+        const QString status = st.text(3);
+        m_env.user = name;
+        m_env.schema = name;
+        m_env.uid = uid;
+        if (status.contains(QLatin1String("LOCKED")))
+            fail(28000, QStringLiteral("The account is locked."));
+        if (mode != Mode::Normal) {
+            const QString priv = mode == Mode::SysDba ? QStringLiteral("SYSDBA") : QStringLiteral("SYSOPER");
+            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$sys_privs\" WHERE grantee = ? AND privilege = ?"), {name, priv}).isValid())
+                fail(1031, QStringLiteral("insufficient privileges"));
+            // AS SYSDBA works as SYS; AS SYSOPER as PUBLIC with the operator's rights.
+            m_env.user = mode == Mode::SysDba ? QStringLiteral("SYS") : QStringLiteral("PUBLIC");
+            m_env.schema = m_env.user;
+            m_env.uid = mode == Mode::SysDba ? 0 : 1;
+        } else if (!m_catalog->hasSystemPrivilege(QStringLiteral("CREATE SESSION"))) {
+            fail(1045, QStringLiteral("user %1 lacks CREATE SESSION privilege; logon denied").arg(name));
+        }
+    } catch (...) {
+        m_catalog.reset();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_instance.reset();
+        throw;
+    }
+    m_env.sid = g_nextSid++;
+    m_env.serial = 1;
+    m_env.host = QSysInfo::machineHostName();
+    m_env.osUser = qEnvironmentVariable("USER");
+    m_env.program = QCoreApplication::applicationName();
+    m_env.terminal = QStringLiteral("pts/0");
+}
+
+void LocalSession::logout()
+{
+    if (!m_db)
+        return;
+    if (m_inTransaction) {
+        // An orderly logout commits, as SQL*Plus and Oracle do when a session ends normally.
+        try {
+            execSql(m_db, QStringLiteral("COMMIT"));
+        } catch (const EngineError &) {
+        }
+    }
+    m_inTransaction = false;
+    m_catalog.reset();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_instance.reset();
+}
+
+void LocalSession::checkAlive()
+{
+    if (!m_db)
+        fail(3114, QStringLiteral("not connected to ORACLE"));
+}
+
+void LocalSession::interrupt()
+{
+    m_interrupted = true;
+    if (sqlite3 *db = m_db)
+        sqlite3_interrupt(db);
+}
+
+void LocalSession::beginWrite()
+{
+    if (m_inTransaction)
+        return;
+    try {
+        execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const EngineError &e) {
+        throw;
+    }
+    m_inTransaction = true;
+}
+
+void LocalSession::commit()
+{
+    checkAlive();
+    if (!m_inTransaction)
+        return;
+    execSql(m_db, QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+    m_savepoints.clear();
+    clearTransactionTemporaries();
+}
+
+void LocalSession::rollback()
+{
+    checkAlive();
+    if (!m_inTransaction)
+        return;
+    execSql(m_db, QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
+    m_savepoints.clear();
+}
+
+void LocalSession::clearTransactionTemporaries()
+{
+    // ON COMMIT DELETE ROWS temporary tables lose their rows at every commit.
+    SqlStmt st(m_db, QStringLiteral("SELECT t.owner || '.' || t.table_name FROM \"vm$tables\" t WHERE t.duration = 'SYS$TRANSACTION'"));
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    for (const QString &n : names)
+        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {n}).isValid())
+            execSql(m_db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(n)));
+}
+
+QStringList LocalSession::takeOutput(int max)
+{
+    QStringList out;
+    while (!m_outputLines.isEmpty() && out.size() < max)
+        out << m_outputLines.takeFirst();
+    return out;
+}
+
+std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql)
+{
+    std::vector<EngineBind> none;
+    return execute(sql, none, nullptr);
+}
+
+namespace {
+
+QVariant storageValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return dateToStorage(v.toDateTime()).size() ? QVariant(v.toDateTime().time().msec() ? timestampToStorage(v.toDateTime())
+                                                                                            : dateToStorage(v.toDateTime()))
+                                                    : QVariant();
+    case QMetaType::QDate:
+        return dateToStorage(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QString:
+        return v.toString().isEmpty() ? QVariant() : v;
+    case QMetaType::Bool:
+        return qint64(v.toBool() ? 1 : 0);
+    default:
+        return v;
+    }
+}
+
+void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds)
+{
+    for (const QString &name : names) {
+        const EngineBind *b = nullptr;
+        for (const EngineBind &x : binds)
+            if (x.name.compare(name, Qt::CaseInsensitive) == 0)
+                b = &x;
+        if (!b)
+            throw EngineError(1008, QStringLiteral("not all variables bound"));
+        const QByteArray key = (QLatin1Char(':') + name).toUtf8();
+        const int idx = sqlite3_bind_parameter_index(stmt, key.constData());
+        if (idx == 0)
+            continue;
+        const QVariant v = storageValue(b->value);
+        int rc;
+        if (!v.isValid())
+            rc = sqlite3_bind_null(stmt, idx);
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
+            rc = sqlite3_bind_int64(stmt, idx, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(stmt, idx, v.toDouble());
+        else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray ba = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, idx, ba.constData(), sqlite3_uint64(ba.size()), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            throw sqliteError(db, rc);
+    }
+}
+
+sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw sqliteError(db, rc, sql);
+    }
+    return stmt;
+}
+
+} // namespace
+
+// Constraint failures that SQLite reports in its own words, told as Oracle tells them.
+EngineError LocalSession::mapConstraintError(const EngineError &e, Statement::Kind kind)
+{
+    if (e.code() != 600)
+        return e;
+    const QString msg = e.text();
+    static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: ([^\\]]+)\\.([^.\\]]+)\\]"));
+    static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed: ([^\\]]+)\\]"));
+    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: ([^\\]]+)\\]"));
+    if (auto m = notNull.match(msg); m.hasMatch()) {
+        const QString storage = m.captured(1);
+        const QString owner = storage.section(QLatin1Char('.'), 0, 0), table = storage.section(QLatin1Char('.'), 1);
+        if (kind == Statement::Update)
+            return EngineError(1407, QStringLiteral("cannot update (\"%1\".\"%2\".\"%3\") to NULL").arg(owner, table, m.captured(2)));
+        return EngineError(1400, QStringLiteral("cannot insert NULL into (\"%1\".\"%2\".\"%3\")").arg(owner, table, m.captured(2)));
+    }
+    if (auto m = unique.match(msg); m.hasMatch()) {
+        const QString what = m.captured(1);
+        if (what.startsWith(QLatin1String("index '")))
+            return EngineError(1, QStringLiteral("unique constraint (%1) violated").arg(what.mid(7).chopped(1)));
+        QStringList cols;
+        QString storage;
+        for (const QString &part : what.split(QStringLiteral(", "))) {
+            storage = part.section(QLatin1Char('.'), 0, 1);
+            cols << part.section(QLatin1Char('.'), 2);
+        }
+        const QString owner = storage.section(QLatin1Char('.'), 0, 0), table = storage.section(QLatin1Char('.'), 1);
+        SqlStmt st(m_db, QStringLiteral("SELECT c.constraint_name, group_concat(cc.column_name, ',') FROM \"vm$constraints\" c "
+                                        "JOIN \"vm$cons_columns\" cc ON cc.owner = c.owner AND cc.constraint_name = c.constraint_name "
+                                        "WHERE c.owner = ? AND c.table_name = ? AND c.constraint_type IN ('P','U') GROUP BY c.constraint_name"));
+        st.bindAll(owner, table);
+        QStringList sorted = cols;
+        sorted.sort();
+        while (st.step()) {
+            QStringList have = st.text(1).split(QLatin1Char(','));
+            have.sort();
+            if (have == sorted)
+                return EngineError(1, QStringLiteral("unique constraint (%1.%2) violated").arg(owner, st.text(0)));
+        }
+        SqlStmt ix(m_db, QStringLiteral("SELECT i.owner, i.index_name, group_concat(c.column_name, ',') FROM \"vm$indexes\" i JOIN "
+                                        "\"vm$ind_columns\" c ON c.index_id = i.object_id WHERE i.table_owner = ? AND i.table_name = ? "
+                                        "AND i.uniqueness = 'UNIQUE' GROUP BY i.object_id"));
+        ix.bindAll(owner, table);
+        while (ix.step()) {
+            QStringList have = ix.text(2).split(QLatin1Char(','));
+            have.sort();
+            if (have == sorted)
+                return EngineError(1, QStringLiteral("unique constraint (%1.%2) violated").arg(ix.text(0), ix.text(1)));
+        }
+        return EngineError(1, QStringLiteral("unique constraint (%1) violated").arg(storage));
+    }
+    if (auto m = check.match(msg); m.hasMatch())
+        return EngineError(2290, QStringLiteral("check constraint (%1) violated").arg(m.captured(1)));
+    return e;
+}
+
+std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
+{
+    checkAlive();
+    if (rows)
+        *rows = 0;
+    m_interrupted = false;
+    Statement st = parseStatement(sql);
+    m_env.statementTime = QDateTime::currentDateTime();
+    m_catalog->invalidate();
+
+    switch (st.kind) {
+    case Statement::Query: {
+        Translation t = translateQuery(*st.select, *m_catalog, sql);
+        sqlite3_stmt *stmt = prepare(m_db, t.sql.first());
+        try {
+            bindAll(m_db, stmt, t.binds, binds);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        return std::make_unique<LocalCursor>(m_db, stmt, t.columns);
+    }
+    case Statement::Insert:
+    case Statement::Update:
+    case Statement::Delete:
+    case Statement::Merge: {
+        Translation t = translateDml(st, *m_catalog);
+        const char *priv = st.kind == Statement::Insert ? "INSERT" : st.kind == Statement::Update ? "UPDATE" : st.kind == Statement::Delete ? "DELETE" : "UPDATE";
+        if (t.target && !m_catalog->hasObjectPrivilege(t.target->owner, t.target->name, QString::fromLatin1(priv)))
+            fail(1031, QStringLiteral("insufficient privileges"));
+        beginWrite();
+        execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
+        qint64 total = 0;
+        try {
+            for (const QString &text : t.sql) {
+                sqlite3_stmt *stmt = prepare(m_db, text);
+                std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, &sqlite3_finalize);
+                bindAll(m_db, stmt, t.binds, binds);
+                const int rc = sqlite3_step(stmt);
+                if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+                    throw sqliteError(m_db, rc, text);
+                total += sqlite3_changes64(m_db);
+            }
+            execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
+        } catch (const EngineError &e) {
+            // A failed statement is undone alone; the transaction around it stays.
+            try {
+                execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$stmt\"; RELEASE \"vm$stmt\""));
+            } catch (const EngineError &) {
+            }
+            throw mapConstraintError(e, st.kind);
+        }
+        if (rows)
+            *rows = total;
+        return nullptr;
+    }
+    case Statement::Commit:
+        commit();
+        return nullptr;
+    case Statement::Rollback:
+        if (!st.savepoint.isEmpty()) {
+            if (!m_savepoints.contains(st.savepoint))
+                fail(1086, QStringLiteral("savepoint '%1' never established in this session or is invalid").arg(st.savepoint));
+            execSql(m_db, QStringLiteral("ROLLBACK TO %1").arg(quoteIdent(QStringLiteral("sp$") + st.savepoint)));
+            m_savepoints = m_savepoints.mid(0, m_savepoints.lastIndexOf(st.savepoint) + 1);
+            return nullptr;
+        }
+        rollback();
+        return nullptr;
+    case Statement::Savepoint:
+        beginWrite();
+        execSql(m_db, QStringLiteral("SAVEPOINT %1").arg(quoteIdent(QStringLiteral("sp$") + st.savepoint)));
+        m_savepoints.removeAll(st.savepoint);
+        m_savepoints << st.savepoint;
+        return nullptr;
+    case Statement::SetTransaction:
+        return nullptr;
+    case Statement::LockTable: {
+        if (!m_catalog->findRelation(st.target.owner, st.target.name))
+            fail(942, QStringLiteral("table or view does not exist"));
+        beginWrite();
+        return nullptr;
+    }
+    case Statement::AlterSession:
+        alterSession(st);
+        return nullptr;
+    case Statement::AlterSystem:
+        if (!m_catalog->hasSystemPrivilege(QStringLiteral("ALTER SYSTEM")))
+            fail(1031, QStringLiteral("insufficient privileges"));
+        return nullptr;
+    case Statement::ExplainPlan:
+        explainPlan(st);
+        return nullptr;
+    case Statement::Block:
+        runBlock(st, binds);
+        return nullptr;
+    default:
+        runDdl(st);
+        return nullptr;
+    }
+}
+
+void LocalSession::runDdl(const Statement &st)
+{
+    // DDL commits the transaction before it, and runs in one of its own.
+    commit();
+    beginWrite();
+    try {
+        switch (st.kind) {
+        case Statement::CreateTable:
+            m_catalog->createTable(*st.createTable, st.text);
+            break;
+        case Statement::AlterTable:
+            m_catalog->alterTable(*st.alterTable);
+            break;
+        case Statement::CreateIndex:
+            m_catalog->createIndex(*st.createIndex);
+            break;
+        case Statement::CreateSequence:
+            m_catalog->createSequence(*st.createSequence);
+            break;
+        case Statement::CreateSynonym:
+            m_catalog->createSynonym(*st.createSynonym);
+            break;
+        case Statement::CreateView:
+            m_catalog->createView(*st.createView, st.text);
+            break;
+        case Statement::CreateUser:
+            m_catalog->createUser(*st.createUser);
+            break;
+        case Statement::Grant:
+            m_catalog->grant(*st.grant);
+            break;
+        case Statement::Drop:
+            if (st.drop->objectType == QLatin1String("SEQUENCE"))
+                m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
+                                              + st.drop->name.name);
+            m_catalog->drop(*st.drop);
+            break;
+        case Statement::Comment:
+            m_catalog->comment(*st.comment);
+            break;
+        case Statement::Truncate:
+            m_catalog->truncate(st.target);
+            break;
+        default:
+            fail(900, QStringLiteral("invalid SQL statement"));
+        }
+        execSql(m_db, QStringLiteral("COMMIT"));
+        m_inTransaction = false;
+    } catch (...) {
+        try {
+            execSql(m_db, QStringLiteral("ROLLBACK"));
+        } catch (const EngineError &) {
+        }
+        m_inTransaction = false;
+        m_catalog->invalidate();
+        throw;
+    }
+    m_catalog->invalidate();
+}
+
+void LocalSession::alterSession(const Statement &st)
+{
+    for (const SessionSetting &s : st.settings) {
+        const QString v = s.value;
+        if (s.name == QLatin1String("NLS_DATE_FORMAT")) {
+            try {
+                formatDate(QDateTime::currentDateTime(), v, m_env);
+            } catch (const EngineError &) {
+                fail(1821, QStringLiteral("date format not recognized"));
+            }
+            m_env.nlsDateFormat = v;
+        } else if (s.name == QLatin1String("NLS_TIMESTAMP_FORMAT")) {
+            m_env.nlsTimestampFormat = v;
+        } else if (s.name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
+            if (v.size() != 2 || v[0] == v[1])
+                fail(12705, QStringLiteral("Cannot access NLS data files or invalid environment specified"));
+            m_env.nlsNumericCharacters = v;
+        } else if (s.name == QLatin1String("NLS_DATE_LANGUAGE")) {
+            m_env.nlsDateLanguage = v.toUpper();
+        } else if (s.name == QLatin1String("NLS_LANGUAGE")) {
+            m_env.nlsLanguage = v.toUpper();
+        } else if (s.name == QLatin1String("NLS_TERRITORY")) {
+            m_env.nlsTerritory = v.toUpper();
+        } else if (s.name == QLatin1String("CURRENT_SCHEMA")) {
+            const QString schema = v.toUpper();
+            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$users\" WHERE username = ?"), {schema}).isValid())
+                fail(1435, QStringLiteral("user does not exist"));
+            m_env.schema = schema;
+        } else if (s.name == QLatin1String("NLS_SORT") || s.name == QLatin1String("NLS_COMP") || s.name == QLatin1String("OPTIMIZER_MODE")
+                   || s.name == QLatin1String("SQL_TRACE") || s.name == QLatin1String("TIME_ZONE") || s.name == QLatin1String("NLS_CURRENCY")
+                   || s.name == QLatin1String("STATISTICS_LEVEL") || s.name.startsWith(QLatin1String("NLS_"))
+                   || s.name.startsWith(QLatin1String("OPTIMIZER_")) || s.name == QLatin1String("EVENTS")) {
+            if (s.name == QLatin1String("NLS_CURRENCY"))
+                m_env.nlsCurrency = v;
+        } else {
+            fail(2248, QStringLiteral("invalid option for ALTER SESSION"));
+        }
+    }
+}
+
+// Evaluates an expression of a block argument: binds given, no table.
+QVariant LocalSession::evaluate(const Expr &e, std::vector<EngineBind> &binds)
+{
+    QString sqlText = translateColumnExpressionWithBinds(e);
+    sqlite3_stmt *stmt = prepare(m_db, QStringLiteral("SELECT ") + sqlText);
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, &sqlite3_finalize);
+    QStringList names;
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i)
+        names << QString::fromUtf8(sqlite3_bind_parameter_name(stmt, i)).mid(1);
+    bindAll(m_db, stmt, names, binds);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        throw sqliteError(m_db, rc);
+    switch (sqlite3_column_type(stmt, 0)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt, 0));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, 0);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    }
+}
+
+QString LocalSession::translateColumnExpressionWithBinds(const Expr &e)
+{
+    // Binds are allowed here, unlike in DDL expressions: translate through a query of DUAL.
+    Select s;
+    s.kind = Select::Block;
+    SelectItem item;
+    item.expr.reset(new Expr());
+    copyExpr(e, *item.expr);
+    s.items.push_back(std::move(item));
+    auto ref = std::make_unique<TableRef>();
+    ref->owner = QStringLiteral("SYS");
+    ref->name = QStringLiteral("DUAL");
+    s.from.push_back(std::move(ref));
+    Translation t = translateQuery(s, *m_catalog, QString());
+    QString sql = t.sql.first();
+    // "SELECT <expr> AS "..." FROM (SELECT 'X' ...) AS s1": keep the expression only.
+    const int from = int(sql.lastIndexOf(QStringLiteral(" FROM (SELECT 'X'")));
+    const int as = int(sql.lastIndexOf(QStringLiteral(" AS \""), from));
+    return sql.mid(7, as - 7);
+}
+
+void LocalSession::copyExpr(const Expr &from, Expr &to)
+{
+    to.kind = from.kind;
+    to.text = from.text;
+    to.op = from.op;
+    to.parts = from.parts;
+    to.negated = from.negated;
+    to.distinct = from.distinct;
+    to.star = from.star;
+    to.castType = from.castType;
+    to.select = from.select;
+    to.over = from.over;
+    to.niladic = from.niladic;
+    to.pos = from.pos;
+    to.end = from.end;
+    for (const auto &a : from.args) {
+        auto c = std::make_unique<Expr>();
+        copyExpr(*a, *c);
+        to.args.push_back(std::move(c));
+    }
+    if (from.elseExpr) {
+        to.elseExpr = std::make_unique<Expr>();
+        copyExpr(*from.elseExpr, *to.elseExpr);
+    }
+}
+
+void LocalSession::setBind(std::vector<EngineBind> &binds, const Expr &target, const QVariant &value)
+{
+    if (target.kind != Expr::Bind)
+        fail(6550, QStringLiteral("line 1, column %1:\nPLS-00363: expression cannot be used as an assignment target").arg(target.pos + 1));
+    for (EngineBind &b : binds)
+        if (b.name.compare(target.text, Qt::CaseInsensitive) == 0) {
+            b.value = value;
+            return;
+        }
+    fail(1008, QStringLiteral("not all variables bound"));
+}
+
+void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
+{
+    for (const BlockCall &call : st.calls) {
+        const QString name = call.name.join(QLatin1Char('.'));
+        auto arg = [&](size_t i) { return i < call.args.size() ? evaluate(*call.args[i], binds) : QVariant(); };
+        auto text = [&](size_t i) {
+            const QVariant v = arg(i);
+            if (v.typeId() == QMetaType::Double)
+                return formatNumber(v.toDouble(), QString(), m_env);
+            return v.toString();
+        };
+        if (name == QLatin1String("DBMS_OUTPUT.ENABLE")) {
+            m_outputEnabled = true;
+            const QVariant n = arg(0);
+            m_outputLimit = call.args.empty() ? 20000 : (n.isValid() ? n.toInt() : -1);
+        } else if (name == QLatin1String("DBMS_OUTPUT.DISABLE")) {
+            m_outputEnabled = false;
+            m_outputLines.clear();
+            m_outputPartial.clear();
+        } else if (name == QLatin1String("DBMS_OUTPUT.PUT_LINE") || name == QLatin1String("DBMS_OUTPUT.PUT")
+                   || name == QLatin1String("DBMS_OUTPUT.NEW_LINE")) {
+            if (!m_outputEnabled)
+                continue;
+            const QString t = name.endsWith(QLatin1String("NEW_LINE")) ? QString() : text(0);
+            if (t.size() > 32767)
+                fail(20000, QStringLiteral("ORU-10028: line length overflow, limit of 32767 bytes per line"));
+            qint64 used = 0;
+            for (const QString &l : m_outputLines)
+                used += l.size();
+            if (m_outputLimit > 0 && used + m_outputPartial.size() + t.size() > m_outputLimit)
+                fail(20000, QStringLiteral("ORU-10027: buffer overflow, limit of %1 bytes").arg(m_outputLimit));
+            m_outputPartial += t;
+            if (!name.endsWith(QLatin1String(".PUT"))) {
+                m_outputLines << m_outputPartial;
+                m_outputPartial.clear();
+            }
+        } else if (name == QLatin1String("DBMS_OUTPUT.GET_LINE")) {
+            if (call.args.size() != 2)
+                fail(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'GET_LINE'"));
+            if (m_outputLines.isEmpty()) {
+                setBind(binds, *call.args[0], QVariant());
+                setBind(binds, *call.args[1], qint64(1));
+            } else {
+                setBind(binds, *call.args[0], m_outputLines.takeFirst());
+                setBind(binds, *call.args[1], qint64(0));
+            }
+        } else if (name == QLatin1String("DBMS_OUTPUT.GET_LINES")) {
+            if (call.args.size() != 2)
+                fail(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to 'GET_LINES'"));
+            const int want = std::max(0, int(arg(1).toLongLong()));
+            const QStringList lines = takeOutput(want);
+            setBind(binds, *call.args[0], lines.join(QLatin1Char('\n')));
+            setBind(binds, *call.args[1], qint64(lines.size()));
+        } else if (name == QLatin1String("DBMS_LOCK.SLEEP") || name == QLatin1String("DBMS_SESSION.SLEEP")) {
+            const double secs = arg(0).toDouble();
+            // Sleep in slices so a break from another thread ends the wait at once.
+            const qint64 until = QDateTime::currentMSecsSinceEpoch() + qint64(secs * 1000);
+            while (QDateTime::currentMSecsSinceEpoch() < until) {
+                if (m_interrupted)
+                    fail(1013, QStringLiteral("user requested cancel of current operation"));
+                QThread::msleep(10);
+            }
+        } else if (name == QLatin1String("DBMS_APPLICATION_INFO.SET_MODULE")) {
+            m_env.module = text(0);
+            m_env.action = text(1);
+        } else if (name == QLatin1String("DBMS_APPLICATION_INFO.SET_ACTION")) {
+            m_env.action = text(0);
+        } else if (name == QLatin1String("DBMS_APPLICATION_INFO.SET_CLIENT_INFO")) {
+            m_env.clientInfo = text(0);
+        } else {
+            fail(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared").arg(name));
+        }
+    }
+}
+
+// EXPLAIN PLAN: the plan SQLite chose for the translated statement, told in Oracle's terms and
+// written into the plan table in the current transaction.
+void LocalSession::explainPlan(const Statement &st)
+{
+    const Statement &inner = *st.explained;
+    Translation t;
+    if (inner.kind == Statement::Query)
+        t = translateQuery(*inner.select, *m_catalog, inner.text);
+    else if (inner.kind == Statement::Insert || inner.kind == Statement::Update || inner.kind == Statement::Delete
+             || inner.kind == Statement::Merge)
+        t = translateDml(inner, *m_catalog);
+    else
+        fail(905, QStringLiteral("missing keyword"));
+    auto plan = m_catalog->findRelation(st.planTable.owner, st.planTable.name);
+    if (!plan)
+        fail(2404, QStringLiteral("specified plan table not found"));
+
+    // Alias -> object of the translated text ("OWNER.NAME" AS s1).
+    QHash<QString, QPair<QString, QString>> aliases;
+    static const QRegularExpression aliasRe(QStringLiteral("\"([^\".]+)\\.([^\"]+)\" AS (s\\d+|t)\\b"));
+    for (const QString &sqlText : t.sql)
+        for (auto it = aliasRe.globalMatch(sqlText); it.hasNext();) {
+            const auto m = it.next();
+            aliases.insert(m.captured(3), qMakePair(m.captured(1), m.captured(2)));
+        }
+
+    struct Step {
+        int id = 0, parent = -1, position = 1;
+        QString operation, options, owner, object, objectType;
+        double cost = 1, cardinality = 1;
+    };
+    std::vector<Step> steps;
+    static const char *const stmtOps[] = {"SELECT STATEMENT", "INSERT STATEMENT", "UPDATE STATEMENT", "DELETE STATEMENT", "MERGE STATEMENT"};
+    const int kindIndex = inner.kind == Statement::Insert ? 1 : inner.kind == Statement::Update ? 2 : inner.kind == Statement::Delete ? 3
+        : inner.kind == Statement::Merge                                                                                             ? 4
+                                                                                                                                     : 0;
+    steps.push_back(Step{0, -1, 1, QString::fromLatin1(stmtOps[kindIndex]), {}, {}, {}, {}, 1, 1});
+    QHash<int, int> byNode; // SQLite plan node -> our step id
+    for (const QString &sqlText : t.sql) {
+        sqlite3_stmt *stmt = prepare(m_db, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText);
+        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, &sqlite3_finalize);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i)
+            sqlite3_bind_null(stmt, i);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int node = sqlite3_column_int(stmt, 0);
+            const int parentNode = sqlite3_column_int(stmt, 1);
+            const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+            Step s;
+            s.id = int(steps.size());
+            s.parent = byNode.value(parentNode, 0);
+            static const QRegularExpression scan(QStringLiteral("^(SCAN|SEARCH) (\\S+)(?: USING (COVERING |INTEGER PRIMARY KEY|PRIMARY KEY|AUTOMATIC COVERING |AUTOMATIC )?(?:INDEX )?(\\S+)?(?: \\((.*)\\))?)?"));
+            const auto m = scan.match(detail);
+            if (m.hasMatch()) {
+                const auto obj = aliases.value(m.captured(2));
+                s.operation = QStringLiteral("TABLE ACCESS");
+                s.owner = obj.first;
+                s.object = obj.second.isEmpty() ? m.captured(2) : obj.second;
+                s.objectType = QStringLiteral("TABLE");
+                if (m.captured(1) == QLatin1String("SCAN") && m.captured(4).isEmpty()) {
+                    s.options = QStringLiteral("FULL");
+                    s.cost = 3;
+                    s.cardinality = 100;
+                    steps.push_back(s);
+                } else {
+                    s.options = QStringLiteral("BY INDEX ROWID");
+                    steps.push_back(s);
+                    Step ix;
+                    ix.id = int(steps.size());
+                    ix.parent = s.id;
+                    ix.operation = QStringLiteral("INDEX");
+                    QString index = m.captured(4);
+                    if (index.startsWith(QLatin1String("sqlite_autoindex_")) || m.captured(3).contains(QLatin1String("PRIMARY KEY"))) {
+                        const QString pk = queryValue(m_db, QStringLiteral("SELECT constraint_name FROM \"vm$constraints\" WHERE owner = ? AND table_name = ? AND constraint_type = 'P'"),
+                                                      {obj.first, obj.second})
+                                               .toString();
+                        index = obj.first + QLatin1Char('.') + (pk.isEmpty() ? QStringLiteral("SYS_PK") : pk);
+                    }
+                    ix.owner = index.section(QLatin1Char('.'), 0, 0);
+                    ix.object = index.section(QLatin1Char('.'), 1);
+                    ix.objectType = QStringLiteral("INDEX");
+                    const bool unique = m.captured(5).count(QLatin1Char('=')) > 0 && !m.captured(5).contains(QLatin1Char('<'))
+                        && !m.captured(5).contains(QLatin1Char('>'));
+                    ix.options = m.captured(1) == QLatin1String("SCAN") ? QStringLiteral("FULL SCAN")
+                        : unique                                        ? QStringLiteral("UNIQUE SCAN")
+                                                                        : QStringLiteral("RANGE SCAN");
+                    steps.push_back(ix);
+                }
+            } else if (detail.startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY"))) {
+                s.operation = QStringLiteral("SORT");
+                s.options = QStringLiteral("ORDER BY");
+                steps.push_back(s);
+            } else if (detail.startsWith(QLatin1String("USE TEMP B-TREE FOR GROUP BY")) || detail.startsWith(QLatin1String("USE TEMP B-TREE FOR DISTINCT"))) {
+                s.operation = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("HASH") : QStringLiteral("HASH");
+                s.options = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("UNIQUE") : QStringLiteral("GROUP BY");
+                steps.push_back(s);
+            } else if (detail.startsWith(QLatin1String("COMPOUND QUERY")) || detail.startsWith(QLatin1String("MERGE"))) {
+                s.operation = QStringLiteral("UNION-ALL");
+                steps.push_back(s);
+            } else if (detail.contains(QLatin1String("SUBQUERY"))) {
+                s.operation = QStringLiteral("FILTER");
+                steps.push_back(s);
+            } else {
+                s.operation = QStringLiteral("VIEW");
+                steps.push_back(s);
+            }
+            byNode.insert(node, s.id);
+        }
+        if (rc != SQLITE_DONE)
+            throw sqliteError(m_db, rc);
+    }
+    // Positions among siblings, costs rolled up to the parents.
+    QHash<int, int> childCount;
+    for (Step &s : steps)
+        if (s.parent >= 0)
+            s.position = ++childCount[s.parent];
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        if (it->parent >= 0) {
+            steps[size_t(it->parent)].cost += it->cost;
+            steps[size_t(it->parent)].cardinality = std::max(steps[size_t(it->parent)].cardinality, it->cardinality);
+        }
+    beginWrite();
+    const QString target = plan->storage;
+    const QString plainTarget = QStringLiteral("temp.") + quoteIdent(target);
+    const bool temp = queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {target}).isValid();
+    const QString into = temp ? plainTarget : quoteIdent(target);
+    const QString now = dateToStorage(m_env.statementTime);
+    for (const Step &s : steps) {
+        SqlStmt(m_db, QStringLiteral("INSERT INTO %1 (\"STATEMENT_ID\", \"PLAN_ID\", \"TIMESTAMP\", \"OPERATION\", \"OPTIONS\", \"OBJECT_OWNER\", "
+                                     "\"OBJECT_NAME\", \"OBJECT_TYPE\", \"OPTIMIZER\", \"ID\", \"PARENT_ID\", \"DEPTH\", \"POSITION\", \"COST\", "
+                                     "\"CARDINALITY\", \"BYTES\", \"CPU_COST\", \"IO_COST\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                          .arg(into))
+            .bind(1, st.statementId.isEmpty() ? QVariant() : QVariant(st.statementId))
+            .bind(2, 1)
+            .bind(3, now)
+            .bind(4, s.operation)
+            .bind(5, s.options.isEmpty() ? QVariant() : QVariant(s.options))
+            .bind(6, s.owner.isEmpty() ? QVariant() : QVariant(s.owner))
+            .bind(7, s.object.isEmpty() ? QVariant() : QVariant(s.object))
+            .bind(8, s.objectType.isEmpty() ? QVariant() : QVariant(s.objectType))
+            .bind(9, s.id == 0 ? QVariant(QStringLiteral("ALL_ROWS")) : QVariant())
+            .bind(10, s.id)
+            .bind(11, s.parent < 0 ? QVariant() : QVariant(s.parent))
+            .bind(12, s.parent < 0 ? 0 : 1)
+            .bind(13, s.id == 0 ? qint64(s.cost) : s.position)
+            .bind(14, qint64(s.cost))
+            .bind(15, qint64(s.cardinality))
+            .bind(16, qint64(s.cardinality * 20))
+            .bind(17, qint64(s.cost * 7000))
+            .bind(18, qint64(s.cost))
+            .run();
+    }
+}
+
+} // namespace engine
