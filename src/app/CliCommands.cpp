@@ -17,6 +17,10 @@ QString usage()
         "\n"
         "Velmora's command-line client: the same core as the desktop program.\n"
         "\n"
+        "Commands:\n"
+        "  sql USER/PASSWORD@SERVER [-f FILE | -c TEXT] [--csv] [--stop-on-error]\n"
+        "              run SQL statements and PL/SQL blocks (sql --help for more)\n"
+        "\n"
         "Options:\n"
         "  --help      show this text\n"
         "  --version   show the version\n");
@@ -35,6 +39,8 @@ int runCli(const QStringList &args, const CliOutput &io)
         print(io.out, QStringLiteral("velmora-cli %1\n").arg(QStringLiteral(VELMORA_VERSION)));
         return 0;
     }
+    if (args.first() == QLatin1String("sql"))
+        return runSql(args.mid(1), io);
     print(io.err, QStringLiteral("velmora-cli: unknown command '%1'\n\n").arg(args.first()) + usage());
     return 2;
 }

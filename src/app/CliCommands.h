@@ -12,3 +12,4 @@ struct CliOutput {
 };
 
 int runCli(const QStringList &args, const CliOutput &io = {});
+int runSql(const QStringList &args, const CliOutput &io);

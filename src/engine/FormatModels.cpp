@@ -63,7 +63,8 @@ Decimal Decimal::fromDouble(double value, int significant)
     if (value == 0 || !std::isfinite(value))
         return d;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
+    const auto res
+        = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
     const std::string_view text(buf, size_t(res.ptr - buf));
     size_t i = 0;
     if (text[i] == '-') {
@@ -363,7 +364,8 @@ std::optional<OraDateTime> parseStorageDateTime(std::string_view text, bool *has
     };
     OraDateTime v;
     const bool bc = expect('-');
-    if (!number(4, 4, v.year) || !expect('-') || !number(2, 2, v.month) || !expect('-') || !number(2, 2, v.day))
+    if (!number(4, 4, v.year) || !expect('-') || !number(2, 2, v.month) || !expect('-')
+        || !number(2, 2, v.day))
         return std::nullopt;
     if (bc)
         v.year = -v.year;
@@ -388,7 +390,8 @@ std::optional<OraDateTime> parseStorageDateTime(std::string_view text, bool *has
             return std::nullopt;
     }
     if (!OraDateTime::validYear(v.year) || v.month < 1 || v.month > 12 || v.day < 1
-        || v.day > OraDateTime::lastDayOfMonth(v.year, v.month) || v.hour > 23 || v.minute > 59 || v.second > 59)
+        || v.day > OraDateTime::lastDayOfMonth(v.year, v.month) || v.hour > 23 || v.minute > 59
+        || v.second > 59)
         return std::nullopt;
     return v;
 }
@@ -397,7 +400,7 @@ std::string dateStorageText(const OraDateTime &v)
 {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02d %02d:%02d:%02d", v.year < 0 ? "-" : "", std::abs(v.year),
-                  v.month, v.day, v.hour, v.minute, v.second);
+        v.month, v.day, v.hour, v.minute, v.second);
     return buf;
 }
 
@@ -470,15 +473,14 @@ void NlsSettings::applyParameterText(const QString &text)
                 bad();
             dualCurrency = value;
         } else if (name == QLatin1String("NLS_ISO_CURRENCY")) {
-            static const struct {
+            static const struct
+            {
                 const char *territory, *code;
-            } codes[] = {{"AMERICA", "USD"},       {"UNITED KINGDOM", "GBP"}, {"GERMANY", "EUR"},
-                         {"FRANCE", "EUR"},        {"ITALY", "EUR"},          {"SPAIN", "EUR"},
-                         {"THE NETHERLANDS", "EUR"}, {"JAPAN", "JPY"},        {"CANADA", "CAD"},
-                         {"AUSTRALIA", "AUD"},     {"SWITZERLAND", "CHF"},    {"CHINA", "CNY"},
-                         {"INDIA", "INR"},         {"BRAZIL", "BRL"},         {"SWEDEN", "SEK"},
-                         {"NORWAY", "NOK"},        {"DENMARK", "DKK"},        {"POLAND", "PLN"},
-                         {"RUSSIA", "RUB"},        {"MEXICO", "MXN"}};
+            } codes[] = {{"AMERICA", "USD"}, {"UNITED KINGDOM", "GBP"}, {"GERMANY", "EUR"}, {"FRANCE", "EUR"},
+                {"ITALY", "EUR"}, {"SPAIN", "EUR"}, {"THE NETHERLANDS", "EUR"}, {"JAPAN", "JPY"},
+                {"CANADA", "CAD"}, {"AUSTRALIA", "AUD"}, {"SWITZERLAND", "CHF"}, {"CHINA", "CNY"},
+                {"INDIA", "INR"}, {"BRAZIL", "BRL"}, {"SWEDEN", "SEK"}, {"NORWAY", "NOK"}, {"DENMARK", "DKK"},
+                {"POLAND", "PLN"}, {"RUSSIA", "RUB"}, {"MEXICO", "MXN"}};
             const QString territory = value.toUpper();
             bool found = false;
             for (const auto &c : codes) {
@@ -508,29 +510,32 @@ void NlsSettings::applyParameterText(const QString &text)
 
 namespace {
 
-const char *const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char *const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST",
+    "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 const char *const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 const char *const kRomanMonths[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
 QString spellCardinal(qint64 n)
 {
-    static const char *const ones[] = {"ZERO",    "ONE",     "TWO",       "THREE",    "FOUR",
-                                       "FIVE",    "SIX",     "SEVEN",     "EIGHT",    "NINE",
-                                       "TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
-                                       "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
-    static const char *const tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    static const char *const ones[]
+        = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN", "ELEVEN",
+            "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char *const tens[]
+        = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
     if (n < 0)
         return QStringLiteral("MINUS ") + spellCardinal(-n);
     if (n < 20)
         return QString::fromLatin1(ones[n]);
     if (n < 100)
-        return QString::fromLatin1(tens[n / 10]) + (n % 10 ? QStringLiteral("-") + QString::fromLatin1(ones[n % 10]) : QString());
-    struct Scale {
+        return QString::fromLatin1(tens[n / 10])
+            + (n % 10 ? QStringLiteral("-") + QString::fromLatin1(ones[n % 10]) : QString());
+    struct Scale
+    {
         qint64 value;
         const char *name;
     };
-    static const Scale scales[] = {{1000000000, "BILLION"}, {1000000, "MILLION"}, {1000, "THOUSAND"}, {100, "HUNDRED"}};
+    static const Scale scales[]
+        = {{1000000000, "BILLION"}, {1000000, "MILLION"}, {1000, "THOUSAND"}, {100, "HUNDRED"}};
     for (const Scale &s : scales) {
         if (n >= s.value) {
             QString text = spellCardinal(n / s.value) + QLatin1Char(' ') + QString::fromLatin1(s.name);
@@ -547,10 +552,11 @@ QString spellOrdinal(qint64 n)
     QString text = spellCardinal(n);
     int start = int(std::max(text.lastIndexOf(QLatin1Char(' ')), text.lastIndexOf(QLatin1Char('-')))) + 1;
     const QString last = text.mid(start);
-    static const struct {
+    static const struct
+    {
         const char *cardinal, *ordinal;
-    } irregular[] = {{"ONE", "FIRST"},  {"TWO", "SECOND"}, {"THREE", "THIRD"}, {"FIVE", "FIFTH"},
-                     {"EIGHT", "EIGHTH"}, {"NINE", "NINTH"}, {"TWELVE", "TWELFTH"}};
+    } irregular[] = {{"ONE", "FIRST"}, {"TWO", "SECOND"}, {"THREE", "THIRD"}, {"FIVE", "FIFTH"},
+        {"EIGHT", "EIGHTH"}, {"NINE", "NINTH"}, {"TWELVE", "TWELFTH"}};
     for (const auto &w : irregular) {
         if (last == QLatin1String(w.cardinal))
             return text.left(start) + QString::fromLatin1(w.ordinal);
@@ -566,20 +572,25 @@ QString ordinalSuffix(qint64 n)
     if (a % 100 >= 11 && a % 100 <= 13)
         return QStringLiteral("TH");
     switch (a % 10) {
-    case 1: return QStringLiteral("ST");
-    case 2: return QStringLiteral("ND");
-    case 3: return QStringLiteral("RD");
-    default: return QStringLiteral("TH");
+    case 1:
+        return QStringLiteral("ST");
+    case 2:
+        return QStringLiteral("ND");
+    case 3:
+        return QStringLiteral("RD");
+    default:
+        return QStringLiteral("TH");
     }
 }
 
 QString romanNumeral(int n)
 {
-    static const struct {
+    static const struct
+    {
         int value;
         const char *text;
     } parts[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
-                 {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+        {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
     QString text;
     for (const auto &p : parts) {
         while (n >= p.value) {
@@ -689,7 +700,8 @@ enum class El {
     Era,
 };
 
-struct DateToken {
+struct DateToken
+{
     El kind = El::Literal;
     QString text; // as written, or the literal text
     int ffDigits = 0;
@@ -698,27 +710,70 @@ struct DateToken {
     bool sp = false;
 };
 
-struct ElementName {
+struct ElementName
+{
     const char *name;
     El kind;
 };
 
 // Longest names first so that the tokenizer takes "DDD" before "DD" and "MONTH" before "MON".
 const ElementName kElements[] = {
-    {"SYYYY", El::SYYYY}, {"SSSSS", El::SSSSS}, {"MONTH", El::MONTH}, {"Y,YYY", El::YCommaYYY},
-    {"SYEAR", El::SYEAR}, {"A.M.", El::AMDots}, {"P.M.", El::AMDots}, {"A.D.", El::ADDots},
-    {"B.C.", El::ADDots}, {"YYYY", El::YYYY},   {"RRRR", El::RRRR},   {"IYYY", El::IYYY},
-    {"HH24", El::HH24},   {"HH12", El::HH12},   {"YEAR", El::YEAR},   {"YYY", El::YYY},
-    {"IYY", El::IYY},     {"DDD", El::DDD},     {"MON", El::MON},     {"DAY", El::DAY},
-    {"SCC", El::SCC},     {"TZH", El::TZ},      {"TZM", El::TZ},      {"TZR", El::TZ},
-    {"TZD", El::TZ},      {"YY", El::YY},       {"RR", El::RR},       {"IY", El::IY},
-    {"MM", El::MM},       {"MI", El::MI},       {"DD", El::DD},       {"DY", El::DY},
-    {"DL", El::DL},       {"DS", El::DS},       {"HH", El::HH},       {"SS", El::SS},
-    {"FF", El::FF},       {"AM", El::AM},       {"PM", El::AM},       {"AD", El::AD},
-    {"BC", El::AD},       {"CC", El::CC},       {"WW", El::WW},       {"IW", El::IW},
-    {"RM", El::RM},       {"TS", El::TS},       {"FM", El::FM},       {"FX", El::FX},
-    {"EE", El::Era},      {"Y", El::Y},         {"I", El::I},         {"D", El::D},
-    {"J", El::J},         {"Q", El::Q},         {"W", El::W},         {"X", El::X},
+    {"SYYYY", El::SYYYY},
+    {"SSSSS", El::SSSSS},
+    {"MONTH", El::MONTH},
+    {"Y,YYY", El::YCommaYYY},
+    {"SYEAR", El::SYEAR},
+    {"A.M.", El::AMDots},
+    {"P.M.", El::AMDots},
+    {"A.D.", El::ADDots},
+    {"B.C.", El::ADDots},
+    {"YYYY", El::YYYY},
+    {"RRRR", El::RRRR},
+    {"IYYY", El::IYYY},
+    {"HH24", El::HH24},
+    {"HH12", El::HH12},
+    {"YEAR", El::YEAR},
+    {"YYY", El::YYY},
+    {"IYY", El::IYY},
+    {"DDD", El::DDD},
+    {"MON", El::MON},
+    {"DAY", El::DAY},
+    {"SCC", El::SCC},
+    {"TZH", El::TZ},
+    {"TZM", El::TZ},
+    {"TZR", El::TZ},
+    {"TZD", El::TZ},
+    {"YY", El::YY},
+    {"RR", El::RR},
+    {"IY", El::IY},
+    {"MM", El::MM},
+    {"MI", El::MI},
+    {"DD", El::DD},
+    {"DY", El::DY},
+    {"DL", El::DL},
+    {"DS", El::DS},
+    {"HH", El::HH},
+    {"SS", El::SS},
+    {"FF", El::FF},
+    {"AM", El::AM},
+    {"PM", El::AM},
+    {"AD", El::AD},
+    {"BC", El::AD},
+    {"CC", El::CC},
+    {"WW", El::WW},
+    {"IW", El::IW},
+    {"RM", El::RM},
+    {"TS", El::TS},
+    {"FM", El::FM},
+    {"FX", El::FX},
+    {"EE", El::Era},
+    {"Y", El::Y},
+    {"I", El::I},
+    {"D", El::D},
+    {"J", El::J},
+    {"Q", El::Q},
+    {"W", El::W},
+    {"X", El::X},
     {"E", El::Era},
 };
 
@@ -783,7 +838,7 @@ std::vector<DateToken> tokenizeDateFormat(const QString &format)
             if (!tokens.empty() && tokens.back().kind == El::Literal)
                 tokens.back().text += c;
             else
-                tokens.push_back(DateToken{El::Literal, QString(c)});
+                tokens.push_back(DateToken {El::Literal, QString(c)});
             ++i;
             continue;
         }
@@ -829,9 +884,12 @@ std::vector<DateToken> tokenizeDateFormat(const QString &format)
 QString expansionOf(El kind)
 {
     switch (kind) {
-    case El::DL: return QStringLiteral("fmDay, Month fmDD, YYYY");
-    case El::DS: return QStringLiteral("MM/DD/RRRR");
-    default: return QStringLiteral("HH:MI:SS AM");
+    case El::DL:
+        return QStringLiteral("fmDay, Month fmDD, YYYY");
+    case El::DS:
+        return QStringLiteral("MM/DD/RRRR");
+    default:
+        return QStringLiteral("HH:MI:SS AM");
     }
 }
 
@@ -850,7 +908,7 @@ std::vector<DateToken> expandedTokens(const QString &format)
         }
         // The expansion's own FM must not leak into the rest of the model.
         if (fills % 2)
-            tokens.push_back(DateToken{El::FM, QStringLiteral("FM")});
+            tokens.push_back(DateToken {El::FM, QStringLiteral("FM")});
     }
     return tokens;
 }
@@ -914,20 +972,45 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
         int width = 0;
         QString sign;
         switch (t.kind) {
-        case El::FM: fill = !fill; continue;
-        case El::FX: continue;
+        case El::FM:
+            fill = !fill;
+            continue;
+        case El::FX:
+            continue;
         case El::Literal:
-        case El::Quoted: out += t.text; continue;
-        case El::MONTH: name(QString::fromLatin1(kMonths[v.month - 1]), 9); continue;
-        case El::MON: name(QString::fromLatin1(kMonths[v.month - 1]).left(3), 3); continue;
-        case El::DAY: name(QString::fromLatin1(kDays[v.dayOfWeek()]), 9); continue;
-        case El::DY: name(QString::fromLatin1(kDays[v.dayOfWeek()]).left(3), 3); continue;
-        case El::RM: name(QString::fromLatin1(kRomanMonths[v.month - 1]), 4); continue;
-        case El::AM: name(v.hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"), 0); continue;
-        case El::AMDots: name(v.hour >= 12 ? QStringLiteral("P.M.") : QStringLiteral("A.M."), 0); continue;
-        case El::AD: name(v.year < 0 ? QStringLiteral("BC") : QStringLiteral("AD"), 0); continue;
-        case El::ADDots: name(v.year < 0 ? QStringLiteral("B.C.") : QStringLiteral("A.D."), 0); continue;
-        case El::X: out += QLatin1Char('.'); continue;
+        case El::Quoted:
+            out += t.text;
+            continue;
+        case El::MONTH:
+            name(QString::fromLatin1(kMonths[v.month - 1]), 9);
+            continue;
+        case El::MON:
+            name(QString::fromLatin1(kMonths[v.month - 1]).left(3), 3);
+            continue;
+        case El::DAY:
+            name(QString::fromLatin1(kDays[v.dayOfWeek()]), 9);
+            continue;
+        case El::DY:
+            name(QString::fromLatin1(kDays[v.dayOfWeek()]).left(3), 3);
+            continue;
+        case El::RM:
+            name(QString::fromLatin1(kRomanMonths[v.month - 1]), 4);
+            continue;
+        case El::AM:
+            name(v.hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"), 0);
+            continue;
+        case El::AMDots:
+            name(v.hour >= 12 ? QStringLiteral("P.M.") : QStringLiteral("A.M."), 0);
+            continue;
+        case El::AD:
+            name(v.year < 0 ? QStringLiteral("BC") : QStringLiteral("AD"), 0);
+            continue;
+        case El::ADDots:
+            name(v.year < 0 ? QStringLiteral("B.C.") : QStringLiteral("A.D."), 0);
+            continue;
+        case El::X:
+            out += QLatin1Char('.');
+            continue;
         case El::YEAR:
         case El::SYEAR:
             if (t.kind == El::SYEAR)
@@ -945,7 +1028,10 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
             width = 4;
             break;
         case El::YYYY:
-        case El::RRRR: number = absYear; width = 4; break;
+        case El::RRRR:
+            number = absYear;
+            width = 4;
+            break;
         case El::YCommaYYY: {
             QString text = zeroPadded(absYear, 4, fill);
             if (text.size() > 3)
@@ -953,10 +1039,19 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
             out += text;
             continue;
         }
-        case El::YYY: number = absYear % 1000; width = 3; break;
+        case El::YYY:
+            number = absYear % 1000;
+            width = 3;
+            break;
         case El::YY:
-        case El::RR: number = absYear % 100; width = 2; break;
-        case El::Y: number = absYear % 10; width = 1; break;
+        case El::RR:
+            number = absYear % 100;
+            width = 2;
+            break;
+        case El::Y:
+            number = absYear % 10;
+            width = 1;
+            break;
         case El::IYYY:
         case El::IYY:
         case El::IY:
@@ -975,10 +1070,22 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
             number = (absYear + 99) / 100;
             width = 2;
             break;
-        case El::Q: number = (v.month - 1) / 3 + 1; width = 1; break;
-        case El::MM: number = v.month; width = 2; break;
-        case El::WW: number = (v.dayOfYear() - 1) / 7 + 1; width = 2; break;
-        case El::W: number = (v.day - 1) / 7 + 1; width = 1; break;
+        case El::Q:
+            number = (v.month - 1) / 3 + 1;
+            width = 1;
+            break;
+        case El::MM:
+            number = v.month;
+            width = 2;
+            break;
+        case El::WW:
+            number = (v.dayOfYear() - 1) / 7 + 1;
+            width = 2;
+            break;
+        case El::W:
+            number = (v.day - 1) / 7 + 1;
+            width = 1;
+            break;
         case El::IW: {
             int isoYear = 0, week = 0;
             isoWeek(v, isoYear, week);
@@ -986,17 +1093,45 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
             width = 2;
             break;
         }
-        case El::DDD: number = v.dayOfYear(); width = 3; break;
-        case El::DD: number = v.day; width = 2; break;
-        case El::D: number = v.dayOfWeek() + 1; width = 1; break;
-        case El::J: number = v.julianDay(); width = 7; break;
+        case El::DDD:
+            number = v.dayOfYear();
+            width = 3;
+            break;
+        case El::DD:
+            number = v.day;
+            width = 2;
+            break;
+        case El::D:
+            number = v.dayOfWeek() + 1;
+            width = 1;
+            break;
+        case El::J:
+            number = v.julianDay();
+            width = 7;
+            break;
         case El::HH:
-        case El::HH12: number = v.hour % 12 == 0 ? 12 : v.hour % 12; width = 2; break;
-        case El::HH24: number = v.hour; width = 2; break;
-        case El::MI: number = v.minute; width = 2; break;
-        case El::SS: number = v.second; width = 2; break;
-        case El::SSSSS: number = v.secondsOfDay(); width = 5; break;
-        default: continue;
+        case El::HH12:
+            number = v.hour % 12 == 0 ? 12 : v.hour % 12;
+            width = 2;
+            break;
+        case El::HH24:
+            number = v.hour;
+            width = 2;
+            break;
+        case El::MI:
+            number = v.minute;
+            width = 2;
+            break;
+        case El::SS:
+            number = v.second;
+            width = 2;
+            break;
+        case El::SSSSS:
+            number = v.secondsOfDay();
+            width = 5;
+            break;
+        default:
+            continue;
         }
         out += sign;
         if (t.sp) {
@@ -1020,12 +1155,30 @@ namespace {
 class DateParser
 {
 public:
-    DateParser(const QString &text, const OraDateTime &now) : m_text(text), m_now(now) {}
+    DateParser(const QString &text, const OraDateTime &now)
+        : m_text(text)
+        , m_now(now)
+    { }
 
     OraDateTime run(const std::vector<DateToken> &tokens);
 
 private:
-    enum Group { YearG, MonthG, HourG, WeekdayG, DayG, DddG, JG, MinuteG, SecondG, SssssG, FfG, AmG, EraG, GroupCount };
+    enum Group {
+        YearG,
+        MonthG,
+        HourG,
+        WeekdayG,
+        DayG,
+        DddG,
+        JG,
+        MinuteG,
+        SecondG,
+        SssssG,
+        FfG,
+        AmG,
+        EraG,
+        GroupCount
+    };
 
     void checkModel(const std::vector<DateToken> &tokens) const;
     void skipBlanks();
@@ -1045,6 +1198,7 @@ private:
     qsizetype m_pos = 0;
     bool m_fx = false;
     bool m_fill = false;
+    bool m_nextNumeric = false; // the model's next element reads digits too
 
     std::optional<int> m_year, m_month, m_day, m_ddd, m_hour12, m_hour24, m_minute, m_second, m_sssss;
     std::optional<qint64> m_julian;
@@ -1098,36 +1252,71 @@ void DateParser::checkModel(const std::vector<DateToken> &tokens) const
         case El::TZ:
         case El::Era:
             fail(1821, "date format not recognized");
-        case El::SYYYY: hasSignedYear = true; group = YearG; break;
+        case El::SYYYY:
+            hasSignedYear = true;
+            group = YearG;
+            break;
         case El::YYYY:
         case El::YCommaYYY:
         case El::YYY:
         case El::YY:
         case El::Y:
         case El::RRRR:
-        case El::RR: group = YearG; break;
+        case El::RR:
+            group = YearG;
+            break;
         case El::MM:
         case El::MON:
         case El::MONTH:
-        case El::RM: group = MonthG; break;
+        case El::RM:
+            group = MonthG;
+            break;
         case El::HH:
-        case El::HH12: group = HourG; break;
-        case El::HH24: hasHh24 = true; group = HourG; break;
+        case El::HH12:
+            group = HourG;
+            break;
+        case El::HH24:
+            hasHh24 = true;
+            group = HourG;
+            break;
         case El::D:
         case El::DAY:
-        case El::DY: group = WeekdayG; break;
-        case El::DD: group = DayG; break;
-        case El::DDD: group = DddG; break;
-        case El::J: group = JG; break;
-        case El::MI: group = MinuteG; break;
-        case El::SS: group = SecondG; break;
-        case El::SSSSS: group = SssssG; break;
-        case El::FF: group = FfG; break;
+        case El::DY:
+            group = WeekdayG;
+            break;
+        case El::DD:
+            group = DayG;
+            break;
+        case El::DDD:
+            group = DddG;
+            break;
+        case El::J:
+            group = JG;
+            break;
+        case El::MI:
+            group = MinuteG;
+            break;
+        case El::SS:
+            group = SecondG;
+            break;
+        case El::SSSSS:
+            group = SssssG;
+            break;
+        case El::FF:
+            group = FfG;
+            break;
         case El::AM:
-        case El::AMDots: hasAm = true; group = AmG; break;
+        case El::AMDots:
+            hasAm = true;
+            group = AmG;
+            break;
         case El::AD:
-        case El::ADDots: hasEra = true; group = EraG; break;
-        default: break;
+        case El::ADDots:
+            hasEra = true;
+            group = EraG;
+            break;
+        default:
+            break;
         }
         if (group < 0)
             continue;
@@ -1136,13 +1325,20 @@ void DateParser::checkModel(const std::vector<DateToken> &tokens) const
             fail(1810, "format code appears twice");
         if (!kinds.empty()) {
             switch (group) {
-            case YearG: fail(1812, "year may only be specified once");
-            case MonthG: fail(1816, "month may only be specified once");
-            case HourG: fail(1813, "hour may only be specified once");
-            case WeekdayG: fail(1817, "day of week may only be specified once");
-            case AmG: fail(1814, "AM/PM conflicts with use of A.M./P.M.");
-            case EraG: fail(1815, "BC/AD conflicts with use of B.C./A.D.");
-            default: fail(1810, "format code appears twice");
+            case YearG:
+                fail(1812, "year may only be specified once");
+            case MonthG:
+                fail(1816, "month may only be specified once");
+            case HourG:
+                fail(1813, "hour may only be specified once");
+            case WeekdayG:
+                fail(1817, "day of week may only be specified once");
+            case AmG:
+                fail(1814, "AM/PM conflicts with use of A.M./P.M.");
+            case EraG:
+                fail(1815, "BC/AD conflicts with use of B.C./A.D.");
+            default:
+                fail(1810, "format code appears twice");
             }
         }
         kinds.push_back(t.kind);
@@ -1276,7 +1472,8 @@ void DateParser::element(const DateToken &t)
     case El::YYYY:
     case El::RRRR: {
         bool negative = false;
-        if (t.kind == El::SYYYY && !atEnd() && (m_text[m_pos] == QLatin1Char('-') || m_text[m_pos] == QLatin1Char('+'))) {
+        if (t.kind == El::SYYYY && !atEnd()
+            && (m_text[m_pos] == QLatin1Char('-') || m_text[m_pos] == QLatin1Char('+'))) {
             negative = m_text[m_pos] == QLatin1Char('-');
             ++m_pos;
         }
@@ -1305,7 +1502,7 @@ void DateParser::element(const DateToken &t)
     case El::RR: {
         // Outside FX a four-digit year fits a two-digit element, as 'RR' also reads 'RRRR'.
         const int run = digitRun();
-        if (!m_fx && run > 2 && run <= 4) {
+        if (!m_fx && run > 2 && run <= 4 && !m_nextNumeric) {
             m_year = readNumber(4);
         } else {
             const int value = readNumber(2);
@@ -1313,7 +1510,9 @@ void DateParser::element(const DateToken &t)
         }
         break;
     }
-    case El::Y: m_year = m_now.year - m_now.year % 10 + readNumber(1); break;
+    case El::Y:
+        m_year = m_now.year - m_now.year % 10 + readNumber(1);
+        break;
     case El::MM:
     case El::MON:
     case El::MONTH: {
@@ -1458,7 +1657,8 @@ void DateParser::element(const DateToken &t)
             fail(1861, "literal does not match format string");
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (t.sp)
         fail(1820, "format code cannot appear in date input format");
@@ -1499,6 +1699,13 @@ OraDateTime DateParser::run(const std::vector<DateToken> &tokens)
         }
         if (atEnd())
             fail(1840, "input value not long enough for date format");
+        m_nextNumeric = false;
+        for (size_t k = i + 1; k < tokens.size(); ++k) {
+            if (tokens[k].kind == El::FM || tokens[k].kind == El::FX)
+                continue;
+            m_nextNumeric = isNumericElement(tokens[k].kind) || tokens[k].kind == El::FF;
+            break;
+        }
         element(t);
     }
     if (!m_fx)
@@ -1560,7 +1767,8 @@ OraDateTime DateParser::assemble()
 
 } // namespace
 
-OraDateTime parseDateTime(const QString &text, const QString &format, bool isTimestamp, const OraDateTime &now)
+OraDateTime parseDateTime(
+    const QString &text, const QString &format, bool isTimestamp, const OraDateTime &now)
 {
     const std::vector<DateToken> tokens = expandedTokens(format);
     if (!isTimestamp) {
@@ -1578,7 +1786,8 @@ OraDateTime parseDateTime(const QString &text, const QString &format, bool isTim
 
 namespace {
 
-struct NumberModel {
+struct NumberModel
+{
     enum Sign { DefaultSign, LeadingS, TrailingS, TrailingMI, Brackets };
     enum Currency { NoCurrency, Dollar, Local, Iso, Dual };
 
@@ -1602,7 +1811,8 @@ struct NumberModel {
 
     int integerPositions() const
     {
-        return int(std::count_if(integer.begin(), integer.end(), [](char c) { return c == '9' || c == '0'; }));
+        return int(
+            std::count_if(integer.begin(), integer.end(), [](char c) { return c == '9' || c == '0'; }));
     }
 };
 
@@ -1681,10 +1891,10 @@ NumberModel parseNumberFormat(const QString &format)
         case 'U':
             if (m.currency != NumberModel::NoCurrency)
                 badNumberModel();
-            m.currency = c == QLatin1Char('$')   ? NumberModel::Dollar
-                         : c == QLatin1Char('L') ? NumberModel::Local
-                         : c == QLatin1Char('C') ? NumberModel::Iso
-                                                 : NumberModel::Dual;
+            m.currency = c == QLatin1Char('$') ? NumberModel::Dollar
+                : c == QLatin1Char('L')        ? NumberModel::Local
+                : c == QLatin1Char('C')        ? NumberModel::Iso
+                                               : NumberModel::Dual;
             m.currencyTrailing = anyDigit && i + 1 >= n;
             ++i;
             break;
@@ -1705,13 +1915,15 @@ NumberModel parseNumberFormat(const QString &format)
             ++i;
             break;
         case 'M':
-            if (i + 1 >= n || upper[i + 1] != QLatin1Char('I') || i + 2 != n || m.sign != NumberModel::DefaultSign)
+            if (i + 1 >= n || upper[i + 1] != QLatin1Char('I') || i + 2 != n
+                || m.sign != NumberModel::DefaultSign)
                 badNumberModel();
             m.sign = NumberModel::TrailingMI;
             i += 2;
             break;
         case 'P':
-            if (i + 1 >= n || upper[i + 1] != QLatin1Char('R') || i + 2 != n || m.sign != NumberModel::DefaultSign)
+            if (i + 1 >= n || upper[i + 1] != QLatin1Char('R') || i + 2 != n
+                || m.sign != NumberModel::DefaultSign)
                 badNumberModel();
             m.sign = NumberModel::Brackets;
             i += 2;
@@ -1730,8 +1942,9 @@ NumberModel parseNumberFormat(const QString &format)
             break;
         case 'X':
             if (!m.hex) {
-                if (std::any_of(m.integer.begin(), m.integer.end(), [](char d) { return d != '0'; }) || m.decimal
-                    || m.currency != NumberModel::NoCurrency || m.sign != NumberModel::DefaultSign || m.blankZero)
+                if (std::any_of(m.integer.begin(), m.integer.end(), [](char d) { return d != '0'; })
+                    || m.decimal || m.currency != NumberModel::NoCurrency
+                    || m.sign != NumberModel::DefaultSign || m.blankZero)
                     badNumberModel();
                 m.hex = true;
                 m.hexLower = format[i] == QLatin1Char('x');
@@ -1753,11 +1966,15 @@ NumberModel parseNumberFormat(const QString &format)
 int currencyWidth(const NumberModel &m, const NlsSettings &nls)
 {
     switch (m.currency) {
-    case NumberModel::Dollar: return 1;
+    case NumberModel::Dollar:
+        return 1;
     case NumberModel::Local:
-    case NumberModel::Dual: return 10;
-    case NumberModel::Iso: return int(nls.isoCurrency.size());
-    default: return 0;
+    case NumberModel::Dual:
+        return 10;
+    case NumberModel::Iso:
+        return int(nls.isoCurrency.size());
+    default:
+        return 0;
     }
 }
 
@@ -1773,17 +1990,23 @@ int fieldWidth(const NumberModel &m, const NlsSettings &nls)
 QString currencyText(const NumberModel &m, const NlsSettings &nls)
 {
     switch (m.currency) {
-    case NumberModel::Dollar: return QStringLiteral("$");
-    case NumberModel::Local: return nls.currency;
-    case NumberModel::Iso: return nls.isoCurrency;
-    case NumberModel::Dual: return nls.dualCurrency;
-    default: return {};
+    case NumberModel::Dollar:
+        return QStringLiteral("$");
+    case NumberModel::Local:
+        return nls.currency;
+    case NumberModel::Iso:
+        return nls.isoCurrency;
+    case NumberModel::Dual:
+        return nls.dualCurrency;
+    default:
+        return {};
     }
 }
 
 // Puts sign and currency around the digits. The currency symbol and a leading sign float to the
 // first digit; the blanks Oracle reserves for them stay in front.
-QString decorate(const NumberModel &m, const NlsSettings &nls, const QString &body, int leadingBlanks, bool negative)
+QString decorate(
+    const NumberModel &m, const NlsSettings &nls, const QString &body, int leadingBlanks, bool negative)
 {
     QString prefix, suffix;
     int blanks = leadingBlanks;
@@ -1794,9 +2017,15 @@ QString decorate(const NumberModel &m, const NlsSettings &nls, const QString &bo
         else
             ++blanks;
         break;
-    case NumberModel::LeadingS: prefix = negative ? QStringLiteral("-") : QStringLiteral("+"); break;
-    case NumberModel::TrailingS: suffix = negative ? QStringLiteral("-") : QStringLiteral("+"); break;
-    case NumberModel::TrailingMI: suffix = negative ? QStringLiteral("-") : QStringLiteral(" "); break;
+    case NumberModel::LeadingS:
+        prefix = negative ? QStringLiteral("-") : QStringLiteral("+");
+        break;
+    case NumberModel::TrailingS:
+        suffix = negative ? QStringLiteral("-") : QStringLiteral("+");
+        break;
+    case NumberModel::TrailingMI:
+        suffix = negative ? QStringLiteral("-") : QStringLiteral(" ");
+        break;
     case NumberModel::Brackets:
         prefix = negative ? QStringLiteral("<") : QStringLiteral(" ");
         suffix = negative ? QStringLiteral(">") : QStringLiteral(" ");
@@ -1824,7 +2053,9 @@ QString hashes(int count)
 
 QString exponentText(int exponent)
 {
-    return QStringLiteral("E%1%2").arg(exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("E%1%2")
+        .arg(exponent < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
 }
 
 QString plainNumberText(const Decimal &value, QChar decimalChar)
@@ -1931,7 +2162,7 @@ QString formatFixed(const NumberModel &m, const NlsSettings &nls, Decimal value)
         return hashes(width);
     // A zero shows one '0' where no decimals follow, as Oracle does for "9999".
     if (digits.empty() && m.fraction.empty() && positions > 0 && !m.blankZero)
-        digits = "0";
+        digits.push_back('0');
 
     // Digit positions from the right; a '0' in the model forces zeros from there on rightwards.
     QString intPart(int(m.integer.size()), QLatin1Char(' '));
@@ -2038,7 +2269,8 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
     auto invalid = [] { fail(1722, "invalid number"); };
     if (format.isEmpty()) {
         const QChar dec = nls.decimal;
-        const std::optional<Decimal> d = Decimal::parse(text.toStdString(), dec.unicode() < 128 ? char(dec.unicode()) : '.');
+        const std::optional<Decimal> d
+            = Decimal::parse(text.toStdString(), dec.unicode() < 128 ? char(dec.unicode()) : '.');
         if (!d)
             invalid();
         return *d;
@@ -2059,9 +2291,9 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
         UInt128 v = 0;
         for (QChar c : s) {
             const int digit = c.isDigit() ? c.digitValue()
-                              : (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
-                                  ? c.toUpper().unicode() - 'A' + 10
-                                  : -1;
+                : (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'))
+                ? c.toUpper().unicode() - 'A' + 10
+                : -1;
             if (digit < 0)
                 invalid();
             v = v * 16 + unsigned(digit);
@@ -2091,13 +2323,14 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
         negative = bracket = true;
         ++pos;
     } else if ((m.sign == NumberModel::DefaultSign || m.sign == NumberModel::LeadingS)
-               && (peek(QLatin1Char('-')) || peek(QLatin1Char('+')))) {
+        && (peek(QLatin1Char('-')) || peek(QLatin1Char('+')))) {
         negative = s[pos] == QLatin1Char('-');
         ++pos;
     }
     if (m.currency != NumberModel::NoCurrency && !m.currencyTrailing)
         skipCurrency();
-    const bool hasGroup = std::any_of(m.integer.begin(), m.integer.end(), [](char c) { return c == ',' || c == 'G'; });
+    const bool hasGroup
+        = std::any_of(m.integer.begin(), m.integer.end(), [](char c) { return c == ',' || c == 'G'; });
     const QChar decimalChar = m.decimal == 'D' ? nls.decimal : QLatin1Char('.');
     std::string digits;
     int intCount = 0, fracCount = 0;
@@ -2157,7 +2390,8 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
             ++pos;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (pos != n)
         invalid();

@@ -20,10 +20,11 @@
 
 namespace engine {
 
-struct Decimal {
+struct Decimal
+{
     bool negative = false;
     std::string digits; // significant digits, no leading or trailing zeros; empty for zero
-    int point = 0;      // the value is 0.<digits> x 10^point
+    int point = 0; // the value is 0.<digits> x 10^point
 
     static Decimal fromInt(qint64 value);
     static Decimal fromDouble(double value, int significant = 15);
@@ -48,7 +49,8 @@ struct Decimal {
 };
 
 // A datetime value of Oracle's calendar. nanos is kept for timestamps; a DATE has none.
-struct OraDateTime {
+struct OraDateTime
+{
     int year = 1; // -4712..9999, never 0
     int month = 1;
     int day = 1;
@@ -57,13 +59,16 @@ struct OraDateTime {
     int second = 0;
     int nanos = 0;
 
-    qint64 julianDay() const;           // Oracle's J: 2451545 is 1 January 2000
+    qint64 julianDay() const; // Oracle's J: 2451545 is 1 January 2000
     int secondsOfDay() const { return hour * 3600 + minute * 60 + second; }
     qint64 totalSeconds() const { return julianDay() * 86400 + secondsOfDay(); }
-    int dayOfWeek() const;              // 0 = Sunday .. 6 = Saturday
+    int dayOfWeek() const; // 0 = Sunday .. 6 = Saturday
     int dayOfYear() const;
     static OraDateTime fromJulianDay(qint64 jdn, int secondsOfDay = 0);
-    static OraDateTime fromTotalSeconds(qint64 seconds) { return fromJulianDay(seconds / 86400, int(seconds % 86400)); }
+    static OraDateTime fromTotalSeconds(qint64 seconds)
+    {
+        return fromJulianDay(seconds / 86400, int(seconds % 86400));
+    }
     static bool validYear(int year) { return year >= -4712 && year <= 9999 && year != 0; }
     static int lastDayOfMonth(int year, int month);
     bool operator==(const OraDateTime &) const = default;
@@ -81,7 +86,8 @@ std::string timestampStorageText(const OraDateTime &value);
 
 // The NLS values the format models read; an 'nlsparam' argument of TO_CHAR, TO_DATE or
 // TO_NUMBER overrides them for one call.
-struct NlsSettings {
+struct NlsSettings
+{
     QChar decimal = QLatin1Char('.');
     QChar group = QLatin1Char(',');
     QString currency = QStringLiteral("$");
@@ -98,7 +104,8 @@ struct NlsSettings {
 QString formatDateTime(const OraDateTime &value, const QString &format, bool isTimestamp, int fractionDigits);
 
 // TO_DATE / TO_TIMESTAMP. now gives the year and month a model leaves out.
-OraDateTime parseDateTime(const QString &text, const QString &format, bool isTimestamp, const OraDateTime &now);
+OraDateTime parseDateTime(
+    const QString &text, const QString &format, bool isTimestamp, const OraDateTime &now);
 
 // TO_CHAR of a number; an empty format is TO_CHAR without one.
 QString formatNumberModel(const Decimal &value, const QString &format, const NlsSettings &nls);

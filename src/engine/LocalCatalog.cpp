@@ -129,7 +129,8 @@ void bootstrapCatalog(sqlite3 *db)
                     "INSERT INTO \"vm$meta\" VALUES ('next_object_id', 100), ('next_user_id', 100), ('next_constraint', 10000);"
                     "INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, last_ddl_time, timestamp) "
                     "VALUES (10, 'SYS', 'DUAL', 'TABLE', datetime('now'), datetime('now'), datetime('now'));"
-                    "INSERT INTO \"vm$synonyms\" VALUES (11, 'PUBLIC', 'DUAL', 'SYS', 'DUAL', NULL);"));
+                    "INSERT INTO \"vm$synonyms\" VALUES (11, 'PUBLIC', 'DUAL', 'SYS', 'DUAL', NULL);"
+                    "INSERT INTO \"vm$tab_privs\" VALUES ('PUBLIC', 'SYS', 'DUAL', 'SYS', 'SELECT', 'NO');"));
 }
 
 LocalCatalog::LocalCatalog(sqlite3 *db, LocalSession &session) : m_db(db), m_session(session) {}

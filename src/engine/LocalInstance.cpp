@@ -422,6 +422,18 @@ void LocalInstance::dropSequenceCache(const QString &key)
 
 // ================================================================ cursor
 
+// Oracle's NUMBER is decimal: 0.1 + 0.2 is 0.3. A double result is rounded to the 15
+// significant digits a double holds exactly, so the binary noise never reaches the user.
+QVariant decimalValue(double d)
+{
+    if (!std::isfinite(d))
+        return d;
+    const double r = QString::number(d, 'g', 15).toDouble();
+    if (std::fabs(r) < 9.2e18 && r == std::floor(r))
+        return qint64(r);
+    return r;
+}
+
 class LocalCursor : public EngineCursor
 {
 public:
@@ -471,7 +483,7 @@ private:
             if (t == SQLITE_INTEGER)
                 return qint64(sqlite3_column_int64(m_stmt, c));
             if (t == SQLITE_FLOAT)
-                return sqlite3_column_double(m_stmt, c);
+                return decimalValue(sqlite3_column_double(m_stmt, c));
             bool ok = false;
             const QString s = text();
             const qint64 i = s.toLongLong(&ok);
@@ -481,10 +493,10 @@ private:
             return ok ? QVariant(d) : QVariant(s);
         }
         switch (t) {
+        case SQLITE_FLOAT:
+            return decimalValue(sqlite3_column_double(m_stmt, c));
         case SQLITE_INTEGER:
             return type.isCharacter() ? QVariant(QString::number(sqlite3_column_int64(m_stmt, c))) : QVariant(qint64(sqlite3_column_int64(m_stmt, c)));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(m_stmt, c);
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
         default:

@@ -88,6 +88,7 @@ public:
     bool loggedIn() const { return m_db != nullptr; }
     QString user() const { return m_env.user; }
     SessionEnv &env() { return m_env; }
+    const SessionEnv &env() const { return m_env; }
 
     // Runs one statement; a query returns its cursor (fetching on demand), anything else
     // returns null and sets *rows. OUT binds are written back. Throws EngineError.

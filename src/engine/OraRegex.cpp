@@ -51,8 +51,8 @@ QString bracketExpression(const QString &p, qsizetype &i)
                     // Equivalence and collating classes of one character stand for it alone.
                     if (name.size() != 1)
                         fail(kind == QLatin1Char('=') ? 12730 : 12731,
-                             kind == QLatin1Char('=') ? "invalid equivalence class in regular expression"
-                                                      : "invalid collation class in regular expression");
+                            kind == QLatin1Char('=') ? "invalid equivalence class in regular expression"
+                                                     : "invalid collation class in regular expression");
                     out += escaped(name[0]);
                 }
                 i = end + 2;
@@ -139,12 +139,23 @@ QRegularExpression compileOracleRegex(const QString &pattern, const QString &fla
     bool caseInsensitive = false, dotAll = false, multiline = false, extended = false;
     for (QChar f : flags) {
         switch (f.unicode()) {
-        case 'i': caseInsensitive = true; break;
-        case 'c': caseInsensitive = false; break;
-        case 'n': dotAll = true; break;
-        case 'm': multiline = true; break;
-        case 'x': extended = true; break;
-        default: fail(1760, "illegal argument for function");
+        case 'i':
+            caseInsensitive = true;
+            break;
+        case 'c':
+            caseInsensitive = false;
+            break;
+        case 'n':
+            dotAll = true;
+            break;
+        case 'm':
+            multiline = true;
+            break;
+        case 'x':
+            extended = true;
+            break;
+        default:
+            fail(1760, "illegal argument for function");
         }
     }
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;

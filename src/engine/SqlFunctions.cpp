@@ -49,8 +49,9 @@ __extension__ typedef unsigned __int128 UInt128;
 
 [[noreturn]] void inconsistentTypes(const char *expected, const char *got)
 {
-    fail(932, QStringLiteral("inconsistent datatypes: expected %1 got %2")
-                  .arg(QLatin1String(expected), QLatin1String(got)));
+    fail(932,
+        QStringLiteral("inconsistent datatypes: expected %1 got %2")
+            .arg(QLatin1String(expected), QLatin1String(got)));
 }
 
 void reportError(sqlite3_context *ctx, const QString &message)
@@ -62,7 +63,7 @@ void reportError(sqlite3_context *ctx, const QString &message)
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 // Strict functions return NULL as soon as one argument is NULL, as most of Oracle's do.
-template <Function F, bool Strict>
+template<Function F, bool Strict>
 void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (Strict) {
@@ -101,6 +102,8 @@ NlsSettings nlsOf(const SessionEnv &env)
     }
     nls.currency = env.nlsCurrency;
     nls.dualCurrency = env.nlsCurrency;
+    if (env.nlsTerritory == QLatin1String("AMERICA"))
+        return nls;
     try {
         nls.applyParameterText(QStringLiteral("NLS_ISO_CURRENCY = '%1'").arg(env.nlsTerritory));
     } catch (const EngineError &) {
@@ -112,7 +115,8 @@ NlsSettings nlsOf(const SessionEnv &env)
 OraDateTime fromQDateTime(const QDateTime &value)
 {
     const QTime time = value.time();
-    OraDateTime v = OraDateTime::fromJulianDay(value.date().toJulianDay(), time.msecsSinceStartOfDay() / 1000);
+    OraDateTime v
+        = OraDateTime::fromJulianDay(value.date().toJulianDay(), time.msecsSinceStartOfDay() / 1000);
     v.nanos = time.msec() * 1000000;
     return v;
 }
@@ -120,8 +124,8 @@ OraDateTime fromQDateTime(const QDateTime &value)
 // Wall-clock values travel in a UTC QDateTime so that no time-zone rule shifts them.
 QDateTime toQDateTime(const OraDateTime &v)
 {
-    return QDateTime(QDate::fromJulianDay(v.julianDay()), QTime(v.hour, v.minute, v.second, v.nanos / 1000000),
-                     Qt::UTC);
+    return QDateTime(
+        QDate::fromJulianDay(v.julianDay()), QTime(v.hour, v.minute, v.second, v.nanos / 1000000), Qt::UTC);
 }
 
 OraDateTime statementTime(const SessionEnv &env)
@@ -153,7 +157,8 @@ QString hexOf(sqlite3_value *v)
 Decimal decimalArg(sqlite3_context *ctx, sqlite3_value *v)
 {
     switch (typeOf(v)) {
-    case SQLITE_INTEGER: return Decimal::fromInt(sqlite3_value_int64(v));
+    case SQLITE_INTEGER:
+        return Decimal::fromInt(sqlite3_value_int64(v));
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(v);
         if (!std::isfinite(d))
@@ -161,23 +166,30 @@ Decimal decimalArg(sqlite3_context *ctx, sqlite3_value *v)
         return Decimal::fromDouble(d);
     }
     case SQLITE_TEXT: {
-        const QChar dec = envOf(ctx).nlsNumericCharacters.isEmpty() ? QLatin1Char('.') : envOf(ctx).nlsNumericCharacters[0];
-        const std::optional<Decimal> d = Decimal::parse(utf8Of(v), dec.unicode() < 128 ? char(dec.unicode()) : '.');
+        const QChar dec = envOf(ctx).nlsNumericCharacters.isEmpty() ? QLatin1Char('.')
+                                                                    : envOf(ctx).nlsNumericCharacters[0];
+        const std::optional<Decimal> d
+            = Decimal::parse(utf8Of(v), dec.unicode() < 128 ? char(dec.unicode()) : '.');
         if (!d)
             invalidNumber();
         return *d;
     }
-    case SQLITE_BLOB: inconsistentTypes("NUMBER", "BINARY");
-    default: return {};
+    case SQLITE_BLOB:
+        inconsistentTypes("NUMBER", "BINARY");
+    default:
+        return {};
     }
 }
 
 double doubleArg(sqlite3_context *ctx, sqlite3_value *v)
 {
     switch (typeOf(v)) {
-    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    default: return decimalArg(ctx, v).toDouble();
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    default:
+        return decimalArg(ctx, v).toDouble();
     }
 }
 
@@ -195,7 +207,8 @@ qint64 integerArg(sqlite3_context *ctx, sqlite3_value *v)
 QString numberTextOf(sqlite3_context *ctx, sqlite3_value *v)
 {
     const SessionEnv &env = envOf(ctx);
-    return numberText(decimalArg(ctx, v), env.nlsNumericCharacters.isEmpty() ? QLatin1Char('.') : env.nlsNumericCharacters[0]);
+    return numberText(decimalArg(ctx, v),
+        env.nlsNumericCharacters.isEmpty() ? QLatin1Char('.') : env.nlsNumericCharacters[0]);
 }
 
 // A character argument: numbers as TO_CHAR shows them, RAW as its hexadecimal text.
@@ -203,9 +216,12 @@ QString stringArg(sqlite3_context *ctx, sqlite3_value *v)
 {
     switch (typeOf(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return numberTextOf(ctx, v);
-    case SQLITE_BLOB: return hexOf(v);
-    case SQLITE_NULL: return {};
+    case SQLITE_FLOAT:
+        return numberTextOf(ctx, v);
+    case SQLITE_BLOB:
+        return hexOf(v);
+    case SQLITE_NULL:
+        return {};
     default: {
         const std::string_view s = utf8Of(v);
         return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -258,11 +274,13 @@ OraDateTime dateArg(sqlite3_context *ctx, sqlite3_value *v, bool *isTimestamp = 
             *isTimestamp = false;
         const SessionEnv &env = envOf(ctx);
         const std::string_view s = utf8Of(v);
-        return parseDateTime(QString::fromUtf8(s.data(), qsizetype(s.size())), env.nlsDateFormat, false,
-                             statementTime(env));
+        return parseDateTime(
+            QString::fromUtf8(s.data(), qsizetype(s.size())), env.nlsDateFormat, false, statementTime(env));
     }
-    case SQLITE_BLOB: inconsistentTypes("DATE", "BINARY");
-    default: inconsistentTypes("DATE", "NUMBER");
+    case SQLITE_BLOB:
+        inconsistentTypes("DATE", "BINARY");
+    default:
+        inconsistentTypes("DATE", "NUMBER");
     }
 }
 
@@ -439,14 +457,13 @@ void fnInitcap(sqlite3_context *ctx, int, sqlite3_value **argv)
 void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool left)
 {
     const std::u32string s = codePoints(stringArg(ctx, argv[0]));
-    const qint64 n = integerArg(ctx, argv[1]);
+    qint64 n = integerArg(ctx, argv[1]);
     const std::u32string filler = argc > 2 ? codePoints(stringArg(ctx, argv[2])) : std::u32string(U" ");
-    if (n < 1 || filler.empty() || n > 32767) {
-        if (n > 32767)
-            outOfRange(QString::number(n));
+    if (n < 1 || filler.empty()) {
         sqlite3_result_null(ctx);
         return;
     }
+    n = std::min<qint64>(n, 32767); // the longest character value PL/SQL knows
     if (qint64(s.size()) >= n) {
         resultText(ctx, fromCodePoints(s, 0, size_t(n)));
         return;
@@ -500,7 +517,8 @@ void fnTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString spec = typeOf(argv[0]) == SQLITE_NULL ? QStringLiteral("BOTH") : stringArg(ctx, argv[0]).toUpper();
+    const QString spec
+        = typeOf(argv[0]) == SQLITE_NULL ? QStringLiteral("BOTH") : stringArg(ctx, argv[0]).toUpper();
     std::u32string set = U" ";
     if (typeOf(argv[1]) != SQLITE_NULL) {
         set = codePoints(stringArg(ctx, argv[1]));
@@ -562,8 +580,10 @@ void fnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
             bytes.append(char(b));
     }
     QString text = QString::fromUtf8(bytes);
-    if (text.size() != 1 && !(text.size() == 2 && text[0].isHighSurrogate()))
-        text = n <= 0x10FFFF ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&n), 1) : QString();
+    if (text.size() != 1 && !(text.size() == 2 && text[0].isHighSurrogate())) {
+        const char32_t codePoint = char32_t(n);
+        text = n <= 0x10FFFF ? QString::fromUcs4(&codePoint, 1) : QString();
+    }
     if (text.isEmpty() || text.contains(QChar::ReplacementCharacter))
         outOfRange(QString::number(n));
     resultText(ctx, text);
@@ -639,26 +659,29 @@ void fnSoundex(sqlite3_context *ctx, int, sqlite3_value **argv)
 // ---------------------------------------------------------------------------------------------
 // Regular expressions
 
-struct CachedRegex {
+struct CachedRegex
+{
     QString pattern;
     QString flags;
     QRegularExpression re;
 };
 
 // Compiles once per statement: the compiled pattern hangs on the pattern argument.
-const QRegularExpression &regexArg(sqlite3_context *ctx, sqlite3_value **argv, int patternIndex, const QString &flags)
+const QRegularExpression &regexArg(
+    sqlite3_context *ctx, sqlite3_value **argv, int patternIndex, const QString &flags)
 {
     const QString pattern = stringArg(ctx, argv[patternIndex]);
-    auto *cached = static_cast<CachedRegex *>(sqlite3_get_auxdata(ctx, patternIndex));
-    if (cached && cached->pattern == pattern && cached->flags == flags)
-        return cached->re;
-    auto fresh = std::make_unique<CachedRegex>(CachedRegex{pattern, flags, compileOracleRegex(pattern, flags)});
-    CachedRegex *raw = fresh.release();
-    sqlite3_set_auxdata(ctx, patternIndex, raw, [](void *p) { delete static_cast<CachedRegex *>(p); });
-    // SQLite may drop the auxiliary data at once; then it is gone and must be compiled per call.
-    cached = static_cast<CachedRegex *>(sqlite3_get_auxdata(ctx, patternIndex));
-    if (cached == raw)
-        return raw->re;
+    if (auto *cached = static_cast<CachedRegex *>(sqlite3_get_auxdata(ctx, patternIndex))) {
+        if (cached->pattern == pattern && cached->flags == flags)
+            return cached->re;
+    }
+    auto fresh
+        = std::make_unique<CachedRegex>(CachedRegex {pattern, flags, compileOracleRegex(pattern, flags)});
+    sqlite3_set_auxdata(
+        ctx, patternIndex, fresh.release(), [](void *p) { delete static_cast<CachedRegex *>(p); });
+    if (auto *kept = static_cast<CachedRegex *>(sqlite3_get_auxdata(ctx, patternIndex)))
+        return kept->re;
+    // SQLite keeps no auxiliary data for a pattern that is not constant; compile it per call.
     thread_local QRegularExpression local;
     local = compileOracleRegex(pattern, flags);
     return local;
@@ -696,7 +719,8 @@ qint64 positiveArg(sqlite3_context *ctx, int argc, sqlite3_value **argv, int ind
 }
 
 // The occurrence-th match at or after the character position, invalid when there is none.
-QRegularExpressionMatch nthMatch(const QRegularExpression &re, const QString &s, qint64 position, qint64 occurrence)
+QRegularExpressionMatch nthMatch(
+    const QRegularExpression &re, const QString &s, qint64 position, qint64 occurrence)
 {
     const qsizetype start = utf16Offset(s, position - 1);
     if (position - 1 > codePointIndex(s, s.size()))
@@ -822,9 +846,14 @@ void fnRegexpCount(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void fnNum(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (typeOf(argv[0])) {
-    case SQLITE_INTEGER: sqlite3_result_value(ctx, argv[0]); break;
-    case SQLITE_FLOAT: resultDouble(ctx, sqlite3_value_double(argv[0])); break;
-    default: resultDecimal(ctx, decimalArg(ctx, argv[0]));
+    case SQLITE_INTEGER:
+        sqlite3_result_value(ctx, argv[0]);
+        break;
+    case SQLITE_FLOAT:
+        resultDouble(ctx, sqlite3_value_double(argv[0]));
+        break;
+    default:
+        resultDecimal(ctx, decimalArg(ctx, argv[0]));
     }
 }
 
@@ -928,20 +957,33 @@ void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultDecimal(ctx, decimalArg(ctx, argv[0]).truncatedTo(decimals));
 }
 
-// MOD and REMAINDER in exact decimal arithmetic where both operands fit 18 digits at a common
-// scale, so that MOD(0.3, 0.1) is 0 as in Oracle.
-bool alignedOperands(const Decimal &a, const Decimal &b, Int128 &x, Int128 &y, int &exponent)
+// MOD and REMAINDER in exact decimal arithmetic, so that MOD(0.3, 0.1) is 0 as in Oracle. Both
+// operands are brought to a common power of ten; a dividend far larger than the divisor is reduced
+// modulo twice the divisor, which keeps the parity of the quotient that REMAINDER's tie needs.
+std::optional<Decimal> decimalModulo(const Decimal &a, const Decimal &b, bool nearest)
 {
     Int128 ma = 0, mb = 0;
     int ea = 0, eb = 0;
     if (!scaled(a, ma, ea) || !scaled(b, mb, eb))
-        return false;
-    exponent = std::min(ea, eb);
-    if (ea - exponent > 18 || eb - exponent > 18)
-        return false;
-    x = ma * power10(ea - exponent);
-    y = mb * power10(eb - exponent);
-    return true;
+        return std::nullopt;
+    const int exponent = std::min(ea, eb);
+    if (eb - exponent > 18)
+        return a; // the divisor's magnitude exceeds the dividend's: the quotient is 0
+    const Int128 ay = (mb < 0 ? -mb : mb) * power10(eb - exponent);
+    const Int128 twice = 2 * ay;
+    // |x| mod 2|y| without forming x = ma * 10^(ea - exponent)
+    Int128 r2 = (ma < 0 ? -ma : ma) % twice;
+    Int128 factor = 10 % twice;
+    for (int k = ea - exponent; k > 0; k >>= 1) {
+        if (k & 1)
+            r2 = r2 * factor % twice;
+        factor = factor * factor % twice;
+    }
+    const bool oddQuotient = r2 >= ay;
+    Int128 r = r2 % ay;
+    if (nearest && (2 * r > ay || (2 * r == ay && oddQuotient)))
+        r -= ay;
+    return fromScaled(ma < 0 ? -r : r, exponent);
 }
 
 void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -956,35 +998,22 @@ void fnMod(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultDecimal(ctx, a);
         return;
     }
-    Int128 x = 0, y = 0;
-    int exponent = 0;
-    if (alignedOperands(a, b, x, y, exponent)) {
-        resultDecimal(ctx, fromScaled(x % y, exponent));
-        return;
-    }
-    resultDouble(ctx, round15(std::fmod(a.toDouble(), b.toDouble())));
+    if (const std::optional<Decimal> r = decimalModulo(a, b, false))
+        resultDecimal(ctx, *r);
+    else
+        resultDouble(ctx, round15(std::fmod(a.toDouble(), b.toDouble())));
 }
 
+// REMAINDER takes the quotient to the nearest integer, the even one on a tie.
 void fnRemainder(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const Decimal a = decimalArg(ctx, argv[0]), b = decimalArg(ctx, argv[1]);
     if (b.isZero())
         fail(1476, QStringLiteral("divisor is equal to zero"));
-    Int128 x = 0, y = 0;
-    int exponent = 0;
-    if (alignedOperands(a, b, x, y, exponent)) {
-        // n is the integer nearest x / y, the even one on a tie.
-        Int128 q = x / y;
-        Int128 r = x - q * y;
-        const Int128 twice = 2 * (r < 0 ? -r : r), absY = y < 0 ? -y : y;
-        if (twice > absY || (twice == absY && q % 2 != 0)) {
-            q += (x < 0) != (y < 0) ? -1 : 1;
-            r = x - q * y;
-        }
-        resultDecimal(ctx, fromScaled(r, exponent));
-        return;
-    }
-    resultDouble(ctx, round15(std::remainder(a.toDouble(), b.toDouble())));
+    if (const std::optional<Decimal> r = decimalModulo(a, b, true))
+        resultDecimal(ctx, *r);
+    else
+        resultDouble(ctx, round15(std::remainder(a.toDouble(), b.toDouble())));
 }
 
 void fnCeil(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1011,7 +1040,8 @@ void fnFloor(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnAbs(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (typeOf(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != std::numeric_limits<qint64>::min()) {
+    if (typeOf(argv[0]) == SQLITE_INTEGER
+        && sqlite3_value_int64(argv[0]) != std::numeric_limits<qint64>::min()) {
         sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(argv[0])));
         return;
     }
@@ -1194,7 +1224,8 @@ void fnAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
 void fnMonthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const OraDateTime a = dateArg(ctx, argv[0]), b = dateArg(ctx, argv[1]);
-    const qint64 months = (qint64(astronomical(a.year)) * 12 + a.month) - (qint64(astronomical(b.year)) * 12 + b.month);
+    const qint64 months
+        = (qint64(astronomical(a.year)) * 12 + a.month) - (qint64(astronomical(b.year)) * 12 + b.month);
     const bool aLast = a.day == OraDateTime::lastDayOfMonth(a.year, a.month);
     const bool bLast = b.day == OraDateTime::lastDayOfMonth(b.year, b.month);
     if (a.day == b.day || (aLast && bLast)) {
@@ -1216,7 +1247,8 @@ void fnLastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnNextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    static const char *const days[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+    static const char *const days[]
+        = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
     OraDateTime d = dateArg(ctx, argv[0]);
     const QString name = stringArg(ctx, argv[1]).trimmed().toUpper();
     int wanted = -1;
@@ -1234,36 +1266,58 @@ void fnNextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultDate(ctx, OraDateTime::fromTotalSeconds(d.totalSeconds() + qint64(ahead) * 86400));
 }
 
-enum class DateUnit { Century, Year, IsoYear, Quarter, Month, WeekOfYear, IsoWeek, WeekOfMonth, Day, Week, Hour, Minute };
+enum class DateUnit {
+    Century,
+    Year,
+    IsoYear,
+    Quarter,
+    Month,
+    WeekOfYear,
+    IsoWeek,
+    WeekOfMonth,
+    Day,
+    Week,
+    Hour,
+    Minute
+};
 
 DateUnit dateUnitOf(const QString &format)
 {
+    static const QHash<QString, DateUnit> units = [] {
+        QHash<QString, DateUnit> h;
+        const struct
+        {
+            const char *names;
+            DateUnit unit;
+        } groups[] = {
+            {"CC SCC", DateUnit::Century},
+            {"SYYYY YYYY YEAR SYEAR YYY YY Y", DateUnit::Year},
+            {"IYYY IYY IY I", DateUnit::IsoYear},
+            {"Q", DateUnit::Quarter},
+            {"MONTH MON MM RM", DateUnit::Month},
+            {"WW", DateUnit::WeekOfYear},
+            {"IW", DateUnit::IsoWeek},
+            {"W", DateUnit::WeekOfMonth},
+            {"DDD DD J", DateUnit::Day},
+            {"DAY DY D", DateUnit::Week},
+            {"HH HH12 HH24", DateUnit::Hour},
+            {"MI", DateUnit::Minute},
+        };
+        for (const auto &g : groups) {
+            for (const QString &name : QString::fromLatin1(g.names).split(QLatin1Char(' ')))
+                h.insert(name, g.unit);
+        }
+        return h;
+    }();
     const QString f = format.trimmed().toUpper();
-    struct Name {
-        const char *names;
-        DateUnit unit;
-    };
-    static const Name units[] = {
-        {"CC SCC", DateUnit::Century},
-        {"SYYYY YYYY YEAR SYEAR YYY YY Y", DateUnit::Year},
-        {"IYYY IYY IY I", DateUnit::IsoYear},
-        {"Q", DateUnit::Quarter},
-        {"MONTH MON MM RM", DateUnit::Month},
-        {"WW", DateUnit::WeekOfYear},
-        {"IW", DateUnit::IsoWeek},
-        {"W", DateUnit::WeekOfMonth},
-        {"DDD DD J", DateUnit::Day},
-        {"DAY DY D", DateUnit::Week},
-        {"HH HH12 HH24", DateUnit::Hour},
-        {"MI", DateUnit::Minute},
-    };
-    for (const Name &n : units) {
-        if (QString::fromLatin1(n.names).split(QLatin1Char(' ')).contains(f))
-            return n.unit;
-    }
-    static const QStringList otherElements = QStringLiteral("SS SSSSS FF AM PM A.M. P.M. AD BC A.D. B.C. X TS DL DS FM FX")
-                                                 .split(QLatin1Char(' '));
-    if (otherElements.contains(f))
+    const auto it = units.constFind(f);
+    if (it != units.constEnd())
+        return *it;
+    // Elements finer than a minute are format elements all the same, just not for ROUND and TRUNC.
+    static const QStringList finer
+        = QStringLiteral("SS SSSSS FF AM PM A.M. P.M. AD BC A.D. B.C. X TS DL DS FM FX")
+              .split(QLatin1Char(' '));
+    if (finer.contains(f))
         fail(1899, QStringLiteral("bad precision specifier"));
     fail(1821, QStringLiteral("date format not recognized"));
 }
@@ -1275,7 +1329,7 @@ OraDateTime startOfDay(qint64 jdn)
 
 OraDateTime isoYearStart(int isoYear)
 {
-    const OraDateTime jan4{isoYear, 1, 4};
+    const OraDateTime jan4 {isoYear, 1, 4};
     const qint64 jdn = jan4.julianDay();
     return startOfDay(jdn - ((jdn % 7) + 7) % 7);
 }
@@ -1294,18 +1348,29 @@ OraDateTime truncateDate(const OraDateTime &d, DateUnit unit)
     case DateUnit::Century: {
         const int a = std::abs(d.year);
         const int first = (a - 1) / 100 * 100 + 1;
-        return OraDateTime{d.year < 0 ? -first : first, 1, 1};
+        return OraDateTime {d.year < 0 ? -first : first, 1, 1};
     }
-    case DateUnit::Year: return OraDateTime{d.year, 1, 1};
-    case DateUnit::IsoYear: return isoYearStart(isoYearOf(d));
-    case DateUnit::Quarter: return OraDateTime{d.year, (d.month - 1) / 3 * 3 + 1, 1};
-    case DateUnit::Month: return OraDateTime{d.year, d.month, 1};
-    case DateUnit::WeekOfYear: return startOfDay(jdn - (d.dayOfYear() - 1) % 7);
-    case DateUnit::WeekOfMonth: return startOfDay(jdn - (d.day - 1) % 7);
-    case DateUnit::IsoWeek: return startOfDay(jdn - ((jdn % 7) + 7) % 7);
-    case DateUnit::Week: return startOfDay(jdn - d.dayOfWeek());
-    case DateUnit::Day: return r;
-    case DateUnit::Hour: r.hour = d.hour; return r;
+    case DateUnit::Year:
+        return OraDateTime {d.year, 1, 1};
+    case DateUnit::IsoYear:
+        return isoYearStart(isoYearOf(d));
+    case DateUnit::Quarter:
+        return OraDateTime {d.year, (d.month - 1) / 3 * 3 + 1, 1};
+    case DateUnit::Month:
+        return OraDateTime {d.year, d.month, 1};
+    case DateUnit::WeekOfYear:
+        return startOfDay(jdn - (d.dayOfYear() - 1) % 7);
+    case DateUnit::WeekOfMonth:
+        return startOfDay(jdn - (d.day - 1) % 7);
+    case DateUnit::IsoWeek:
+        return startOfDay(jdn - ((jdn % 7) + 7) % 7);
+    case DateUnit::Week:
+        return startOfDay(jdn - d.dayOfWeek());
+    case DateUnit::Day:
+        return r;
+    case DateUnit::Hour:
+        r.hour = d.hour;
+        return r;
     case DateUnit::Minute:
         r.hour = d.hour;
         r.minute = d.minute;
@@ -1324,7 +1389,8 @@ OraDateTime roundDate(const OraDateTime &d, DateUnit unit)
         const int a = std::abs(d.year);
         return (a - 1) % 100 >= 50 ? addMonths(t, 1200) : t;
     }
-    case DateUnit::Year: return d.month >= 7 ? addMonths(t, 12) : t;
+    case DateUnit::Year:
+        return d.month >= 7 ? addMonths(t, 12) : t;
     case DateUnit::IsoYear: {
         const int isoYear = isoYearOf(d);
         return d.year == isoYear && d.month >= 7 ? isoYearStart(isoYear + 1) : t;
@@ -1333,14 +1399,19 @@ OraDateTime roundDate(const OraDateTime &d, DateUnit unit)
         const int inQuarter = (d.month - 1) % 3;
         return inQuarter == 2 || (inQuarter == 1 && d.day >= 16) ? addMonths(t, 3) : t;
     }
-    case DateUnit::Month: return d.day >= 16 ? addMonths(t, 1) : t;
+    case DateUnit::Month:
+        return d.day >= 16 ? addMonths(t, 1) : t;
     case DateUnit::WeekOfYear:
     case DateUnit::WeekOfMonth:
     case DateUnit::IsoWeek:
-    case DateUnit::Week: return elapsed * 2 >= 7 * 86400 ? after(7 * 86400) : t;
-    case DateUnit::Day: return elapsed * 2 >= 86400 ? after(86400) : t;
-    case DateUnit::Hour: return elapsed * 2 >= 3600 ? after(3600) : t;
-    case DateUnit::Minute: return elapsed * 2 >= 60 ? after(60) : t;
+    case DateUnit::Week:
+        return elapsed * 2 >= 7 * 86400 ? after(7 * 86400) : t;
+    case DateUnit::Day:
+        return elapsed * 2 >= 86400 ? after(86400) : t;
+    case DateUnit::Hour:
+        return elapsed * 2 >= 3600 ? after(3600) : t;
+    case DateUnit::Minute:
+        return elapsed * 2 >= 60 ? after(60) : t;
     }
     return t;
 }
@@ -1378,7 +1449,10 @@ void fnExtract(sqlite3_context *ctx, int, sqlite3_value **argv)
     else if (field == QLatin1String("MINUTE"))
         sqlite3_result_int64(ctx, d.minute);
     else if (field == QLatin1String("SECOND"))
-        resultDecimal(ctx, Decimal::parse(QStringLiteral("%1.%2").arg(d.second).arg(d.nanos, 9, 10, QLatin1Char('0')).toStdString()).value());
+        resultDecimal(ctx,
+            Decimal::parse(
+                QStringLiteral("%1.%2").arg(d.second).arg(d.nanos, 9, 10, QLatin1Char('0')).toStdString())
+                .value());
     else
         badField();
 }
@@ -1413,7 +1487,9 @@ void toCharDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool a
     const OraDateTime d = dateArg(ctx, argv[0], &timestamp);
     timestamp = timestamp || asTimestamp;
     nlsArg(ctx, argc, argv, 2);
-    const QString format = argc > 1 ? stringArg(ctx, argv[1]) : timestamp ? env.nlsTimestampFormat : env.nlsDateFormat;
+    const QString format = argc > 1 ? stringArg(ctx, argv[1])
+        : timestamp                 ? env.nlsTimestampFormat
+                                    : env.nlsDateFormat;
     resultText(ctx, formatDateTime(d, format, timestamp, 6));
 }
 
@@ -1440,7 +1516,8 @@ OraDateTime toDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv, boo
         if (const std::optional<OraDateTime> d = parseStorageDateTime(utf8Of(argv[0]), &fraction))
             text = formatDateTime(*d, defaultFormat, timestamp, 6);
     }
-    return parseDateTime(text, argc > 1 ? stringArg(ctx, argv[1]) : defaultFormat, timestamp, statementTime(env));
+    return parseDateTime(
+        text, argc > 1 ? stringArg(ctx, argv[1]) : defaultFormat, timestamp, statementTime(env));
 }
 
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -1461,7 +1538,8 @@ void fnToNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const NlsSettings nls = nlsArg(ctx, argc, argv, 2);
-    resultDecimal(ctx, parseNumberModel(stringArg(ctx, argv[0]), argc > 1 ? stringArg(ctx, argv[1]) : QString(), nls));
+    resultDecimal(
+        ctx, parseNumberModel(stringArg(ctx, argv[0]), argc > 1 ? stringArg(ctx, argv[1]) : QString(), nls));
 }
 
 QByteArray hexToRaw(const QString &text)
@@ -1536,7 +1614,9 @@ void fnUserenv(sqlite3_context *ctx, int, sqlite3_value **argv)
     else if (p == QLatin1String("LANG"))
         resultText(ctx, QStringLiteral("US"));
     else if (p == QLatin1String("ISDBA"))
-        resultText(ctx, env.user.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        resultText(ctx,
+            env.user.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TRUE")
+                                                                             : QStringLiteral("FALSE"));
     else if (p == QLatin1String("CLIENT_INFO"))
         resultText(ctx, env.clientInfo);
     else
@@ -1580,7 +1660,9 @@ std::optional<QString> userenvValue(const SessionEnv &env, const QString &p)
         {QStringLiteral("INSTANCE"), QStringLiteral("1")},
         {QStringLiteral("INSTANCE_NAME"), env.instanceName},
         {QStringLiteral("IP_ADDRESS"), none},
-        {QStringLiteral("ISDBA"), env.user.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE")},
+        {QStringLiteral("ISDBA"),
+            env.user.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TRUE")
+                                                                             : QStringLiteral("FALSE")},
         {QStringLiteral("LANG"), QStringLiteral("US")},
         {QStringLiteral("LANGUAGE"), languageText(env)},
         {QStringLiteral("MODULE"), env.module},
@@ -1703,7 +1785,7 @@ void fnRowidRow(sqlite3_context *ctx, int, sqlite3_value **argv)
 // ---------------------------------------------------------------------------------------------
 // Aggregates; each also runs as a window function, so every one can take a row back out.
 
-template <typename Step>
+template<typename Step>
 void guardedStep(sqlite3_context *ctx, Step step)
 {
     try {
@@ -1715,7 +1797,8 @@ void guardedStep(sqlite3_context *ctx, Step step)
     }
 }
 
-struct Moments {
+struct Moments
+{
     qint64 count;
     double mean;
     double m2;
@@ -1778,7 +1861,7 @@ void varianceValue(sqlite3_context *ctx)
     momentsResult(ctx, false);
 }
 
-template <typename T>
+template<typename T>
 T *heapState(sqlite3_context *ctx, bool create)
 {
     auto **slot = static_cast<T **>(sqlite3_aggregate_context(ctx, create ? int(sizeof(T *)) : 0));
@@ -1789,7 +1872,7 @@ T *heapState(sqlite3_context *ctx, bool create)
     return *slot;
 }
 
-template <typename T>
+template<typename T>
 void freeHeapState(sqlite3_context *ctx)
 {
     auto **slot = static_cast<T **>(sqlite3_aggregate_context(ctx, 0));
@@ -1846,7 +1929,8 @@ void medianFinal(sqlite3_context *ctx)
     freeHeapState<MedianState>(ctx);
 }
 
-struct ListaggState {
+struct ListaggState
+{
     std::deque<std::string> items;
     std::string separator;
     bool separatorSet = false;
@@ -1890,7 +1974,8 @@ void listaggValue(sqlite3_context *ctx)
     }
     // LISTAGG returns a VARCHAR2, so it has that type's limit.
     if (out.size() > 4000) {
-        reportError(ctx, EngineError(1489, QStringLiteral("result of string concatenation is too long")).message());
+        reportError(
+            ctx, EngineError(1489, QStringLiteral("result of string concatenation is too long")).message());
         return;
     }
     resultUtf8(ctx, out);
@@ -1902,25 +1987,11 @@ void listaggFinal(sqlite3_context *ctx)
     freeHeapState<ListaggState>(ctx);
 }
 
-void momentsFinal(sqlite3_context *ctx, bool standardDeviation)
-{
-    momentsResult(ctx, standardDeviation);
-}
-
-void stddevFinal(sqlite3_context *ctx)
-{
-    momentsFinal(ctx, true);
-}
-
-void varianceFinal(sqlite3_context *ctx)
-{
-    momentsFinal(ctx, false);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Registration
 
-struct ScalarDef {
+struct ScalarDef
+{
     const char *name;
     int minArgs;
     int maxArgs; // -1: any number from minArgs on
@@ -2010,7 +2081,8 @@ const ScalarDef kScalars[] = {
 #undef STRICT
 #undef LOOSE
 
-struct AggregateDef {
+struct AggregateDef
+{
     const char *name;
     int args;
     void (*step)(sqlite3_context *, int, sqlite3_value **);
@@ -2020,8 +2092,8 @@ struct AggregateDef {
 };
 
 const AggregateDef kAggregates[] = {
-    {"ora_stddev", 1, momentsStep, stddevFinal, stddevValue, momentsInverse},
-    {"ora_variance", 1, momentsStep, varianceFinal, varianceValue, momentsInverse},
+    {"ora_stddev", 1, momentsStep, stddevValue, stddevValue, momentsInverse},
+    {"ora_variance", 1, momentsStep, varianceValue, varianceValue, momentsInverse},
     {"ora_median", 1, medianStep, medianFinal, medianValue, medianInverse},
     {"ora_listagg", 1, listaggStep, listaggFinal, listaggValue, listaggInverse},
     {"ora_listagg", 2, listaggStep, listaggFinal, listaggValue, listaggInverse},
@@ -2033,24 +2105,27 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
 {
     auto refused = [&](const char *name) {
         if (error)
-            *error = QStringLiteral("cannot register %1: %2").arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db)));
+            *error = QStringLiteral("cannot register %1: %2")
+                         .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db)));
         return false;
     };
     for (const ScalarDef &f : kScalars) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         if (f.maxArgs < 0) {
-            if (sqlite3_create_function_v2(db, f.name, -1, flags, env, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+            if (sqlite3_create_function_v2(db, f.name, -1, flags, env, f.fn, nullptr, nullptr, nullptr)
+                != SQLITE_OK)
                 return refused(f.name);
             continue;
         }
         for (int n = f.minArgs; n <= f.maxArgs; ++n) {
-            if (sqlite3_create_function_v2(db, f.name, n, flags, env, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+            if (sqlite3_create_function_v2(db, f.name, n, flags, env, f.fn, nullptr, nullptr, nullptr)
+                != SQLITE_OK)
                 return refused(f.name);
         }
     }
     for (const AggregateDef &a : kAggregates) {
-        if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env, a.step,
-                                           a.final, a.value, a.inverse, nullptr)
+        if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env,
+                a.step, a.final, a.value, a.inverse, nullptr)
             != SQLITE_OK)
             return refused(a.name);
     }
@@ -2067,10 +2142,11 @@ QString formatDate(const QDateTime &value, const QString &format, const SessionE
     return formatDateTime(v, format.isEmpty() ? env.nlsDateFormat : format, false, 0);
 }
 
-QString formatTimestamp(const QDateTime &value, int fractionDigits, const QString &format, const SessionEnv &env)
+QString formatTimestamp(
+    const QDateTime &value, int fractionDigits, const QString &format, const SessionEnv &env)
 {
     return formatDateTime(fromQDateTime(value), format.isEmpty() ? env.nlsTimestampFormat : format, true,
-                          std::clamp(fractionDigits, 0, 9));
+        std::clamp(fractionDigits, 0, 9));
 }
 
 QString formatNumber(double value, const QString &format, const SessionEnv &env)
@@ -2089,7 +2165,8 @@ QString formatNumberText(qint64 value, const QString &format, const SessionEnv &
 
 QDateTime parseDate(const QString &text, const QString &format, const SessionEnv &env)
 {
-    const OraDateTime v = parseDateTime(text, format.isEmpty() ? env.nlsDateFormat : format, false, statementTime(env));
+    const OraDateTime v
+        = parseDateTime(text, format.isEmpty() ? env.nlsDateFormat : format, false, statementTime(env));
     checkDateRange(v);
     return toQDateTime(v);
 }

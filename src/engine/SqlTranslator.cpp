@@ -61,6 +61,7 @@ struct Scope {
     QHash<QString, int> outputNames;
     bool allowOutputNames = false;
     Source *hierarchy = nullptr;
+    QString levelExpr; // what LEVEL reads here, when not the hierarchy's own column
     bool rownumAsRowNumber = true;
 };
 
@@ -841,6 +842,9 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::RowNum:
         return Frag{QStringLiteral("row_number() OVER ()"), numberType()};
     case Expr::Level:
+        for (Scope *sc = &scope; sc; sc = sc->parent)
+            if (!sc->levelExpr.isEmpty())
+                return Frag{sc->levelExpr, numberType()};
         if (!scope.hierarchy)
             fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
         return Frag{scope.hierarchy->sqlAlias + QStringLiteral(".\"__LEVEL\""), numberType()};
@@ -1194,8 +1198,8 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
     for (const ColumnInfo &c : src.columns)
         cols << a + QLatin1Char('.') + quoteIdent(c.name);
     const QString rowidExpr = src.hasRowid ? QStringLiteral("ora_rowid(%1, %2.rowid)").arg(src.objectId).arg(a)
-                                           : QStringLiteral("CAST(row_number() OVER () AS TEXT)");
-    const QString key = src.hasRowid ? a + QStringLiteral(".rowid") : rowidExpr;
+                                           : QStringLiteral("NULL");
+    const QString key = src.hasRowid ? a + QStringLiteral(".rowid") : QStringLiteral("''");
 
     // Expressions carried down the walk: SYS_CONNECT_BY_PATH and CONNECT_BY_ROOT of the select list.
     std::vector<const Expr *> carried;
@@ -1216,6 +1220,7 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
     Scope walk;
     walk.parent = scope.parent;
     walk.sources.push_back(src);
+    walk.levelExpr = QStringLiteral("(h.\"__LEVEL\" + 1)"); // the level the candidate child gets
     Scope parentScope;
     parentScope.parent = scope.parent;
     Source parentSrc = src;
@@ -1241,6 +1246,18 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         return expression(e, walk).sql;
     };
     const QString cond = connectCond(*s.connectBy);
+    // Oracle watches for loops only through PRIOR; "CONNECT BY LEVEL <= n" generates rows.
+    std::function<bool(const Expr *)> hasPrior = [&](const Expr *e) {
+        if (!e)
+            return false;
+        if (e->kind == Expr::Unary && e->op == QLatin1String("PRIOR"))
+            return true;
+        for (const auto &x : e->args)
+            if (hasPrior(x.get()))
+                return true;
+        return hasPrior(e->elseExpr.get());
+    };
+    const bool loopCheck = hasPrior(s.connectBy.get());
 
     QStringList rootExtra, stepExtra, names;
     for (size_t i = 0; i < carried.size(); ++i) {
@@ -1272,15 +1289,21 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         colNames << quoteIdent(c.name);
     const QString cteCols = colNames.join(QStringLiteral(", ")) + QStringLiteral(", \"__ROWID\", \"__LEVEL\", \"__PATH\"")
         + (names.isEmpty() ? QString() : QStringLiteral(", ") + names.join(QStringLiteral(", ")));
-    const QString startWhere = s.startWith ? QStringLiteral(" WHERE ") + condition(*s.startWith, walk) : QString();
+    Scope rootScope;
+    rootScope.parent = scope.parent;
+    rootScope.sources.push_back(src);
+    rootScope.levelExpr = QStringLiteral("1");
+    const QString startWhere = s.startWith ? QStringLiteral(" WHERE ") + condition(*s.startWith, rootScope) : QString();
     QString cte = QStringLiteral("WITH RECURSIVE \"h_%1\"(%2) AS (SELECT %3, %4, 1, '/' || %5 || '/'%6 FROM %7%8 UNION ALL "
-                                 "SELECT %3, %4, h.\"__LEVEL\" + 1, h.\"__PATH\" || %5 || '/'%9 FROM \"h_%1\" AS h JOIN %7 ON %10 "
-                                 "AND instr(h.\"__PATH\", '/' || %5 || '/') = 0 ORDER BY 2 DESC%11) ")
+                                 "SELECT %3, %4, h.\"__LEVEL\" + 1, %12%9 FROM \"h_%1\" AS h JOIN %7 ON %10 "
+                                 "%13 ORDER BY 2 DESC%11) ")
                       .arg(a, cteCols, cols.join(QStringLiteral(", ")), rowidExpr, key,
                            rootExtra.isEmpty() ? QString() : QStringLiteral(", ") + rootExtra.join(QStringLiteral(", ")),
                            fromSql, startWhere,
                            stepExtra.isEmpty() ? QString() : QStringLiteral(", ") + stepExtra.join(QStringLiteral(", ")), cond,
-                           siblingOrder);
+                           siblingOrder)
+                      .arg(loopCheck ? QStringLiteral("h.\"__PATH\" || %1 || '/'").arg(key) : QStringLiteral("h.\"__PATH\""),
+                           loopCheck ? QStringLiteral("AND instr(h.\"__PATH\", '/' || %1 || '/') = 0").arg(key) : QString());
     // "ORDER BY 2 DESC" above must name the level column: SQLite numbers the CTE's own columns.
     const int levelPos = int(src.columns.size()) + 2;
     cte.replace(QStringLiteral("ORDER BY 2 DESC"), QStringLiteral("ORDER BY %1 DESC").arg(levelPos));
@@ -1295,10 +1318,11 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
     outerScope.hierarchy = &outerScope.sources.front();
 
     // CONNECT_BY_ISLEAF: no row of the source is a child of this one.
-    QString leafExpr;
-    {
+    // Built only when the query asks for it.
+    auto leafExpr = [&]() -> QString {
         Scope childScope;
         childScope.parent = scope.parent;
+        childScope.levelExpr = a + QStringLiteral(".\"__LEVEL\" + 1");
         Source child = src;
         child.sqlAlias = QStringLiteral("c");
         childScope.sources.push_back(child);
@@ -1326,10 +1350,10 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         fromChild.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS c"));
         QString fromSelf = fromSql;
         fromSelf.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS h2"));
-        leafExpr = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 JOIN %2 ON %3 WHERE %4 = %5.\"__ROWID\") THEN 0 ELSE 1 END")
+        return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 JOIN %2 ON %3 WHERE %4 = %5.\"__ROWID\") THEN 0 ELSE 1 END")
                        .arg(fromSelf, fromChild, childCond(*s.connectBy),
                             src.hasRowid ? QStringLiteral("ora_rowid(%1, h2.rowid)").arg(src.objectId) : QStringLiteral("NULL"), a);
-    }
+    };
 
     QStringList items;
     columns->clear();
@@ -1342,7 +1366,8 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
             continue;
         }
         Frag f = expression(*item.expr, outerScope);
-        f.sql.replace(a + QStringLiteral(".\"__ISLEAF\""), QLatin1Char('(') + leafExpr + QLatin1Char(')'));
+        if (f.sql.contains(a + QStringLiteral(".\"__ISLEAF\"")))
+            f.sql.replace(a + QStringLiteral(".\"__ISLEAF\""), QLatin1Char('(') + leafExpr() + QLatin1Char(')'));
         f.sql.replace(a + QStringLiteral(".\"__ISCYCLE\""), QStringLiteral("0"));
         items << f.sql;
         columns->append(ResultColumn{item.alias.isEmpty() ? headingOf(*item.expr) : item.alias, f.type});

@@ -67,6 +67,9 @@ public:
     // Breaks the call running on another thread, which then fails with ORA-01013. Safe to
     // call from any thread at any time.
     virtual void breakCall() = 0;
+
+    // The session's NLS_DATE_FORMAT, for showing dates as the server would.
+    virtual QString dateFormat() const { return QStringLiteral("DD-MON-RR"); }
 };
 
 // The driver for a server text: LOCAL for "LOCAL" and "LOCAL:<file>", else OCI.

@@ -55,6 +55,7 @@ public:
     // For queries and scripts: the driver under the session's lock. Throws when not connected.
     std::recursive_mutex &lock() const { return m_lock; }
     DriverConnection &driver() const;
+    std::shared_ptr<DriverConnection> driverRef() const;
 
 Q_SIGNALS:
     void connectionChanged(bool connected);
@@ -96,6 +97,7 @@ public:
     void execute(); // throws OraError; a query's rows become the dataset's
     void close() override;
     qint64 rowsProcessed() const { return m_rowsProcessed; }
+    QString fetchError() const { return m_fetchError; } // why fetching stopped early, if it did
 
 protected:
     bool fetchMore() override;
@@ -111,7 +113,8 @@ private:
     bool m_autoCommit = false;
     qint64 m_rowsProcessed = 0;
     std::unique_ptr<DriverCursor> m_cursor;
-    std::shared_ptr<void> m_cursorOwner; // keeps the driver alive while the cursor lives
+    std::shared_ptr<DriverConnection> m_driverRef; // keeps the driver alive while the cursor lives
+    QString m_fetchError;
 };
 
 // A multi-statement text run in order, split as SQL*Plus splits it; it stops at the first

@@ -65,6 +65,30 @@ bool IsPlSqlStatement(const QString &statementStart)
     return stored.contains(w[i]);
 }
 
+bool IsSqlPlusCommand(const QString &statementStart)
+{
+    const QStringList w = leadingWords(statementStart, 2);
+    if (w.isEmpty())
+        return false;
+    static const QStringList commands = {
+        QStringLiteral("PROMPT"),  QStringLiteral("REM"),     QStringLiteral("REMARK"),   QStringLiteral("SPOOL"),
+        QStringLiteral("WHENEVER"), QStringLiteral("COLUMN"), QStringLiteral("COL"),      QStringLiteral("TTITLE"),
+        QStringLiteral("BTITLE"),  QStringLiteral("BREAK"),   QStringLiteral("COMPUTE"),  QStringLiteral("CLEAR"),
+        QStringLiteral("EXIT"),    QStringLiteral("QUIT"),    QStringLiteral("SHOW"),     QStringLiteral("DEFINE"),
+        QStringLiteral("UNDEFINE"), QStringLiteral("PAUSE"),  QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"),
+        QStringLiteral("VARIABLE"), QStringLiteral("VAR"),    QStringLiteral("PRINT"),    QStringLiteral("ACCEPT"),
+        QStringLiteral("HOST"),    QStringLiteral("TIMING"),  QStringLiteral("CONNECT"),  QStringLiteral("DISCONNECT"),
+        QStringLiteral("DESC"),    QStringLiteral("DESCRIBE")};
+    if (commands.contains(w[0]))
+        return true;
+    // SET is SQL*Plus's unless it is SET TRANSACTION, SET ROLE or SET CONSTRAINT(S).
+    if (w[0] == QLatin1String("SET"))
+        return w.size() < 2
+            || !(w[1] == QLatin1String("TRANSACTION") || w[1] == QLatin1String("ROLE") || w[1] == QLatin1String("CONSTRAINT")
+                 || w[1] == QLatin1String("CONSTRAINTS"));
+    return false;
+}
+
 QList<ScriptStatement> SplitScript(const QString &script)
 {
     QList<ScriptStatement> out;
@@ -74,7 +98,7 @@ QList<ScriptStatement> SplitScript(const QString &script)
     qsizetype start = 0; // start of the current statement's text
     int line = 1;        // line of position i
     int startLine = 1;
-    bool plsqlKnown = false, plsql = false;
+    bool plsqlKnown = false, plsql = false, plusCommand = false;
 
     auto flush = [&](qsizetype end) {
         const QString text = s.mid(start, end - start).toString().trimmed();
@@ -84,10 +108,13 @@ QList<ScriptStatement> SplitScript(const QString &script)
             for (qsizetype k = start; k < end && s[k].isSpace(); ++k)
                 if (s[k] == QLatin1Char('\n'))
                     ++l;
-            out.append(ScriptStatement{text, l, IsPlSqlStatement(text)});
+            const bool plus = IsSqlPlusCommand(text);
+            out.append(ScriptStatement{plus && text.endsWith(QLatin1Char(';')) ? text.chopped(1).trimmed() : text, l,
+                                       !plus && IsPlSqlStatement(text), plus});
         }
         plsqlKnown = false;
         plsql = false;
+        plusCommand = false;
     };
 
     qsizetype i = 0;
@@ -113,8 +140,19 @@ QList<ScriptStatement> SplitScript(const QString &script)
         }
         if (!plsqlKnown && !c.isSpace()) {
             // Decide once the statement's first words are there.
-            plsql = IsPlSqlStatement(s.mid(start, std::min<qsizetype>(n - start, 400)).toString());
+            const QString head = s.mid(start, std::min<qsizetype>(n - start, 400)).toString();
+            plsql = IsPlSqlStatement(head);
+            plusCommand = IsSqlPlusCommand(head);
             plsqlKnown = true;
+        }
+        if (c == QLatin1Char('\n') && plusCommand) {
+            // A SQL*Plus command ends with its line (a '-' at the end continues it).
+            const QString text = s.mid(start, i - start).toString().trimmed();
+            if (!text.endsWith(QLatin1Char('-'))) {
+                flush(i);
+                start = i + 1;
+                startLine = line + 1;
+            }
         }
         if (c == QLatin1Char('\n')) {
             ++line;
@@ -176,7 +214,7 @@ QList<ScriptStatement> SplitScript(const QString &script)
             i = k < n ? k + 1 : n;
             continue;
         }
-        if (c == QLatin1Char(';') && !plsql) {
+        if (c == QLatin1Char(';') && !plsql && !plusCommand) {
             flush(i);
             ++i;
             start = i;

@@ -1,5 +1,7 @@
 #include "platform/oracle/ScriptSplitter.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,9 @@ TEST(ScriptSplitter, SplitsAsSqlPlusDoes)
         {"blank and empty", " ;\n;\n  \n", {}},
         {"create table is not plsql", "create table t (x number);\nbegin null; end;\n/", {"create table t (x number)", "begin null; end;"}},
         {"comment before block", "/* header */\nbegin null; end;\n/", {"/* header */\nbegin null; end;"}},
+        {"sqlplus commands take their line", "set serveroutput on\nbegin\n  null;\nend;\n/\nprompt done; really\nselect 1 from dual;",
+         {"set serveroutput on", "begin\n  null;\nend;", "prompt done; really", "select 1 from dual"}},
+        {"set transaction is sql", "set transaction read only;\ncommit;", {"set transaction read only", "commit"}},
         {"unterminated quote runs to end", "select 'abc from dual; select 1 from dual", {"select 'abc from dual; select 1 from dual"}},
     };
     for (const SplitCase &c : cases) {
