@@ -1076,6 +1076,8 @@ std::shared_ptr<engine::Insert> Parser::insertStatement()
     if (op("(") && !(peek(1).isWord("SELECT") || peek(1).isWord("WITH"))) {
         ++m_i;
         ins->columns = nameList();
+        if (isName(peek()))
+            fail(917, QStringLiteral("missing comma"));
         expectOp(")");
     }
     if (acceptWord("VALUES")) {

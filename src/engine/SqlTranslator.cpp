@@ -2,6 +2,8 @@
 #include "engine/SqlTranslator.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace engine {
 
@@ -62,6 +64,7 @@ struct Scope {
     bool allowOutputNames = false;
     Source *hierarchy = nullptr;
     QString levelExpr; // what LEVEL reads here, when not the hierarchy's own column
+    QHash<QString, Frag> merged; // columns of USING joins: one column for both sides
     bool rownumAsRowNumber = true;
 };
 
@@ -143,6 +146,18 @@ bool containsKind(const Expr *e, Expr::Kind kind)
         if (containsKind(a.get(), kind))
             return true;
     return containsKind(e->elseExpr.get(), kind);
+}
+
+bool containsOver(const Expr *e)
+{
+    if (!e)
+        return false;
+    if (e->over)
+        return true;
+    for (const auto &a : e->args)
+        if (containsOver(a.get()))
+            return true;
+    return containsOver(e->elseExpr.get());
 }
 
 bool isAggregateName(const QString &n)
@@ -247,6 +262,11 @@ void Translator::addSource(const TableRef &ref, Scope &scope, QString *sql, std:
                 fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
             conds << leftAlias + QLatin1Char('.') + quoteIdent(c) + QStringLiteral(" = ") + r.sqlAlias + QLatin1Char('.')
                     + quoteIdent(c);
+            OraType type;
+            for (const ColumnInfo &ci : r.columns)
+                if (ci.name == c)
+                    type = ci.type;
+            scope.merged.insert(c, Frag{QStringLiteral("coalesce(%1.%2, %3.%2)").arg(leftAlias, quoteIdent(c), r.sqlAlias), type});
         }
         *sql += QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
     }
@@ -386,6 +406,8 @@ Frag Translator::column(const Expr &e, Scope &scope)
     const QString qual = e.parts.size() >= 2 ? e.parts[e.parts.size() - 2] : QString();
     const QString owner = e.parts.size() >= 3 ? e.parts[e.parts.size() - 3] : QString();
     for (Scope *sc = &scope; sc; sc = sc->parent) {
+        if (qual.isEmpty() && sc->merged.contains(col))
+            return sc->merged.value(col);
         const Source *found = nullptr;
         const ColumnInfo *foundCol = nullptr;
         for (const Source &src : sc->sources) {
@@ -1153,24 +1175,56 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         scope.allowOutputNames = false;
     }
     if (!limit.isEmpty()) {
-        // ROWNUM is given before ORDER BY: take the first rows, then sort them.
-        if (!order.isEmpty()) {
-            QStringList outer;
-            for (int i = 0; i < columns->size(); ++i)
-                outer << QStringLiteral("q.") + quoteIdent(positional ? QStringLiteral("C%1").arg(i + 1) : (*columns)[i].name);
-            // The ORDER BY must then name output columns; when it does not, sort before the limit.
-            bool byOutput = true;
-            for (const OrderItem &item : s.orderBy)
-                if (!(item.expr->kind == Expr::Number
-                      || (item.expr->kind == Expr::Column && item.expr->parts.size() == 1
-                          && scope.outputNames.contains(item.expr->parts.first()))))
-                    byOutput = false;
-            if (byOutput)
-                return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(" LIMIT ") + limit + QStringLiteral(") AS q ")
-                    + order;
-            return sql + QLatin1Char(' ') + order + QStringLiteral(" LIMIT ") + limit;
+        // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
+        // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
+        // step of their own, so that no later clause changes which rows they are.
+        bool hasOver = false;
+        for (const SelectItem &item : s.items)
+            hasOver = hasOver || containsOver(item.expr.get());
+        const bool complex = aggregate || !s.groupBy.empty() || s.having || s.distinct || hasOver;
+        if (!complex && order.isEmpty())
+            return sql + QStringLiteral(" LIMIT ") + limit;
+        QStringList innerCols;
+        for (const Source &src : scope.sources) {
+            for (const ColumnInfo &c : src.columns)
+                innerCols << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name) + QStringLiteral(" AS ")
+                        + quoteIdent(src.sqlAlias + QLatin1Char('.') + c.name);
+            if (src.hasRowid)
+                innerCols << src.sqlAlias + QStringLiteral(".rowid AS ") + quoteIdent(src.sqlAlias + QStringLiteral(".__rowid"));
         }
-        return sql + QStringLiteral(" LIMIT ") + limit;
+        QString inner = QStringLiteral("SELECT ") + innerCols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql;
+        if (!where.empty()) {
+            QStringList conds;
+            for (const Expr *c : where)
+                conds << condition(*c, scope);
+            inner += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        }
+        inner += QStringLiteral(" LIMIT ") + limit;
+        const QString cte = QStringLiteral("r$%1").arg(++m_aliasCounter);
+        // The rest of the block reads the taken rows: this block's sN."COL" become q."sN.COL".
+        QString outer = sql.mid(sql.indexOf(QStringLiteral("SELECT ")));
+        const int fromAt = int(outer.indexOf(QStringLiteral(" FROM ") + fromSql));
+        QString tail = outer.mid(fromAt + 6 + fromSql.size());
+        // drop the WHERE of the original (it went into the inner step)
+        if (!where.empty()) {
+            const int groupAt = int(tail.indexOf(QStringLiteral(" GROUP BY ")));
+            const int havingAt = int(tail.indexOf(QStringLiteral(" HAVING ")));
+            int cut = groupAt >= 0 ? groupAt : havingAt >= 0 ? havingAt : int(tail.size());
+            tail = tail.mid(cut);
+        }
+        QString head = outer.left(fromAt);
+        QString rest = tail + (order.isEmpty() ? QString() : QLatin1Char(' ') + order);
+        for (const Source &src : scope.sources) {
+            const QRegularExpression col(QStringLiteral("\\b%1\\.\"((?:[^\"]|\"\")*)\"").arg(src.sqlAlias));
+            const QString rep = QStringLiteral("q.\"%1.\\1\"").arg(src.sqlAlias);
+            head.replace(col, rep);
+            rest.replace(col, rep);
+            const QRegularExpression rid(QStringLiteral("\\b%1\\.rowid\\b").arg(src.sqlAlias));
+            head.replace(rid, QStringLiteral("q.\"%1.__rowid\"").arg(src.sqlAlias));
+            rest.replace(rid, QStringLiteral("q.\"%1.__rowid\"").arg(src.sqlAlias));
+        }
+        return QStringLiteral("WITH %1 AS MATERIALIZED (%2) ").arg(quoteIdent(cte), inner) + head + QStringLiteral(" FROM ")
+            + quoteIdent(cte) + QStringLiteral(" AS q") + rest;
     }
     if (!order.isEmpty())
         sql += QLatin1Char(' ') + order;
@@ -1383,8 +1437,12 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         splitConjuncts(s.where.get(), where);
     if (!where.empty()) {
         QStringList conds;
-        for (const Expr *c : where)
-            conds << expression(*c, outerScope).sql;
+        for (const Expr *c : where) {
+            QString cond = expression(*c, outerScope).sql;
+            if (cond.contains(a + QStringLiteral(".\"__ISLEAF\"")))
+                cond.replace(a + QStringLiteral(".\"__ISLEAF\""), QLatin1Char('(') + leafExpr() + QLatin1Char(')'));
+            conds << cond;
+        }
         sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
     if (!s.orderBy.empty() && !s.orderSiblings) {

@@ -1,0 +1,479 @@
+// The LOCAL instance as a client sees it: login, Oracle SQL, transactions between sessions,
+// sequences, ROWID, EXPLAIN PLAN, DBMS_OUTPUT and breaking a running call. Each suite works on
+// a fresh, seeded instance file of its own.
+#include "engine/LocalInstance.h"
+
+#include "common/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+class LocalDb : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_path = s_dir->filePath(QStringLiteral("local.db"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static std::unique_ptr<LocalSession> connect(const QString &user = QStringLiteral("SCOTT"),
+                                                 const QString &password = QStringLiteral("TIGER"))
+    {
+        auto s = std::make_unique<LocalSession>();
+        s->login(s_path, user, password);
+        return s;
+    }
+
+    // Every row as display texts ("NULL" for a null), dates as yyyy-MM-dd HH:mm:ss.
+    static QList<QStringList> rows(LocalSession &s, const QString &sql, std::vector<EngineBind> binds = {})
+    {
+        auto cursor = s.execute(sql, binds);
+        QList<QStringList> out;
+        if (!cursor)
+            return out;
+        std::vector<std::vector<QVariant>> data;
+        while (cursor->fetch(50, &data)) {
+        }
+        for (const auto &r : data) {
+            QStringList cells;
+            for (const QVariant &v : r) {
+                if (!v.isValid())
+                    cells << QStringLiteral("NULL");
+                else if (v.typeId() == QMetaType::QDateTime)
+                    cells << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                else
+                    cells << v.toString();
+            }
+            out << cells;
+        }
+        return out;
+    }
+
+    static QString value(LocalSession &s, const QString &sql, std::vector<EngineBind> binds = {})
+    {
+        const auto r = rows(s, sql, std::move(binds));
+        return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first();
+    }
+
+    static int errorCode(LocalSession &s, const QString &sql)
+    {
+        try {
+            std::vector<EngineBind> none;
+            auto c = s.execute(sql, none);
+            if (c) {
+                std::vector<std::vector<QVariant>> data;
+                while (c->fetch(100, &data)) {
+                }
+            }
+        } catch (const EngineError &e) {
+            return e.code();
+        }
+        return 0;
+    }
+
+    static QTemporaryDir *s_dir;
+    static QString s_path;
+};
+
+QTemporaryDir *LocalDb::s_dir = nullptr;
+QString LocalDb::s_path;
+
+// ---------------------------------------------------------------- login
+
+TEST_F(LocalDb, LoginChecksUserPasswordLockAndPrivilege)
+{
+    struct Case {
+        const char *user, *password;
+        LocalSession::Mode mode;
+        int code; // 0: logs in
+    } cases[] = {
+        {"scott", "tiger", LocalSession::Mode::Normal, 0}, // names and passwords without regard to case
+        {"SCOTT", "wrong", LocalSession::Mode::Normal, 1017},
+        {"NOBODY", "x", LocalSession::Mode::Normal, 1017},
+        {"", "", LocalSession::Mode::Normal, 1017},
+        {"SCOTT", "TIGER", LocalSession::Mode::SysDba, 1031},
+        {"SYS", "CHANGE_ON_INSTALL", LocalSession::Mode::SysDba, 0},
+        {"SYSTEM", "MANAGER", LocalSession::Mode::Normal, 0},
+    };
+    for (const Case &c : cases) {
+        LocalSession s;
+        int code = 0;
+        try {
+            s.login(s_path, QString::fromLatin1(c.user), QString::fromLatin1(c.password), c.mode);
+        } catch (const EngineError &e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, c.code) << c.user << "/" << c.password;
+        EXPECT_EQ(s.loggedIn(), c.code == 0);
+    }
+    auto system = connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    system->execute(QStringLiteral("create user locked_one identified by pw account lock"));
+    system->execute(QStringLiteral("create user no_session identified by pw"));
+    LocalSession s;
+    try {
+        s.login(s_path, QStringLiteral("LOCKED_ONE"), QStringLiteral("pw"));
+        ADD_FAILURE() << "a locked account logged in";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 28000);
+    }
+    try {
+        s.login(s_path, QStringLiteral("NO_SESSION"), QStringLiteral("pw"));
+        ADD_FAILURE() << "a user without CREATE SESSION logged in";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 1045);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+TEST_F(LocalDb, ClassicOuterJoinAndAnsiJoins)
+{
+    auto s = connect();
+    const auto r = rows(*s, QStringLiteral("select ename, dname from emp e, dept d where e.deptno = d.deptno(+) order by 1"));
+    ASSERT_EQ(r.size(), 14);
+    EXPECT_EQ(r.first(), (QStringList{QStringLiteral("ADAMS"), QStringLiteral("RESEARCH")}));
+    EXPECT_EQ(r.last(), (QStringList{QStringLiteral("WARD"), QStringLiteral("SALES")}));
+    // The department without employees survives the outer join, on either side and in ANSI form.
+    for (const char *sql : {"select d.dname, e.ename from emp e, dept d where e.deptno(+) = d.deptno and d.deptno = 40",
+                            "select d.dname, e.ename from dept d left outer join emp e on e.deptno = d.deptno where d.deptno = 40",
+                            "select d.dname, e.ename from emp e right join dept d using (deptno) where deptno = 40"}) {
+        EXPECT_EQ(rows(*s, QString::fromLatin1(sql)), (QList<QStringList>{{QStringLiteral("OPERATIONS"), QStringLiteral("NULL")}})) << sql;
+    }
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp e join dept d on d.deptno = e.deptno where d.loc = 'DALLAS'")),
+              QStringLiteral("5"));
+}
+
+TEST_F(LocalDb, HierarchicalQueries)
+{
+    auto s = connect();
+    const auto r = rows(*s, QStringLiteral("select level, ename, sys_connect_by_path(ename, '/') from emp start with mgr is null "
+                                           "connect by prior empno = mgr order siblings by ename"));
+    ASSERT_EQ(r.size(), 14);
+    // Depth first: each row's subordinates follow it, siblings in name order.
+    const QStringList expected = {"1 KING /KING", "2 BLAKE /KING/BLAKE", "3 ALLEN /KING/BLAKE/ALLEN", "3 JAMES /KING/BLAKE/JAMES",
+                                  "3 MARTIN /KING/BLAKE/MARTIN", "3 TURNER /KING/BLAKE/TURNER", "3 WARD /KING/BLAKE/WARD",
+                                  "2 CLARK /KING/CLARK", "3 MILLER /KING/CLARK/MILLER", "2 JONES /KING/JONES", "3 FORD /KING/JONES/FORD",
+                                  "4 SMITH /KING/JONES/FORD/SMITH", "3 SCOTT /KING/JONES/SCOTT", "4 ADAMS /KING/JONES/SCOTT/ADAMS"};
+    for (int i = 0; i < r.size(); ++i)
+        EXPECT_EQ(r[i].join(QLatin1Char(' ')), expected[i]);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from dual connect by level <= 1000")), QStringLiteral("1000"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename from emp where connect_by_isleaf = 1 start with ename = 'JONES' "
+                                      "connect by prior empno = mgr order by 1")),
+              (QList<QStringList>{{QStringLiteral("ADAMS")}, {QStringLiteral("SMITH")}}));
+}
+
+TEST_F(LocalDb, RownumLimitsBeforeOrdering)
+{
+    auto s = connect();
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename from (select ename from emp order by sal desc, ename) where rownum <= 3")),
+              (QList<QStringList>{{QStringLiteral("KING")}, {QStringLiteral("FORD")}, {QStringLiteral("SCOTT")}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select count(*) from emp where rownum < 5")), (QList<QStringList>{{QStringLiteral("4")}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename from emp where rownum = 1 and deptno = 30")).size(), 1);
+    EXPECT_TRUE(rows(*s, QStringLiteral("select ename from emp where rownum > 1")).isEmpty());
+    // ROWNUM is given before ORDER BY: the first five rows, then sorted.
+    const auto r = rows(*s, QStringLiteral("select empno from emp where rownum <= 5 order by empno desc"));
+    EXPECT_EQ(r, (QList<QStringList>{{"7654"}, {"7566"}, {"7521"}, {"7499"}, {"7369"}}));
+}
+
+TEST_F(LocalDb, BuiltInFunctionsAndOracleSemantics)
+{
+    auto s = connect();
+    struct Case {
+        const char *expr;
+        const char *expected;
+    } cases[] = {
+        {"decode(deptno, 10, 'TEN', 20, 'TWENTY', 'OTHER')", "TWENTY"},
+        {"decode(comm, null, 'none', 'some')", "none"}, // DECODE matches NULL with NULL
+        {"nvl(comm, -1)", "-1"},
+        {"nvl2(comm, 'y', 'n')", "n"},
+        {"to_char(hiredate, 'DD-MON-YYYY')", "17-DEC-1980"},
+        {"to_char(hiredate)", "17-DEC-80"},
+        {"to_char(sal, '9,999.99')", "   800.00"},
+        {"'x' || null || 'y'", "xy"},
+        {"ename || ' joined ' || hiredate", "SMITH joined 17-DEC-80"},
+        {"length('')", "NULL"}, // '' is NULL
+        {"0.1 + 0.2", "0.3"},
+        {"12.50", "12.5"},
+        {"7 / 2", "3.5"},
+        {"9007199254740993 + 0", "9007199254740993"},
+        {"add_months(hiredate, 1)", "1981-01-17 00:00:00"},
+        {"hiredate + 1.5", "1980-12-18 12:00:00"},
+        {"trunc(months_between(date '1981-12-17', hiredate))", "12"},
+        {"upper(substr(initcap(ename), 2, 3))", "MIT"},
+        {"case when sal > 1000 then 'high' else 'low' end", "low"},
+        {"greatest(1, 5, 3)", "5"},
+        {"user", "SCOTT"},
+        {"(select count(*) from emp e2 where e2.deptno = emp.deptno)", "5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(value(*s, QStringLiteral("select %1 from emp where empno = 7369").arg(QLatin1String(c.expr))), QLatin1String(c.expected))
+            << c.expr;
+    s->execute(QStringLiteral("alter session set nls_date_format = 'YYYY/MM/DD'"));
+    EXPECT_EQ(value(*s, QStringLiteral("select to_char(hiredate) from emp where empno = 7369")), QStringLiteral("1980/12/17"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp where hiredate < '1981/01/01'")), QStringLiteral("1"));
+}
+
+TEST_F(LocalDb, GroupingSetOperationsAndAnalytics)
+{
+    auto s = connect();
+    EXPECT_EQ(rows(*s, QStringLiteral("select deptno, count(*), sum(sal) from emp group by deptno having count(*) > 3 order by 1")),
+              (QList<QStringList>{{"20", "5", "10875"}, {"30", "6", "9400"}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select deptno from dept minus select deptno from emp")), (QList<QStringList>{{"40"}}));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from (select job from emp union select dname from dept)")), QStringLiteral("9"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename, rank() over (partition by deptno order by sal desc) from emp where deptno = 10 order by 2")),
+              (QList<QStringList>{{"KING", "1"}, {"CLARK", "2"}, {"MILLER", "3"}}));
+    // NULLs sort last ascending and first descending, as in Oracle.
+    EXPECT_EQ(value(*s, QStringLiteral("select nvl(to_char(comm), 'null') from emp order by comm")), QStringLiteral("0"));
+    EXPECT_EQ(value(*s, QStringLiteral("select nvl(to_char(comm), 'null') from emp order by comm desc")), QStringLiteral("null"));
+}
+
+TEST_F(LocalDb, ErrorsCarryOracleCodes)
+{
+    auto s = connect();
+    struct Case {
+        const char *sql;
+        int code;
+    } cases[] = {
+        {"selec * from emp", 900},
+        {"select nosuch from emp", 904},
+        {"select * from emp where (sal > 1", 907},
+        {"select * from emp where sal # 1", 911},
+        {"insert into dept (deptno dname) values (1, 'x')", 917},
+        {"select ename emp", 923},
+        {"select * from emp order by 1 garbage garbage", 933},
+        {"select * from emp where", 936},
+        {"select * from nosuch", 942},
+        {"select * from hr.employees", 942}, // not granted to SCOTT
+        {"insert into dept values (10, 'X', 'Y')", 1},
+        {"insert into emp (empno) values (null)", 1400},
+        {"insert into dept values (50, 'A NAME TOO LONG', 'X')", 12899},
+        {"select to_number('abc') from dual", 1722},
+        {"select to_date('2024-13-01', 'YYYY-MM-DD') from dual", 1843},
+        {"insert into emp (empno, deptno) values (1, 99)", 2291},
+        {"delete from dept where deptno = 10", 2292},
+        {"select 1/0 from dual", 1476},
+        {"select 'abc from dual", 1756},
+        {"select e.ename from emp e, dept e2 where deptno = 10", 918},
+        {"insert into dept values (1, 'x')", 947},
+        {"select * from emp where empno = :1", 1008},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code) << c.sql;
+    // None of the failures left anything behind.
+    s->rollback();
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from dept")), QStringLiteral("4"));
+}
+
+// ---------------------------------------------------------------- transactions
+
+TEST_F(LocalDb, SessionsSeeOnlyCommittedWork)
+{
+    auto a = connect();
+    auto b = connect();
+    qint64 n = 0;
+    std::vector<EngineBind> none;
+    a->execute(QStringLiteral("insert into dept values (60, 'TEST', 'ROME')"), none, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(value(*a, QStringLiteral("select count(*) from dept where deptno = 60")), QStringLiteral("1"));
+    EXPECT_EQ(value(*b, QStringLiteral("select count(*) from dept where deptno = 60")), QStringLiteral("0"));
+    a->execute(QStringLiteral("commit"));
+    EXPECT_EQ(value(*b, QStringLiteral("select count(*) from dept where deptno = 60")), QStringLiteral("1"));
+
+    a->execute(QStringLiteral("update dept set loc = 'MILAN' where deptno = 60"));
+    a->execute(QStringLiteral("savepoint before_delete"));
+    a->execute(QStringLiteral("delete from dept where deptno = 60"));
+    a->execute(QStringLiteral("rollback to before_delete"));
+    EXPECT_EQ(value(*a, QStringLiteral("select loc from dept where deptno = 60")), QStringLiteral("MILAN"));
+    a->execute(QStringLiteral("rollback"));
+    EXPECT_EQ(value(*a, QStringLiteral("select loc from dept where deptno = 60")), QStringLiteral("ROME"));
+    EXPECT_EQ(errorCode(*a, QStringLiteral("rollback to never_made")), 1086);
+
+    // DDL commits the work before it.
+    a->execute(QStringLiteral("delete from dept where deptno = 60"));
+    a->execute(QStringLiteral("create table scratch (x number)"));
+    EXPECT_EQ(value(*b, QStringLiteral("select count(*) from dept where deptno = 60")), QStringLiteral("0"));
+    a->execute(QStringLiteral("drop table scratch"));
+}
+
+TEST_F(LocalDb, BlockedWriterFailsWithResourceBusy)
+{
+    auto a = connect();
+    auto b = connect();
+    a->execute(QStringLiteral("update emp set sal = sal + 1 where empno = 7369"));
+    EXPECT_EQ(errorCode(*b, QStringLiteral("update emp set sal = sal + 1 where empno = 7499")), 54);
+    // Readers are never blocked, and see the committed value.
+    EXPECT_EQ(value(*b, QStringLiteral("select sal from emp where empno = 7369")), QStringLiteral("800"));
+    a->rollback();
+    EXPECT_EQ(errorCode(*b, QStringLiteral("update emp set sal = sal where empno = 7499")), 0);
+    b->rollback();
+}
+
+TEST_F(LocalDb, FailedStatementIsUndoneAloneInsideTheTransaction)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("insert into dept values (70, 'KEEP', 'X')"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into dept select deptno + 1, dname, loc from dept union all select 10, 'DUP', 'X' from dual")), 1);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from dept")), QStringLiteral("5"));
+    s->rollback();
+}
+
+// ---------------------------------------------------------------- binds, sequences, ROWID
+
+TEST_F(LocalDb, BindVariablesInAndOut)
+{
+    auto s = connect();
+    std::vector<EngineBind> binds{{QStringLiteral("DEPTNO"), qint64(30), {}, false}, {QStringLiteral("MINSAL"), 1500.0, {}, false}};
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp where deptno = :deptno and sal >= :MinSal"), binds),
+              QStringLiteral("3"));
+    std::vector<EngineBind> ins{{QStringLiteral("N"), qint64(80), {}, false},
+                                {QStringLiteral("NAME"), QStringLiteral("BOUND"), {}, false},
+                                {QStringLiteral("LOC"), QString(), {}, false}};
+    s->execute(QStringLiteral("insert into dept values (:n, :name, :loc)"), ins);
+    EXPECT_EQ(rows(*s, QStringLiteral("select dname, loc from dept where deptno = 80")),
+              (QList<QStringList>{{QStringLiteral("BOUND"), QStringLiteral("NULL")}}));
+    std::vector<EngineBind> when{{QStringLiteral("D"), QDateTime(QDate(1981, 12, 3), QTime(0, 0)), {}, false}};
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp where hiredate = :d"), when), QStringLiteral("2"));
+    s->rollback();
+}
+
+TEST_F(LocalDb, SequencesAreNotUndoneByRollback)
+{
+    auto s = connect();
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select seq_t.currval from dual")), 2289);
+    s->execute(QStringLiteral("create sequence seq_t start with 10 increment by 5"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select seq_t.currval from dual")), 8002);
+    EXPECT_EQ(value(*s, QStringLiteral("select seq_t.nextval from dual")), QStringLiteral("10"));
+    EXPECT_EQ(value(*s, QStringLiteral("select seq_t.currval from dual")), QStringLiteral("10"));
+    s->execute(QStringLiteral("insert into dept values (seq_t.nextval, 'SEQ', 'X')"));
+    s->rollback();
+    EXPECT_EQ(value(*s, QStringLiteral("select seq_t.nextval from dual")), QStringLiteral("20"));
+    auto other = connect();
+    EXPECT_EQ(value(*other, QStringLiteral("select scott.seq_t.nextval from dual")), QStringLiteral("25"));
+    s->execute(QStringLiteral("drop sequence seq_t"));
+    // HR's sequence with NOCACHE through a grant.
+    auto hr = connect(QStringLiteral("HR"), QStringLiteral("HR"));
+    EXPECT_EQ(value(*hr, QStringLiteral("select employees_seq.nextval from dual")), QStringLiteral("207"));
+}
+
+TEST_F(LocalDb, RowidIsStableAndUpdatesItsRow)
+{
+    auto s = connect();
+    const QString rowid = value(*s, QStringLiteral("select rowid from emp where empno = 7788"));
+    ASSERT_EQ(rowid.size(), 18);
+    EXPECT_EQ(value(*s, QStringLiteral("select rowid from emp where empno = 7788")), rowid);
+    std::vector<EngineBind> b{{QStringLiteral("OLD_ROWID"), rowid, {}, false}};
+    qint64 n = 0;
+    s->execute(QStringLiteral("update emp set comm = 42 where rowid = :OLD_ROWID"), b, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(value(*s, QStringLiteral("select ename from emp where comm = 42")), QStringLiteral("SCOTT"));
+    EXPECT_EQ(value(*s, QStringLiteral("select x.ename from emp x where x.rowid = '%1'").arg(rowid)), QStringLiteral("SCOTT"));
+    s->rollback();
+}
+
+// ---------------------------------------------------------------- plan, output, break
+
+TEST_F(LocalDb, ExplainPlanFillsThePlanTableInTheTransaction)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("explain plan set statement_id = 'T1' into plan_table for "
+                              "select e.ename from emp e, dept d where e.deptno = d.deptno and d.deptno = 10 order by 1"));
+    const auto plan = rows(*s, QStringLiteral("select id, parent_id, operation, options, object_name from plan_table "
+                                              "where statement_id = 'T1' order by id"));
+    ASSERT_GE(plan.size(), 3);
+    EXPECT_EQ(plan[0][2], QStringLiteral("SELECT STATEMENT"));
+    EXPECT_EQ(plan[0][1], QStringLiteral("NULL"));
+    bool emp = false, dept = false;
+    for (const QStringList &r : plan) {
+        emp = emp || r[4] == QLatin1String("EMP");
+        dept = dept || r[4] == QLatin1String("DEPT") || r[4] == QLatin1String("PK_DEPT");
+    }
+    EXPECT_TRUE(emp && dept);
+    s->execute(QStringLiteral("rollback"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from plan_table")), QStringLiteral("0"));
+}
+
+TEST_F(LocalDb, DbmsOutputRoundTrip)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("begin dbms_output.put_line('not enabled'); end;"));
+    s->execute(QStringLiteral("begin dbms_output.enable(1000); dbms_output.put('a'); dbms_output.put_line('b' || 1); "
+                              "dbms_output.put_line(user); end;"));
+    std::vector<EngineBind> b{{QStringLiteral("LINE"), {}, {}, true}, {QStringLiteral("STATUS"), {}, {}, true}};
+    QStringList got;
+    for (int i = 0; i < 3; ++i) {
+        s->execute(QStringLiteral("begin dbms_output.get_line(:LINE, :STATUS); end;"), b);
+        if (b[1].value.toInt() != 0)
+            break;
+        got << b[0].value.toString();
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("ab1"), QStringLiteral("SCOTT")}));
+    EXPECT_EQ(b[1].value.toInt(), 1);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("begin no_such.proc(1); end;")), 6550);
+}
+
+TEST_F(LocalDb, InterruptBreaksALongQuery)
+{
+    auto s = connect();
+    std::thread breaker([&s]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        s->interrupt();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const int code = errorCode(*s, QStringLiteral("select count(*) from dual connect by level <= 1000000000"));
+    breaker.join();
+    EXPECT_EQ(code, 1013);
+    // The session stays usable.
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from dept")), QStringLiteral("4"));
+}
+
+TEST_F(LocalDb, PrivilegesFollowGrants)
+{
+    auto scott = connect();
+    auto hr = connect(QStringLiteral("HR"), QStringLiteral("HR"));
+    EXPECT_EQ(errorCode(*scott, QStringLiteral("select count(*) from hr.employees")), 942);
+    hr->execute(QStringLiteral("grant select on employees to scott"));
+    EXPECT_EQ(value(*scott, QStringLiteral("select count(*) from hr.employees")), QStringLiteral("107"));
+    EXPECT_EQ(errorCode(*scott, QStringLiteral("delete from hr.employees")), 1031);
+    hr->execute(QStringLiteral("revoke select on employees from scott"));
+    EXPECT_EQ(errorCode(*scott, QStringLiteral("select count(*) from hr.employees")), 942);
+    EXPECT_EQ(value(*hr, QStringLiteral("select count(*) from emp_details_view")), QStringLiteral("106"));
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("update emp_details_view set salary = 1")), 1031);
+}
+
+TEST_F(LocalDb, ConstraintsAndDefaultsOfCreatedTables)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table orders (id number(6) constraint orders_pk primary key, "
+                              "status char(3) default 'NEW' not null, amount number(7,2) check (amount >= 0), "
+                              "placed date default sysdate, deptno number(2) references dept on delete cascade)"));
+    s->execute(QStringLiteral("insert into orders (id, amount, deptno) values (1, 10.555, 40)"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select status, amount, placed is not null from orders")),
+              (QList<QStringList>{{QStringLiteral("NEW"), QStringLiteral("10.56"), QStringLiteral("1")}}));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into orders (id, amount) values (2, -1)")), 2290);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into orders (id, amount) values (1234567, 1)")), 1438);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("update orders set status = null")), 1407);
+    s->execute(QStringLiteral("delete from dept where deptno = 40"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from orders")), QStringLiteral("0")); // cascaded
+    s->rollback();
+    EXPECT_EQ(errorCode(*s, QStringLiteral("create table orders (x number)")), 955);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("drop table dept")), 2449);
+    s->execute(QStringLiteral("drop table orders"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select * from orders")), 942);
+}
+
+} // namespace
