@@ -434,11 +434,36 @@ QVariant decimalValue(double d)
     return r;
 }
 
+// A prepared statement kept for reuse: the translation of one SQL text and its SQLite
+// statements, valid while the catalog is unchanged. A cursor borrows the query's statement and
+// gives it back, reset, when it is done.
+struct PreparedEntry {
+    Statement::Kind kind = Statement::Query;
+    Translation translation;
+    std::vector<sqlite3_stmt *> stmts;
+    qint64 dataVersion = -1;
+    bool busy = false;
+    ~PreparedEntry()
+    {
+        for (sqlite3_stmt *st : stmts)
+            sqlite3_finalize(st);
+    }
+};
+
 class LocalCursor : public EngineCursor
 {
 public:
-    LocalCursor(sqlite3 *db, sqlite3_stmt *stmt, QList<ResultColumn> cols) : m_db(db), m_stmt(stmt), m_cols(std::move(cols)) {}
-    ~LocalCursor() override { sqlite3_finalize(m_stmt); }
+    LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry)
+        : m_db(db), m_entry(std::move(entry)), m_stmt(m_entry->stmts.front()), m_cols(m_entry->translation.columns)
+    {
+        m_entry->busy = true;
+    }
+    ~LocalCursor() override
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_entry->busy = false;
+    }
 
     const QList<ResultColumn> &columns() const override { return m_cols; }
 
@@ -505,6 +530,7 @@ private:
     }
 
     sqlite3 *m_db;
+    std::shared_ptr<PreparedEntry> m_entry;
     sqlite3_stmt *m_stmt;
     QList<ResultColumn> m_cols;
     bool m_done = false;
@@ -637,6 +663,9 @@ void LocalSession::logout()
         }
     }
     m_inTransaction = false;
+    clearCache();
+    sqlite3_finalize(m_versionStmt);
+    m_versionStmt = nullptr;
     m_catalog.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -846,56 +875,19 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     if (rows)
         *rows = 0;
     m_interrupted = false;
-    Statement st = parseStatement(sql);
     m_env.statementTime = QDateTime::currentDateTime();
+    if (auto hit = cached(sql))
+        return runCached(hit, binds, rows);
+    Statement st = parseStatement(sql);
     m_catalog->invalidate();
 
     switch (st.kind) {
-    case Statement::Query: {
-        Translation t = translateQuery(*st.select, *m_catalog, sql);
-        sqlite3_stmt *stmt = prepare(m_db, t.sql.first());
-        try {
-            bindAll(m_db, stmt, t.binds, binds);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        return std::make_unique<LocalCursor>(m_db, stmt, t.columns);
-    }
+    case Statement::Query:
     case Statement::Insert:
     case Statement::Update:
     case Statement::Delete:
-    case Statement::Merge: {
-        Translation t = translateDml(st, *m_catalog);
-        const char *priv = st.kind == Statement::Insert ? "INSERT" : st.kind == Statement::Update ? "UPDATE" : st.kind == Statement::Delete ? "DELETE" : "UPDATE";
-        if (t.target && !m_catalog->hasObjectPrivilege(t.target->owner, t.target->name, QString::fromLatin1(priv)))
-            fail(1031, QStringLiteral("insufficient privileges"));
-        beginWrite();
-        execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
-        qint64 total = 0;
-        try {
-            for (const QString &text : t.sql) {
-                sqlite3_stmt *stmt = prepare(m_db, text);
-                std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> guard(stmt, &sqlite3_finalize);
-                bindAll(m_db, stmt, t.binds, binds);
-                const int rc = sqlite3_step(stmt);
-                if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-                    throw sqliteError(m_db, rc, text);
-                total += sqlite3_changes64(m_db);
-            }
-            execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
-        } catch (const EngineError &e) {
-            // A failed statement is undone alone; the transaction around it stays.
-            try {
-                execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$stmt\"; RELEASE \"vm$stmt\""));
-            } catch (const EngineError &) {
-            }
-            throw mapConstraintError(e, st.kind);
-        }
-        if (rows)
-            *rows = total;
-        return nullptr;
-    }
+    case Statement::Merge:
+        return runCached(prepared(sql, &st), binds, rows);
     case Statement::Commit:
         commit();
         return nullptr;
@@ -942,10 +934,121 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     }
 }
 
+
+// ---------------------------------------------------------------- statement cache
+
+qint64 LocalSession::dataVersion()
+{
+    // Changes committed by other connections move PRAGMA data_version; our own DDL clears the
+    // cache itself. Either way a cached translation is used only with the catalog it was made on.
+    if (!m_versionStmt)
+        m_versionStmt = prepare(m_db, QStringLiteral("PRAGMA data_version"));
+    sqlite3_reset(m_versionStmt);
+    const qint64 v = sqlite3_step(m_versionStmt) == SQLITE_ROW ? sqlite3_column_int64(m_versionStmt, 0) : -1;
+    sqlite3_reset(m_versionStmt);
+    return v;
+}
+
+std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        return nullptr;
+    if ((*it)->dataVersion != dataVersion()) {
+        m_cache.erase(it);
+        return nullptr;
+    }
+    return *it;
+}
+
+void LocalSession::clearCache()
+{
+    m_cache.clear();
+}
+
+std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const Statement *st)
+{
+    auto entry = std::make_shared<PreparedEntry>();
+    entry->kind = st->kind;
+    entry->dataVersion = dataVersion();
+    if (st->kind == Statement::Query) {
+        entry->translation = translateQuery(*st->select, *m_catalog, sql);
+    } else {
+        entry->translation = translateDml(*st, *m_catalog);
+        const char *priv = st->kind == Statement::Insert ? "INSERT" : st->kind == Statement::Delete ? "DELETE" : "UPDATE";
+        const auto &target = entry->translation.target;
+        if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
+            fail(1031, QStringLiteral("insufficient privileges"));
+    }
+    for (const QString &text : entry->translation.sql)
+        entry->stmts.push_back(prepare(m_db, text));
+    if (m_cache.size() >= 256)
+        m_cache.clear();
+    m_cache.insert(sql, entry);
+    return entry;
+}
+
+std::unique_ptr<EngineCursor> LocalSession::runCached(std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows)
+{
+    if (entry->busy) {
+        // The statement is open in another cursor: this run gets statements of its own.
+        auto copy = std::make_shared<PreparedEntry>();
+        copy->kind = entry->kind;
+        copy->translation = entry->translation;
+        copy->dataVersion = entry->dataVersion;
+        for (const QString &text : entry->translation.sql)
+            copy->stmts.push_back(prepare(m_db, text));
+        entry = copy;
+    }
+    const Translation &t = entry->translation;
+    if (entry->kind == Statement::Query) {
+        sqlite3_stmt *stmt = entry->stmts.front();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        bindAll(m_db, stmt, t.binds, binds);
+        return std::make_unique<LocalCursor>(m_db, entry);
+    }
+    beginWrite();
+    // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
+    const bool several = entry->stmts.size() > 1;
+    if (several)
+        execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
+    qint64 total = 0;
+    try {
+        for (sqlite3_stmt *stmt : entry->stmts) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            bindAll(m_db, stmt, t.binds, binds);
+            const int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                EngineError e = sqliteError(m_db, rc);
+                sqlite3_reset(stmt);
+                throw e;
+            }
+            total += sqlite3_changes64(m_db);
+            sqlite3_reset(stmt);
+        }
+        if (several)
+            execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
+    } catch (const EngineError &e) {
+        if (several) {
+            try {
+                execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$stmt\"; RELEASE \"vm$stmt\""));
+            } catch (const EngineError &) {
+            }
+        }
+        throw mapConstraintError(e, entry->kind);
+    }
+    if (rows)
+        *rows = total;
+    return nullptr;
+}
+
 void LocalSession::runDdl(const Statement &st)
 {
     // DDL commits the transaction before it, and runs in one of its own.
     commit();
+    clearCache();
     beginWrite();
     try {
         switch (st.kind) {

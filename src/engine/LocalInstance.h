@@ -27,6 +27,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class LocalSession;
+struct PreparedEntry;
 
 class LocalInstance
 {
@@ -120,6 +121,11 @@ private:
     QString translateColumnExpressionWithBinds(const Expr &e);
     static void copyExpr(const Expr &from, Expr &to);
     void setBind(std::vector<EngineBind> &binds, const Expr &target, const QVariant &value);
+    qint64 dataVersion();
+    std::shared_ptr<PreparedEntry> cached(const QString &sql);
+    std::shared_ptr<PreparedEntry> prepared(const QString &sql, const Statement *st);
+    std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows);
+    void clearCache();
 
     std::shared_ptr<LocalInstance> m_instance;
     sqlite3 *m_db = nullptr;
@@ -134,6 +140,8 @@ private:
     QString m_outputPartial;
     std::atomic<bool> m_interrupted{false};
     std::unique_ptr<class LocalCatalog> m_catalog;
+    QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
+    sqlite3_stmt *m_versionStmt = nullptr;
 };
 
 } // namespace engine

@@ -304,7 +304,17 @@ void OraQuery::run(bool requireResult)
     m_driverRef = driver;
     setAllFetched(false);
     setActive(true);
-    first(); // fetches the first batch
+    // The first batch is part of opening: its errors (a break, a division by zero in the
+    // first rows) fail the open, as they do on a server.
+    m_openingFetch = true;
+    try {
+        first();
+    } catch (...) {
+        m_openingFetch = false;
+        close();
+        throw;
+    }
+    m_openingFetch = false;
 }
 
 void OraQuery::open()
@@ -327,7 +337,9 @@ bool OraQuery::fetchMore()
         std::lock_guard guard(m_session->lock());
         more = m_cursor->fetch(m_fetchSize, &rows);
     } catch (const OraError &e) {
-        // A fetch fails when the session broke or was killed meanwhile: the rows so far stay.
+        if (m_openingFetch)
+            throw;
+        // A later fetch fails when the session broke or was killed meanwhile: the rows so far stay.
         m_fetchError = e.message();
         more = false;
     }

@@ -115,6 +115,7 @@ private:
     std::unique_ptr<DriverCursor> m_cursor;
     std::shared_ptr<DriverConnection> m_driverRef; // keeps the driver alive while the cursor lives
     QString m_fetchError;
+    bool m_openingFetch = false;
 };
 
 // A multi-statement text run in order, split as SQL*Plus splits it; it stops at the first
