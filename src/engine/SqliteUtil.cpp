@@ -10,6 +10,34 @@ EngineError errorFromMessage(const QString &message)
     const auto m = ora.match(message);
     if (m.hasMatch())
         return EngineError(m.captured(1).toInt(), m.captured(2));
+    // SQLite's own words for what Oracle reports with a code of its own.
+    struct Known {
+        const char *prefix;
+        int code;
+        const char *text;
+    };
+    static const Known known[] = {
+        {"ESCAPE expression must be a single character", 1425, "escape character must be character string of length 1"},
+        {"misuse of aggregate", 934, "group function is not allowed here"},
+        {"misuse of window function", 30483, "window  functions are not allowed here"},
+        {"wrong number of arguments to function", 909, "invalid number of arguments"},
+        {"no such function", 904, "invalid identifier"},
+        {"no such table", 942, "table or view does not exist"},
+        {"no such column", 904, "invalid identifier"},
+        {"ambiguous column name", 918, "column ambiguously defined"},
+        {"datatype mismatch", 932, "inconsistent datatypes"},
+        {"row value misused", 920, "invalid relational operator"},
+        {"aggregate functions are not allowed in the GROUP BY clause", 934, "group function is not allowed here"},
+        {"integer overflow", 1426, "numeric overflow"},
+        {"string or blob too big", 1489, "result of string concatenation is too long"},
+    };
+    for (const Known &k : known)
+        if (message.startsWith(QLatin1String(k.prefix)))
+            return EngineError(k.code, QString::fromLatin1(k.text));
+    static const QRegularExpression subCols(QStringLiteral("^sub-select returns (\\d+) columns - expected (\\d+)"));
+    if (const auto sm = subCols.match(message); sm.hasMatch())
+        return sm.captured(1).toInt() > sm.captured(2).toInt() ? EngineError(913, QStringLiteral("too many values"))
+                                                               : EngineError(947, QStringLiteral("not enough values"));
     return EngineError(600, QStringLiteral("internal error code, arguments: [sqlite], [%1]").arg(message));
 }
 

@@ -476,4 +476,38 @@ TEST_F(LocalDb, ConstraintsAndDefaultsOfCreatedTables)
     EXPECT_EQ(errorCode(*s, QStringLiteral("select * from orders")), 942);
 }
 
+TEST_F(LocalDb, MergeInsertSelectViewsAndSynonyms)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table emp_copy as select * from emp where deptno = 10"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp_copy")), QStringLiteral("3"));
+    qint64 n = 0;
+    std::vector<EngineBind> none;
+    s->execute(QStringLiteral("merge into emp_copy t using (select empno, ename, sal from emp where deptno in (10, 20)) src "
+                              "on (t.empno = src.empno) when matched then update set t.sal = src.sal + 1 "
+                              "when not matched then insert (empno, ename, sal) values (src.empno, src.ename, src.sal)"),
+               none, &n);
+    EXPECT_EQ(n, 8);
+    EXPECT_EQ(rows(*s, QStringLiteral("select count(*), sum(sal) from emp_copy")), (QList<QStringList>{{"8", "19628"}}));
+    s->execute(QStringLiteral("insert into emp_copy (empno, ename) select empno + 1000, lower(ename) from emp where deptno = 30"), none, &n);
+    EXPECT_EQ(n, 6);
+    s->execute(QStringLiteral("create or replace view rich as select empno, ename, sal * 12 annual from emp_copy where sal > 2900"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename, annual from rich order by annual desc, ename")),
+              (QList<QStringList>{{"KING", "60012"}, {"FORD", "36000"}, {"SCOTT", "36000"}, {"JONES", "35700"}}));
+    s->execute(QStringLiteral("create synonym staff for emp_copy"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from staff")), QStringLiteral("14"));
+    auto system = connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    system->execute(QStringLiteral("create public synonym everyone_dept for scott.dept"));
+    s->execute(QStringLiteral("grant select on dept to hr"));
+    auto hr = connect(QStringLiteral("HR"), QStringLiteral("HR"));
+    EXPECT_EQ(value(*hr, QStringLiteral("select count(*) from everyone_dept")), QStringLiteral("4"));
+    // A view whose table is gone fails when it is used, not before.
+    s->execute(QStringLiteral("drop synonym staff"));
+    s->execute(QStringLiteral("drop table emp_copy"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select * from rich")), 942);
+    s->execute(QStringLiteral("drop view rich"));
+    system->execute(QStringLiteral("drop public synonym everyone_dept"));
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("select count(*) from everyone_dept")), 942);
+}
+
 } // namespace

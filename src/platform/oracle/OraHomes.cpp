@@ -88,9 +88,10 @@ const OraHome *findHome(const QList<OraHome> &homes, const QString &name)
 
 enum class TnsToken { End, Word, Open, Close, Equals, Comma };
 
-struct TnsLexeme {
+struct TnsLexeme
+{
     TnsToken kind = TnsToken::End;
-    QString text;           // a word, quotes removed and escapes resolved
+    QString text; // a word, quotes removed and escapes resolved
     bool firstColumn = false;
 };
 
@@ -101,7 +102,9 @@ struct TnsLexeme {
 class TnsLexer
 {
 public:
-    explicit TnsLexer(const QString &text) : m_text(text) {}
+    explicit TnsLexer(const QString &text)
+        : m_text(text)
+    { }
 
     TnsLexeme next()
     {
@@ -184,7 +187,9 @@ private:
 class TnsReader
 {
 public:
-    explicit TnsReader(QStringList *aliases) : m_aliases(aliases) {}
+    explicit TnsReader(QStringList *aliases)
+        : m_aliases(aliases)
+    { }
 
     void markRead(const QString &canonicalPath) { m_read.insert(canonicalPath); }
 
@@ -214,7 +219,8 @@ public:
             if (valueExpected) {
                 if (lx.kind != TnsToken::Open && lx.kind != TnsToken::Word)
                     continue;
-                const bool include = names.size() == 1 && names[0].compare(QLatin1String("IFILE"), Qt::CaseInsensitive) == 0;
+                const bool include
+                    = names.size() == 1 && names[0].compare(QLatin1String("IFILE"), Qt::CaseInsensitive) == 0;
                 if (include && lx.kind == TnsToken::Word)
                     readInclude(lx.text, folder);
                 else if (!include)
@@ -284,7 +290,7 @@ QStringList sortedAliases(const QStringList &aliases)
     for (const QString &a : aliases)
         upper << a.toUpper();
     std::sort(upper.begin(), upper.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     upper.erase(std::unique(upper.begin(), upper.end()), upper.end());
     return upper;
 }
@@ -296,7 +302,8 @@ QStringList tidyDirectServers(const QStringList &entries)
     QStringList kept;
     for (const QString &e : entries) {
         const QString t = e.trimmed();
-        if (t.isEmpty() || t.compare(kLocal, Qt::CaseInsensitive) == 0 || kept.contains(t, Qt::CaseInsensitive))
+        if (t.isEmpty() || t.compare(kLocal, Qt::CaseInsensitive) == 0
+            || kept.contains(t, Qt::CaseInsensitive))
             continue;
         kept << t;
         if (kept.size() == MaxDirectServers)
@@ -335,7 +342,8 @@ QList<OraHome> OracleHomes(const OraEnvironment &env)
     if (!env.oracleHome.isEmpty())
         paths << QDir::cleanPath(env.oracleHome);
     QByteArray oratab;
-    if (!env.oratabPath.isEmpty() && QFileInfo::exists(env.oratabPath) && readWholeFile(env.oratabPath, &oratab))
+    if (!env.oratabPath.isEmpty() && QFileInfo::exists(env.oratabPath)
+        && readWholeFile(env.oratabPath, &oratab))
         paths << oratabHomePaths(QString::fromUtf8(oratab));
 
     QList<OraHome> homes;
@@ -345,7 +353,7 @@ QList<OraHome> OracleHomes(const OraEnvironment &env)
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        homes << OraHome{QString(), p};
+        homes << OraHome {QString(), p};
     }
     nameHomes(homes);
     return homes;
@@ -416,8 +424,9 @@ QStringList ReadTnsAliases(const QString &tnsnamesPath)
 
 QStringList KnownServers(const OraEnvironment &env, const QString &homeName, bool direct)
 {
-    QStringList servers{kLocal};
-    const QStringList more = direct ? DirectServers(env) : sortedAliases(ReadTnsAliases(TnsNamesPath(env, homeName)));
+    QStringList servers {kLocal};
+    const QStringList more
+        = direct ? DirectServers(env) : sortedAliases(ReadTnsAliases(TnsNamesPath(env, homeName)));
     for (const QString &s : more) {
         // An alias named LOCAL could never be reached: that server text always means the
         // embedded instance.
@@ -445,7 +454,7 @@ void RememberDirectServer(const OraEnvironment &env, const QString &hostPortSid)
         DebugOutput(error);
         return;
     }
-    const QStringList servers = tidyDirectServers(QStringList{entry} + directServersIn(ini));
+    const QStringList servers = tidyDirectServers(QStringList {entry} + directServersIn(ini));
     ini.eraseSection(kDirectSection);
     for (qsizetype i = 0; i < servers.size(); ++i)
         ini.writeString(kDirectSection, QStringLiteral("Server%1").arg(i + 1), servers[i]);

@@ -9,16 +9,18 @@
 #include <QString>
 #include <QStringList>
 
-struct OraHome {
+struct OraHome
+{
     QString name; // the last folder of the path, lengthened by parent folders when two homes share it
     QString path;
 };
 
-struct OraEnvironment {
-    QString oratabPath;     // /etc/oratab
-    QString oracleHome;     // $ORACLE_HOME; empty when unset
-    QString tnsAdmin;       // $TNS_ADMIN; empty when unset
-    QString homeDir;        // the user's home folder, for ~/.tnsnames.ora
+struct OraEnvironment
+{
+    QString oratabPath; // /etc/oratab
+    QString oracleHome; // $ORACLE_HOME; empty when unset
+    QString tnsAdmin; // $TNS_ADMIN; empty when unset
+    QString homeDir; // the user's home folder, for ~/.tnsnames.ora
     QString serversIniPath; // the remembered direct servers: ~/.config/velmora/servers.ini
 
     // An empty field reads nothing and writes nothing, so a default-built environment never
