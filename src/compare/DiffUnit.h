@@ -45,9 +45,10 @@ public:
     ~TDiff() override;
 
     // True when the change list is complete; false when cancelled, when the search needed more
-    // than MaxD steps, or when a sequence is absent (nullptr) or a count negative. An empty
-    // sequence is a valid pointer with count 0. Earlier results are discarded first; after false
-    // the list is empty. Throws std::bad_alloc when the search vectors cannot be allocated.
+    // steps than the longer sequence has items (capped at MaxSearchSteps), or when a sequence is
+    // absent (nullptr) or a count negative. An empty sequence is a valid pointer with count 0.
+    // Earlier results are discarded first; after false the list is empty. Throws std::bad_alloc
+    // when the search vectors cannot be allocated (a worker thread's caller catches it).
     bool Compare(const quint32 *first, const quint32 *second, int count1, int count2);
     bool Compare(const std::vector<quint32> &first, const std::vector<quint32> &second);
 

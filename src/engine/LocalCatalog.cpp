@@ -171,6 +171,30 @@ QStringList LocalCatalog::rolesOf(const QString &grantee)
     return roles;
 }
 
+bool LocalCatalog::isVisible(const QString &owner, const QString &name)
+{
+    const QString user = m_session.env().user;
+    if (owner == user || user == QLatin1String("SYS"))
+        return true;
+    const QString key = owner + QLatin1Char('.') + name;
+    auto it = m_visible.constFind(key);
+    if (it != m_visible.constEnd())
+        return *it;
+    if (m_roles.isEmpty())
+        m_roles = rolesOf(user) << user << QStringLiteral("PUBLIC");
+    bool seen = m_roles.contains(QStringLiteral("DBA")) || m_roles.contains(QStringLiteral("SELECT_CATALOG_ROLE"));
+    for (int i = 0; i < m_roles.size() && !seen; ++i)
+        seen = queryValue(m_db, name.isEmpty() ? QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ?1 AND owner = ?2")
+                                               : QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ?1 AND owner = ?2 "
+                                                                "AND table_name = ?3"),
+                          name.isEmpty() ? QVariantList{m_roles[i], owner} : QVariantList{m_roles[i], owner, name})
+                   .isValid();
+    if (!seen && owner != QLatin1String("SYS"))
+        seen = hasSystemPrivilege(QStringLiteral("SELECT ANY TABLE"));
+    m_visible.insert(key, seen);
+    return seen;
+}
+
 bool LocalCatalog::hasSystemPrivilege(const QString &privilege)
 {
     const QString user = m_session.env().user;
@@ -204,6 +228,9 @@ bool LocalCatalog::hasObjectPrivilege(const QString &owner, const QString &name,
                 .isValid())
             return true;
     }
+    // SYS's objects, the dictionary, open to SELECT ANY DICTIONARY rather than SELECT ANY TABLE.
+    if (owner == QLatin1String("SYS"))
+        return privilege == QLatin1String("SELECT") && hasSystemPrivilege(QStringLiteral("SELECT ANY DICTIONARY"));
     return hasSystemPrivilege(privilege + QStringLiteral(" ANY TABLE"));
 }
 

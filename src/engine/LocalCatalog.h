@@ -38,6 +38,9 @@ public:
     bool hasSystemPrivilege(const QString &privilege);
     bool hasObjectPrivilege(const QString &owner, const QString &name, const QString &privilege);
     QStringList rolesOf(const QString &grantee);
+    // Whether the current user may see an object in ALL_ views: owns it, holds a privilege on it,
+    // or may read any table. name empty: any object of that owner.
+    bool isVisible(const QString &owner, const QString &name);
 
     // DDL; each runs inside the caller's transaction and throws EngineError.
     void createTable(const CreateTable &ct, const QString &sourceText);
@@ -52,7 +55,12 @@ public:
     void comment(const CommentStatement &c);
     void truncate(const ObjectName &table);
 
-    void invalidate() { m_relations.clear(); }
+    void invalidate()
+    {
+        m_relations.clear();
+        m_visible.clear();
+        m_roles.clear();
+    }
 
     // A row of vm$sequences for NEXTVAL.
     struct SequenceDef {
@@ -79,6 +87,8 @@ private:
     sqlite3 *m_db;
     LocalSession &m_session;
     QHash<QString, RelationInfo> m_relations; // resolved this statement
+    QHash<QString, bool> m_visible;
+    QStringList m_roles; // the current user's roles, PUBLIC's included; empty until asked
 };
 
 } // namespace engine

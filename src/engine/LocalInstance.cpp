@@ -3,6 +3,7 @@
 #include "engine/LocalInstance.h"
 
 #include "engine/LocalCatalog.h"
+#include "engine/LocalDictionary.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
 
@@ -213,6 +214,63 @@ void storeRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// ora_opt(options, key, default): the value written after key in a recorded option text
+// ("PCTFREE 20 TABLESPACE USERS STORAGE (INITIAL 64K)"), as a number when it is one.
+QString optionToken(const QString &options, const QString &key)
+{
+    // Keywords and names of the options are Oracle's, without regard to case.
+    const QString text = QLatin1Char(' ') + options.toUpper() + QLatin1Char(' ');
+    const QString needle = QLatin1Char(' ') + key + QLatin1Char(' ');
+    qsizetype at = text.indexOf(needle);
+    if (at < 0) {
+        at = text.indexOf(QLatin1Char('(') + key + QLatin1Char(' '));
+        if (at < 0)
+            return {};
+    }
+    QString rest = text.mid(at + needle.size()).trimmed();
+    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[ )]")));
+    return end < 0 ? rest : rest.left(end);
+}
+
+void optionValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString tok = optionToken(argText(argv[0]), argText(argv[1]));
+    if (tok.isEmpty()) {
+        sqlite3_result_value(ctx, argv[2]);
+        return;
+    }
+    bool ok = false;
+    const qint64 n = tok.toLongLong(&ok);
+    if (ok) {
+        sqlite3_result_int64(ctx, n);
+        return;
+    }
+    const QByteArray b = tok.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+void optionBytes(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QString tok = optionToken(argText(argv[0]), argText(argv[1])).toUpper();
+    if (tok.isEmpty()) {
+        sqlite3_result_value(ctx, argv[2]);
+        return;
+    }
+    qint64 mult = 1;
+    static const char units[] = {'K', 'M', 'G', 'T'};
+    for (int i = 0; i < 4; ++i)
+        if (tok.endsWith(QLatin1Char(units[i]))) {
+            mult = qint64(1) << (10 * (i + 1));
+            tok.chop(1);
+        }
+    bool ok = false;
+    const qint64 n = tok.toLongLong(&ok);
+    if (ok)
+        sqlite3_result_int64(ctx, n * mult);
+    else
+        sqlite3_result_value(ctx, argv[2]);
+}
+
 struct SeqContext {
     LocalSession *session;
     std::shared_ptr<LocalInstance> instance;
@@ -291,6 +349,7 @@ void LocalInstance::create()
             }
             bootstrapCatalog(db);
         }
+        installDictionary(db);
         execSql(db, QStringLiteral("COMMIT"));
         if (fresh) {
             // The seed scripts run as SYS through an ordinary session.
@@ -410,6 +469,14 @@ double LocalInstance::nextValue(sqlite3 *db, const QString &key)
     const double v = c.next;
     c.next += inc;
     return v;
+}
+
+QVariant LocalInstance::lastNumber(const QString &key)
+{
+    std::lock_guard guard(m_seqLock);
+    if (!m_seqDb)
+        return {};
+    return queryValue(m_seqDb, QStringLiteral("SELECT next FROM seq WHERE key = ?"), {key});
 }
 
 void LocalInstance::dropSequenceCache(const QString &key)
@@ -595,6 +662,33 @@ void LocalSession::openConnection(const QString &path)
         },
         nullptr, nullptr, nullptr);
     m_catalog = std::make_unique<LocalCatalog>(m_db, *this);
+    // The dictionary views' helpers: which objects the current user may see, the options a
+    // table was created with, the last number of a sequence.
+    sqlite3_create_function_v2(
+        m_db, "ora_visible", 2, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<LocalSession *>(sqlite3_user_data(ctx));
+            try {
+                sqlite3_result_int(ctx, self->m_catalog->isVisible(argText(argv[0]), argText(argv[1])) ? 1 : 0);
+            } catch (const EngineError &e) {
+                resultError(ctx, e.message());
+            }
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_opt", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, optionValue, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_opt_bytes", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, optionBytes, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(
+        m_db, "ora_seq_last", 2, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **argv) {
+            auto *self = static_cast<LocalSession *>(sqlite3_user_data(ctx));
+            const QVariant v = self->m_instance->lastNumber(argText(argv[0]));
+            if (v.isValid())
+                resultNumber(ctx, v.toDouble());
+            else
+                sqlite3_result_value(ctx, argv[1]);
+        },
+        nullptr, nullptr, nullptr);
 }
 
 void LocalSession::loginInternal(const std::shared_ptr<LocalInstance> &instance, const QString &user)

@@ -43,6 +43,7 @@ public:
     // NEXTVAL of a sequence (key "OWNER.NAME") read from the catalog through db.
     double nextValue(sqlite3 *db, const QString &key);
     void dropSequenceCache(const QString &key);
+    QVariant lastNumber(const QString &key); // the next number a fresh cache would start at
     static QStringList splitSeedScript(const QString &script);
 
 private:

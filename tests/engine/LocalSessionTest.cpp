@@ -510,4 +510,40 @@ TEST_F(LocalDb, MergeInsertSelectViewsAndSynonyms)
     EXPECT_EQ(errorCode(*hr, QStringLiteral("select count(*) from everyone_dept")), 942);
 }
 
+TEST_F(LocalDb, DictionaryViewsShowWhatTheDdlRecorded)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table dict_t (id number(5) constraint dict_pk primary key, name varchar2(20 char) not null, "
+                              "made date default sysdate) pctfree 20 tablespace users storage (initial 128K next 1M) nologging"));
+    s->execute(QStringLiteral("comment on table dict_t is 'Dictionary test'"));
+    s->execute(QStringLiteral("create index dict_name_ix on dict_t (upper(name) desc)"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select tablespace_name, pct_free, initial_extent, next_extent, logging from all_tables "
+                                      "where owner = 'SCOTT' and table_name = 'DICT_T'")),
+              (QList<QStringList>{{"USERS", "20", "131072", "1048576", "NO"}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select column_name, data_type, data_length, data_precision, nullable, char_used, data_default "
+                                      "from user_tab_columns where table_name = 'DICT_T' order by column_id")),
+              (QList<QStringList>{{"ID", "NUMBER", "22", "5", "N", "NULL", "NULL"},
+                                  {"NAME", "VARCHAR2", "20", "NULL", "N", "C", "NULL"},
+                                  {"MADE", "DATE", "7", "NULL", "Y", "NULL", "sysdate"}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select c.constraint_name, c.constraint_type, cc.column_name, c.index_name from user_constraints c "
+                                      "join user_cons_columns cc on cc.constraint_name = c.constraint_name "
+                                      "where c.table_name = 'DICT_T' and c.constraint_type = 'P'")),
+              (QList<QStringList>{{"DICT_PK", "P", "ID", "DICT_PK"}}));
+    EXPECT_EQ(rows(*s, QStringLiteral("select i.index_type, i.uniqueness, e.column_expression from user_indexes i "
+                                      "join user_ind_expressions e on e.index_name = i.index_name where i.index_name = 'DICT_NAME_IX'")),
+              (QList<QStringList>{{"FUNCTION-BASED NORMAL", "NONUNIQUE", "upper(name)"}}));
+    EXPECT_EQ(value(*s, QStringLiteral("select comments from user_tab_comments where table_name = 'DICT_T'")),
+              QStringLiteral("Dictionary test"));
+    EXPECT_EQ(value(*s, QStringLiteral("select object_type from user_objects where object_name = 'DICT_NAME_IX'")), QStringLiteral("INDEX"));
+    // ALL_ views show only what the user may see; DBA_ views need the DBA role.
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from all_tables where owner = 'HR'")), QStringLiteral("0"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select count(*) from dba_tables")), 942);
+    auto system = connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    EXPECT_EQ(value(*system, QStringLiteral("select count(*) from dba_tables where owner = 'HR'")), QStringLiteral("7"));
+    EXPECT_EQ(value(*system, QStringLiteral("select count(*) from sys.all_tables where owner = 'HR'")), QStringLiteral("7"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from all_users where username in ('SCOTT', 'HR')")), QStringLiteral("2"));
+    s->execute(QStringLiteral("drop table dict_t"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_objects where object_name like 'DICT%'")), QStringLiteral("0"));
+}
+
 } // namespace

@@ -196,69 +196,66 @@ public:
     void read(const QString &text, const QString &folder)
     {
         TnsLexer lexer(text);
-        QStringList names;
-        bool nameExpected = true; // at the start, or after a comma
-        bool valueExpected = false;
+        Entry entry;
         int depth = 0;
         for (TnsLexeme lx = lexer.next(); lx.kind != TnsToken::End; lx = lexer.next()) {
             // Oracle Net starts a new parameter at every word in the first column, so an entry
             // left unbalanced above ends here instead of swallowing the rest of the file.
             if (lx.kind == TnsToken::Word && lx.firstColumn) {
                 depth = 0;
-                valueExpected = false;
-                names.clear();
-                nameExpected = true;
+                entry = Entry();
             }
             if (depth > 0) {
                 if (lx.kind == TnsToken::Open)
                     ++depth;
                 else if (lx.kind == TnsToken::Close)
                     --depth;
-                continue;
-            }
-            if (valueExpected) {
-                if (lx.kind != TnsToken::Open && lx.kind != TnsToken::Word)
-                    continue;
-                const bool include
-                    = names.size() == 1 && names[0].compare(QLatin1String("IFILE"), Qt::CaseInsensitive) == 0;
-                if (include && lx.kind == TnsToken::Word)
-                    readInclude(lx.text, folder);
-                else if (!include)
-                    addAliases(names);
-                depth = lx.kind == TnsToken::Open ? 1 : 0;
-                valueExpected = false;
-                names.clear();
-                nameExpected = true;
-                continue;
-            }
-            switch (lx.kind) {
-            case TnsToken::Word:
-                if (!nameExpected)
-                    names.clear(); // "A B =": only the word before '=' can be a name
-                names << lx.text;
-                nameExpected = false;
-                break;
-            case TnsToken::Comma:
-                nameExpected = true;
-                break;
-            case TnsToken::Equals:
-                valueExpected = !names.isEmpty();
-                break;
-            case TnsToken::Open: // a value without a name: skipped whole
-                names.clear();
-                nameExpected = true;
+            } else if (entry.valueExpected) {
+                if (lx.kind == TnsToken::Open || lx.kind == TnsToken::Word) {
+                    takeValue(entry.names, lx, folder);
+                    depth = lx.kind == TnsToken::Open ? 1 : 0;
+                    entry = Entry();
+                }
+            } else if (lx.kind == TnsToken::Open) { // a value without a name: skipped whole
                 depth = 1;
-                break;
-            case TnsToken::Close: // one closing parenthesis too many
-            case TnsToken::End:
-                break;
+                entry = Entry();
+            } else {
+                entry.take(lx);
             }
         }
     }
 
 private:
-    void addAliases(const QStringList &names)
+    // The part of an entry before its value: "name[, name...] =".
+    struct Entry
     {
+        QStringList names;
+        bool nameExpected = true; // at the start, or after a comma
+        bool valueExpected = false;
+
+        void take(const TnsLexeme &lx)
+        {
+            if (lx.kind == TnsToken::Word) {
+                if (!nameExpected)
+                    names.clear(); // "A B =": only the word before '=' can be a name
+                names << lx.text;
+                nameExpected = false;
+            } else if (lx.kind == TnsToken::Comma) {
+                nameExpected = true;
+            } else if (lx.kind == TnsToken::Equals) {
+                valueExpected = !names.isEmpty();
+            }
+            // A closing parenthesis here is one too many: skipped.
+        }
+    };
+
+    void takeValue(const QStringList &names, const TnsLexeme &value, const QString &folder)
+    {
+        if (names.size() == 1 && names[0].compare(QLatin1String("IFILE"), Qt::CaseInsensitive) == 0) {
+            if (value.kind == TnsToken::Word)
+                readInclude(value.text, folder);
+            return;
+        }
         for (const QString &n : names) {
             if (!n.isEmpty())
                 *m_aliases << n;
