@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Times Velmora's whole file comparison (reading both files, hashing every line, the difference
+# engine) against GNU diff and git diff --no-index on the same pair of generated files, for files
+# of 100,000 and 1,000,000 lines of which 1% differ, spread through the file. Each tool runs three
+# times; the fastest wall time counts. Every tool writes to /dev/null.
+#   bash bench/diff/compare.sh <build-dir>      (from the repository's top folder)
+set -euo pipefail
+
+build=${1:?usage: bash bench/diff/compare.sh <build-dir>}
+prog=$build/bench/diff_bench
+[ -x "$prog" ] || { echo "missing $prog (configure with -DVELMORA_BENCH=ON and build diff_bench)" >&2; exit 2; }
+command -v diff >/dev/null || { echo "GNU diff is not installed (diffutils)" >&2; exit 2; }
+command -v git >/dev/null || { echo "git is not installed" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# fastest_ms CMD...: the fastest of three runs in milliseconds. Exit status 1 means "the files
+# differ" to diff and git, so only a status above 1 is an error.
+fastest_ms() {
+  local best="" start end ms rc
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    set +e
+    "$@" >/dev/null 2>"$work/stderr"
+    rc=$?
+    set -e
+    end=$(date +%s%N)
+    if [ "$rc" -gt 1 ]; then
+      echo "failed ($rc): $* : $(cat "$work/stderr")" >&2
+      exit 1
+    fi
+    ms=$(( (end - start) / 1000000 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+
+printf '%-10s %12s %12s %12s %14s %14s\n' lines velmora_ms gnu_diff_ms git_diff_ms velmora/diff velmora/git
+for lines in 100000 1000000; do
+  a=$work/a_$lines.txt
+  b=$work/b_$lines.txt
+  "$prog" --generate "$lines" "$a" "$b"
+  ours=$(fastest_ms "$prog" --compare-files "$a" "$b")
+  gnu=$(fastest_ms diff "$a" "$b")
+  gitd=$(fastest_ms git --no-pager diff --no-index --no-color --no-ext-diff "$a" "$b")
+  printf '%-10s %12s %12s %12s %14s %14s\n' "$lines" "$ours" "$gnu" "$gitd" "$(ratio "$ours" "$gnu")" "$(ratio "$ours" "$gitd")"
+  summary=$("$prog" --compare-files "$a" "$b")
+  changed=$( (diff "$a" "$b" || true) | grep -c '^[<>]' || true)
+  echo "           velmora: $summary  GNU diff: $changed lines marked < or >"
+done
