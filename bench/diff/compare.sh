@@ -50,4 +50,5 @@ for lines in 100000 1000000; do
   summary=$("$prog" --compare-files "$a" "$b")
   changed=$( (diff "$a" "$b" || true) | grep -c '^[<>]' || true)
   echo "           velmora: $summary  GNU diff: $changed lines marked < or >"
+  if [ -x "$build/bench/editor_bench" ]; then echo "           $("$build/bench/editor_bench" "$a")"; fi
 done
