@@ -148,6 +148,26 @@ bool containsKind(const Expr *e, Expr::Kind kind)
     return containsKind(e->elseExpr.get(), kind);
 }
 
+bool isAggregateName(const QString &n);
+
+// The column references of an expression outside aggregate calls and subqueries.
+void collectBareColumns(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (!e)
+        return;
+    if (e->kind == Expr::Column) {
+        out.push_back(e);
+        return;
+    }
+    if (e->kind == Expr::Subquery || e->kind == Expr::Exists || (e->kind == Expr::In && e->select && e->args.empty()))
+        return;
+    if (e->kind == Expr::Function && !e->over && isAggregateName(e->text))
+        return;
+    for (const auto &a : e->args)
+        collectBareColumns(a.get(), out);
+    collectBareColumns(e->elseExpr.get(), out);
+}
+
 bool containsOver(const Expr *e)
 {
     if (!e)
@@ -1158,16 +1178,44 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
             conds << condition(*c, scope);
         sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
-    if (!s.groupBy.empty()) {
-        QStringList g;
-        for (const auto &x : s.groupBy)
-            g << expression(*x, scope).sql;
-        sql += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-    } else if (aggregate && s.having == nullptr) {
-        // An aggregate query without GROUP BY must not name plain columns.
+    QStringList groupSql;
+    for (const auto &x : s.groupBy)
+        groupSql << expression(*x, scope).sql;
+    if (!groupSql.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + groupSql.join(QStringLiteral(", "));
+    QString havingSql;
+    if (s.having) {
+        const Frag h = expression(*s.having, scope);
+        havingSql = h.sql;
+        aggregate = aggregate || h.aggregate;
+        sql += QStringLiteral(" HAVING ") + havingSql;
     }
-    if (s.having)
-        sql += QStringLiteral(" HAVING ") + condition(*s.having, scope);
+    if (aggregate || !groupSql.isEmpty()) {
+        // A grouped query may name a column outside an aggregate only as (part of) a GROUP BY
+        // expression; SQLite would quietly take any row's value, Oracle refuses.
+        auto check = [&](const Expr &e) {
+            if (groupSql.contains(expression(e, scope).sql))
+                return;
+            std::vector<const Expr *> bare;
+            collectBareColumns(&e, bare);
+            for (const Expr *c : bare) {
+                const QString cs = expression(*c, scope).sql;
+                if (cs.startsWith(QLatin1Char('(')) || !cs.contains(QLatin1Char('.')))
+                    continue; // an outer query's column or a select-list position
+                if (!groupSql.contains(cs))
+                    fail(groupSql.isEmpty() ? 937 : 979, groupSql.isEmpty() ? QStringLiteral("not a single-group group function")
+                                                                            : QStringLiteral("not a GROUP BY expression"));
+            }
+        };
+        for (const SelectItem &item : s.items)
+            if (item.expr->kind != Expr::Star)
+                check(*item.expr);
+            else
+                fail(groupSql.isEmpty() ? 937 : 979, groupSql.isEmpty() ? QStringLiteral("not a single-group group function")
+                                                                        : QStringLiteral("not a GROUP BY expression"));
+        if (s.having)
+            check(*s.having);
+    }
     QString order;
     if (!s.orderBy.empty()) {
         scope.allowOutputNames = true;

@@ -270,6 +270,9 @@ TEST_F(LocalDb, ErrorsCarryOracleCodes)
         {"select e.ename from emp e, dept e2 where deptno = 10", 918},
         {"insert into dept values (1, 'x')", 947},
         {"select * from emp where empno = :1", 1008},
+        {"select ename, count(*) from emp", 937},
+        {"select deptno, job, count(*) from emp group by deptno", 979},
+        {"select * from emp group by deptno", 979},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code) << c.sql;

@@ -34,7 +34,7 @@ QString trailingFolders(const QString &path, int count)
     return parts.mid(std::max<qsizetype>(0, parts.size() - count)).join(QLatin1Char('/'));
 }
 
-// Every 19c install is ".../19.0.0/dbhome_1", so the last folder alone often names two homes;
+// A 19c install is usually ".../19.0.0/dbhome_1", so the last folder alone often names two homes;
 // those that clash take parent folders until they differ. The login selects a home by name
 // without regard to case, so clashes are judged the same way.
 void nameHomes(QList<OraHome> &homes)
