@@ -78,6 +78,26 @@ QString affinity(const OraType &t)
     return QStringLiteral("TEXT");
 }
 
+// A constraint for the DDL code's own list: its check condition stays with the parsed statement,
+// which outlives the copy, and is reached through checkSource.
+ConstraintDef shallowCopy(const ConstraintDef &c)
+{
+    ConstraintDef copy;
+    copy.kind = c.kind;
+    copy.name = c.name;
+    copy.columns = c.columns;
+    copy.checkText = c.checkText;
+    copy.refTable = c.refTable;
+    copy.refColumns = c.refColumns;
+    copy.onDelete = c.onDelete;
+    copy.deferrable = c.deferrable;
+    copy.initiallyDeferred = c.initiallyDeferred;
+    copy.enabled = c.enabled;
+    copy.validate = c.validate;
+    copy.checkSource = c.check ? c.check.get() : c.checkSource;
+    return copy;
+}
+
 QString joinQuoted(const QStringList &names, const QString &prefix = QString())
 {
     QStringList out;
@@ -562,40 +582,12 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
             if (cd.defaultExpr)
                 dflt = translateColumnExpression(*cd.defaultExpr, {}, *this, nullptr, cd.defaultText);
             defaults.emplace_back(cd.defaultText, dflt);
-            for (const ConstraintDef &c : cd.constraints) {
-                ConstraintDef copy;
-                copy.kind = c.kind;
-                copy.name = c.name;
-                copy.columns = c.columns;
-                copy.checkText = c.checkText;
-                copy.refTable = c.refTable;
-                copy.refColumns = c.refColumns;
-                copy.onDelete = c.onDelete;
-                copy.deferrable = c.deferrable;
-                copy.initiallyDeferred = c.initiallyDeferred;
-                copy.enabled = c.enabled;
-                copy.validate = c.validate;
-                copy.checkSource = c.check.get();
-                cons.push_back(std::move(copy));
-            }
+            for (const ConstraintDef &c : cd.constraints)
+                cons.push_back(shallowCopy(c));
         }
     }
-    for (const ConstraintDef &c : ct.constraints) {
-        ConstraintDef copy;
-        copy.kind = c.kind;
-        copy.name = c.name;
-        copy.columns = c.columns;
-        copy.checkText = c.checkText;
-        copy.refTable = c.refTable;
-        copy.refColumns = c.refColumns;
-        copy.onDelete = c.onDelete;
-        copy.deferrable = c.deferrable;
-        copy.initiallyDeferred = c.initiallyDeferred;
-        copy.enabled = c.enabled;
-        copy.validate = c.validate;
-        copy.checkSource = c.check.get();
-        cons.push_back(std::move(copy));
-    }
+    for (const ConstraintDef &c : ct.constraints)
+        cons.push_back(shallowCopy(c));
     for (const ConstraintDef &c : cons)
         for (const QString &col : c.columns) {
             bool found = false;
@@ -788,8 +780,9 @@ void LocalCatalog::alterTable(const AlterTable &at)
                         fail(2437, QStringLiteral("cannot validate (%1) - primary key violated").arg(tag));
                     throw;
                 }
-            } else if (c.kind == ConstraintDef::Check && c.check) {
-                const QString cond = translateColumnExpression(*c.check, rel->columns, *this, nullptr, c.checkText);
+            } else if (c.kind == ConstraintDef::Check && (c.check || c.checkSource)) {
+                const Expr &check = c.check ? *c.check : *c.checkSource;
+                const QString cond = translateColumnExpression(check, rel->columns, *this, nullptr, c.checkText);
                 QString condNew = cond;
                 for (const ColumnInfo &ci : rel->columns)
                     condNew.replace(quoteIdent(ci.name), QStringLiteral("NEW.") + quoteIdent(ci.name));
@@ -884,14 +877,9 @@ void LocalCatalog::alterTable(const AlterTable &at)
                 AlterTable add;
                 add.table = at.table;
                 add.action = AlterTable::AddConstraint;
-                ConstraintDef copy;
-                copy.kind = c.kind;
-                copy.name = c.name;
-                copy.columns = c.columns.isEmpty() ? QStringList{cd.name} : c.columns;
-                copy.refTable = c.refTable;
-                copy.refColumns = c.refColumns;
-                copy.onDelete = c.onDelete;
-                copy.checkText = c.checkText;
+                ConstraintDef copy = shallowCopy(c);
+                if (copy.columns.isEmpty())
+                    copy.columns = QStringList{cd.name};
                 add.constraints.push_back(std::move(copy));
                 alterTable(add);
             }

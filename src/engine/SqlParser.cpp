@@ -193,6 +193,7 @@ private:
     void skipOptions(OptionList &options);
     QString optionValue();
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
+    void userOptions(engine::CreateUser &u);
     void endOfStatement();
 
     const QString &m_sql;
@@ -1607,6 +1608,46 @@ std::shared_ptr<engine::CreateSequence> Parser::sequenceOptions(std::shared_ptr<
     }
 }
 
+// The options of CREATE USER and ALTER USER; ALTER also takes IDENTIFIED BY and DEFAULT ROLE.
+void Parser::userOptions(engine::CreateUser &u)
+{
+    for (;;) {
+        if (u.alter && acceptWord("IDENTIFIED")) {
+            expectWord("BY");
+            u.password = peek().type == Token::String ? next().text : name();
+        } else if (acceptWord("DEFAULT")) {
+            if (u.alter && acceptWord("ROLE")) {
+                while (!atEnd() && !op(";"))
+                    next();
+            } else {
+                expectWord("TABLESPACE");
+                u.defaultTablespace = name();
+            }
+        } else if (acceptWord("TEMPORARY")) {
+            expectWord("TABLESPACE");
+            u.temporaryTablespace = name();
+        } else if (acceptWord("QUOTA")) {
+            QString size = acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : optionValue();
+            expectWord("ON");
+            u.quotas << qMakePair(name(), size);
+        } else if (acceptWord("PROFILE")) {
+            u.profile = name();
+        } else if (acceptWord("ACCOUNT")) {
+            if (acceptWord("LOCK")) {
+                u.locked = true;
+            } else {
+                expectWord("UNLOCK");
+                u.locked = false;
+            }
+        } else if (acceptWord("PASSWORD")) {
+            expectWord("EXPIRE");
+            u.expire = true;
+        } else {
+            return;
+        }
+    }
+}
+
 Statement Parser::createStatement()
 {
     Statement st;
@@ -1721,33 +1762,7 @@ Statement Parser::createStatement()
             fail(1935, QStringLiteral("missing user or role name")); // IDENTIFIED is required here
         expectWord("BY");
         u->password = peek().type == Token::String ? next().text : name();
-        for (;;) {
-            if (acceptWord("DEFAULT")) {
-                expectWord("TABLESPACE");
-                u->defaultTablespace = name();
-            } else if (acceptWord("TEMPORARY")) {
-                expectWord("TABLESPACE");
-                u->temporaryTablespace = name();
-            } else if (acceptWord("QUOTA")) {
-                QString size = acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : optionValue();
-                expectWord("ON");
-                u->quotas << qMakePair(name(), size);
-            } else if (acceptWord("PROFILE")) {
-                u->profile = name();
-            } else if (acceptWord("ACCOUNT")) {
-                if (acceptWord("LOCK"))
-                    u->locked = true;
-                else {
-                    expectWord("UNLOCK");
-                    u->locked = false;
-                }
-            } else if (acceptWord("PASSWORD")) {
-                expectWord("EXPIRE");
-                u->expire = true;
-            } else {
-                break;
-            }
-        }
+        userOptions(*u);
         return st;
     }
     fail(901, QStringLiteral("invalid CREATE command"));
@@ -1782,41 +1797,7 @@ Statement Parser::alterStatement()
         auto u = std::make_shared<engine::CreateUser>();
         u->alter = true;
         u->name = name();
-        for (;;) {
-            if (acceptWord("IDENTIFIED")) {
-                expectWord("BY");
-                u->password = peek().type == Token::String ? next().text : name();
-            } else if (acceptWord("DEFAULT")) {
-                if (acceptWord("ROLE")) {
-                    while (!atEnd() && !op(";"))
-                        next();
-                } else {
-                    expectWord("TABLESPACE");
-                    u->defaultTablespace = name();
-                }
-            } else if (acceptWord("TEMPORARY")) {
-                expectWord("TABLESPACE");
-                u->temporaryTablespace = name();
-            } else if (acceptWord("QUOTA")) {
-                QString size = acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : optionValue();
-                expectWord("ON");
-                u->quotas << qMakePair(name(), size);
-            } else if (acceptWord("PROFILE")) {
-                u->profile = name();
-            } else if (acceptWord("ACCOUNT")) {
-                if (acceptWord("LOCK"))
-                    u->locked = true;
-                else {
-                    expectWord("UNLOCK");
-                    u->locked = false;
-                }
-            } else if (acceptWord("PASSWORD")) {
-                expectWord("EXPIRE");
-                u->expire = true;
-            } else {
-                break;
-            }
-        }
+        userOptions(*u);
         st.kind = Statement::CreateUser;
         st.createUser = u;
         return st;

@@ -473,6 +473,13 @@ TEST_F(LocalDb, ConstraintsAndDefaultsOfCreatedTables)
     s->execute(QStringLiteral("delete from dept where deptno = 40"));
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from orders")), QStringLiteral("0")); // cascaded
     s->rollback();
+    // Constraints added later keep their names in the errors too.
+    s->execute(QStringLiteral("alter table orders add (discount number(3) constraint disc_ck check (discount between 0 and 100))"));
+    s->execute(QStringLiteral("alter table orders add constraint orders_amount_uk unique (amount)"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into orders (id, amount, discount) values (3, 1, 101)")), 2290);
+    s->execute(QStringLiteral("insert into orders (id, amount) values (4, 5)"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into orders (id, amount) values (5, 5)")), 1);
+    s->rollback();
     EXPECT_EQ(errorCode(*s, QStringLiteral("create table orders (x number)")), 955);
     EXPECT_EQ(errorCode(*s, QStringLiteral("drop table dept")), 2449);
     s->execute(QStringLiteral("drop table orders"));
