@@ -200,12 +200,29 @@ private:
     std::vector<Token> m_t;
     size_t m_i = 0;
     bool m_orderSiblings = false;
+    int m_depth = 0;      // nested expressions
+    int m_queryDepth = 0; // nested query blocks
+
+    // Deeply nested text would exhaust the stack of the parser and of the translator after it
+    // (statements run on worker threads with smaller stacks); Oracle refuses it too.
+    struct Nesting {
+        Nesting(int &depth, int limit, int code, const char *text) : m_depth(depth)
+        {
+            if (++m_depth > limit) {
+                --m_depth;
+                fail(code, QString::fromLatin1(text));
+            }
+        }
+        ~Nesting() { --m_depth; }
+        int &m_depth;
+    };
 };
 
 // ============================================================ queries
 
 std::shared_ptr<Select> Parser::query()
 {
+    Nesting guard(m_queryDepth, 255, 1778, "maximum subquery nesting level exceeded");
     std::vector<CommonTable> with;
     const int pos = peek().pos;
     if (word("WITH"))
@@ -503,6 +520,7 @@ std::unique_ptr<TableRef> Parser::tableRef()
 
 ExprPtr Parser::orExpr()
 {
+    Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
     auto l = andExpr();
     while (word("OR")) {
         const int pos = l->pos;
@@ -534,6 +552,7 @@ ExprPtr Parser::andExpr()
 ExprPtr Parser::notExpr()
 {
     if (word("NOT")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         const int pos = next().pos;
         auto e = make(Expr::Unary, pos);
         e->op = QStringLiteral("NOT");
@@ -679,6 +698,7 @@ ExprPtr Parser::unary()
 {
     const int pos = peek().pos;
     if (op("-") || op("+")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         const QString o = next().text;
         auto inner = unary();
         if (o == QLatin1String("+"))
@@ -694,6 +714,7 @@ ExprPtr Parser::unary()
         return finish(std::move(e));
     }
     if (word("PRIOR") || word("CONNECT_BY_ROOT")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         auto e = make(Expr::Unary, pos);
         e->op = next().text;
         e->args.push_back(unary());

@@ -108,6 +108,7 @@ private:
     const QString &m_source;
     QStringList m_binds;
     int m_aliasCounter = 0;
+    int m_exprDepth = 0;
     QHash<QString, std::pair<QString, QList<ResultColumn>>> m_ctes; // visible common tables
 };
 
@@ -475,27 +476,87 @@ Frag Translator::column(const Expr &e, Scope &scope)
 
 // ---------------------------------------------------------------- expressions
 
+// The operands of a left-deep chain of operators from ops (a + b - c + d), left to right, and
+// the operator before each but the first. Chains are written flat: nested parentheses, one
+// level per operator, would overflow SQLite's parser on long generated conditions.
+static void chain(const Expr &e, const QStringList &ops, std::vector<const Expr *> &operands, QStringList &operators)
+{
+    std::vector<std::pair<QString, const Expr *>> rights;
+    const Expr *cur = &e;
+    while (cur->kind == Expr::Binary && ops.contains(cur->op) && cur->args.size() == 2) {
+        rights.emplace_back(cur->op, cur->args[1].get());
+        cur = cur->args[0].get();
+    }
+    operands.push_back(cur);
+    for (auto it = rights.rbegin(); it != rights.rend(); ++it) {
+        operators << it->first;
+        operands.push_back(it->second);
+    }
+}
+
 Frag Translator::binary(const Expr &e, Scope &scope)
 {
     const QString &op = e.op;
     if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-        return Frag{QLatin1Char('(') + expression(*e.args[0], scope).sql + QLatin1Char(' ') + op + QLatin1Char(' ')
-                        + expression(*e.args[1], scope).sql + QLatin1Char(')'),
-                    numberType()};
+        std::vector<const Expr *> operands;
+        QStringList operators;
+        chain(e, {op}, operands, operators);
+        QStringList parts;
+        bool agg = false;
+        for (const Expr *x : operands) {
+            const Frag f = expression(*x, scope);
+            agg = agg || f.aggregate;
+            parts << QLatin1Char('(') + f.sql + QLatin1Char(')');
+        }
+        return Frag{QLatin1Char('(') + parts.join(QLatin1Char(' ') + op + QLatin1Char(' ')) + QLatin1Char(')'), numberType(), agg};
+    }
+    if (op == QLatin1String("||")) {
+        std::vector<const Expr *> operands;
+        QStringList operators;
+        chain(e, {op}, operands, operators);
+        QStringList parts;
+        bool agg = false;
+        for (const Expr *x : operands) {
+            const Frag f = expression(*x, scope);
+            agg = agg || f.aggregate;
+            if (f.type.kind == OraType::Date)
+                parts << QStringLiteral("ora_to_char_date(%1)").arg(f.sql);
+            else if (f.type.kind == OraType::Timestamp)
+                parts << QStringLiteral("ora_to_char_timestamp(%1)").arg(f.sql);
+            else
+                parts << f.sql;
+        }
+        return Frag{QStringLiteral("ora_concat(%1)").arg(parts.join(QStringLiteral(", "))), charType(), agg};
+    }
+    if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")) {
+        // Plain numbers flat; a chain with a date in it takes the typed path below, step by step.
+        std::vector<const Expr *> operands;
+        QStringList operators;
+        chain(e, op == QLatin1String("*") ? QStringList{QStringLiteral("*")} : QStringList{QStringLiteral("+"), QStringLiteral("-")},
+              operands, operators);
+        if (operands.size() > 2) {
+            std::vector<Frag> frags;
+            bool dates = false, agg = false;
+            for (const Expr *x : operands) {
+                frags.push_back(expression(*x, scope));
+                dates = dates || frags.back().type.isDateTime();
+                agg = agg || frags.back().aggregate;
+            }
+            if (!dates) {
+                QString sql = QStringLiteral("(");
+                for (size_t i = 0; i < frags.size(); ++i) {
+                    if (i)
+                        sql += QLatin1Char(' ') + operators[qsizetype(i - 1)] + QLatin1Char(' ');
+                    const QString v = frags[i].type.isCharacter() ? QStringLiteral("ora_num(%1)").arg(frags[i].sql) : frags[i].sql;
+                    sql += QLatin1Char('(') + v + QLatin1Char(')');
+                }
+                return Frag{sql + QLatin1Char(')'), numberType(), agg};
+            }
+        }
     }
     Frag a = expression(*e.args[0], scope);
     Frag b = expression(*e.args[1], scope);
     const bool agg = a.aggregate || b.aggregate;
-    if (op == QLatin1String("||")) {
-        auto text = [](const Frag &f) {
-            if (f.type.kind == OraType::Date)
-                return QStringLiteral("ora_to_char_date(%1)").arg(f.sql);
-            if (f.type.kind == OraType::Timestamp)
-                return QStringLiteral("ora_to_char_timestamp(%1)").arg(f.sql);
-            return f.sql;
-        };
-        return Frag{QStringLiteral("ora_concat(%1, %2)").arg(text(a), text(b)), charType(), agg};
-    }
     if (op == QLatin1String("+") || op == QLatin1String("-")) {
         const bool ad = a.type.isDateTime(), bd = b.type.isDateTime();
         if (ad && bd) {
@@ -760,6 +821,18 @@ Frag Translator::function(const Expr &e, Scope &scope)
 
 Frag Translator::expression(const Expr &e, Scope &scope)
 {
+    // Long operator chains (a + b + c ...) are flat in the parser but deep here.
+    struct Depth {
+        int &d;
+        explicit Depth(int &depth) : d(depth)
+        {
+            if (++d > 2000) {
+                --d;
+                fail(3095, QStringLiteral("expression level is too deep, maximum 2000"));
+            }
+        }
+        ~Depth() { --d; }
+    } depth(m_exprDepth);
     switch (e.kind) {
     case Expr::Null:
         return Frag{QStringLiteral("NULL"), OraType{}};

@@ -30,6 +30,8 @@ EngineError errorFromMessage(const QString &message)
         {"aggregate functions are not allowed in the GROUP BY clause", 934, "group function is not allowed here"},
         {"integer overflow", 1426, "numeric overflow"},
         {"string or blob too big", 1489, "result of string concatenation is too long"},
+        {"parser stack overflow", 3095, "expression level is too deep"},
+        {"Expression tree is too large", 3095, "expression level is too deep"},
     };
     for (const Known &k : known)
         if (message.startsWith(QLatin1String(k.prefix)))
@@ -57,7 +59,8 @@ EngineError sqliteError(sqlite3 *db, int rc, const QString &context)
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     EngineError e = errorFromMessage(msg);
     if (e.code() == 600 && !context.isEmpty())
-        return EngineError(600, QStringLiteral("internal error code, arguments: [sqlite], [%1], [%2]").arg(msg, context));
+        return EngineError(600, QStringLiteral("internal error code, arguments: [sqlite], [%1], [%2]")
+                                    .arg(msg, context.size() > 300 ? context.left(300) + QStringLiteral("...") : context));
     return e;
 }
 
