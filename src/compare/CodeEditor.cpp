@@ -52,22 +52,39 @@ bool IsWordChar(QChar c)
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9');
 }
 
-// Pieces of a text between its line breaks (CR LF, LF or CR); a text that ends in a break gives
-// an empty last piece, so it inserts complete lines.
+// Calls piece(from, length, tabs) for each piece of a text between its line breaks (CR LF, LF or
+// CR); a text that ends in a break gives an empty last piece. This is the pass over a whole file
+// on load, so the one test that settles most characters comes first.
+template<typename F>
+void ForEachPiece(QStringView text, F &&piece)
+{
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    qsizetype tabs = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c > u'\r')
+            continue;
+        if (c == u'\t')
+            ++tabs;
+        if (c != u'\r' && c != u'\n')
+            continue;
+        piece(from, i - from, tabs);
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+        tabs = 0;
+    }
+    piece(from, size - from, tabs);
+}
+
+// The pieces as strings; a text that ends in a break inserts complete lines.
 QStringList SplitPieces(const QString &text)
 {
     QStringList pieces;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        pieces.append(text.mid(from, i - from));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        from = i + 1;
-    }
-    pieces.append(text.mid(from));
+    ForEachPiece(
+        text, [&](qsizetype from, qsizetype length, qsizetype) { pieces.append(text.mid(from, length)); });
     return pieces;
 }
 
@@ -101,49 +118,122 @@ void TLines::CheckIndex(int index, const char *message) const
         throw std::out_of_range(message);
 }
 
-const QString &TLines::Strings(int index) const
+QStringView TLines::TextOf(const TLineRec &rec) const
+{
+    if (rec.Edited)
+        return m_edited[size_t(rec.Where)];
+    return QStringView(m_text).sliced(qsizetype(rec.Where), rec.Length);
+}
+
+QString TLines::Strings(int index) const
 {
     CheckIndex(index, "TLines.Strings - index out of bounds.");
-    return m_lines[size_t(index)].Text;
+    const TLineRec &rec = m_recs[size_t(index)];
+    // An edited line's string is shared rather than copied.
+    if (rec.Edited)
+        return m_edited[size_t(rec.Where)];
+    return TextOf(rec).toString();
 }
 
-const TLineObj &TLines::GetLineObj(int index) const
+QStringView TLines::View(int index) const
+{
+    CheckIndex(index, "TLines.View - index out of bounds.");
+    return TextOf(m_recs[size_t(index)]);
+}
+
+TLineObj TLines::GetLineObj(int index) const
 {
     CheckIndex(index, "TLines.GetLineObj() - index out of bounds.");
-    ValidateStarts(index + 1);
-    return m_lines[size_t(index)].Obj;
+    const TLineRec &rec = m_recs[size_t(index)];
+    TLineObj obj;
+    obj.Start = StartOf(index);
+    obj.Length = rec.Length;
+    obj.Color = 0xFF000000u | QRgb(rec.Rgb);
+    obj.Tag = rec.Tag;
+    obj.Modified = rec.Modified;
+    return obj;
 }
 
-// Starts are kept lazily: an edit only marks the starts after it as unknown, and they are summed
-// again when asked for, so typing near the top of a long text does not rewrite every line below.
-void TLines::ValidateStarts(int upTo) const
+qint64 TLines::StartOf(int index) const
 {
-    upTo = std::min(upTo, Count());
-    for (int i = m_validStarts; i < upTo; ++i) {
-        TLineObj &obj = m_lines[size_t(i)].Obj;
-        if (i == 0) {
-            obj.Start = 0;
-        } else {
-            const TLineObj &prev = m_lines[size_t(i - 1)].Obj;
-            obj.Start = prev.Start + prev.Length + 2;
-        }
-    }
-    m_validStarts = std::max(m_validStarts, upTo);
+    const int block = index / kBlockLines;
+    ValidateBlocks(block + 1);
+    qint64 start = m_blockStarts[size_t(block)];
+    for (int i = block * kBlockLines; i < index; ++i)
+        start += m_recs[size_t(i)].Length + 2;
+    return start;
 }
 
+// Starts are kept lazily: an edit only marks the blocks after it as unknown, and they are summed
+// again when asked for, so typing near the top of a long text does not rewrite every line below.
+void TLines::ValidateBlocks(int upTo) const
+{
+    const int blocks = (Count() + kBlockLines - 1) / kBlockLines;
+    upTo = std::min(upTo, blocks);
+    if (upTo <= m_validBlocks)
+        return;
+    m_blockStarts.resize(size_t(blocks));
+    for (int b = m_validBlocks; b < upTo; ++b) {
+        if (b == 0) {
+            m_blockStarts[0] = 0;
+            continue;
+        }
+        qint64 start = m_blockStarts[size_t(b - 1)];
+        for (int i = (b - 1) * kBlockLines; i < b * kBlockLines; ++i)
+            start += m_recs[size_t(i)].Length + 2;
+        m_blockStarts[size_t(b)] = start;
+    }
+    m_validBlocks = upTo;
+}
+
+// The starts of the lines from `from` on may have moved.
 void TLines::Invalidate(int from)
 {
-    m_validStarts = std::min(m_validStarts, std::max(from, 0));
+    const int keep = (std::max(from, 0) + kBlockLines - 1) / kBlockLines;
+    m_validBlocks = std::min(m_validBlocks, keep);
 }
 
-TLines::TEntry TLines::MakeEntry(const QString &text, bool modified) const
+quint32 TLines::DefaultRgb() const
 {
-    TEntry entry;
-    entry.Text = text;
-    entry.Obj.Length = int(text.size());
-    entry.Obj.Color = m_owner ? m_owner->m_color.rgb() : qRgb(0xFF, 0xFF, 0xFF);
-    entry.Obj.Modified = modified;
-    return entry;
+    return (m_owner ? m_owner->m_color.rgb() : qRgb(0xFF, 0xFF, 0xFF)) & 0xFFFFFFu;
+}
+
+// Holds a line's own string and gives its slot. The slot of a deleted line is used again, so
+// typing and deleting do not let the table grow.
+quint64 TLines::KeepText(const QString &text)
+{
+    if (m_freeEdited.empty()) {
+        m_edited.push_back(text);
+        return m_edited.size() - 1;
+    }
+    const quint64 slot = m_freeEdited.back();
+    m_freeEdited.pop_back();
+    m_edited[size_t(slot)] = text;
+    return slot;
+}
+
+// A record for a line that is not part of the loaded text.
+TLines::TLineRec TLines::NewRecord(const QString &text)
+{
+    TLineRec rec {};
+    rec.Where = KeepText(text);
+    rec.Edited = 1;
+    rec.Modified = 1;
+    rec.Rgb = DefaultRgb();
+    rec.Length = qint32(text.size());
+    return rec;
+}
+
+// The line's text is no longer needed: an own string is freed, and the loaded text once no line
+// reads from it any more.
+void TLines::ReleaseText(const TLineRec &rec)
+{
+    if (rec.Edited) {
+        m_edited[size_t(rec.Where)] = QString();
+        m_freeEdited.push_back(rec.Where);
+    } else if (--m_loadedLines == 0) {
+        m_text = QString();
+    }
 }
 
 void TLines::Changed()
@@ -182,7 +272,7 @@ int TLines::Add(const QString &text)
 void TLines::Insert(int index, const QString &text)
 {
     index = std::clamp(index, 0, Count());
-    m_lines.insert(m_lines.begin() + index, MakeEntry(text, true));
+    m_recs.insert(m_recs.begin() + index, NewRecord(text));
     Inserted(index, DisplayWidth(text));
 }
 
@@ -190,23 +280,15 @@ void TLines::InsertLines(int index, const QStringList &texts)
 {
     if (texts.isEmpty())
         return;
-    std::vector<TEntry> entries;
-    entries.reserve(size_t(texts.size()));
-    for (const QString &text : texts)
-        entries.push_back(MakeEntry(text, true));
-    InsertEntries(std::clamp(index, 0, Count()), std::move(entries));
-}
-
-void TLines::InsertEntries(int index, std::vector<TEntry> &&entries)
-{
+    std::vector<TLineRec> recs;
+    recs.reserve(size_t(texts.size()));
     int widest = 0;
-    for (const TEntry &entry : entries)
-        widest = std::max(widest, DisplayWidth(entry.Text));
-    if (m_lines.empty())
-        m_lines = std::move(entries); // a load: no second copy of a large vector
-    else
-        m_lines.insert(m_lines.begin() + index, std::make_move_iterator(entries.begin()),
-            std::make_move_iterator(entries.end()));
+    for (const QString &text : texts) {
+        recs.push_back(NewRecord(text));
+        widest = std::max(widest, DisplayWidth(text));
+    }
+    index = std::clamp(index, 0, Count());
+    m_recs.insert(m_recs.begin() + index, recs.begin(), recs.end());
     Inserted(index, widest);
 }
 
@@ -222,10 +304,17 @@ void TLines::Inserted(int index, int widest)
 void TLines::Put(int index, const QString &text)
 {
     CheckIndex(index, "TLines.Put - index out of bounds.");
-    TEntry &entry = m_lines[size_t(index)];
-    entry.Text = text;
-    entry.Obj.Length = int(text.size());
-    entry.Obj.Modified = true;
+    TLineRec &rec = m_recs[size_t(index)];
+    if (rec.Edited) {
+        m_edited[size_t(rec.Where)] = text;
+    } else {
+        const TLineRec loaded = rec;
+        rec.Where = KeepText(text);
+        rec.Edited = 1;
+        ReleaseText(loaded);
+    }
+    rec.Length = qint32(text.size());
+    rec.Modified = 1;
     Invalidate(index + 1);
     m_modified = true;
     if (m_owner)
@@ -245,7 +334,11 @@ void TLines::DeleteLines(int index, int count)
     const int last = std::clamp(index + std::max(count, 0), first, Count());
     if (first == last)
         return;
-    m_lines.erase(m_lines.begin() + first, m_lines.begin() + last);
+    for (int i = first; i < last; ++i)
+        ReleaseText(m_recs[size_t(i)]);
+    m_recs.erase(m_recs.begin() + first, m_recs.begin() + last);
+    if (m_recs.empty())
+        FreeStorage();
     Invalidate(first);
     m_modified = true;
     if (m_owner)
@@ -253,11 +346,27 @@ void TLines::DeleteLines(int index, int count)
     Changed();
 }
 
+void TLines::Reserve(int count)
+{
+    m_recs.reserve(size_t(std::max(count, 0)));
+    m_edited.reserve(size_t(std::max(count, 0)));
+}
+
+// Gives every block back to the system; clear() would keep the vectors' capacity.
+void TLines::FreeStorage()
+{
+    std::vector<TLineRec>().swap(m_recs);
+    m_text = QString();
+    m_loadedLines = 0;
+    std::vector<QString>().swap(m_edited);
+    std::vector<quint64>().swap(m_freeEdited);
+    std::vector<qint64>().swap(m_blockStarts);
+    m_validBlocks = 0;
+}
+
 void TLines::Reset()
 {
-    m_lines.clear();
-    m_lines.shrink_to_fit();
-    m_validStarts = 0;
+    FreeStorage();
     if (m_owner)
         m_owner->LinesCleared();
 }
@@ -284,22 +393,30 @@ void TLines::InsertObject(int, const QString &, TLineObj *)
 void TLines::SetLineColor(int index, const QColor &color)
 {
     CheckIndex(index, "TLines.SetLineColor - index out of bounds.");
-    m_lines[size_t(index)].Obj.Color = color.rgb();
+    m_recs[size_t(index)].Rgb = color.rgb() & 0xFFFFFFu;
     Repaint();
 }
 
 void TLines::SetLineTag(int index, int tag)
 {
     CheckIndex(index, "TLines.SetLineTag - index out of bounds.");
-    m_lines[size_t(index)].Obj.Tag = tag;
+    m_recs[size_t(index)].Tag = tag;
     Repaint();
+}
+
+void TLines::Recolor(QRgb from, QRgb to)
+{
+    const quint32 old = from & 0xFFFFFFu;
+    for (TLineRec &rec : m_recs)
+        if (rec.Rgb == old)
+            rec.Rgb = to & 0xFFFFFFu;
 }
 
 void TLines::SetModified(bool value)
 {
     m_modified = value;
-    for (TEntry &entry : m_lines)
-        entry.Obj.Modified = value;
+    for (TLineRec &rec : m_recs)
+        rec.Modified = value;
     Repaint();
 }
 
@@ -311,31 +428,58 @@ void TLines::Assign(const TLines &source)
         SetModified(false);
         return;
     }
-    std::vector<TEntry> entries;
-    entries.reserve(source.m_lines.size());
-    for (const TEntry &from : source.m_lines) {
-        TEntry entry = MakeEntry(from.Text, false);
-        entry.Obj.Color = from.Obj.Color;
-        entry.Obj.Tag = from.Obj.Tag;
-        entries.push_back(std::move(entry));
+    // The loaded text and the lines' own strings are shared with the source, not copied.
+    std::vector<TLineRec> recs(source.m_recs);
+    std::vector<QString> edited;
+    int widest = 0;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        TLineRec &rec = recs[i];
+        widest = std::max(widest, DisplayWidth(source.TextOf(rec)));
+        rec.Modified = 0;
+        if (rec.Edited) {
+            edited.push_back(source.m_edited[size_t(rec.Where)]);
+            rec.Where = edited.size() - 1;
+        }
     }
-    Load(std::move(entries));
+    Load(source.m_text, std::move(recs), std::move(edited), widest);
 }
 
+// The lines are copied into one block, as a file's text would be.
 void TLines::Assign(const QStringList &source)
 {
-    std::vector<TEntry> entries;
-    entries.reserve(size_t(source.size()));
-    for (const QString &text : source)
-        entries.push_back(MakeEntry(text, false));
-    Load(std::move(entries));
+    qsizetype total = 0;
+    for (const QString &line : source)
+        total += line.size();
+    QString text(total, Qt::Uninitialized);
+    std::vector<TLineRec> recs;
+    recs.reserve(size_t(source.size()));
+    const quint32 rgb = DefaultRgb();
+    int widest = 0;
+    qsizetype at = 0;
+    for (const QString &line : source) {
+        std::copy(line.cbegin(), line.cend(), text.begin() + at);
+        TLineRec rec {};
+        rec.Where = quint64(at);
+        rec.Rgb = rgb;
+        rec.Length = qint32(line.size());
+        recs.push_back(rec);
+        widest = std::max(widest, DisplayWidth(line));
+        at += line.size();
+    }
+    Load(std::move(text), std::move(recs), {}, widest);
 }
 
-void TLines::Load(std::vector<TEntry> &&entries)
+void TLines::Load(QString text, std::vector<TLineRec> &&recs, std::vector<QString> &&edited, int widest)
 {
     BeginUpdate();
     Reset();
-    InsertEntries(0, std::move(entries));
+    m_recs = std::move(recs);
+    m_text = std::move(text);
+    m_loadedLines = std::count_if(m_recs.begin(), m_recs.end(), [](const TLineRec &r) { return !r.Edited; });
+    if (m_loadedLines == 0)
+        m_text = QString();
+    m_edited = std::move(edited);
+    Inserted(0, widest);
     if (m_owner)
         m_owner->m_undo.Clear();
     m_modified = false;
@@ -346,23 +490,50 @@ QStringList TLines::ToStringList() const
 {
     QStringList list;
     list.reserve(Count());
-    for (const TEntry &entry : m_lines)
-        list.append(entry.Text);
+    for (int i = 0; i < Count(); ++i)
+        list.append(Strings(i));
     return list;
 }
 
 QString TLines::Text() const
 {
-    return ToStringList().join(QLatin1String("\r\n"));
+    if (IsEmpty())
+        return {};
+    QString text(StartOf(Count() - 1) + m_recs.back().Length, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (size_t i = 0; i < m_recs.size(); ++i) {
+        if (i > 0) {
+            *out++ = QLatin1Char('\r');
+            *out++ = QLatin1Char('\n');
+        }
+        const QStringView line = TextOf(m_recs[i]);
+        out = std::copy(line.begin(), line.end(), out);
+    }
+    return text;
 }
 
+// The records point into the caller's text, which the store then shares: a load neither copies
+// the text nor makes a string per line.
 void TLines::SetText(const QString &text)
 {
-    QStringList lines = SplitPieces(text);
+    qsizetype pieces = 0;
+    ForEachPiece(text, [&](qsizetype, qsizetype, qsizetype) { ++pieces; });
+    std::vector<TLineRec> recs;
+    recs.reserve(size_t(pieces));
+    const quint32 rgb = DefaultRgb();
+    int widest = 0;
+    ForEachPiece(text, [&](qsizetype from, qsizetype length, qsizetype tabs) {
+        TLineRec rec {};
+        rec.Where = quint64(from);
+        rec.Rgb = rgb;
+        rec.Length = qint32(length);
+        recs.push_back(rec);
+        widest = std::max(widest, int(length + tabs * (TCodeEdit::TabWidth - 1)));
+    });
     // As a text file reads: a final line break ends the last line rather than starting one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    Assign(lines);
+    if (recs.back().Length == 0)
+        recs.pop_back();
+    Load(text, std::move(recs), {}, widest);
 }
 
 int TLines::LineOfPos(qint64 pos) const
@@ -370,14 +541,22 @@ int TLines::LineOfPos(qint64 pos) const
     const int n = Count();
     if (n == 0 || pos <= 0)
         return 0;
-    while (m_validStarts < n && (m_validStarts == 0 || m_lines[size_t(m_validStarts - 1)].Obj.Start <= pos))
-        ValidateStarts(m_validStarts + 1);
-    // The last line whose start is at most pos.
-    const auto begin = m_lines.begin();
-    const auto end = begin + m_validStarts;
-    const auto it
-        = std::upper_bound(begin, end, pos, [](qint64 p, const TEntry &e) { return p < e.Obj.Start; });
-    return std::max(0, int(it - begin) - 1);
+    const int blocks = (n + kBlockLines - 1) / kBlockLines;
+    while (m_validBlocks < blocks && (m_validBlocks == 0 || m_blockStarts[size_t(m_validBlocks - 1)] <= pos))
+        ValidateBlocks(m_validBlocks + 1);
+    // The last block, then the last line in it, whose start is at most pos.
+    const auto begin = m_blockStarts.begin();
+    const int block = std::max(0, int(std::upper_bound(begin, begin + m_validBlocks, pos) - begin) - 1);
+    int line = block * kBlockLines;
+    qint64 start = m_blockStarts[size_t(block)];
+    while (line + 1 < n) {
+        const qint64 next = start + m_recs[size_t(line)].Length + 2;
+        if (next > pos)
+            break;
+        start = next;
+        ++line;
+    }
+    return line;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,9 +659,7 @@ void TCodeEdit::SetColor(const QColor &color)
 {
     const QRgb old = m_color.rgb();
     m_color = color;
-    for (TLines::TEntry &entry : m_lines.m_lines)
-        if (entry.Obj.Color == old)
-            entry.Obj.Color = color.rgb();
+    m_lines.Recolor(old, color.rgb());
     viewport()->update();
 }
 
@@ -558,7 +735,7 @@ QPoint TCodeEdit::PosToPoint(qint64 pos) const
     if (m_lines.IsEmpty() || pos <= 0)
         return {0, 0};
     const int line = m_lines.LineOfPos(pos);
-    const TLineObj &obj = m_lines.GetLineObj(line);
+    const TLineObj obj = m_lines.GetLineObj(line);
     return {int(std::min<qint64>(obj.Length, pos - obj.Start)), line};
 }
 
@@ -567,7 +744,7 @@ qint64 TCodeEdit::PointToPos(int column, int line) const
     if (m_lines.IsEmpty())
         return 0;
     line = std::clamp(line, 0, m_lines.Count() - 1);
-    const TLineObj &obj = m_lines.GetLineObj(line);
+    const TLineObj obj = m_lines.GetLineObj(line);
     return obj.Start + std::clamp(column, 0, obj.Length);
 }
 
@@ -575,7 +752,7 @@ qint64 TCodeEdit::TextLength() const
 {
     if (m_lines.IsEmpty())
         return 0;
-    const TLineObj &last = m_lines.GetLineObj(m_lines.Count() - 1);
+    const TLineObj last = m_lines.GetLineObj(m_lines.Count() - 1);
     return last.Start + last.Length;
 }
 
@@ -583,14 +760,14 @@ int TCodeEdit::DisplayColumn(int line, int column) const
 {
     if (line < 0 || line >= m_lines.Count())
         return column;
-    const QString &text = m_lines.m_lines[size_t(line)].Text;
-    return DisplayWidth(QStringView(text).left(std::clamp<qsizetype>(column, 0, text.size())))
+    const QStringView text = m_lines.View(line);
+    return DisplayWidth(text.left(std::clamp<qsizetype>(column, 0, text.size())))
         + std::max<int>(0, column - int(text.size()));
 }
 
 int TCodeEdit::ColumnAt(int line, int displayColumn) const
 {
-    const QString &text = m_lines.m_lines[size_t(line)].Text;
+    const QStringView text = m_lines.View(line);
     int d = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int w = text.at(i) == QLatin1Char('\t') ? TabWidth : 1;
@@ -693,14 +870,18 @@ QString TCodeEdit::TextBetween(const QPoint &from, const QPoint &to) const
     if (m_lines.IsEmpty())
         return {};
     if (from.y() == to.y())
-        return m_lines.Strings(from.y()).mid(from.x(), to.x() - from.x());
-    QStringList parts;
-    parts.reserve(to.y() - from.y() + 1);
-    parts.append(m_lines.Strings(from.y()).mid(from.x()));
-    for (int line = from.y() + 1; line < to.y(); ++line)
-        parts.append(m_lines.Strings(line));
-    parts.append(m_lines.Strings(to.y()).left(to.x()));
-    return parts.join(QLatin1String("\r\n"));
+        return m_lines.View(from.y()).mid(from.x(), to.x() - from.x()).toString();
+    // Straight into one string: a selection of the whole file makes no string per line.
+    QString text;
+    text.reserve(PointToPos(to.x(), to.y()) - PointToPos(from.x(), from.y()));
+    text += m_lines.View(from.y()).mid(from.x());
+    for (int line = from.y() + 1; line < to.y(); ++line) {
+        text += QLatin1String("\r\n");
+        text += m_lines.View(line);
+    }
+    text += QLatin1String("\r\n");
+    text += m_lines.View(to.y()).left(to.x());
+    return text;
 }
 
 QString TCodeEdit::GetSelText() const
@@ -736,10 +917,12 @@ bool TCodeEdit::RemoveSelection(bool joined)
     } else if (from.x() == 0) {
         // The last line keeps its tail, and its line object when the tail is the whole line.
         if (to.x() > 0)
-            m_lines.Put(to.y(), m_lines.Strings(to.y()).mid(to.x()));
+            m_lines.Put(to.y(), m_lines.View(to.y()).mid(to.x()).toString());
         m_lines.DeleteLines(from.y(), to.y() - from.y());
     } else {
-        m_lines.Put(from.y(), m_lines.Strings(from.y()).left(from.x()) + m_lines.Strings(to.y()).mid(to.x()));
+        QString kept = m_lines.View(from.y()).left(from.x()).toString();
+        kept += m_lines.View(to.y()).mid(to.x());
+        m_lines.Put(from.y(), kept);
         m_lines.DeleteLines(from.y() + 1, to.y() - from.y());
     }
     SetCaretRaw(from);
@@ -1243,6 +1426,12 @@ QColor TCodeEdit::GutterColor() const
     return hasFocus() ? kGutterFocused : kGutterUnfocused;
 }
 
+QColor TCodeEdit::LineBackground(int line) const
+{
+    const TLines::TLineRec &rec = m_lines.m_recs[size_t(line)];
+    return rec.Modified ? m_modifiedLineColor : QColor::fromRgb(QRgb(rec.Rgb));
+}
+
 // The palette's text colour, unless it would vanish on the row's background (a light line
 // colour under a dark theme); then black or white, whichever stands out.
 QColor TCodeEdit::TextColorOn(const QColor &background) const
@@ -1274,10 +1463,8 @@ void TCodeEdit::paintEvent(QPaintEvent *event)
 
     const int count = m_lines.Count();
     QColor strip = m_color;
-    if (m_topLine > 0 && m_topLine <= count) {
-        const TLineObj &above = m_lines.m_lines[size_t(m_topLine - 1)].Obj;
-        strip = above.Modified ? m_modifiedLineColor : QColor::fromRgb(above.Color);
-    }
+    if (m_topLine > 0 && m_topLine <= count)
+        strip = LineBackground(m_topLine - 1);
     p.fillRect(QRect(gutter, 0, width - gutter, TopMargin), strip);
 
     QPoint selFrom(-1, -1);
@@ -1301,10 +1488,8 @@ void TCodeEdit::paintEvent(QPaintEvent *event)
     const bool show = dragging || (hasFocus() && !m_readOnly && m_caretOn);
     if (show && caret.y() >= m_topLine && DisplayColumn(caret.y(), caret.x()) >= m_leftCol) {
         QColor under = m_color;
-        if (caret.y() < m_lines.Count()) {
-            const TLineObj &obj = m_lines.m_lines[size_t(caret.y())].Obj;
-            under = obj.Modified ? m_modifiedLineColor : QColor::fromRgb(obj.Color);
-        }
+        if (caret.y() < m_lines.Count())
+            under = LineBackground(caret.y());
         p.setClipRect(QRect(gutter, 0, width - gutter, height));
         p.fillRect(CaretRect(caret), TextColorOn(under));
     }
@@ -1325,7 +1510,7 @@ void TCodeEdit::PaintRow(QPainter &p, int line, int rowTop, const QPoint &selFro
             p.save();
             p.setPen(TextColorOn(GutterColor()));
             Q_EMIT OnPaintLeftMargin(&p, QRect(0, rowTop, std::max(0, gutter - 3), m_lineHeight), line + 1,
-                m_lines.m_lines[size_t(line)].Obj.Tag);
+                m_lines.m_recs[size_t(line)].Tag);
             p.restore();
             p.setFont(m_drawFont);
             // The handler is the owner's code; should it have changed the lines, the row is gone.
@@ -1333,10 +1518,10 @@ void TCodeEdit::PaintRow(QPainter &p, int line, int rowTop, const QPoint &selFro
                 return;
         }
     }
-    const TLines::TEntry &entry = m_lines.m_lines[size_t(line)];
+    const QStringView lineText = m_lines.View(line);
 
     const QRect textArea(gutter, 0, width - gutter, viewport()->height());
-    const QColor background = entry.Obj.Modified ? m_modifiedLineColor : QColor::fromRgb(entry.Obj.Color);
+    const QColor background = LineBackground(line);
     p.fillRect(QRect(gutter, rowTop, width - gutter, m_lineHeight), background);
 
     // Expand the visible part of the line only: tabs become blanks, columns left of the view
@@ -1346,7 +1531,7 @@ void TCodeEdit::PaintRow(QPainter &p, int line, int rowTop, const QPoint &selFro
     QString display;
     int displayStart = -1;
     int d = 0;
-    for (const QChar c : entry.Text) {
+    for (const QChar c : lineText) {
         const int w = c == QLatin1Char('\t') ? TabWidth : 1;
         if (d >= lastCol)
             break;
@@ -1367,7 +1552,7 @@ void TCodeEdit::PaintRow(QPainter &p, int line, int rowTop, const QPoint &selFro
     QRect selection;
     if (selFrom.y() >= 0 && line >= selFrom.y() && line <= selTo.y()) {
         const int a = line == selFrom.y() ? selFrom.x() : 0;
-        const int b = line == selTo.y() ? selTo.x() : entry.Obj.Length;
+        const int b = line == selTo.y() ? selTo.x() : int(lineText.size());
         const int da = DisplayColumn(line, a);
         // A selected line break shows as one highlighted cell after the text.
         const int db = DisplayColumn(line, b) + (line < selTo.y() ? 1 : 0);
@@ -1786,7 +1971,7 @@ void TCodeEdit::SelectWordAt(const QPoint &pt)
 {
     if (m_lines.IsEmpty())
         return;
-    const QString &line = m_lines.Strings(pt.y());
+    const QString line = m_lines.Strings(pt.y());
     int start = pt.x();
     int end = pt.x();
     while (start > 0 && IsWordChar(line.at(start - 1)))

@@ -5,9 +5,10 @@
 //
 // The control draws itself: a fixed-pitch font, a line-number gutter, a background colour per
 // line and a grey background on lines changed since the last load. Only the rows on screen are
-// painted and a line costs one string and one small record, so a file of a million lines opens
-// and scrolls at once. Positions in the text are character offsets that count two characters
-// for every line break (CR LF), as the clipboard text has them. Tabs are drawn as four blanks.
+// painted, and a loaded text stays one block with a 16-byte record per line, so a file of a
+// million lines opens and scrolls at once. Positions in the text are character offsets that count
+// two characters for every line break (CR LF), as the clipboard text has them. Tabs are drawn as
+// four blanks.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -27,7 +28,7 @@
 class TCodeEdit;
 class QPainter;
 
-// What the store keeps for each line besides its text.
+// What the store knows of a line besides its text.
 struct TLineObj
 {
     qint64 Start = 0; // offset of the line's first character in the whole text
@@ -40,6 +41,11 @@ struct TLineObj
 // The control's lines. Every change repaints the control unless it happens between BeginUpdate
 // and EndUpdate; a change made by the owner (rather than by typing, pasting or undo) also
 // forgets the undo history, which would otherwise replay onto text it never saw.
+//
+// A load (SetText, Assign) keeps the text in one block and each line as a record pointing into
+// it; SetText does not even copy, it shares the caller's string. A line that is inserted or
+// changed afterwards gets a string of its own. Line objects are made on request, so
+// GetLineObj returns a copy, and Strings returns the text by value.
 class TLines
 {
 public:
@@ -47,11 +53,13 @@ public:
     TLines(const TLines &) = delete;
     TLines &operator=(const TLines &) = delete;
 
-    int Count() const { return int(m_lines.size()); }
-    bool IsEmpty() const { return m_lines.empty(); }
-    const QString &Strings(int index) const;
-    const QString &operator[](int index) const { return Strings(index); }
-    const TLineObj &GetLineObj(int index) const;
+    int Count() const { return int(m_recs.size()); }
+    bool IsEmpty() const { return m_recs.empty(); }
+    QString Strings(int index) const;
+    QString operator[](int index) const { return Strings(index); }
+    // The line's text without a copy; it stays valid until the store next changes.
+    QStringView View(int index) const;
+    TLineObj GetLineObj(int index) const;
 
     int Add(const QString &text);
     void Insert(int index, const QString &text);
@@ -60,7 +68,7 @@ public:
     void Delete(int index);
     void DeleteLines(int index, int count);
     void Clear();
-    void Reserve(int count) { m_lines.reserve(size_t(std::max(count, 0))); } // before many Adds
+    void Reserve(int count); // before many Adds
     // The store owns its line objects; a caller's object has no place in it.
     [[noreturn]] int AddObject(const QString &text, TLineObj *obj);
     [[noreturn]] void InsertObject(int index, const QString &text, TLineObj *obj);
@@ -84,27 +92,50 @@ public:
 
 private:
     friend class TCodeEdit;
-    struct TEntry
+    // A line in 16 bytes, since a large file keeps a million of them. Where is an offset into
+    // m_text for a loaded line, or an index into m_edited once the line has a string of its own;
+    // 38 bits reach far beyond any text that fits in memory. The colour is kept without its
+    // alpha, which QColor::rgb() always gives as opaque. The start of the line in the whole text
+    // is not kept here: see m_blockStarts.
+    struct TLineRec
     {
-        QString Text;
-        TLineObj Obj;
+        quint64 Where : 38;
+        quint64 Edited : 1;
+        quint64 Modified : 1;
+        quint64 Rgb : 24;
+        qint32 Length;
+        qint32 Tag;
     };
+    static_assert(sizeof(TLineRec) == 16);
+    // Every kBlockLines-th line's start is kept, the rest are summed from it when asked for.
+    static constexpr int kBlockLines = 64;
 
     void CheckIndex(int index, const char *message) const;
-    void ValidateStarts(int upTo) const;
+    QStringView TextOf(const TLineRec &rec) const;
+    qint64 StartOf(int index) const;
+    void ValidateBlocks(int upTo) const;
     void Invalidate(int from);
-    TEntry MakeEntry(const QString &text, bool modified) const;
+    quint32 DefaultRgb() const;
+    quint64 KeepText(const QString &text);
+    TLineRec NewRecord(const QString &text);
+    void ReleaseText(const TLineRec &rec);
     void Changed();
     void Repaint();
     void Reset(); // empties the store and resets the control's view and caret
-    void InsertEntries(int index, std::vector<TEntry> &&entries);
+    void FreeStorage();
     void Inserted(int index, int widest);
-    void Load(std::vector<TEntry> &&entries);
+    void Load(QString text, std::vector<TLineRec> &&recs, std::vector<QString> &&edited, int widest);
+    void Recolor(QRgb from, QRgb to);
     int LineOfPos(qint64 pos) const;
 
     TCodeEdit *m_owner;
-    mutable std::vector<TEntry> m_lines;
-    mutable int m_validStarts = 0; // lines whose Start is known; later ones are recomputed on demand
+    std::vector<TLineRec> m_recs;
+    QString m_text; // the loaded text, line breaks and all
+    qsizetype m_loadedLines = 0; // lines still reading m_text: at none it is let go
+    std::vector<QString> m_edited; // texts of inserted and changed lines
+    std::vector<quint64> m_freeEdited; // slots of m_edited whose lines were deleted
+    mutable std::vector<qint64> m_blockStarts; // start of line b * kBlockLines
+    mutable int m_validBlocks = 0; // leading entries of m_blockStarts that are up to date
     bool m_modified = false;
     int m_updating = 0;
     bool m_changePending = false;
@@ -316,6 +347,7 @@ private:
     void DrawText(QPainter &p, int x, int baseline, QStringView display);
     QColor TextColorOn(const QColor &background) const;
     QColor GutterColor() const;
+    QColor LineBackground(int line) const; // the modified colour or the line's own
 
     TLines m_lines;
     TUndo m_undo;

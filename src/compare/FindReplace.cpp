@@ -86,7 +86,7 @@ bool SearchForward(TCodeEdit &edit, TBaseSearch &search, bool wholeWords)
     for (int line = from.y(); line < lines.Count(); ++line) {
         qsizetype length = 0;
         const qsizetype pos
-            = FirstMatch(search, lines[line], line == from.y() ? from.x() : 0, wholeWords, length);
+            = FirstMatch(search, lines.View(line), line == from.y() ? from.x() : 0, wholeWords, length);
         if (pos >= 0) {
             SelectMatch(edit, line, pos, length);
             return true;
@@ -115,7 +115,7 @@ bool SearchBackward(TCodeEdit &edit, TBaseSearch &search, bool wholeWords)
                 endLimit = ref.x();
         }
         qsizetype length = 0;
-        const qsizetype pos = LastMatch(search, lines[line], startLimit, endLimit, wholeWords, length);
+        const qsizetype pos = LastMatch(search, lines.View(line), startLimit, endLimit, wholeWords, length);
         if (pos >= 0) {
             SelectMatch(edit, line, pos, length);
             return true;

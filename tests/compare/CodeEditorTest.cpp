@@ -230,6 +230,226 @@ TEST_F(CodeEdit, TextIsJoinedAndSplitAtEveryKindOfLineBreak)
     EXPECT_EQ(edit.Lines().Count(), 0);
 }
 
+// --- a loaded text and the lines changed after the load ---
+
+// The starts the store must report: the lines' lengths plus two for every break before them.
+std::vector<qint64> ExpectedStarts(const QStringList &lines)
+{
+    std::vector<qint64> starts;
+    qint64 start = 0;
+    for (const QString &line : lines) {
+        starts.push_back(start);
+        start += line.size() + 2;
+    }
+    return starts;
+}
+
+std::vector<qint64> Starts(const TLines &lines)
+{
+    std::vector<qint64> starts;
+    for (int i = 0; i < lines.Count(); ++i)
+        starts.push_back(lines.GetLineObj(i).Start);
+    return starts;
+}
+
+TEST_F(CodeEdit, ALoadedTextSplitsAtCrLfLfAndALoneCr)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc", {"a", "b", "c"}},
+        {"a\r\r\nb", {"a", "", "b"}}, // a lone CR, then CR LF
+        {"a\n\rb", {"a", "", "b"}}, // LF then CR are two breaks, not one
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}}, // an empty last line
+        {"\r\n", {""}},
+        {"\r", {""}},
+        {"", {}},
+        {"\tx\r\n\t", {"\tx", "\t"}},
+    };
+    for (const Case &c : cases) {
+        edit.Lines().SetText(QString::fromLatin1(c.text));
+        EXPECT_EQ(Text(), c.lines) << c.text;
+        EXPECT_EQ(Starts(edit.Lines()), ExpectedStarts(c.lines)) << c.text;
+        EXPECT_EQ(edit.Lines().Text(), c.lines.join("\r\n")) << c.text;
+        EXPECT_EQ(ModifiedMarks(), std::vector<bool>(size_t(c.lines.size()), false)) << c.text;
+    }
+}
+
+TEST_F(CodeEdit, StringsOfLoadedAndEditedLines)
+{
+    QString file = "first\nsecond\r\nthird";
+    edit.Lines().SetText(file);
+    // The store shares the caller's string; changing that string afterwards changes nothing here.
+    file[0] = QLatin1Char('X');
+    file.append("\nfourth");
+    EXPECT_EQ(edit.Lines().Strings(0), "first");
+    EXPECT_EQ(edit.Lines()[1], "second");
+    EXPECT_EQ(edit.Lines().View(2).toString(), "third");
+
+    edit.Lines().Put(1, "2nd");
+    EXPECT_EQ(edit.Lines().Strings(1), "2nd");
+    EXPECT_EQ(edit.Lines().View(1).toString(), "2nd");
+    EXPECT_EQ(edit.Lines().Strings(0), "first");
+    EXPECT_EQ(edit.Lines().Strings(2), "third");
+    EXPECT_EQ(edit.Lines().GetLineObj(1).Length, 3);
+    EXPECT_EQ(Starts(edit.Lines()), (std::vector<qint64> {0, 7, 12}));
+    EXPECT_EQ(edit.Lines().Text(), "first\r\n2nd\r\nthird");
+
+    const auto message = [](auto &&call) {
+        try {
+            call();
+        } catch (const std::exception &e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { edit.Lines().Strings(3); }), "TLines.Strings - index out of bounds.");
+    EXPECT_EQ(message([&] { edit.Lines().View(-1); }), "TLines.View - index out of bounds.");
+}
+
+TEST_F(CodeEdit, TypingInALoadedLineLeavesItsNeighboursAsLoaded)
+{
+    edit.Lines().SetText("one\r\ntwo\nthree\n");
+    Caret(3, 1);
+    Type(&edit, "!");
+    EXPECT_EQ(Text(), (QStringList {"one", "two!", "three"}));
+    EXPECT_EQ(ModifiedMarks(), (std::vector<bool> {false, true, false}));
+    EXPECT_EQ(Starts(edit.Lines()), (std::vector<qint64> {0, 5, 11}));
+    Type(&edit, "?");
+    EXPECT_EQ(edit.Lines().Strings(1), "two!?");
+    EXPECT_EQ(edit.TextLength(), 17);
+    edit.SelectAll();
+    EXPECT_EQ(edit.GetSelText(), "one\r\ntwo!?\r\nthree");
+}
+
+TEST_F(CodeEdit, UndoAcrossEditsOfLoadedLinesGivesBackTheLoadedText)
+{
+    const QString file = "alpha\r\nbeta\r\ngamma\r\ndelta";
+    const QStringList loaded {"alpha", "beta", "gamma", "delta"};
+    edit.Lines().SetText(file);
+    Caret(2, 1);
+    Type(&edit, "XY");
+    Key(&edit, Qt::Key_Return, Qt::NoModifier, "\r");
+    Caret(0, 3);
+    Key(&edit, Qt::Key_Backspace); // joins a loaded line onto the one before
+    Select({1, 0}, {2, 2});
+    Key(&edit, Qt::Key_Delete); // removes loaded and edited lines at once
+    const QStringList edited = Text();
+    ASSERT_EQ(edited, (QStringList {"agamma", "delta"}));
+
+    while (edit.CanUndo())
+        edit.Undo();
+    EXPECT_EQ(Text(), loaded);
+    EXPECT_EQ(edit.Lines().Text(), file);
+    EXPECT_EQ(Starts(edit.Lines()), ExpectedStarts(loaded));
+    while (edit.CanRedo())
+        edit.Redo();
+    EXPECT_EQ(Text(), edited);
+}
+
+// Inserts and deletes across many blocks of lines, checked against a plain list: the text, each
+// line's start, and positions at both ends of every line.
+TEST_F(CodeEdit, InsertingAndDeletingLinesInALoadedText)
+{
+    QStringList model;
+    for (int i = 0; i < 300; ++i)
+        model << QString("line %1 ").arg(i) + QString(i % 7, 'x');
+    edit.Lines().SetText(model.join('\n'));
+    TLines &lines = edit.Lines();
+
+    const auto check = [&](const char *step) {
+        EXPECT_EQ(Text(), model) << step;
+        EXPECT_EQ(Starts(lines), ExpectedStarts(model)) << step;
+        for (int i = 0; i < model.size(); ++i) {
+            const qint64 start = lines.GetLineObj(i).Start;
+            ASSERT_EQ(edit.PosToPoint(start), QPoint(0, i)) << step << " line " << i;
+            ASSERT_EQ(edit.PosToPoint(start + model[i].size()), QPoint(int(model[i].size()), i))
+                << step << " line " << i;
+            ASSERT_EQ(edit.PointToPos(0, i), start) << step << " line " << i;
+        }
+    };
+    check("loaded");
+    lines.Insert(64, "new at a block's first line");
+    model.insert(64, "new at a block's first line");
+    check("inserted");
+    lines.Delete(10);
+    model.removeAt(10);
+    check("deleted");
+    lines.DeleteLines(100, 70);
+    model.remove(100, 70);
+    check("deleted a range");
+    lines.InsertLines(127, {"p", "", "q"});
+    model.insert(127, "q");
+    model.insert(127, "");
+    model.insert(127, "p");
+    check("inserted lines");
+    lines.Put(0, QString(500, 'w'));
+    model[0] = QString(500, 'w');
+    check("put");
+    lines.Put(63, "the last line of a block");
+    model[63] = "the last line of a block";
+    check("put before a block");
+    lines.Add("last");
+    model << "last";
+    check("added");
+    EXPECT_EQ(lines.Text(), model.join("\r\n"));
+}
+
+// A deleted line's string slot is used again; the lines that keep theirs must not notice.
+TEST_F(CodeEdit, EditedLinesSurviveTheDeletionOfOtherEditedLines)
+{
+    edit.Lines().SetText("a\nb\nc\nd");
+    TLines &lines = edit.Lines();
+    lines.Put(0, "A");
+    lines.Put(2, "C");
+    lines.Insert(4, "E");
+    lines.Delete(0);
+    lines.Insert(0, "new");
+    lines.Put(1, "B");
+    lines.Delete(2);
+    lines.Insert(1, "newer");
+    EXPECT_EQ(Text(), (QStringList {"new", "newer", "B", "d", "E"}));
+    lines.DeleteLines(0, lines.Count());
+    EXPECT_EQ(lines.Count(), 0);
+    Type(&edit, "z");
+    EXPECT_EQ(Text(), QStringList {"z"});
+}
+
+TEST_F(CodeEdit, AssigningFromAStoreWithEditedLinesCopiesNeitherWay)
+{
+    TCodeEdit other;
+    other.Lines().SetText("one\ntwo\nthree");
+    other.Lines().Put(1, "TWO");
+    other.Lines().SetLineTag(2, 3);
+    edit.Lines().Assign(other.Lines());
+    EXPECT_EQ(Text(), (QStringList {"one", "TWO", "three"}));
+    EXPECT_EQ(ModifiedMarks(), (std::vector<bool> {false, false, false}));
+    EXPECT_EQ(edit.Lines().GetLineObj(2).Tag, 3);
+
+    edit.Lines().Put(0, "uno");
+    edit.Lines().Put(1, "dos");
+    EXPECT_EQ(other.Lines().ToStringList(), (QStringList {"one", "TWO", "three"}));
+    other.Lines().Clear();
+    EXPECT_EQ(Text(), (QStringList {"uno", "dos", "three"}));
+}
+
+TEST_F(CodeEdit, LoadingByTextOrByListGivesTheSameView)
+{
+    const QStringList lines {"short", "\t\t" + QString(100, 'x'), "tail"};
+    Load(lines);
+    const int byList = edit.horizontalScrollBar()->maximum();
+    ASSERT_GT(byList, 0);
+    edit.Lines().SetText(lines.join("\r\n"));
+    EXPECT_EQ(edit.horizontalScrollBar()->maximum(), byList);
+    EXPECT_EQ(edit.GutterWidth(), 2 * edit.CharWidth());
+}
+
 // --- positions ---
 
 TEST_F(CodeEdit, PositionsAndPointsConvertBothWays)
