@@ -1,0 +1,567 @@
+// Benchmarks of the LOCAL instance against SQLite itself. Each workload runs twice in one program:
+// on a plain SQLite file (WAL, prepared statements made once and reused, as a program written
+// against SQLite's C API would) and through engine::LocalSession on a fresh instance file, logged
+// in as SCOTT, in Oracle SQL with bind variables. The ratio of the two is the price of the Oracle
+// front end, the catalog and the session's bookkeeping.
+//
+// The raw tables are laid out as the engine lays out a table it creates (NUMERIC and TEXT
+// columns, the primary key as an index beside the rowid, not as the rowid itself), so the ratio
+// measures the engine's own work rather than a different storage design.
+//
+// Workloads: a join of 100,000 rows to 1,000 on a key with every row fetched, COUNT(*) over
+// 100,000 rows, 100,000 single-row inserts in one transaction, 10,000 lookups by key with a bind
+// variable, and the parse and translation alone of a dictionary-style query of about 1 KB (no
+// raw side: there is nothing to compare it with).
+//
+// After Google Benchmark's table the program prints one line per workload:
+//   <name>: raw X ms, engine Y ms, ratio Y/X
+// With --ratios it prints those lines only (bench/engine/compare.sh).
+#include "engine/LocalInstance.h"
+#include "engine/SqlStatement.h"
+#include "engine/SqlTranslator.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBigRows = 100000;
+constexpr int kSmallRows = 1000;
+constexpr int kInsertRows = 100000;
+constexpr int kLookups = 10000;
+
+// ---------------------------------------------------------------- raw SQLite
+
+void Check(sqlite3 *db, int rc, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    Check(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql);
+}
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql)
+        : m_db(db)
+    {
+        Check(db, sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr), sql);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    bool Step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        Check(m_db, rc, "step");
+        return rc == SQLITE_ROW;
+    }
+    void Reset() { sqlite3_reset(m_stmt); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+std::string RowName(int id)
+{
+    return "NAME " + std::to_string(id);
+}
+
+// The same keys on both sides, spread over the whole table.
+int LookupKey(int i)
+{
+    return static_cast<int>((static_cast<long long>(i) * 7919) % kBigRows) + 1;
+}
+
+// ---------------------------------------------------------------- the two databases
+
+struct Bench
+{
+    QTemporaryDir dir;
+    sqlite3 *raw = nullptr;
+    std::unique_ptr<engine::LocalSession> session;
+
+    ~Bench()
+    {
+        session.reset();
+        sqlite3_close_v2(raw);
+    }
+};
+
+Bench *g_bench = nullptr;
+
+void InsertRaw(Statement &insert, int rows, bool withGroup)
+{
+    for (int id = 1; id <= rows; ++id) {
+        const std::string name = RowName(id);
+        int n = 1;
+        sqlite3_bind_int64(insert.get(), n++, id);
+        if (withGroup)
+            sqlite3_bind_int64(insert.get(), n++, id % kSmallRows + 1);
+        sqlite3_bind_text(insert.get(), n, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        insert.Step();
+        insert.Reset();
+    }
+}
+
+void SetUpRaw(Bench &b)
+{
+    const QByteArray path = b.dir.filePath(QStringLiteral("raw.db")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &b.raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK)
+        throw std::runtime_error("cannot open the raw database");
+    Exec(b.raw, "PRAGMA journal_mode=WAL");
+    Exec(b.raw,
+        "CREATE TABLE b1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));"
+        "CREATE TABLE b2 (id NUMERIC NOT NULL, name TEXT, PRIMARY KEY (id));"
+        "CREATE TABLE c1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));");
+    Exec(b.raw, "BEGIN");
+    {
+        Statement big(b.raw, "INSERT INTO b1 VALUES (?, ?, ?)");
+        InsertRaw(big, kBigRows, true);
+        Statement small(b.raw, "INSERT INTO b2 VALUES (?, ?)");
+        InsertRaw(small, kSmallRows, false);
+    }
+    Exec(b.raw, "COMMIT");
+}
+
+void InsertEngine(engine::LocalSession &s, const QString &sql, int rows, bool withGroup)
+{
+    std::vector<engine::EngineBind> binds(withGroup ? 3 : 2);
+    binds[0].name = QStringLiteral("ID");
+    binds[binds.size() - 1].name = QStringLiteral("NAME");
+    if (withGroup)
+        binds[1].name = QStringLiteral("GRP");
+    for (int id = 1; id <= rows; ++id) {
+        binds[0].value = qint64(id);
+        if (withGroup)
+            binds[1].value = qint64(id % kSmallRows + 1);
+        binds.back().value = QString::fromStdString(RowName(id));
+        s.execute(sql, binds);
+    }
+}
+
+void SetUpEngine(Bench &b)
+{
+    b.session = std::make_unique<engine::LocalSession>();
+    b.session->login(
+        b.dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    engine::LocalSession &s = *b.session;
+    s.execute(
+        QStringLiteral("create table b1 (id number(10) primary key, grp number(10), name varchar2(30))"));
+    s.execute(QStringLiteral("create table b2 (id number(10) primary key, name varchar2(30))"));
+    s.execute(
+        QStringLiteral("create table c1 (id number(10) primary key, grp number(10), name varchar2(30))"));
+    InsertEngine(s, QStringLiteral("insert into b1 values (:id, :grp, :name)"), kBigRows, true);
+    InsertEngine(s, QStringLiteral("insert into b2 values (:id, :name)"), kSmallRows, false);
+    s.commit();
+}
+
+// Every row of an engine query, fetched in batches as a grid fetches them; the row count.
+qint64 FetchAll(engine::LocalSession &s, const QString &sql, std::vector<engine::EngineBind> &binds)
+{
+    auto cursor = s.execute(sql, binds);
+    std::vector<std::vector<QVariant>> rows;
+    qint64 count = 0;
+    bool more = true;
+    while (more) {
+        rows.clear();
+        more = cursor->fetch(500, &rows);
+        count += static_cast<qint64>(rows.size());
+        benchmark::DoNotOptimize(rows.data());
+    }
+    return count;
+}
+
+void ExpectRows(benchmark::State &state, qint64 got, qint64 want)
+{
+    if (got != want)
+        state.SkipWithError(("wrong row count " + std::to_string(got)).c_str());
+}
+
+// ---------------------------------------------------------------- join
+
+void JoinRaw(benchmark::State &state)
+{
+    Statement join(g_bench->raw, "SELECT a.id, a.name, b.name FROM b1 a JOIN b2 b ON b.id = a.grp");
+    for (auto _ : state) {
+        qint64 count = 0;
+        while (join.Step()) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(join.get(), 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(join.get(), 1));
+            benchmark::DoNotOptimize(sqlite3_column_text(join.get(), 2));
+            ++count;
+        }
+        join.Reset();
+        ExpectRows(state, count, kBigRows);
+    }
+}
+
+void JoinEngine(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("select a.id, a.name, b.name from b1 a, b2 b where b.id = a.grp");
+    std::vector<engine::EngineBind> none;
+    for (auto _ : state)
+        ExpectRows(state, FetchAll(*g_bench->session, sql, none), kBigRows);
+}
+
+// ---------------------------------------------------------------- count(*)
+
+void CountRaw(benchmark::State &state)
+{
+    Statement count(g_bench->raw, "SELECT count(*) FROM b1");
+    for (auto _ : state) {
+        count.Step();
+        ExpectRows(state, sqlite3_column_int64(count.get(), 0), kBigRows);
+        count.Reset();
+    }
+}
+
+void CountEngine(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("select count(*) from b1");
+    std::vector<engine::EngineBind> none;
+    std::vector<std::vector<QVariant>> rows;
+    for (auto _ : state) {
+        rows.clear();
+        auto cursor = g_bench->session->execute(sql, none);
+        cursor->fetch(1, &rows);
+        ExpectRows(state, rows.empty() ? -1 : rows.front().front().toLongLong(), kBigRows);
+    }
+}
+
+// ---------------------------------------------------------------- inserts
+
+void InsertsRaw(benchmark::State &state)
+{
+    sqlite3 *db = g_bench->raw;
+    Statement insert(db, "INSERT INTO c1 VALUES (?, ?, ?)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Exec(db, "DELETE FROM c1");
+        state.ResumeTiming();
+        Exec(db, "BEGIN");
+        InsertRaw(insert, kInsertRows, true);
+        Exec(db, "COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations() * kInsertRows);
+}
+
+void InsertsEngine(benchmark::State &state)
+{
+    engine::LocalSession &s = *g_bench->session;
+    const QString sql = QStringLiteral("insert into c1 values (:id, :grp, :name)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.execute(QStringLiteral("truncate table c1"));
+        state.ResumeTiming();
+        InsertEngine(s, sql, kInsertRows, true);
+        s.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kInsertRows);
+}
+
+// ---------------------------------------------------------------- lookups by key
+
+void LookupsRaw(benchmark::State &state)
+{
+    Statement lookup(g_bench->raw, "SELECT name FROM b1 WHERE id = ?");
+    for (auto _ : state) {
+        qint64 found = 0;
+        for (int i = 0; i < kLookups; ++i) {
+            sqlite3_bind_int64(lookup.get(), 1, LookupKey(i));
+            if (lookup.Step()) {
+                benchmark::DoNotOptimize(sqlite3_column_text(lookup.get(), 0));
+                ++found;
+            }
+            lookup.Reset();
+        }
+        ExpectRows(state, found, kLookups);
+    }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void LookupsEngine(benchmark::State &state)
+{
+    engine::LocalSession &s = *g_bench->session;
+    const QString sql = QStringLiteral("select name from b1 where id = :id");
+    std::vector<engine::EngineBind> binds(1);
+    binds[0].name = QStringLiteral("ID");
+    std::vector<std::vector<QVariant>> rows;
+    for (auto _ : state) {
+        qint64 found = 0;
+        for (int i = 0; i < kLookups; ++i) {
+            binds[0].value = qint64(LookupKey(i));
+            rows.clear();
+            auto cursor = s.execute(sql, binds);
+            cursor->fetch(1, &rows);
+            found += static_cast<qint64>(rows.size());
+        }
+        ExpectRows(state, found, kLookups);
+    }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+// ---------------------------------------------------------------- parse and translate
+
+// SCOTT's demo tables and DUAL, held in memory, so that only the front end is measured.
+class ScottCatalog : public engine::CatalogResolver
+{
+public:
+    ScottCatalog()
+    {
+        using engine::OraType;
+        const OraType name10 = OraType::varchar2(10);
+        Add(QStringLiteral("DEPT"), 73181,
+            {{QStringLiteral("DEPTNO"), OraType::number(2, 0), false, {}},
+                {QStringLiteral("DNAME"), OraType::varchar2(14), true, {}},
+                {QStringLiteral("LOC"), OraType::varchar2(13), true, {}}});
+        Add(QStringLiteral("EMP"), 73183,
+            {{QStringLiteral("EMPNO"), OraType::number(4, 0), false, {}},
+                {QStringLiteral("ENAME"), name10, true, {}},
+                {QStringLiteral("JOB"), OraType::varchar2(9), true, {}},
+                {QStringLiteral("MGR"), OraType::number(4, 0), true, {}},
+                {QStringLiteral("HIREDATE"), OraType::date(), true, {}},
+                {QStringLiteral("SAL"), OraType::number(7, 2), true, {}},
+                {QStringLiteral("COMM"), OraType::number(7, 2), true, {}},
+                {QStringLiteral("DEPTNO"), OraType::number(2, 0), true, {}}});
+        Add(QStringLiteral("BONUS"), 73185,
+            {{QStringLiteral("ENAME"), name10, true, {}},
+                {QStringLiteral("JOB"), OraType::varchar2(9), true, {}},
+                {QStringLiteral("SAL"), OraType::number(), true, {}},
+                {QStringLiteral("COMM"), OraType::number(), true, {}}});
+        Add(QStringLiteral("SALGRADE"), 73186,
+            {{QStringLiteral("GRADE"), OraType::number(), true, {}},
+                {QStringLiteral("LOSAL"), OraType::number(), true, {}},
+                {QStringLiteral("HISAL"), OraType::number(), true, {}}});
+        engine::RelationInfo dual;
+        dual.kind = engine::RelationInfo::Dual;
+        dual.owner = QStringLiteral("SYS");
+        dual.name = QStringLiteral("DUAL");
+        dual.objectId = 10;
+        dual.hasRowid = false;
+        dual.columns = {{QStringLiteral("DUMMY"), OraType::varchar2(1), true, {}}};
+        m_relations.insert(QStringLiteral("SYS.DUAL"), dual);
+    }
+
+    QString currentSchema() const override { return QStringLiteral("SCOTT"); }
+
+    std::optional<engine::RelationInfo> findRelation(const QString &owner, const QString &name) override
+    {
+        auto it
+            = m_relations.constFind((owner.isEmpty() ? currentSchema() : owner) + QLatin1Char('.') + name);
+        if (it == m_relations.constEnd() && owner.isEmpty())
+            it = m_relations.constFind(QStringLiteral("SYS.") + name); // DUAL's public synonym
+        if (it == m_relations.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+    std::optional<QString> findSequence(const QString &, const QString &) override { return std::nullopt; }
+
+private:
+    void Add(const QString &name, qint64 id, const QList<engine::ColumnInfo> &columns)
+    {
+        engine::RelationInfo r;
+        r.owner = QStringLiteral("SCOTT");
+        r.name = name;
+        r.storage = r.owner + QLatin1Char('.') + name;
+        r.objectId = id;
+        r.columns = columns;
+        m_relations.insert(r.storage, r);
+    }
+
+    QHash<QString, engine::RelationInfo> m_relations;
+};
+
+const char kDictionaryQuery[]
+    = "select e.empno, e.ename, initcap(e.job) job, nvl(m.ename, '-') manager, d.dname, d.loc,\n"
+      "       to_char(e.hiredate, 'YYYY-MM-DD') hired, e.sal + nvl(e.comm, 0) total_pay,\n"
+      "       decode(e.deptno, 10, 'ACCOUNTING', 20, 'RESEARCH', 30, 'SALES', 'OTHER') dept_text,\n"
+      "       decode(sign(e.sal - 2000), 1, 'HIGH', 0, 'MID', 'LOW') band,\n"
+      "       (select g.grade from salgrade g where e.sal between g.losal and g.hisal) grade,\n"
+      "       (select count(*) from emp x where x.mgr = e.empno) reports,\n"
+      "       case when b.ename is null then 'N' else 'Y' end has_bonus\n"
+      "  from emp e, emp m, dept d, bonus b\n"
+      " where e.mgr = m.empno(+)\n"
+      "   and e.deptno = d.deptno(+)\n"
+      "   and e.ename = b.ename(+)\n"
+      "   and e.sal > (select avg(a.sal) * 0.5 from emp a where a.deptno = e.deptno)\n"
+      "   and nvl(e.comm, 0) >= 0\n"
+      "   and e.job in ('CLERK', 'SALESMAN', 'MANAGER', 'ANALYST', 'PRESIDENT')\n"
+      "   and exists (select 1 from dept z where z.deptno = e.deptno and z.loc is not null)\n"
+      "   and upper(d.dname) not like 'X%'\n"
+      "   and e.hiredate < sysdate\n"
+      " order by d.dname, decode(e.job, 'PRESIDENT', 0, 1), e.sal desc nulls last, e.ename";
+
+void ParseTranslate(benchmark::State &state)
+{
+    ScottCatalog catalog;
+    const QString text = QString::fromLatin1(kDictionaryQuery);
+    for (auto _ : state) {
+        const engine::Statement st = engine::parseStatement(text);
+        const engine::Translation t = engine::translateQuery(*st.select, catalog, text);
+        benchmark::DoNotOptimize(t.sql.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+// ---------------------------------------------------------------- the ratio lines
+
+struct Workload
+{
+    const char *name;
+    void (*raw)(benchmark::State &);
+    void (*engine)(benchmark::State &);
+    int iterations; // 0: as Google Benchmark decides
+};
+
+const Workload kWorkloads[] = {
+    {"join", JoinRaw, JoinEngine, 0},
+    {"count", CountRaw, CountEngine, 0},
+    {"inserts", InsertsRaw, InsertsEngine, 3},
+    {"lookups", LookupsRaw, LookupsEngine, 0},
+    {"parse+translate", nullptr, ParseTranslate, 0},
+};
+
+// Seconds per iteration of every benchmark that ran, by name ("join/raw").
+class Collector : public benchmark::BenchmarkReporter
+{
+public:
+    explicit Collector(benchmark::BenchmarkReporter *print)
+        : m_print(print)
+    { }
+
+    bool ReportContext(const Context &context) override
+    {
+        return !m_print || m_print->ReportContext(context);
+    }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.run_name.function_name]
+                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (m_print)
+            m_print->ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        if (m_print)
+            m_print->Finalize();
+    }
+
+    std::map<std::string, double> seconds;
+
+private:
+    benchmark::BenchmarkReporter *m_print;
+};
+
+void PrintRatios(const Collector &collector)
+{
+    auto find = [&](const std::string &name) {
+        const auto it = collector.seconds.find(name);
+        return it == collector.seconds.end() ? -1.0 : it->second;
+    };
+    std::printf("LOCAL engine against raw SQLite (time per run; target ratio at most 1.3):\n");
+    for (const Workload &w : kWorkloads) {
+        const double engine = find(std::string(w.name) + "/engine");
+        if (!w.raw) {
+            if (engine >= 0)
+                std::printf("%s: engine %.1f us per statement (target under 50 us)\n", w.name, engine * 1e6);
+            continue;
+        }
+        const double raw = find(std::string(w.name) + "/raw");
+        if (raw <= 0 || engine < 0) {
+            std::printf("%s: not measured\n", w.name);
+            continue;
+        }
+        std::printf(
+            "%s: raw %.3f ms, engine %.3f ms, ratio %.2f\n", w.name, raw * 1e3, engine * 1e3, engine / raw);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool ratiosOnly = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--ratios") == 0) {
+            ratiosOnly = true;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    Bench bench;
+    if (!bench.dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    try {
+        SetUpRaw(bench);
+        SetUpEngine(bench);
+    } catch (const engine::EngineError &e) {
+        std::fprintf(stderr, "setting up the LOCAL instance failed: %s\n", e.what());
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "setting up failed: %s\n", e.what());
+        return 1;
+    }
+    g_bench = &bench;
+
+    for (const Workload &w : kWorkloads)
+        for (const auto &[side, fn] : {std::pair {"raw", w.raw}, std::pair {"engine", w.engine}}) {
+            if (!fn)
+                continue;
+            auto *b = benchmark::RegisterBenchmark((std::string(w.name) + "/" + side).c_str(), fn);
+            b->Unit(w.raw ? benchmark::kMillisecond : benchmark::kMicrosecond)->UseRealTime();
+            if (w.iterations > 0)
+                b->Iterations(w.iterations);
+        }
+
+    std::unique_ptr<benchmark::BenchmarkReporter> console;
+    if (!ratiosOnly)
+        console = std::make_unique<benchmark::ConsoleReporter>(isatty(fileno(stdout))
+                ? benchmark::ConsoleReporter::OO_Defaults
+                : benchmark::ConsoleReporter::OO_Tabular);
+    Collector collector(console.get());
+    try {
+        benchmark::RunSpecifiedBenchmarks(&collector);
+    } catch (const engine::EngineError &e) {
+        std::fprintf(stderr, "a benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    PrintRatios(collector);
+    g_bench = nullptr;
+    return 0;
+}
