@@ -783,12 +783,9 @@ void LocalSession::beginWrite()
 {
     if (m_inTransaction)
         return;
-    try {
-        execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const EngineError &e) {
-        throw;
-    }
+    execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
+    m_transactionVersion = dataVersion();
 }
 
 void LocalSession::commit()
@@ -969,7 +966,7 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     if (rows)
         *rows = 0;
     m_interrupted = false;
-    m_env.statementTime = QDateTime::currentDateTime();
+    m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (auto hit = cached(sql))
         return runCached(hit, binds, rows);
     Statement st = parseStatement(sql);
@@ -1048,7 +1045,10 @@ std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql)
     auto it = m_cache.find(sql);
     if (it == m_cache.end())
         return nullptr;
-    if ((*it)->dataVersion != dataVersion()) {
+    // Inside our own write transaction no other connection can commit: the version read when
+    // the transaction began still holds.
+    const qint64 version = m_inTransaction ? m_transactionVersion : dataVersion();
+    if ((*it)->dataVersion != version) {
         m_cache.erase(it);
         return nullptr;
     }
@@ -1524,7 +1524,7 @@ void LocalSession::explainPlan(const Statement &st)
     const QString plainTarget = QStringLiteral("temp.") + quoteIdent(target);
     const bool temp = queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {target}).isValid();
     const QString into = temp ? plainTarget : quoteIdent(target);
-    const QString now = dateToStorage(m_env.statementTime);
+    const QString now = dateToStorage(QDateTime::currentDateTime());
     for (const Step &s : steps) {
         SqlStmt(m_db, QStringLiteral("INSERT INTO %1 (\"STATEMENT_ID\", \"PLAN_ID\", \"TIMESTAMP\", \"OPERATION\", \"OPTIONS\", \"OBJECT_OWNER\", "
                                      "\"OBJECT_NAME\", \"OBJECT_TYPE\", \"OPTIMIZER\", \"ID\", \"PARENT_ID\", \"DEPTH\", \"POSITION\", \"COST\", "

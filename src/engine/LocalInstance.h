@@ -143,6 +143,7 @@ private:
     std::unique_ptr<class LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     sqlite3_stmt *m_versionStmt = nullptr;
+    qint64 m_transactionVersion = -1;
 };
 
 } // namespace engine

@@ -130,8 +130,11 @@ QDateTime toQDateTime(const OraDateTime &v)
 
 OraDateTime statementTime(const SessionEnv &env)
 {
-    const QDateTime now = env.statementTime.isValid() ? env.statementTime : QDateTime::currentDateTime();
-    return fromQDateTime(now);
+    // Read once per statement, when first asked for: SYSDATE is the same in every row, and the
+    // local clock is not cheap to read.
+    if (!env.statementTime.isValid())
+        env.statementTime = QDateTime::currentDateTime();
+    return fromQDateTime(env.statementTime);
 }
 
 // ---------------------------------------------------------------------------------------------

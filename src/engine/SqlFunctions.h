@@ -75,7 +75,7 @@ struct sqlite3;
 namespace engine {
 
 // What the functions need of the session they run in. The engine owns it and keeps it alive
-// as long as the connection; it sets statementTime before each statement.
+// as long as the connection; it clears statementTime before each statement.
 struct SessionEnv {
     QString user;   // USER
     qint64 uid = 0; // UID
@@ -98,7 +98,8 @@ struct SessionEnv {
     QString nlsLanguage = QStringLiteral("AMERICAN");
     QString nlsTerritory = QStringLiteral("AMERICA");
     QString nlsCurrency = QStringLiteral("$");
-    QDateTime statementTime; // local time; SYSDATE of the running statement
+    // Local time; SYSDATE of the running statement, set when a statement first reads it.
+    mutable QDateTime statementTime;
 };
 
 // Registers every function above on the connection. Returns false (and a message) when SQLite
