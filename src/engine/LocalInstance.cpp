@@ -508,6 +508,7 @@ struct PreparedEntry {
     Statement::Kind kind = Statement::Query;
     Translation translation;
     std::vector<sqlite3_stmt *> stmts;
+    std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
     qint64 dataVersion = -1;
     bool busy = false;
     ~PreparedEntry()
@@ -857,34 +858,70 @@ QVariant storageValue(const QVariant &v)
     }
 }
 
-void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds)
+int bindValue(sqlite3_stmt *stmt, int idx, const QVariant &v)
 {
-    for (const QString &name : names) {
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, idx);
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(stmt, idx, v.toLongLong());
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, idx, v.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, idx, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray ba = v.toByteArray();
+        return sqlite3_bind_blob64(stmt, idx, ba.constData(), sqlite3_uint64(ba.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        if (text.isEmpty()) // Oracle's '' is NULL
+            return sqlite3_bind_null(stmt, idx);
+        // UTF-16 as it is: SQLite converts once, with no copy of ours in between.
+        return sqlite3_bind_text16(stmt, idx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QVariant stored = storageValue(v);
+        if (stored.typeId() == QMetaType::QString) {
+            const QByteArray t = stored.toString().toUtf8();
+            return sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        return stored.isValid() ? sqlite3_bind_int64(stmt, idx, stored.toLongLong()) : sqlite3_bind_null(stmt, idx);
+    }
+    }
+}
+
+// The statement's parameter number of each bind name (0 when the text does not use it).
+std::vector<int> parameterIndexes(sqlite3_stmt *stmt, const QStringList &names)
+{
+    std::vector<int> out;
+    out.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        out.push_back(sqlite3_bind_parameter_index(stmt, (QLatin1Char(':') + name).toUtf8().constData()));
+    return out;
+}
+
+void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
+             const std::vector<int> *indexes = nullptr)
+{
+    const std::vector<int> computed = indexes ? std::vector<int>() : parameterIndexes(stmt, names);
+    const std::vector<int> &idx = indexes ? *indexes : computed;
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString &name = names[n];
         const EngineBind *b = nullptr;
         for (const EngineBind &x : binds)
-            if (x.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (x.name.size() == name.size() && x.name.compare(name, Qt::CaseInsensitive) == 0)
                 b = &x;
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
-        const QByteArray key = (QLatin1Char(':') + name).toUtf8();
-        const int idx = sqlite3_bind_parameter_index(stmt, key.constData());
-        if (idx == 0)
+        if (idx[size_t(n)] == 0)
             continue;
-        const QVariant v = storageValue(b->value);
-        int rc;
-        if (!v.isValid())
-            rc = sqlite3_bind_null(stmt, idx);
-        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
-            rc = sqlite3_bind_int64(stmt, idx, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            rc = sqlite3_bind_double(stmt, idx, v.toDouble());
-        else if (v.typeId() == QMetaType::QByteArray) {
-            const QByteArray ba = v.toByteArray();
-            rc = sqlite3_bind_blob64(stmt, idx, ba.constData(), sqlite3_uint64(ba.size()), SQLITE_TRANSIENT);
-        } else {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
+        const int rc = bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc);
     }
@@ -1074,8 +1111,10 @@ std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const 
         if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
             fail(1031, QStringLiteral("insufficient privileges"));
     }
-    for (const QString &text : entry->translation.sql)
+    for (const QString &text : entry->translation.sql) {
         entry->stmts.push_back(prepare(m_db, text));
+        entry->indexes.push_back(parameterIndexes(entry->stmts.back(), entry->translation.binds));
+    }
     if (m_cache.size() >= 256)
         m_cache.clear();
     m_cache.insert(sql, entry);
@@ -1090,16 +1129,17 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(std::shared_ptr<PreparedEn
         copy->kind = entry->kind;
         copy->translation = entry->translation;
         copy->dataVersion = entry->dataVersion;
-        for (const QString &text : entry->translation.sql)
+        for (const QString &text : entry->translation.sql) {
             copy->stmts.push_back(prepare(m_db, text));
+            copy->indexes.push_back(parameterIndexes(copy->stmts.back(), copy->translation.binds));
+        }
         entry = copy;
     }
     const Translation &t = entry->translation;
     if (entry->kind == Statement::Query) {
         sqlite3_stmt *stmt = entry->stmts.front();
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        bindAll(m_db, stmt, t.binds, binds);
+        bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front());
         return std::make_unique<LocalCursor>(m_db, entry);
     }
     beginWrite();
@@ -1109,10 +1149,10 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(std::shared_ptr<PreparedEn
         execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
     qint64 total = 0;
     try {
-        for (sqlite3_stmt *stmt : entry->stmts) {
+        for (size_t k = 0; k < entry->stmts.size(); ++k) {
+            sqlite3_stmt *stmt = entry->stmts[k];
             sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-            bindAll(m_db, stmt, t.binds, binds);
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k]);
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);
