@@ -116,10 +116,23 @@ std::vector<Token> tokenize(const QString &sql)
             i = int(e) + 1;
         } else if (identStart(d)) {
             int k = i + 1;
-            while (k < n && identPart(s[k]))
+            bool ascii = d.unicode() < 128;
+            while (k < n && identPart(s[k])) {
+                ascii = ascii && s[k].unicode() < 128;
                 ++k;
+            }
             t.type = Token::Ident;
-            t.text = sql.mid(i, k - i).toUpper();
+            if (ascii) {
+                // The common case, upper-cased in one pass without a second string.
+                t.text = QString(k - i, Qt::Uninitialized);
+                QChar *out = t.text.data();
+                for (int m = i; m < k; ++m) {
+                    const char16_t c = s[m].unicode();
+                    out[m - i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+                }
+            } else {
+                t.text = sql.mid(i, k - i).toUpper();
+            }
             i = k;
         } else if (d.isDigit() || (d == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
             int k = i;
@@ -165,27 +178,37 @@ std::vector<Token> tokenize(const QString &sql)
             t.type = Token::Bind;
             i = k;
         } else {
-            static const char *const ops[] = {"(+)", "||", "<>", "!=", "^=", "~=", "<=", ">=", ":=", "=>", "..",
-                                              "(",   ")",  ",",  ".",  ";",  "+",  "-",  "*",  "/",  "=",  "<",
-                                              ">",   "@",  "%",  "[",  "]",  ":",  "|",  "?"};
+            // Operators: the longest one that starts here.
+            static const QString two[] = {QStringLiteral("||"), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("^="),
+                                          QStringLiteral("~="), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral(":="),
+                                          QStringLiteral("=>"), QStringLiteral("..")};
+            static const QString oneChars = QStringLiteral("(),.;+-*/=<>@%[]:|?");
             bool found = false;
-            for (const char *op : ops) {
-                const int len = int(qstrlen(op));
-                if (i + len > n)
-                    continue;
-                bool match = true;
-                for (int k = 0; k < len && match; ++k)
-                    match = s[i + k] == QLatin1Char(op[k]);
-                if (!match)
-                    continue;
-                if (len == 3) {
-                    // "( + )" with blanks is the outer join marker too; "(+)" tight is the common form.
-                }
+            if (d == QLatin1Char('(') && i + 2 < n && s[i + 1] == QLatin1Char('+') && s[i + 2] == QLatin1Char(')')) {
                 t.type = Token::Op;
-                t.text = QString::fromLatin1(op);
-                i += len;
+                t.text = QStringLiteral("(+)");
+                i += 3;
                 found = true;
-                break;
+            }
+            if (!found && i + 1 < n) {
+                for (const QString &op : two) {
+                    if (op[0] == d && op[1] == s[i + 1]) {
+                        t.type = Token::Op;
+                        t.text = op;
+                        i += 2;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                const qsizetype at = oneChars.indexOf(d);
+                if (at >= 0) {
+                    t.type = Token::Op;
+                    t.text = oneChars.mid(at, 1);
+                    ++i;
+                    found = true;
+                }
             }
             if (!found)
                 throw EngineError(911, QStringLiteral("invalid character"));

@@ -4,6 +4,8 @@
 #include "engine/SqlLexer.h"
 #include "engine/SqlStatement.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace engine {
@@ -18,7 +20,7 @@ namespace {
 // Words that end an expression or a table reference where an alias could stand.
 bool isReserved(const QString &w)
 {
-    static const QStringList reserved = {
+    static const QSet<QString> reserved = {
         QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),   QStringLiteral("GROUP"),
         QStringLiteral("HAVING"),  QStringLiteral("ORDER"),    QStringLiteral("UNION"),   QStringLiteral("INTERSECT"),
         QStringLiteral("MINUS"),   QStringLiteral("CONNECT"),  QStringLiteral("START"),   QStringLiteral("JOIN"),
