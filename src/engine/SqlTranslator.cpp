@@ -85,6 +85,7 @@ private:
     QString block(const Select &s, Scope *outer, QList<ResultColumn> *columns, bool positional);
     QString hierarchicalBlock(const Select &s, Scope &scope, const QString &fromSql, QList<ResultColumn> *columns,
                               bool positional);
+    QString connectCondition(const Expr &e, Scope &prior, Scope &child);
     void addSource(const TableRef &ref, Scope &scope, QString *sql, std::vector<const Expr *> *joinConds);
     QString fromClause(const Select &s, Scope &scope, std::vector<const Expr *> &whereConjuncts);
     QString tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src);
@@ -1358,6 +1359,27 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     return sql;
 }
 
+// The CONNECT BY condition between a row (PRIOR, read in prior) and a candidate child (read in
+// child): comparisons and their AND, OR and NOT.
+QString Translator::connectCondition(const Expr &e, Scope &prior, Scope &child)
+{
+    if (e.kind == Expr::Binary && (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")))
+        return QLatin1Char('(') + connectCondition(*e.args[0], prior, child) + QLatin1Char(' ') + e.op + QLatin1Char(' ')
+            + connectCondition(*e.args[1], prior, child) + QLatin1Char(')');
+    if (e.kind == Expr::Unary && e.op == QLatin1String("NOT"))
+        return QStringLiteral("(NOT ") + connectCondition(*e.args[0], prior, child) + QLatin1Char(')');
+    if (e.kind == Expr::Binary && e.args.size() == 2) {
+        auto side = [&](const Expr &x) {
+            if (x.kind == Expr::Unary && x.op == QLatin1String("PRIOR"))
+                return expression(*x.args[0], prior);
+            return expression(x, child);
+        };
+        return QLatin1Char('(') + side(*e.args[0]).sql + QLatin1Char(' ') + e.op + QLatin1Char(' ') + side(*e.args[1]).sql
+            + QLatin1Char(')');
+    }
+    return expression(e, child).sql;
+}
+
 // CONNECT BY over one row source, as a recursive common table walked depth first: a row's
 // children come right after it, as Oracle returns them. ORDER SIBLINGS BY orders the children
 // of each row; a row already on the path is not visited again, which is NOCYCLE's behaviour
@@ -1402,25 +1424,7 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
     parentSrc.sqlAlias = QStringLiteral("h");
     parentScope.sources.push_back(parentSrc);
 
-    std::function<QString(const Expr &)> connectCond = [&](const Expr &e) -> QString {
-        if (e.kind == Expr::Binary && (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")))
-            return QLatin1Char('(') + connectCond(*e.args[0]) + QLatin1Char(' ') + e.op + QLatin1Char(' ') + connectCond(*e.args[1])
-                + QLatin1Char(')');
-        if (e.kind == Expr::Binary && e.args.size() == 2) {
-            auto side = [&](const Expr &x) {
-                if (x.kind == Expr::Unary && x.op == QLatin1String("PRIOR"))
-                    return expression(*x.args[0], parentScope);
-                return expression(x, walk);
-            };
-            const Frag l = side(*e.args[0]);
-            const Frag r = side(*e.args[1]);
-            return QLatin1Char('(') + l.sql + QLatin1Char(' ') + e.op + QLatin1Char(' ') + r.sql + QLatin1Char(')');
-        }
-        if (e.kind == Expr::Unary && e.op == QLatin1String("NOT"))
-            return QStringLiteral("(NOT ") + connectCond(*e.args[0]) + QLatin1Char(')');
-        return expression(e, walk).sql;
-    };
-    const QString cond = connectCond(*s.connectBy);
+    const QString cond = connectCondition(*s.connectBy, parentScope, walk);
     // Oracle watches for loops only through PRIOR; "CONNECT BY LEVEL <= n" generates rows.
     std::function<bool(const Expr *)> hasPrior = [&](const Expr *e) {
         if (!e)
@@ -1506,27 +1510,12 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         Source self = src;
         self.sqlAlias = QStringLiteral("h2");
         selfScope.sources.push_back(self);
-        std::function<QString(const Expr &)> childCond = [&](const Expr &e) -> QString {
-            if (e.kind == Expr::Binary && (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")))
-                return QLatin1Char('(') + childCond(*e.args[0]) + QLatin1Char(' ') + e.op + QLatin1Char(' ') + childCond(*e.args[1])
-                    + QLatin1Char(')');
-            if (e.kind == Expr::Binary && e.args.size() == 2) {
-                auto side = [&](const Expr &x) {
-                    if (x.kind == Expr::Unary && x.op == QLatin1String("PRIOR"))
-                        return expression(*x.args[0], selfScope);
-                    return expression(x, childScope);
-                };
-                return QLatin1Char('(') + side(*e.args[0]).sql + QLatin1Char(' ') + e.op + QLatin1Char(' ') + side(*e.args[1]).sql
-                    + QLatin1Char(')');
-            }
-            return expression(e, childScope).sql;
-        };
         QString fromChild = fromSql;
         fromChild.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS c"));
         QString fromSelf = fromSql;
         fromSelf.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS h2"));
         return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 JOIN %2 ON %3 WHERE %4 = %5.\"__ROWID\") THEN 0 ELSE 1 END")
-                       .arg(fromSelf, fromChild, childCond(*s.connectBy),
+                       .arg(fromSelf, fromChild, connectCondition(*s.connectBy, selfScope, childScope),
                             src.hasRowid ? QStringLiteral("ora_rowid(%1, h2.rowid)").arg(src.objectId) : QStringLiteral("NULL"), a);
     };
 
