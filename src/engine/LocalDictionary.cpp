@@ -190,6 +190,16 @@ const Family kFamilies[] = {
     "'SYSTEM', 'MANUAL', 'NOGUARANTEE'), ('TEMP', 'TEMPORARY', 'NOLOGGING', 'UNIFORM', 'MANUAL', 'NOT APPLY'), "              \
     "('USERS', 'PERMANENT', 'LOGGING', 'SYSTEM', 'AUTO', 'NOT APPLY'))"
 
+// The NLS parameters, with the date format given (the session's, or the database's default).
+#define NLS_SQL(dateFormat)                                                                                                   \
+    "SELECT column1 AS parameter, column2 AS value FROM (VALUES ('NLS_LANGUAGE', ora_sys_context('USERENV', 'LANGUAGE')), "    \
+    "('NLS_TERRITORY', ora_sys_context('USERENV', 'NLS_TERRITORY')), ('NLS_CURRENCY', ora_sys_context('USERENV', 'NLS_CURRENCY')), " \
+    "('NLS_ISO_CURRENCY', 'AMERICA'), ('NLS_NUMERIC_CHARACTERS', '.,'), ('NLS_CALENDAR', 'GREGORIAN'), "                        \
+    "('NLS_DATE_FORMAT', " dateFormat "), ('NLS_DATE_LANGUAGE', ora_sys_context('USERENV', 'NLS_DATE_LANGUAGE')), "            \
+    "('NLS_SORT', 'BINARY'), ('NLS_TIME_FORMAT', 'HH.MI.SSXFF AM'), ('NLS_TIMESTAMP_FORMAT', 'DD-MON-RR HH.MI.SSXFF AM'), "       \
+    "('NLS_TIME_TZ_FORMAT', 'HH.MI.SSXFF AM TZR'), ('NLS_TIMESTAMP_TZ_FORMAT', 'DD-MON-RR HH.MI.SSXFF AM TZR'), "                 \
+    "('NLS_DUAL_CURRENCY', '$'), ('NLS_COMP', 'BINARY'), ('NLS_LENGTH_SEMANTICS', 'BYTE'), ('NLS_NCHAR_CONV_EXCP', 'FALSE'))"
+
 // Views outside the ALL_/DBA_/USER_ families: name, columns, query, granted to PUBLIC.
 struct Single {
     const char *name;
@@ -251,6 +261,32 @@ const Single kSingles[] = {
      false},
     {"PUBLIC_DEPENDENCY", "OBJECT_ID NUMBER, REFERENCED_OBJECT_ID NUMBER", "SELECT NULL, NULL WHERE 0", true},
     {"SESSION_ROLES", "ROLE VARCHAR2(128)", "SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user()", true},
+    {"V_$INSTANCE",
+     "INSTANCE_NUMBER NUMBER, INSTANCE_NAME VARCHAR2(16), HOST_NAME VARCHAR2(64), VERSION VARCHAR2(17), VERSION_LEGACY VARCHAR2(17), "
+     "VERSION_FULL VARCHAR2(17), STARTUP_TIME DATE, STATUS VARCHAR2(12), PARALLEL VARCHAR2(3), THREAD# NUMBER, ARCHIVER VARCHAR2(7), "
+     "LOG_SWITCH_WAIT VARCHAR2(15), LOGINS VARCHAR2(10), SHUTDOWN_PENDING VARCHAR2(3), DATABASE_STATUS VARCHAR2(17), "
+     "INSTANCE_ROLE VARCHAR2(18), ACTIVE_STATE VARCHAR2(9), BLOCKED VARCHAR2(3), CON_ID NUMBER, INSTANCE_MODE VARCHAR2(11), "
+     "EDITION VARCHAR2(7), FAMILY VARCHAR2(80), DATABASE_TYPE VARCHAR2(15)",
+     "SELECT 1, 'LOCAL', ora_sys_context('USERENV', 'SERVER_HOST'), '19.0.0.0.0', '19.0.0.0.0', '19.3.0.0.0', "
+     "(SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 'OPEN', 'NO', 1, 'STOPPED', NULL, 'ALLOWED', 'NO', 'ACTIVE', "
+     "'PRIMARY_INSTANCE', 'NORMAL', 'NO', 0, 'REGULAR', 'EE', NULL, 'SINGLE'",
+     false},
+    {"V_$DATABASE",
+     "DBID NUMBER, NAME VARCHAR2(9), CREATED DATE, RESETLOGS_CHANGE# NUMBER, RESETLOGS_TIME DATE, LOG_MODE VARCHAR2(12), "
+     "CHECKPOINT_CHANGE# NUMBER, CONTROLFILE_TYPE VARCHAR2(7), OPEN_MODE VARCHAR2(20), PROTECTION_MODE VARCHAR2(20), "
+     "DATABASE_ROLE VARCHAR2(16), PLATFORM_NAME VARCHAR2(101), DB_UNIQUE_NAME VARCHAR2(30), FORCE_LOGGING VARCHAR2(39), "
+     "FLASHBACK_ON VARCHAR2(18), CURRENT_SCN NUMBER, CON_ID NUMBER",
+     "SELECT 1618033988, 'LOCAL', (SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 1, "
+     "(SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 'NOARCHIVELOG', 1, 'CURRENT', 'READ WRITE', "
+     "'MAXIMUM PERFORMANCE', 'PRIMARY', 'Linux x86 64-bit', 'LOCAL', 'NO', 'NO', 1, 0",
+     false},
+    {"NLS_SESSION_PARAMETERS", "PARAMETER VARCHAR2(30), VALUE VARCHAR2(64)", NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')"), true},
+    {"V_$NLS_PARAMETERS", "PARAMETER VARCHAR2(64), VALUE VARCHAR2(64), CON_ID NUMBER",
+     "SELECT parameter, value, 0 FROM (" NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')") ")", true},
+    {"NLS_DATABASE_PARAMETERS", "PARAMETER VARCHAR2(128), VALUE VARCHAR2(64)",
+     "SELECT column1, column2 FROM (VALUES ('NLS_CHARACTERSET', 'AL32UTF8'), ('NLS_NCHAR_CHARACTERSET', 'AL16UTF16'), "
+     "('NLS_RDBMS_VERSION', '19.0.0.0.0')) UNION ALL SELECT * FROM (" NLS_SQL("'DD-MON-RR'") ")",
+     true},
 };
 
 void addView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &columns, const QString &sql, bool publicAccess,
