@@ -1396,7 +1396,14 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         cols << a + QLatin1Char('.') + quoteIdent(c.name);
     const QString rowidExpr = src.hasRowid ? QStringLiteral("ora_rowid(%1, %2.rowid)").arg(src.objectId).arg(a)
                                            : QStringLiteral("NULL");
-    const QString key = src.hasRowid ? a + QStringLiteral(".rowid") : QStringLiteral("''");
+    // A row is known on the walk by its rowid; a view's or an inline view's row by its values.
+    QString key = a + QStringLiteral(".rowid");
+    if (!src.hasRowid) {
+        QStringList parts;
+        for (const ColumnInfo &c : src.columns)
+            parts << QStringLiteral("quote(%1.%2)").arg(a, quoteIdent(c.name));
+        key = parts.isEmpty() ? QStringLiteral("''") : QLatin1Char('(') + parts.join(QStringLiteral(" || ',' || ")) + QLatin1Char(')');
+    }
 
     // Expressions carried down the walk: SYS_CONNECT_BY_PATH and CONNECT_BY_ROOT of the select list.
     std::vector<const Expr *> carried;

@@ -1,0 +1,111 @@
+// The shared dictionary query texts, run on a LOCAL instance, and the database search query.
+#include "dbaccess/OraScripts.h"
+
+#include "common/TestSupport.h"
+#include "platform/oracle/OraSession.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OraScriptsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_dir = new QTemporaryDir; }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static std::unique_ptr<OraSession> session(const char *login)
+    {
+        auto s = std::make_unique<OraSession>();
+        s->setConnectString(QString::fromLatin1(login) + QStringLiteral("@LOCAL:") + s_dir->filePath(QStringLiteral("scripts.db")));
+        s->connect();
+        return s;
+    }
+    static QList<QStringList> rows(OraSession &s, const QString &sql, const QList<QPair<QString, QVariant>> &binds = {})
+    {
+        OraQuery q(&s);
+        q.setSQL(sql);
+        for (const auto &b : binds)
+            q.setParam(b.first, b.second);
+        q.open();
+        QList<QStringList> out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                r << q.text(i);
+            out << r;
+        }
+        return out;
+    }
+    static QTemporaryDir *s_dir;
+};
+
+QTemporaryDir *OraScriptsTest::s_dir = nullptr;
+
+TEST_F(OraScriptsTest, EveryTextRunsForADbaAndAPlainUser)
+{
+    const QList<QPair<QString, QVariant>> object = {{QStringLiteral("pOName"), QStringLiteral("EMP")},
+                                                   {QStringLiteral("pOType"), QStringLiteral("TABLE")},
+                                                   {QStringLiteral("pOwner"), QStringLiteral("SCOTT")}};
+    const QList<QPair<QString, QVariant>> dep = {{QStringLiteral("pOwner"), QStringLiteral("SCOTT")},
+                                                {QStringLiteral("pName"), QStringLiteral("EMP")},
+                                                {QStringLiteral("pType"), QStringLiteral("TABLE")}};
+    for (const char *login : {"system/manager", "scott/tiger"}) {
+        auto s = session(login);
+        EXPECT_EQ(rows(*s, SqlTablespaces()).size(), 5) << login;
+        const auto temporary = rows(*s, SqlTemporaryTablespaces());
+        ASSERT_EQ(temporary.size(), 1);
+        EXPECT_EQ(temporary[0].value(0), QStringLiteral("TEMP"));
+        EXPECT_TRUE(rows(*s, SqlObjectTypes(QStringLiteral("SCOTT"))).isEmpty());
+        EXPECT_TRUE(rows(*s, SqlAllTypes(QStringLiteral("SCOTT"))).isEmpty());
+        EXPECT_TRUE(rows(*s, SqlTypeAttributes(QStringLiteral("SCOTT"), QStringLiteral("T"))).isEmpty());
+        const auto times = rows(*s, SqlObjectTimes(), object);
+        ASSERT_EQ(times.size(), 1) << login;
+        EXPECT_EQ(times[0][3], QStringLiteral("VALID"));
+        EXPECT_EQ(rows(*s, SqlObjectByName(), {object[0], object[2]}).size(), 1) << login;
+        rows(*s, SqlDependents(), dep);
+        rows(*s, SqlDependencies(), dep);
+    }
+    auto system = session("system/manager");
+    EXPECT_EQ(rows(*system, SqlProfiles()), (QList<QStringList>{{QStringLiteral("DEFAULT")}}));
+}
+
+TEST_F(OraScriptsTest, SearchQueryIsBuiltFromTheOptions)
+{
+    const QString owners = QStringLiteral("'SCOTT','HR','SYS'");
+    const QString both = BuildDatabaseSearchSQL(QStringLiteral("EMP"), true, false, QString::fromLatin1(kStartWithText), owners, true);
+    EXPECT_EQ(both.count(QStringLiteral(" union all ")), 1);
+    EXPECT_TRUE(both.contains(QStringLiteral("Where object_name  like 'EMP%'    and owner in ('SCOTT','HR','SYS') ")));
+    EXPECT_TRUE(both.contains(QStringLiteral("Where Instr(Upper(allsrc.text), 'EMP')<>0 ")));
+    const QString columnsOnly = BuildDatabaseSearchSQL(QStringLiteral("O'NAME"), false, true, QString::fromLatin1(kExactMatch), owners, false);
+    EXPECT_FALSE(columnsOnly.contains(QStringLiteral("union all")));
+    EXPECT_TRUE(columnsOnly.startsWith(QStringLiteral("Select allo.owner,")));
+    EXPECT_TRUE(columnsOnly.contains(QStringLiteral("Where atc.column_name  = 'O''NAME'")));
+    EXPECT_EQ(BuildDatabaseSearchSQL(QStringLiteral("x"), false, false, QString::fromLatin1(kExactMatch), owners, false), QString());
+}
+
+TEST_F(OraScriptsTest, SearchFindsObjectsAndColumnsOnLocal)
+{
+    auto s = session("system/manager");
+    const QString owners = QStringLiteral("'SCOTT','HR'");
+    const auto objects = rows(*s, BuildDatabaseSearchSQL(QStringLiteral("EMP"), true, false, QString::fromLatin1(kExactMatch), owners, true));
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects[0], (QStringList{QStringLiteral("SCOTT"), QStringLiteral("TABLE"), QStringLiteral(" "), QStringLiteral("EMP")}));
+    auto columns = rows(*s, BuildDatabaseSearchSQL(QStringLiteral("ENAM"), false, true, QString::fromLatin1(kStartWithText), owners, false));
+    std::sort(columns.begin(), columns.end());
+    EXPECT_EQ(columns, (QList<QStringList>{{"SCOTT", "TABLECOLUMN", "BONUS", "ENAME(VARCHAR2)"},
+                                           {"SCOTT", "TABLECOLUMN", "EMP", "ENAME(VARCHAR2)"}}));
+    // Names are matched in the dictionary's case, as typed.
+    EXPECT_TRUE(rows(*s, BuildDatabaseSearchSQL(QStringLiteral("emp"), true, true, QString::fromLatin1(kTextOccursAnywhere), owners, false))
+                    .isEmpty());
+    EXPECT_GE(rows(*s, BuildDatabaseSearchSQL(QStringLiteral("EMP"), true, true, QString::fromLatin1(kTextOccursAnywhere), owners, false))
+                  .size(),
+              10);
+}
+
+} // namespace
