@@ -1,0 +1,169 @@
+#include "shell/GenelDM.h"
+
+#include "dbaccess/OraScripts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+TdmGenel *dmGenel = nullptr;
+
+namespace {
+
+QString g_appFolder;
+
+const char *const kHistoryFields[] = {"HISTORY_ID", "CONNECTION", "LAST_EXEC", "SQL"};
+
+// The rows of a history file, by field name; false when the file is no SQL history.
+bool historyRows(const RecordTable &file, std::vector<QVariantList> *rows)
+{
+    int idx[4];
+    for (int i = 0; i < 4; ++i)
+        if ((idx[i] = file.fieldIndex(QString::fromLatin1(kHistoryFields[i]))) < 0)
+            return false;
+    for (int r = 0; r < file.recordCount(); ++r)
+        rows->push_back({file.rowValue(r, idx[0]), file.rowValue(r, idx[1]), file.rowValue(r, idx[2]), file.rowValue(r, idx[3])});
+    return true;
+}
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+TdmGenel::TdmGenel(QObject *parent) : QObject(parent), m_history(std::make_unique<RecordTable>())
+{
+    if (!dmGenel)
+        dmGenel = this;
+    openHistory();
+}
+
+TdmGenel::~TdmGenel()
+{
+    if (dmGenel == this)
+        dmGenel = nullptr;
+}
+
+QString TdmGenel::AppFolder()
+{
+    if (!g_appFolder.isEmpty())
+        return g_appFolder;
+    const QString exe = QCoreApplication::applicationDirPath();
+    const QFileInfo info(exe);
+    if (!exe.isEmpty() && info.isDir() && info.isWritable())
+        return withSeparator(exe);
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = config + QStringLiteral("/velmora/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TdmGenel::SetAppFolder(const QString &folder)
+{
+    g_appFolder = folder.isEmpty() ? QString() : withSeparator(folder);
+}
+
+void TdmGenel::openHistory()
+{
+    if (m_history->fieldCount() == 0) {
+        m_history->addFieldDef(QStringLiteral("HISTORY_ID"), FieldType::Integer);
+        m_history->addFieldDef(QStringLiteral("CONNECTION"), FieldType::String, 100);
+        m_history->addFieldDef(QStringLiteral("LAST_EXEC"), FieldType::DateTime);
+        m_history->addFieldDef(QStringLiteral("SQL"), FieldType::Memo);
+        m_history->setIndexFieldNames(QStringLiteral("HISTORY_ID"));
+    }
+    m_history->open();
+}
+
+void TdmGenel::OpenLookups(OraSession *session)
+{
+    m_tablespaces = std::make_unique<OraQuery>(session);
+    m_tablespaces->setSQL(SqlTablespaces());
+    m_tablespaces->open();
+    m_schemas = std::make_unique<OraQuery>(session);
+    m_schemas->setSQL(QStringLiteral("select * from sys.all_users order by username "));
+    m_schemas->open();
+    openHistory();
+    readHistoryFile();
+    m_history->last();
+}
+
+// The history file replaces the rows in memory, but a statement run since the last save is
+// never lost: it is added again after the file's rows (re-reading the file used to drop it).
+void TdmGenel::readHistoryFile()
+{
+    const QString file = HistoryFileName();
+    if (!QFileInfo::exists(file))
+        return;
+    QString error;
+    RecordTable loaded;
+    std::vector<QVariantList> rows;
+    if (!loaded.loadFromFile(file, &error) || !historyRows(loaded, &rows))
+        return; // a damaged file is left as it is; the rows in memory stay
+    const QString filter = m_history->filter();
+    const bool filtered = m_history->filtered();
+    m_history->setFiltered(false);
+    m_history->clearRows();
+    for (const QVariantList &row : rows)
+        m_history->appendRecord(row);
+    for (const auto &row : m_unsaved)
+        m_history->appendRecord({row[0], row[1], row[2], row[3]});
+    if (filtered) {
+        m_history->setFilter(filter);
+        m_history->setFiltered(true);
+    }
+}
+
+void TdmGenel::AddToHistory(const QString &sql, const QString &connection)
+{
+    const std::vector<QVariant> row = {qint64(1), connection, QDateTime::currentDateTime(), sql};
+    m_history->appendRecord({row[0], row[1], row[2], row[3]});
+    m_unsaved.push_back(row);
+}
+
+void TdmGenel::FilterHistory(const QString &expression)
+{
+    if (expression.isEmpty()) {
+        m_history->setFiltered(false);
+        return;
+    }
+    m_history->setFiltered(false);
+    m_history->setFilter(expression);
+    m_history->setFiltered(true);
+}
+
+bool TdmGenel::SaveHistory(const QString &fileName, QString *error)
+{
+    const QString file = fileName.isEmpty() ? HistoryFileName() : fileName;
+    if (!m_history->saveToFile(file, error))
+        return false;
+    if (file == HistoryFileName())
+        m_unsaved.clear();
+    return true;
+}
+
+bool TdmGenel::LoadHistory(const QString &fileName, QString *error)
+{
+    if (fileName.isEmpty())
+        return true;
+    RecordTable loaded;
+    std::vector<QVariantList> rows;
+    if (!loaded.loadFromFile(fileName, error))
+        return false; // the history in memory stays as it was
+    if (!historyRows(loaded, &rows)) {
+        if (error)
+            *error = QStringLiteral("%1 is not an SQL history file").arg(fileName);
+        return false;
+    }
+    m_history->clearRows();
+    for (const QVariantList &row : rows)
+        m_history->appendRecord(row);
+    m_history->last();
+    return true;
+}
