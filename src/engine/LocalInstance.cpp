@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 static void initSeedResources()
@@ -67,6 +68,27 @@ void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const int precision = sqlite3_value_int(argv[1]);
     const int scale = sqlite3_value_int(argv[2]);
+    if (type == SQLITE_INTEGER) {
+        // The common case, a whole number for an integer column, needs no rounding; below 2^53
+        // the exact comparison with the limit agrees with the general path's double one.
+        const qint64 i = sqlite3_value_int64(v);
+        if (precision <= 0 && scale == -1) {
+            sqlite3_result_int64(ctx, i);
+            return;
+        }
+        static constexpr qint64 kPowers[]
+            = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
+                100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+        constexpr qint64 kExact = qint64(1) << 53;
+        const int s = scale == -1 ? 0 : scale;
+        const int digits = (precision > 0 ? precision : 38) - s;
+        if (s >= 0 && i > -kExact && i < kExact) {
+            if (digits >= int(std::size(kPowers)) || (digits >= 0 && (i < 0 ? -i : i) < kPowers[digits])) {
+                sqlite3_result_int64(ctx, i);
+                return;
+            }
+        }
+    }
     double d;
     bool isInt = false;
     qint64 i = 0;
@@ -121,6 +143,21 @@ void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    const int max = sqlite3_value_int(argv[1]);
+    const bool pad = sqlite3_value_int(argv[3]) != 0;
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        // Plain ASCII text is its own UTF-8 and has as many characters as bytes: when it fits
+        // and needs no blanks it is stored as given, with no round trip through QString.
+        const auto *p = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        bool ascii = p != nullptr;
+        for (int k = 0; ascii && k < n; ++k)
+            ascii = p[k] < 0x80;
+        if (ascii && n > 0 && (max <= 0 || n == max || (n < max && !pad))) {
+            sqlite3_result_value(ctx, v);
+            return;
+        }
+    }
     QString t;
     if (sqlite3_value_type(v) == SQLITE_INTEGER)
         t = QString::number(sqlite3_value_int64(v));
@@ -132,9 +169,7 @@ void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const int max = sqlite3_value_int(argv[1]);
     const bool chars = sqlite3_value_int(argv[2]) != 0;
-    const bool pad = sqlite3_value_int(argv[3]) != 0;
     if (max > 0) {
         const int actual = chars ? int(t.size()) : int(t.toUtf8().size());
         if (actual > max) {
@@ -501,6 +536,21 @@ QVariant decimalValue(double d)
     return r;
 }
 
+// The session's PRAGMA data_version statement. Left stepped, it keeps the read transaction it
+// began open, so that a query's first step runs in the very snapshot whose version was checked:
+// one read transaction per cached query instead of two, and no window between check and run.
+// A cursor shares it so that it can let go after its first step; logout finalizes it.
+struct VersionProbe
+{
+    sqlite3_stmt *stmt = nullptr;
+    void release()
+    {
+        if (stmt)
+            sqlite3_reset(stmt);
+    }
+    ~VersionProbe() { sqlite3_finalize(stmt); }
+};
+
 // A prepared statement kept for reuse: the translation of one SQL text and its SQLite
 // statements, valid while the catalog is unchanged. A cursor borrows the query's statement and
 // gives it back, reset, when it is done.
@@ -521,13 +571,25 @@ struct PreparedEntry {
 class LocalCursor : public EngineCursor
 {
 public:
-    LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry)
-        : m_db(db), m_entry(std::move(entry)), m_stmt(m_entry->stmts.front()), m_cols(m_entry->translation.columns)
+    LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry, std::shared_ptr<VersionProbe> hold)
+        : m_db(db)
+        , m_entry(std::move(entry))
+        , m_hold(std::move(hold))
+        , m_stmt(m_entry->stmts.front())
+        , m_cols(m_entry->translation.columns)
     {
         m_entry->busy = true;
+        // The column types decide every cell's conversion; look them up once, not per cell.
+        m_kinds.reserve(size_t(m_cols.size()));
+        for (const ResultColumn &col : std::as_const(m_cols))
+            m_kinds.push_back(col.type.isDateTime() ? Kind::DateTime
+                    : col.type.isNumeric()          ? Kind::Numeric
+                    : col.type.isCharacter()        ? Kind::Character
+                                                    : Kind::Other);
     }
     ~LocalCursor() override
     {
+        releaseHold();
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         m_entry->busy = false;
@@ -541,6 +603,7 @@ public:
             return false;
         for (int n = 0; n < max; ++n) {
             const int rc = sqlite3_step(m_stmt);
+            releaseHold(); // the query now holds the snapshot itself
             if (rc == SQLITE_DONE) {
                 m_done = true;
                 return false;
@@ -549,36 +612,52 @@ public:
                 m_done = true;
                 throw sqliteError(m_db, rc);
             }
-            std::vector<QVariant> row(size_t(m_cols.size()));
-            for (int c = 0; c < m_cols.size(); ++c)
-                row[size_t(c)] = value(c);
+            std::vector<QVariant> row;
+            row.reserve(m_kinds.size());
+            for (size_t c = 0; c < m_kinds.size(); ++c)
+                row.push_back(value(int(c), m_kinds[c]));
             rows->push_back(std::move(row));
         }
         return true;
     }
 
 private:
-    QVariant value(int c) const
+    enum class Kind : unsigned char { DateTime, Numeric, Character, Other };
+
+    void releaseHold()
+    {
+        if (m_hold) {
+            m_hold->release();
+            m_hold.reset();
+        }
+    }
+
+    QString text(int c) const
+    {
+        // Text before bytes: sqlite3_column_bytes after sqlite3_column_text gives the length of
+        // the very UTF-8 buffer just returned.
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, c));
+    }
+
+    QVariant value(int c, Kind kind) const
     {
         const int t = sqlite3_column_type(m_stmt, c);
         if (t == SQLITE_NULL)
             return {};
-        const OraType &type = m_cols[c].type;
-        auto text = [&]() {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
-        };
-        if (type.isDateTime() && t == SQLITE_TEXT) {
-            if (auto dt = dateFromStorage(text()))
+        if (kind == Kind::DateTime && t == SQLITE_TEXT) {
+            QString s = text(c);
+            if (auto dt = dateFromStorage(s))
                 return *dt;
-            return text();
+            return s;
         }
-        if (type.isNumeric()) {
+        if (kind == Kind::Numeric) {
             if (t == SQLITE_INTEGER)
                 return qint64(sqlite3_column_int64(m_stmt, c));
             if (t == SQLITE_FLOAT)
                 return decimalValue(sqlite3_column_double(m_stmt, c));
             bool ok = false;
-            const QString s = text();
+            const QString s = text(c);
             const qint64 i = s.toLongLong(&ok);
             if (ok)
                 return i;
@@ -589,18 +668,21 @@ private:
         case SQLITE_FLOAT:
             return decimalValue(sqlite3_column_double(m_stmt, c));
         case SQLITE_INTEGER:
-            return type.isCharacter() ? QVariant(QString::number(sqlite3_column_int64(m_stmt, c))) : QVariant(qint64(sqlite3_column_int64(m_stmt, c)));
+            return kind == Kind::Character ? QVariant(QString::number(sqlite3_column_int64(m_stmt, c)))
+                                           : QVariant(qint64(sqlite3_column_int64(m_stmt, c)));
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
         default:
-            return text();
+            return text(c);
         }
     }
 
     sqlite3 *m_db;
     std::shared_ptr<PreparedEntry> m_entry;
+    std::shared_ptr<VersionProbe> m_hold;
     sqlite3_stmt *m_stmt;
     QList<ResultColumn> m_cols;
+    std::vector<Kind> m_kinds;
     bool m_done = false;
 };
 
@@ -759,8 +841,12 @@ void LocalSession::logout()
     }
     m_inTransaction = false;
     clearCache();
-    sqlite3_finalize(m_versionStmt);
-    m_versionStmt = nullptr;
+    if (m_versionProbe) {
+        // A cursor may outlive the connection; it then finds no statement to release.
+        sqlite3_finalize(m_versionProbe->stmt);
+        m_versionProbe->stmt = nullptr;
+        m_versionProbe.reset();
+    }
     m_catalog.reset();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -1004,8 +1090,11 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
         *rows = 0;
     m_interrupted = false;
     m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
-    if (auto hit = cached(sql))
-        return runCached(hit, binds, rows);
+    if (m_versionProbe)
+        m_versionProbe->release(); // an earlier cursor never fetched: its snapshot is not ours
+    bool held = false;
+    if (auto hit = cached(sql, &held))
+        return runCached(hit, binds, rows, held);
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
 
@@ -1065,30 +1154,42 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
 
 // ---------------------------------------------------------------- statement cache
 
-qint64 LocalSession::dataVersion()
+qint64 LocalSession::dataVersion(bool hold)
 {
     // Changes committed by other connections move PRAGMA data_version; our own DDL clears the
     // cache itself. Either way a cached translation is used only with the catalog it was made on.
-    if (!m_versionStmt)
-        m_versionStmt = prepare(m_db, QStringLiteral("PRAGMA data_version"));
-    sqlite3_reset(m_versionStmt);
-    const qint64 v = sqlite3_step(m_versionStmt) == SQLITE_ROW ? sqlite3_column_int64(m_versionStmt, 0) : -1;
-    sqlite3_reset(m_versionStmt);
+    if (!m_versionProbe) {
+        auto probe = std::make_shared<VersionProbe>();
+        probe->stmt = prepare(m_db, QStringLiteral("PRAGMA data_version"));
+        m_versionProbe = std::move(probe);
+    }
+    sqlite3_stmt *stmt = m_versionProbe->stmt;
+    sqlite3_reset(stmt);
+    const qint64 v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    if (!hold || v < 0)
+        sqlite3_reset(stmt);
     return v;
 }
 
-std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql)
+// A hit outside a transaction for a query no cursor has open comes back with *held set: the
+// read transaction of the version check is still open, for the query to share.
+std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql, bool *held)
 {
+    *held = false;
     auto it = m_cache.find(sql);
     if (it == m_cache.end())
         return nullptr;
     // Inside our own write transaction no other connection can commit: the version read when
     // the transaction began still holds.
-    const qint64 version = m_inTransaction ? m_transactionVersion : dataVersion();
+    const bool hold = !m_inTransaction && (*it)->kind == Statement::Query && !(*it)->busy;
+    const qint64 version = m_inTransaction ? m_transactionVersion : dataVersion(hold);
     if ((*it)->dataVersion != version) {
+        if (hold)
+            m_versionProbe->release();
         m_cache.erase(it);
         return nullptr;
     }
+    *held = hold && version >= 0;
     return *it;
 }
 
@@ -1121,7 +1222,8 @@ std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const 
     return entry;
 }
 
-std::unique_ptr<EngineCursor> LocalSession::runCached(std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows)
+std::unique_ptr<EngineCursor> LocalSession::runCached(
+    std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
     if (entry->busy) {
         // The statement is open in another cursor: this run gets statements of its own.
@@ -1139,8 +1241,14 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(std::shared_ptr<PreparedEn
     if (entry->kind == Statement::Query) {
         sqlite3_stmt *stmt = entry->stmts.front();
         sqlite3_reset(stmt);
-        bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front());
-        return std::make_unique<LocalCursor>(m_db, entry);
+        try {
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front());
+        } catch (...) {
+            if (held)
+                m_versionProbe->release();
+            throw;
+        }
+        return std::make_unique<LocalCursor>(m_db, entry, held ? m_versionProbe : nullptr);
     }
     beginWrite();
     // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.

@@ -28,6 +28,7 @@ namespace engine {
 
 class LocalSession;
 struct PreparedEntry;
+struct VersionProbe;
 
 class LocalInstance
 {
@@ -122,10 +123,11 @@ private:
     QString translateColumnExpressionWithBinds(const Expr &e);
     static void copyExpr(const Expr &from, Expr &to);
     void setBind(std::vector<EngineBind> &binds, const Expr &target, const QVariant &value);
-    qint64 dataVersion();
-    std::shared_ptr<PreparedEntry> cached(const QString &sql);
+    qint64 dataVersion(bool hold = false);
+    std::shared_ptr<PreparedEntry> cached(const QString &sql, bool *held);
     std::shared_ptr<PreparedEntry> prepared(const QString &sql, const Statement *st);
-    std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows);
+    std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
+        std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
     void clearCache();
 
     std::shared_ptr<LocalInstance> m_instance;
@@ -142,7 +144,7 @@ private:
     std::atomic<bool> m_interrupted{false};
     std::unique_ptr<class LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
-    sqlite3_stmt *m_versionStmt = nullptr;
+    std::shared_ptr<VersionProbe> m_versionProbe;
     qint64 m_transactionVersion = -1;
 };
 

@@ -183,6 +183,13 @@ std::vector<Token> tokenize(const QString &sql)
                                           QStringLiteral("~="), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral(":="),
                                           QStringLiteral("=>"), QStringLiteral("..")};
             static const QString oneChars = QStringLiteral("(),.;+-*/=<>@%[]:|?");
+            // One shared string per operator character: a token copies it without allocating.
+            static const std::vector<QString> oneTexts = [] {
+                std::vector<QString> texts;
+                for (const QChar ch : oneChars)
+                    texts.emplace_back(ch);
+                return texts;
+            }();
             bool found = false;
             if (d == QLatin1Char('(') && i + 2 < n && s[i + 1] == QLatin1Char('+') && s[i + 2] == QLatin1Char(')')) {
                 t.type = Token::Op;
@@ -205,7 +212,7 @@ std::vector<Token> tokenize(const QString &sql)
                 const qsizetype at = oneChars.indexOf(d);
                 if (at >= 0) {
                     t.type = Token::Op;
-                    t.text = oneChars.mid(at, 1);
+                    t.text = oneTexts[size_t(at)];
                     ++i;
                     found = true;
                 }

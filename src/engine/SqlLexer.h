@@ -29,9 +29,21 @@ struct Token {
     int end = 0; // offset just past it
     bool spaceBefore = false;
 
-    bool is(Type t, const char *s) const { return type == t && text == QLatin1String(s); }
-    bool isWord(const char *s) const { return type == Ident && text == QLatin1String(s); }
-    bool isOp(const char *s) const { return type == Op && text == QLatin1String(s); }
+    bool is(Type t, const char *s) const { return type == t && textIs(s); }
+    bool isWord(const char *s) const { return type == Ident && textIs(s); }
+    bool isOp(const char *s) const { return type == Op && textIs(s); }
+
+    // The parser asks these questions for nearly every token; most answers are "no" at the
+    // first character, so compare in place rather than measure the literal first.
+    bool textIs(const char *s) const
+    {
+        const QChar *p = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i)
+            if (s[i] == 0 || p[i].unicode() != static_cast<unsigned char>(s[i]))
+                return false;
+        return s[n] == 0;
+    }
 };
 
 // Throws EngineError on a malformed text.

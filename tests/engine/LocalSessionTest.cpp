@@ -312,6 +312,31 @@ TEST_F(LocalDb, SessionsSeeOnlyCommittedWork)
     a->execute(QStringLiteral("drop table scratch"));
 }
 
+TEST_F(LocalDb, CachedStatementsFollowOtherSessionsDdl)
+{
+    auto a = connect();
+    auto b = connect();
+    b->execute(QStringLiteral("create table cache_probe (x number)"));
+    b->execute(QStringLiteral("insert into cache_probe values (1)"));
+    b->execute(QStringLiteral("commit"));
+    const QString query = QStringLiteral("select * from cache_probe");
+    EXPECT_EQ(rows(*a, query), QList<QStringList> {{QStringLiteral("1")}});
+    EXPECT_EQ(rows(*a, query), QList<QStringList> {{QStringLiteral("1")}});
+    b->execute(QStringLiteral("alter table cache_probe add (y number default 2)"));
+    EXPECT_EQ(rows(*a, query), (QList<QStringList> {{QStringLiteral("1"), QStringLiteral("2")}}));
+
+    // A cursor opened and left unfetched does not disturb the statements run after it.
+    std::vector<EngineBind> none;
+    auto open = a->execute(query, none);
+    EXPECT_EQ(value(*a, QStringLiteral("select count(*) from cache_probe")), QStringLiteral("1"));
+    std::vector<std::vector<QVariant>> data;
+    while (open->fetch(10, &data)) { }
+    EXPECT_EQ(data.size(), 1u);
+    open.reset();
+    b->execute(QStringLiteral("drop table cache_probe"));
+    EXPECT_EQ(errorCode(*a, query), 942);
+}
+
 TEST_F(LocalDb, BlockedWriterFailsWithResourceBusy)
 {
     auto a = connect();
