@@ -1,8 +1,11 @@
-// velmora: the desktop program. Until the connection windows exist it opens the empty main
-// window; without a display it says so and points to velmora-cli.
+// velmora: the desktop program. Creates the main window, then the shared data module, and runs
+// the message loop; the main window starts the login once it is shown. Without a display it says
+// so and points to velmora-cli.
+#include "shell/GenelDM.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +16,19 @@ int main(int argc, char **argv)
     if (!offscreen && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr,
-                     "velmora: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                     "Run it on a desktop, under Xvfb (xvfb-run -a ./build/velmora), or use the\n"
-                     "command-line client instead: ./build/velmora-cli --help\n");
+            "velmora: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Run it on a desktop, under Xvfb (xvfb-run -a ./build/velmora), or use the\n"
+            "command-line client instead: ./build/velmora-cli --help\n");
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Velmora"));
-    window.setCentralWidget(new QMdiArea(&window));
-    window.resize(1200, 800);
-    window.show();
+    TMainFrm frmMain;
+    frmMain.SetLoginFunction(&TLoginFrm::Execute);
+    // Owned by the application, so it outlives the main window and its child windows.
+    new TdmGenel(&app);
+    frmMain.showMaximized();
     return app.exec();
 }

@@ -84,9 +84,14 @@ class LocalConnection : public DriverConnection
 public:
     void connect(const ConnectParams &p) override
     {
-        QString path = p.server.mid(5).trimmed(); // after "LOCAL" and the ':'
+        QString path = p.server.trimmed().mid(5); // after "LOCAL"
         if (path.startsWith(QLatin1Char(':')))
             path = path.mid(1).trimmed();
+        // "LOCAL:" names a file; anything else after LOCAL (a second ':' of host:port:SID
+        // composing) names no instance, rather than a file of that odd name.
+        if (path.startsWith(QLatin1Char(':')) || (!p.server.trimmed().startsWith(QLatin1String("LOCAL:"), Qt::CaseInsensitive)
+                                                   && p.server.trimmed().size() > 5))
+            throw OraError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
         if (path.isEmpty())
             path = engine::LocalInstance::defaultPath();
         const auto mode = p.mode == ConnectMode::SysDBA ? engine::LocalSession::Mode::SysDba

@@ -1,0 +1,490 @@
+// The main window: menus, toolbars, the connections bar, the window list and the status panels,
+// and the Connect and Disconnect commands that keep the connection registry.
+//
+// The commands of windows that live in later subsystems are present (and follow the command
+// states) but open nothing yet; each will take ConnectionForNewWindow() and hand the connection
+// to its window's initialiser, which calls RegisterConnectionWindow.
+#include "shell/frmMain.h"
+
+#include "platform/oracle/OraSession.h"
+#include "shell/OraBarConn.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+QIcon themeIcon(const QString &name, int standardIcon)
+{
+    const QIcon fallback = QApplication::style()->standardIcon(QStyle::StandardPixmap(standardIcon));
+    return QIcon::fromTheme(name, fallback);
+}
+
+// Without the login dialog wired in, a login is a cancelled one.
+TLoginParams noLogin(QWidget *)
+{
+    return TLoginParams();
+}
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(
+               parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+QLabel *statusPanel(QWidget *parent, int minimumWidth)
+{
+    auto *label = new QLabel(parent);
+    label->setMinimumWidth(minimumWidth);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+TMainFrm::TMainFrm(QWidget *parent)
+    : QMainWindow(parent)
+    , m_login(noLogin)
+    , m_confirm(askYesNo)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(themeIcon(QStringLiteral("applications-development"), QStyle::SP_ComputerIcon));
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+
+    ApplyLanguageAndVisualOptions();
+    m_connectionCounter = 0;
+    UpdateCommandStates();
+}
+
+TMainFrm::~TMainFrm()
+{
+    // The child windows die with the base class, after this object's members: they must not
+    // reach the window list by then.
+    for (const TWindowEntry &e : m_windows)
+        if (e.Window)
+            disconnect(e.Window, nullptr, this, nullptr);
+}
+
+void TMainFrm::SetLoginFunction(TLoginFunction login)
+{
+    m_login = login ? std::move(login) : TLoginFunction(noLogin);
+}
+
+void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
+{
+    m_confirm = confirm ? std::move(confirm) : TConfirmFunction(askYesNo);
+}
+
+QAction *TMainFrm::addCommand(
+    const char *name, const QString &caption, const QString &iconName, int standardIcon)
+{
+    auto *action = new QAction(themeIcon(iconName, standardIcon), caption, this);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void TMainFrm::createActions()
+{
+    miConnect = addCommand(
+        "miConnect", QStringLiteral("Connect"), QStringLiteral("network-connect"), QStyle::SP_DriveNetIcon);
+    miDisconnect = addCommand("miDisconnect", QStringLiteral("Disconnect"),
+        QStringLiteral("network-disconnect"), QStyle::SP_DialogCancelButton);
+    miSchemaBrowser = addCommand("miSchemaBrowser", QStringLiteral("Schema Browser..."),
+        QStringLiteral("view-list-tree"), QStyle::SP_DirIcon);
+    miSQLEditor = addCommand("miSQLEditor", QStringLiteral("SQL Editor..."),
+        QStringLiteral("accessories-text-editor"), QStyle::SP_FileIcon);
+    miExit = addCommand(
+        "miExit", QStringLiteral("Exit"), QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton);
+    miDBA = addCommand(
+        "miDBA", QStringLiteral("DBA..."), QStringLiteral("preferences-system"), QStyle::SP_ComputerIcon);
+    miSessions = addCommand(
+        "miSessions", QStringLiteral("Sessions..."), QStringLiteral("system-users"), QStyle::SP_DirHomeIcon);
+    miDatabaseStatus = addCommand("miDatabaseStatus", QStringLiteral("Database Status..."),
+        QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation);
+    miAlertOptions = addCommand("miAlertOptions", QStringLiteral("Alert Options..."),
+        QStringLiteral("preferences-other"), QStyle::SP_FileDialogInfoView);
+    miViewAlertHistory = addCommand("miViewAlertHistory", QStringLiteral("View Alert History..."),
+        QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning);
+    miDBMSOutput = addCommand("miDBMSOutput", QStringLiteral("DBMS Output..."),
+        QStringLiteral("utilities-terminal"), QStyle::SP_FileDialogListView);
+    miDatabaseSearch = addCommand("miDatabaseSearch", QStringLiteral("Database Search"),
+        QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView);
+    miVisualCompare = addCommand("miVisualCompare", QStringLiteral("Visual Compare"),
+        QStringLiteral("view-split-left-right"), QStyle::SP_TitleBarNormalButton);
+    miVisualOptions = addCommand("miVisualOptions", QStringLiteral("Visual Options..."),
+        QStringLiteral("preferences-desktop-theme"), QStyle::SP_DesktopIcon);
+    miEnvironmentOptions = addCommand("miEnvironmentOptions", QStringLiteral("Environment Options..."),
+        QStringLiteral("preferences-desktop"), QStyle::SP_FileDialogDetailedView);
+
+    connect(miConnect, &QAction::triggered, this, &TMainFrm::ConnectClick);
+    connect(miDisconnect, &QAction::triggered, this, &TMainFrm::DisconnectClick);
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+    connect(miVisualOptions, &QAction::triggered, this, &TMainFrm::VisualOptionsClick);
+    connect(miEnvironmentOptions, &QAction::triggered, this, &TMainFrm::EnvironmentOptionsClick);
+}
+
+void TMainFrm::createMenus()
+{
+    auto addMenu = [this](const char *name, const QString &caption) {
+        QMenu *menu = menuBar()->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    QMenu *database = addMenu("mnuDatabase", QStringLiteral("&Database"));
+    database->addActions({miConnect, miDisconnect});
+    database->addSeparator();
+    database->addActions({miSchemaBrowser, miSQLEditor});
+    database->addSeparator();
+    database->addAction(miExit);
+
+    QMenu *dba = addMenu("mnuDBA", QStringLiteral("DBA"));
+    dba->addActions({miDBA, miSessions, miDatabaseStatus});
+    dba->addSeparator();
+    dba->addActions({miAlertOptions, miViewAlertHistory});
+
+    addMenu("mnuView", QStringLiteral("View"))->addAction(miDBMSOutput);
+    addMenu("mnuTools", QStringLiteral("Tools"))->addActions({miDatabaseSearch, miVisualCompare});
+    addMenu("mnuOptions", QStringLiteral("Options"))->addActions({miVisualOptions, miEnvironmentOptions});
+
+    m_windowMenu = addMenu("mnuWindow", QStringLiteral("&Window"));
+    m_windowList = new QActionGroup(this);
+    m_windowList->setObjectName(QStringLiteral("dxBarListWindows"));
+    m_windowList->setExclusive(true);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainFrm::windowListPopup);
+
+    m_connectionMenu = new QMenu(this);
+    m_connectionMenu->setObjectName(QStringLiteral("pmConnection"));
+    m_connectionMenu->addActions({miSchemaBrowser, miSQLEditor});
+    m_connectionMenu->addSeparator();
+    m_connectionMenu->addAction(miDisconnect);
+}
+
+void TMainFrm::createToolBars()
+{
+    auto addBar = [this](const char *name, const QString &caption, Qt::ToolBarArea area) {
+        auto *bar = new QToolBar(caption, this);
+        bar->setObjectName(QLatin1String(name));
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        addToolBar(area, bar);
+        return bar;
+    };
+    QToolBar *database = addBar("tbDatabase", QStringLiteral("Database"), Qt::TopToolBarArea);
+    database->addActions({miConnect, miDisconnect});
+    database->addSeparator();
+    database->addActions({miSchemaBrowser, miSQLEditor});
+    database->addSeparator();
+    database->addAction(miExit);
+
+    addBar("tbDBA", QStringLiteral("DBA"), Qt::TopToolBarArea)->addActions({miSessions, miDBA});
+
+    m_connectionBar = addBar("tbConnections", QStringLiteral("Connections"), Qt::BottomToolBarArea);
+    m_connectionGroup = new QButtonGroup(this);
+    m_connectionGroup->setExclusive(true);
+}
+
+void TMainFrm::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbMain"));
+    bar->setSizeGripEnabled(false);
+
+    m_statusText[0] = statusPanel(bar, 220);
+    m_statusText[0]->setObjectName(QStringLiteral("pnlStatus0"));
+    bar->addWidget(m_statusText[0]);
+
+    // Panel 1: the busy or idle icon before the text.
+    auto *panel1 = new QWidget(bar);
+    panel1->setObjectName(QStringLiteral("pnlStatus1"));
+    auto *layout = new QHBoxLayout(panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_statusIcon = new QLabel(panel1);
+    m_statusIcon->setObjectName(QStringLiteral("imgStatus1"));
+    m_statusText[1] = statusPanel(panel1, 160);
+    m_statusText[1]->setObjectName(QStringLiteral("lblStatus1"));
+    layout->addWidget(m_statusIcon);
+    layout->addWidget(m_statusText[1], 1);
+    bar->addWidget(panel1);
+
+    m_statusText[2] = statusPanel(bar, 200);
+    m_statusText[2]->setObjectName(QStringLiteral("pnlStatus2"));
+    bar->addWidget(m_statusText[2], 1);
+
+    ShowStatus(QString(), 2, false);
+}
+
+void TMainFrm::ApplyLanguageAndVisualOptions() { }
+
+TBarConnection *TMainFrm::ActiveConnection() const
+{
+    for (auto it = m_connections.crbegin(); it != m_connections.crend(); ++it)
+        if ((*it)->isChecked())
+            return *it;
+    return nullptr;
+}
+
+void TMainFrm::ActivateConnection(TBarConnection *connection)
+{
+    if (connection && m_connections.contains(connection))
+        connection->setChecked(true);
+}
+
+void TMainFrm::ReleaseConnection(TBarConnection *connection)
+{
+    if (connection)
+        --connection->UseCount;
+}
+
+void TMainFrm::ShowStatus(const QString &text, int panel, bool busy)
+{
+    if (panel < 0 || panel > 2)
+        return;
+    m_statusText[panel]->setText(text);
+    if (panel == 2) {
+        m_busy = busy;
+        const QIcon icon = busy ? themeIcon(QStringLiteral("process-working"), QStyle::SP_BrowserReload)
+                                : themeIcon(QStringLiteral("emblem-default"), QStyle::SP_DialogApplyButton);
+        const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+        m_statusIcon->setPixmap(icon.pixmap(size, size));
+    }
+    statusBar()->repaint();
+}
+
+QString TMainFrm::StatusText(int panel) const
+{
+    return panel >= 0 && panel <= 2 ? m_statusText[panel]->text() : QString();
+}
+
+void TMainFrm::UpdateCommandStates()
+{
+    const bool any = !m_connections.isEmpty();
+    for (QAction *action : {miSchemaBrowser, miSQLEditor, miDBA, miSessions, miDatabaseStatus, miAlertOptions,
+             miViewAlertHistory, miDBMSOutput})
+        action->setEnabled(any);
+}
+
+TBarConnection *TMainFrm::ConnectionForNewWindow()
+{
+    TBarConnection *connection = ActiveConnection();
+    if (connection)
+        ++connection->UseCount;
+    return connection;
+}
+
+void TMainFrm::ConnectClick()
+{
+    const TLoginParams params = m_login(this);
+    UpdateCommandStates();
+    if (params.UserName.isEmpty() || !params.Session || !params.Session->connected())
+        return;
+
+    auto *connection = new TBarConnection(m_connectionBar);
+    ++m_connectionCounter;
+    connection->setObjectName(params.UserName + QString::number(m_connectionCounter));
+    connection->setText(params.Server + QLatin1Char('/') + params.UserName);
+    connection->setIcon(themeIcon(QStringLiteral("network-server"), QStyle::SP_DriveHDIcon));
+    connection->setToolTip(connection->text());
+    connection->Category = 2;
+    connection->GroupIndex = 9;
+    connection->LoginParams = params;
+    connection->AttachSession(params.Session);
+    connection->UseCount = 0;
+    connect(connection, &QAbstractButton::clicked, this, [this, connection] { ConnectionClick(connection); });
+
+    m_connections.append(connection);
+    m_connectionGroup->addButton(connection);
+    connection->setChecked(true);
+    m_connectionBar->addWidget(connection)->setVisible(true);
+    UpdateCommandStates();
+}
+
+void TMainFrm::ConnectionClick(TBarConnection *connection)
+{
+    ActivateConnection(connection);
+    // The bar sits at the bottom: the menu opens above the button.
+    QPoint at = connection->mapToGlobal(QPoint(0, 0));
+    at.ry() -= m_connectionMenu->sizeHint().height();
+    m_connectionMenu->popup(at);
+}
+
+void TMainFrm::DisconnectClick()
+{
+    TBarConnection *connection = ActiveConnection();
+    if (!connection)
+        return;
+    if (!m_confirm(this,
+            QStringLiteral("End connection ") + connection->text() + QStringLiteral(" . are you sure ?")))
+        return;
+
+    // Collected first: closing a window takes its entry out of the list.
+    QList<QPointer<QMdiSubWindow>> toClose;
+    for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+        if (it->Window && it->ClosedByDisconnect && it->ConnectionName == connection->objectName())
+            toClose.append(it->Window);
+    for (const QPointer<QMdiSubWindow> &window : toClose)
+        if (window)
+            window->close();
+
+    connection->UseCount = 0;
+    if (connection->Session)
+        connection->Session->disconnect();
+    RemoveConnection(connection);
+    UpdateCommandStates();
+}
+
+void TMainFrm::RemoveConnection(TBarConnection *connection)
+{
+    m_connections.removeOne(connection);
+    // Out of the group first: an exclusive group keeps its pressed button pressed.
+    m_connectionGroup->removeButton(connection);
+    connection->setChecked(false);
+    const QList<QAction *> actions = m_connectionBar->actions();
+    const auto it = std::find_if(actions.cbegin(), actions.cend(),
+        [this, connection](QAction *a) { return m_connectionBar->widgetForAction(a) == connection; });
+    if (it == actions.cend()) {
+        connection->deleteLater();
+        return;
+    }
+    // Removing the action releases the button from the bar; the action owns it and takes it along.
+    // Later, because the command may have come from the button itself.
+    m_connectionBar->removeAction(*it);
+    (*it)->deleteLater();
+}
+
+QMdiSubWindow *TMainFrm::addToArea(QWidget *window)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window);
+    if (!sub || sub->mdiArea() != m_mdiArea)
+        sub = m_mdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+QMdiSubWindow *TMainFrm::RegisterConnectionWindow(
+    QWidget *window, TBarConnection *connection, const QString &windowName, bool closedByDisconnect)
+{
+    QMdiSubWindow *sub = addToArea(window);
+    const TLoginParams &params = connection->LoginParams;
+    sub->setWindowTitle(
+        params.Server + QLatin1Char('/') + params.UserName + QStringLiteral(" - ") + windowName);
+    addWindowEntry(sub, connection->objectName(), closedByDisconnect);
+    return sub;
+}
+
+QMdiSubWindow *TMainFrm::RegisterWindow(QWidget *window)
+{
+    QMdiSubWindow *sub = addToArea(window);
+    addWindowEntry(sub, QString(), false);
+    return sub;
+}
+
+void TMainFrm::addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect)
+{
+    m_windows.push_back(TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect});
+    connect(window, &QObject::destroyed, this, [this, window] {
+        std::erase_if(m_windows, [window](const TWindowEntry &e) { return e.Window == window || !e.Window; });
+    });
+}
+
+QString TMainFrm::WindowConnectionName(const QMdiSubWindow *window) const
+{
+    for (const TWindowEntry &e : m_windows)
+        if (e.Window == window)
+            return e.ConnectionName;
+    return QString();
+}
+
+QStringList TMainFrm::WindowCaptions() const
+{
+    QStringList out;
+    for (const TWindowEntry &e : m_windows)
+        if (e.Window)
+            out << e.Caption;
+    return out;
+}
+
+void TMainFrm::windowListPopup()
+{
+    for (QAction *old : m_windowList->actions()) {
+        m_windowMenu->removeAction(old);
+        delete old;
+    }
+    const QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    for (const TWindowEntry &e : m_windows) {
+        if (!e.Window)
+            continue;
+        auto *action = new QAction(e.Window->windowIcon(), e.Caption, m_windowList);
+        action->setCheckable(true);
+        action->setChecked(e.Window == active);
+        QPointer<QMdiSubWindow> window = e.Window;
+        connect(action, &QAction::triggered, this, [this, window] {
+            if (!window)
+                return;
+            window->show();
+            m_mdiArea->setActiveSubWindow(window);
+        });
+        m_windowMenu->addAction(action);
+    }
+}
+
+void TMainFrm::VisualOptionsClick()
+{
+    ApplyLanguageAndVisualOptions();
+}
+
+void TMainFrm::EnvironmentOptionsClick()
+{
+    ApplyLanguageAndVisualOptions();
+}
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Queued, so the window is on screen before the login dialog opens over it.
+    QMetaObject::invokeMethod(this, &TMainFrm::ConnectClick, Qt::QueuedConnection);
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (!(*it)->close()) {
+            event->ignore(); // a child window kept itself open
+            return;
+        }
+    }
+    // The connection buttons go with the window; a session lives on while anything still holds it.
+    event->accept();
+}

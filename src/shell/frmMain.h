@@ -1,0 +1,141 @@
+// The main window: the program's multiple-document frame and the registry of open connections.
+// Each connection is a TBarConnection button in the connections bar at the bottom; the pressed
+// one is the active connection, and every connection-bound command opens its window for it. The
+// window also keeps the list of open child windows (the Window menu) and three status panels,
+// and runs the login once when it is first shown.
+#pragma once
+
+#include "shell/LoginParams.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class TBarConnection;
+
+class TMainFrm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The login step: shows the login dialog and returns what it connected (a null Session when
+    // the login was cancelled or failed).
+    using TLoginFunction = std::function<TLoginParams(QWidget *parent)>;
+    // Asks a Yes/No question; true for Yes.
+    using TConfirmFunction = std::function<bool(QWidget *parent, const QString &text)>;
+
+    explicit TMainFrm(QWidget *parent = nullptr);
+    ~TMainFrm() override;
+
+    void SetLoginFunction(TLoginFunction login);
+    void SetConfirmFunction(TConfirmFunction confirm);
+
+    // The pressed connection button, the last registered first; nullptr when none is pressed.
+    TBarConnection *ActiveConnection() const;
+    void ActivateConnection(TBarConnection *connection);
+    void ReleaseConnection(TBarConnection *connection);
+    // Panel 0, 1 or 2; panel 2's text also sets panel 1's busy or idle icon.
+    void ShowStatus(const QString &text, int panel, bool busy = false);
+    void UpdateCommandStates();
+
+    // The first half of every connection-bound command: the active connection with its UseCount
+    // raised for the window about to be made, or nullptr (do nothing) when none is pressed.
+    TBarConnection *ConnectionForNewWindow();
+
+    // What a connection-bound window's initialiser calls: the window joins the MDI area (unless
+    // it is already one of its sub-windows), keeps the connection's name, gets the caption
+    // server + "/" + user + " - " + windowName and enters the window list. Windows that
+    // Disconnect closes (schema browser, SQL editor, DBA browser, session browser) pass
+    // closedByDisconnect = true; the others stay open when their connection ends.
+    QMdiSubWindow *RegisterConnectionWindow(
+        QWidget *window, TBarConnection *connection, const QString &windowName, bool closedByDisconnect);
+    // A window without a connection (the compare window) enters the window list with its caption.
+    QMdiSubWindow *RegisterWindow(QWidget *window);
+    // The connection name a registered window keeps; empty for windows without a connection.
+    QString WindowConnectionName(const QMdiSubWindow *window) const;
+
+    QList<TBarConnection *> Connections() const { return m_connections; }
+    QStringList WindowCaptions() const; // the window list's entries, oldest first
+    QString StatusText(int panel) const;
+    bool StatusBusy() const { return m_busy; }
+    QMdiArea *MdiArea() const { return m_mdiArea; }
+    int ConnectionCounter() const { return m_connectionCounter; }
+
+public Q_SLOTS:
+    void ConnectClick();
+    void DisconnectClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct TWindowEntry
+    {
+        QString Caption;
+        QPointer<QMdiSubWindow> Window;
+        QString ConnectionName; // empty for windows without a connection
+        bool ClosedByDisconnect = false;
+    };
+
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    QAction *addCommand(const char *name, const QString &caption, const QString &themeIcon, int standardIcon);
+    // Where the interface language and the visual options will be applied; nothing to apply yet.
+    void ApplyLanguageAndVisualOptions();
+
+    void ConnectionClick(TBarConnection *connection);
+    void RemoveConnection(TBarConnection *connection);
+    QMdiSubWindow *addToArea(QWidget *window);
+    void addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect);
+    void windowListPopup();
+
+    void VisualOptionsClick();
+    void EnvironmentOptionsClick();
+
+    TLoginFunction m_login;
+    TConfirmFunction m_confirm;
+    int m_connectionCounter = 0;
+    bool m_shownOnce = false;
+    bool m_busy = false;
+
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_connectionBar = nullptr;
+    QButtonGroup *m_connectionGroup = nullptr;
+    QList<TBarConnection *> m_connections; // in registration order
+    QMenu *m_connectionMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QActionGroup *m_windowList = nullptr;
+    std::vector<TWindowEntry> m_windows; // in registration order
+    QLabel *m_statusText[3] = {};
+    QLabel *m_statusIcon = nullptr;
+
+    QAction *miConnect = nullptr;
+    QAction *miDisconnect = nullptr;
+    QAction *miSchemaBrowser = nullptr;
+    QAction *miSQLEditor = nullptr;
+    QAction *miExit = nullptr;
+    QAction *miDBA = nullptr;
+    QAction *miSessions = nullptr;
+    QAction *miDatabaseStatus = nullptr;
+    QAction *miAlertOptions = nullptr;
+    QAction *miViewAlertHistory = nullptr;
+    QAction *miDBMSOutput = nullptr;
+    QAction *miDatabaseSearch = nullptr;
+    QAction *miVisualCompare = nullptr;
+    QAction *miVisualOptions = nullptr;
+    QAction *miEnvironmentOptions = nullptr;
+};
