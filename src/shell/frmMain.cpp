@@ -409,16 +409,17 @@ QMdiSubWindow *TMainFrm::RegisterWindow(QWidget *window)
 
 void TMainFrm::addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect)
 {
-    m_windows.push_back(TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect});
-    connect(window, &QObject::destroyed, this, [this, window] {
-        std::erase_if(m_windows, [window](const TWindowEntry &e) { return e.Window == window || !e.Window; });
+    const void *key = window;
+    m_windows.push_back(TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect, key});
+    connect(window, &QObject::destroyed, this, [this, key] {
+        std::erase_if(m_windows, [key](const TWindowEntry &e) { return e.Key == key || e.Window.isNull(); });
     });
 }
 
 QString TMainFrm::WindowConnectionName(const QMdiSubWindow *window) const
 {
     for (const TWindowEntry &e : m_windows)
-        if (e.Window == window)
+        if (e.Key == window)
             return e.ConnectionName;
     return QString();
 }

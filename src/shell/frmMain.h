@@ -87,6 +87,9 @@ private:
         QPointer<QMdiSubWindow> Window;
         QString ConnectionName; // empty for windows without a connection
         bool ClosedByDisconnect = false;
+        // The window's address, only compared: a window being destroyed is no QMdiSubWindow any
+        // more, so it must not be reached through the QPointer then.
+        const void *Key = nullptr;
     };
 
     void createActions();
