@@ -172,6 +172,15 @@ private:
         e->end = lastEnd();
         return e;
     }
+    // l op r, spanning from l's start to the last token read.
+    ExprPtr binaryNode(const QString &op, ExprPtr l, ExprPtr r)
+    {
+        auto e = make(Expr::Binary, l->pos);
+        e->op = op;
+        e->args.push_back(std::move(l));
+        e->args.push_back(std::move(r));
+        return finish(std::move(e));
+    }
 
     // ---- statements ----
     std::shared_ptr<engine::Insert> insertStatement();
@@ -525,13 +534,8 @@ ExprPtr Parser::orExpr()
     Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
     auto l = andExpr();
     while (word("OR")) {
-        const int pos = l->pos;
         ++m_i;
-        auto e = make(Expr::Binary, pos);
-        e->op = QStringLiteral("OR");
-        e->args.push_back(std::move(l));
-        e->args.push_back(andExpr());
-        l = finish(std::move(e));
+        l = binaryNode(QStringLiteral("OR"), std::move(l), andExpr());
     }
     return l;
 }
@@ -540,13 +544,8 @@ ExprPtr Parser::andExpr()
 {
     auto l = notExpr();
     while (word("AND")) {
-        const int pos = l->pos;
         ++m_i;
-        auto e = make(Expr::Binary, pos);
-        e->op = QStringLiteral("AND");
-        e->args.push_back(std::move(l));
-        e->args.push_back(notExpr());
-        l = finish(std::move(e));
+        l = binaryNode(QStringLiteral("AND"), std::move(l), notExpr());
     }
     return l;
 }
@@ -673,11 +672,7 @@ ExprPtr Parser::additive()
     auto l = multiplicative();
     while (op("+") || op("-") || op("||")) {
         const QString o = next().text;
-        auto e = make(Expr::Binary, l->pos);
-        e->op = o;
-        e->args.push_back(std::move(l));
-        e->args.push_back(multiplicative());
-        l = finish(std::move(e));
+        l = binaryNode(o, std::move(l), multiplicative());
     }
     return l;
 }
@@ -687,11 +682,7 @@ ExprPtr Parser::multiplicative()
     auto l = unary();
     while (op("*") || op("/")) {
         const QString o = next().text;
-        auto e = make(Expr::Binary, l->pos);
-        e->op = o;
-        e->args.push_back(std::move(l));
-        e->args.push_back(unary());
-        l = finish(std::move(e));
+        l = binaryNode(o, std::move(l), unary());
     }
     return l;
 }
