@@ -58,24 +58,58 @@ QString argText(sqlite3_value *v)
     return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
-void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A value as the store rules see it: SQLite's storage class and the value in it.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    QString text;
+};
+
+Cell cellOf(sqlite3_value *v)
 {
-    sqlite3_value *v = argv[0];
-    const int type = sqlite3_value_type(v);
-    if (type == SQLITE_NULL) {
+    Cell c;
+    c.type = sqlite3_value_type(v);
+    if (c.type == SQLITE_INTEGER)
+        c.i = sqlite3_value_int64(v);
+    else if (c.type == SQLITE_FLOAT)
+        c.d = sqlite3_value_double(v);
+    else if (c.type != SQLITE_NULL)
+        c.text = argText(v);
+    return c;
+}
+
+void setResult(sqlite3_context *ctx, const Cell &c)
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, c.i);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, c.d);
+        break;
+    case SQLITE_NULL:
         sqlite3_result_null(ctx);
-        return;
+        break;
+    default: {
+        const QByteArray b = c.text.toUtf8();
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
-    const int precision = sqlite3_value_int(argv[1]);
-    const int scale = sqlite3_value_int(argv[2]);
-    if (type == SQLITE_INTEGER) {
+    }
+}
+
+// The value a NUMBER(precision, scale) column stores, in place; an error text when it does
+// not fit. precision 0 and scale -1: NUMBER without either.
+bool storeNumberCell(Cell &c, int precision, int scale, QString *error)
+{
+    if (c.type == SQLITE_NULL)
+        return true;
+    if (c.type == SQLITE_INTEGER) {
         // The common case, a whole number for an integer column, needs no rounding; below 2^53
         // the exact comparison with the limit agrees with the general path's double one.
-        const qint64 i = sqlite3_value_int64(v);
-        if (precision <= 0 && scale == -1) {
-            sqlite3_result_int64(ctx, i);
-            return;
-        }
+        const qint64 i = c.i;
+        if (precision <= 0 && scale == -1)
+            return true;
         static constexpr qint64 kPowers[]
             = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
                 100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
@@ -83,32 +117,30 @@ void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         const int s = scale == -1 ? 0 : scale;
         const int digits = (precision > 0 ? precision : 38) - s;
         if (s >= 0 && i > -kExact && i < kExact) {
-            if (digits >= int(std::size(kPowers)) || (digits >= 0 && (i < 0 ? -i : i) < kPowers[digits])) {
-                sqlite3_result_int64(ctx, i);
-                return;
-            }
+            if (digits >= int(std::size(kPowers)) || (digits >= 0 && (i < 0 ? -i : i) < kPowers[digits]))
+                return true;
         }
     }
     double d;
     bool isInt = false;
     qint64 i = 0;
-    if (type == SQLITE_INTEGER) {
-        i = sqlite3_value_int64(v);
+    if (c.type == SQLITE_INTEGER) {
+        i = c.i;
         d = double(i);
         isInt = true;
-    } else if (type == SQLITE_FLOAT) {
-        d = sqlite3_value_double(v);
+    } else if (c.type == SQLITE_FLOAT) {
+        d = c.d;
     } else {
-        const QString t = argText(v).trimmed();
+        const QString t = c.text.trimmed();
         bool ok = false;
         d = t.toDouble(&ok);
         if (!ok || t.isEmpty()) {
             if (t.isEmpty()) {
-                sqlite3_result_null(ctx);
-                return;
+                c = Cell();
+                return true;
             }
-            resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-            return;
+            *error = QStringLiteral("ORA-01722: invalid number");
+            return false;
         }
         i = t.toLongLong(&isInt);
     }
@@ -122,18 +154,75 @@ void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
         const int p = precision > 0 ? precision : 38;
         const double limit = std::pow(10.0, p - s);
         if (std::fabs(isInt ? double(i) : d) >= limit) {
-            resultError(ctx, QStringLiteral("ORA-01438: value larger than specified precision allowed for this column"));
-            return;
+            *error = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
+            return false;
         }
     }
+    c = Cell();
     if (isInt) {
-        sqlite3_result_int64(ctx, i);
+        c.type = SQLITE_INTEGER;
+        c.i = i;
+    } else if (std::fabs(d) < 9.2e18 && d == std::floor(d)) {
+        c.type = SQLITE_INTEGER;
+        c.i = qint64(d);
+    } else {
+        c.type = SQLITE_FLOAT;
+        c.d = d;
+    }
+    return true;
+}
+
+// The value a character column of max characters (chars) or bytes stores, blank-padded for
+// CHAR (pad), in place; an error text naming column when it is too long.
+bool storeCharCell(Cell &c, int max, bool chars, bool pad, const QString &column, QString *error)
+{
+    if (c.type == SQLITE_NULL)
+        return true;
+    QString t;
+    if (c.type == SQLITE_INTEGER)
+        t = QString::number(c.i);
+    else if (c.type == SQLITE_FLOAT)
+        t = formatNumber(c.d, QString(), SessionEnv());
+    else
+        t = c.text;
+    c = Cell();
+    if (t.isEmpty())
+        return true;
+    if (max > 0) {
+        const int actual = chars ? int(t.size()) : int(t.toUtf8().size());
+        if (actual > max) {
+            *error = QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                         .arg(column)
+                         .arg(actual)
+                         .arg(max);
+            return false;
+        }
+        if (pad && actual < max)
+            t += QString(max - actual, QLatin1Char(' '));
+    }
+    c.type = SQLITE_TEXT;
+    c.text = t;
+    return true;
+}
+
+void storeNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
         return;
     }
-    if (std::fabs(d) < 9.2e18 && d == std::floor(d))
-        sqlite3_result_int64(ctx, qint64(d));
+    Cell c = cellOf(v);
+    QString error;
+    if (!storeNumberCell(c, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]), &error)) {
+        resultError(ctx, error);
+        return;
+    }
+    if (c.type == SQLITE_INTEGER && type == SQLITE_INTEGER && c.i == sqlite3_value_int64(v))
+        sqlite3_result_value(ctx, v);
     else
-        sqlite3_result_double(ctx, d);
+        setResult(ctx, c);
 }
 
 void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -158,32 +247,13 @@ void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
             return;
         }
     }
-    QString t;
-    if (sqlite3_value_type(v) == SQLITE_INTEGER)
-        t = QString::number(sqlite3_value_int64(v));
-    else if (sqlite3_value_type(v) == SQLITE_FLOAT)
-        t = formatNumber(sqlite3_value_double(v), QString(), SessionEnv());
-    else
-        t = argText(v);
-    if (t.isEmpty()) {
-        sqlite3_result_null(ctx);
+    Cell c = cellOf(v);
+    QString error;
+    if (!storeCharCell(c, max, sqlite3_value_int(argv[2]) != 0, pad, argText(argv[4]), &error)) {
+        resultError(ctx, error);
         return;
     }
-    const bool chars = sqlite3_value_int(argv[2]) != 0;
-    if (max > 0) {
-        const int actual = chars ? int(t.size()) : int(t.toUtf8().size());
-        if (actual > max) {
-            resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
-                                 .arg(argText(argv[4]))
-                                 .arg(actual)
-                                 .arg(max));
-            return;
-        }
-        if (pad && actual < max)
-            t += QString(max - actual, QLatin1Char(' '));
-    }
-    const QByteArray b = t.toUtf8();
-    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    setResult(ctx, c);
 }
 
 SessionEnv &envOf(sqlite3_context *ctx)
@@ -697,7 +767,10 @@ LocalSession::~LocalSession()
 
 void LocalSession::openConnection(const QString &path)
 {
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // The session's callers take turns on it (the access layer holds a lock per session around
+    // every call and fetch), so SQLite's own per-call locking of the connection is not needed;
+    // sqlite3_interrupt from another thread needs no lock either.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -944,44 +1017,6 @@ QVariant storageValue(const QVariant &v)
     }
 }
 
-int bindValue(sqlite3_stmt *stmt, int idx, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return sqlite3_bind_null(stmt, idx);
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return sqlite3_bind_int64(stmt, idx, v.toLongLong());
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(stmt, idx, v.toBool() ? 1 : 0);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(stmt, idx, v.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray ba = v.toByteArray();
-        return sqlite3_bind_blob64(stmt, idx, ba.constData(), sqlite3_uint64(ba.size()), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QString: {
-        const QString &text = *static_cast<const QString *>(v.constData());
-        if (text.isEmpty()) // Oracle's '' is NULL
-            return sqlite3_bind_null(stmt, idx);
-        // UTF-16 as it is: SQLite converts once, with no copy of ours in between.
-        return sqlite3_bind_text16(stmt, idx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    default: {
-        const QVariant stored = storageValue(v);
-        if (stored.typeId() == QMetaType::QString) {
-            const QByteArray t = stored.toString().toUtf8();
-            return sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        return stored.isValid() ? sqlite3_bind_int64(stmt, idx, stored.toLongLong()) : sqlite3_bind_null(stmt, idx);
-    }
-    }
-}
-
 // The statement's parameter number of each bind name (0 when the text does not use it).
 std::vector<int> parameterIndexes(sqlite3_stmt *stmt, const QStringList &names)
 {
@@ -992,8 +1027,91 @@ std::vector<int> parameterIndexes(sqlite3_stmt *stmt, const QStringList &names)
     return out;
 }
 
+// A bound value as SQLite would hold it once bound (bindValue), for the store rules.
+Cell boundCell(const QVariant &v)
+{
+    Cell c;
+    if (!v.isValid() || v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        c.type = SQLITE_INTEGER;
+        c.i = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
+        return c;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.type = SQLITE_FLOAT;
+        c.d = v.toDouble();
+        return c;
+    case QMetaType::QByteArray:
+        c.type = SQLITE_BLOB; // the store rules read it as text
+        c.text = QString::fromUtf8(v.toByteArray());
+        return c;
+    case QMetaType::QString:
+        c.text = v.toString();
+        c.type = c.text.isEmpty() ? SQLITE_NULL : SQLITE_TEXT; // Oracle's '' is NULL
+        return c;
+    default: {
+        const QVariant stored = storageValue(v);
+        if (stored.typeId() == QMetaType::QString) {
+            c.type = SQLITE_TEXT;
+            c.text = stored.toString();
+        } else if (stored.isValid()) {
+            c.type = SQLITE_INTEGER;
+            c.i = stored.toLongLong();
+        }
+        return c;
+    }
+    }
+}
+
+int bindCell(sqlite3_stmt *stmt, int idx, const Cell &c)
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return sqlite3_bind_int64(stmt, idx, c.i);
+    case SQLITE_FLOAT:
+        return sqlite3_bind_double(stmt, idx, c.d);
+    case SQLITE_NULL:
+        return sqlite3_bind_null(stmt, idx);
+    default:
+        // UTF-16 as it is: SQLite converts once, with no copy of ours in between.
+        return sqlite3_bind_text16(stmt, idx, c.text.utf16(), int(c.text.size() * 2), SQLITE_TRANSIENT);
+    }
+}
+
+int bindValue(sqlite3_stmt *stmt, int idx, const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QByteArray && !v.isNull()) {
+        const QByteArray ba = v.toByteArray();
+        return sqlite3_bind_blob64(stmt, idx, ba.constData(), sqlite3_uint64(ba.size()), SQLITE_TRANSIENT);
+    }
+    return bindCell(stmt, idx, boundCell(v));
+}
+
+// Binds a value for a column with the column's store rules applied, as the store function
+// would have applied them in the SQL.
+int bindStored(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore &store)
+{
+    Cell c = boundCell(v);
+    QString error;
+    const OraType &t = store.type;
+    const bool ok = t.isNumeric()
+        ? storeNumberCell(c, t.precision, t.scale, &error)
+        : storeCharCell(c, t.length, t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar,
+                        t.kind == OraType::Char || t.kind == OraType::NChar, store.column, &error);
+    if (!ok)
+        throw EngineError(error.mid(4, 5).toInt(), error.mid(11));
+    return bindCell(stmt, idx, c);
+}
+
 void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
-             const std::vector<int> *indexes = nullptr)
+             const std::vector<int> *indexes = nullptr, const std::vector<BindStore> *stores = nullptr)
 {
     const std::vector<int> computed = indexes ? std::vector<int>() : parameterIndexes(stmt, names);
     const std::vector<int> &idx = indexes ? *indexes : computed;
@@ -1001,13 +1119,18 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         const QString &name = names[n];
         const EngineBind *b = nullptr;
         for (const EngineBind &x : binds)
-            if (x.name.size() == name.size() && x.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (x.name.size() == name.size() && (x.name == name || x.name.compare(name, Qt::CaseInsensitive) == 0))
                 b = &x;
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
         if (idx[size_t(n)] == 0)
             continue;
-        const int rc = bindValue(stmt, idx[size_t(n)], b->value);
+        const BindStore *store = nullptr;
+        if (stores)
+            for (const BindStore &s : *stores)
+                if (s.bind == name)
+                    store = &s;
+        const int rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc);
     }
@@ -1260,7 +1383,7 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
         for (size_t k = 0; k < entry->stmts.size(); ++k) {
             sqlite3_stmt *stmt = entry->stmts[k];
             sqlite3_reset(stmt);
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k]);
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], t.bindStores.empty() ? nullptr : &t.bindStores);
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);

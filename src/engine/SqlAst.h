@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct Expr {
     // WITHIN GROUP (ORDER BY ...) of LISTAGG and the like
     std::shared_ptr<std::vector<struct OrderItem>> withinGroup;
     int pos = 0, end = 0; // source text span, for column headings and messages
+
+    // Every statement parsed builds and frees hundreds of nodes: they come from a per-thread
+    // list of free nodes rather than from the general heap.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size) noexcept;
 };
 
 struct OrderItem {

@@ -1,32 +1,111 @@
 #include "engine/SqlLexer.h"
 
+#include <array>
+
 namespace engine {
 
 namespace {
 
+// Character classes of the ASCII range, where nearly every statement stays.
+enum : unsigned char { kSpace = 1, kLetter = 2, kDigit = 4, kIdentExtra = 8 };
+
+constexpr std::array<unsigned char, 128> kClasses = [] {
+    std::array<unsigned char, 128> c{};
+    for (int i = 'a'; i <= 'z'; ++i)
+        c[size_t(i)] = kLetter;
+    for (int i = 'A'; i <= 'Z'; ++i)
+        c[size_t(i)] = kLetter;
+    for (int i = '0'; i <= '9'; ++i)
+        c[size_t(i)] = kDigit;
+    c[size_t('_')] = c[size_t('$')] = c[size_t('#')] = kIdentExtra;
+    for (char w : {' ', '\t', '\n', '\r', '\v', '\f'})
+        c[size_t(w)] = kSpace;
+    return c;
+}();
+
+bool isSpace(QChar c)
+{
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & kSpace) != 0 : c.isSpace();
+}
+
 bool identStart(QChar c)
 {
-    return c.isLetter();
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & kLetter) != 0 : c.isLetter();
 }
 
 bool identPart(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & (kLetter | kDigit | kIdentExtra)) != 0 : c.isLetterOrNumber();
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() < 128 ? (kClasses[c.unicode()] & kDigit) != 0 : c.isDigit();
 }
 
 } // namespace
 
-std::vector<Token> tokenize(const QString &sql)
+namespace {
+
+// Writes texts into the list's store, or beside it when the store is full.
+class Keeper
 {
-    std::vector<Token> out;
-    out.reserve(size_t(sql.size() / 4 + 4));
+public:
+    Keeper(TokenList &list, qsizetype capacity) : m_list(list)
+    {
+        m_list.store = QString(capacity, Qt::Uninitialized);
+        m_buf = m_list.store.data();
+        m_capacity = capacity;
+    }
+    // Room for n characters in the store; every token's text is at most as long as the
+    // statement's characters it came from, so the store never runs out.
+    QChar *reserve(qsizetype n)
+    {
+        Q_ASSERT(m_used + n <= m_capacity);
+        QChar *at = m_buf + m_used;
+        m_used += n;
+        return at;
+    }
+    QStringView keep(const QChar *text, qsizetype n)
+    {
+        if (m_used + n <= m_capacity) {
+            QChar *at = m_buf + m_used;
+            std::copy(text, text + n, at);
+            m_used += n;
+            return QStringView(at, n);
+        }
+        return keep(QString(text, n));
+    }
+    QStringView keep(QString text)
+    {
+        if (m_used + text.size() <= m_capacity)
+            return keep(text.constData(), text.size());
+        m_list.overflow.push_back(std::move(text));
+        return QStringView(m_list.overflow.back()); // a QString's characters stay put when it moves
+    }
+
+private:
+    TokenList &m_list;
+    QChar *m_buf;
+    qsizetype m_capacity;
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
+TokenList tokenize(const QString &sql)
+{
+    TokenList list;
+    std::vector<Token> &out = list.tokens;
+    out.reserve(size_t(sql.size() / 3 + 8));
+    Keeper keeper(list, sql.size());
     const QChar *s = sql.constData();
     const int n = int(sql.size());
     int i = 0;
     bool space = false;
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) {
+        if (isSpace(c)) {
             ++i;
             space = true;
             continue;
@@ -72,10 +151,10 @@ std::vector<Token> tokenize(const QString &sql)
                 if (k + 1 >= n)
                     throw EngineError(1756, QStringLiteral("quoted string not properly terminated"));
                 t.type = Token::String;
-                t.text = sql.mid(j + 3, k - j - 3);
+                t.text = QStringView(s + j + 3, k - j - 3);
                 i = k + 2;
                 t.end = i;
-                out.push_back(std::move(t));
+                out.push_back(t);
                 continue;
             }
             if ((c == QLatin1Char('n') || c == QLatin1Char('N')) && s[i + 1] == QLatin1Char('\'')) {
@@ -85,26 +164,36 @@ std::vector<Token> tokenize(const QString &sql)
         }
         const QChar d = s[i];
         if (d == QLatin1Char('\'')) {
-            QString text;
+            // Most literals hold no doubled quote: the text between the quotes as it stands.
             int k = i + 1;
-            bool closed = false;
-            while (k < n) {
-                if (s[k] == QLatin1Char('\'')) {
-                    if (k + 1 < n && s[k + 1] == QLatin1Char('\'')) {
-                        text += QLatin1Char('\'');
-                        k += 2;
-                        continue;
+            while (k < n && s[k] != QLatin1Char('\''))
+                ++k;
+            if (k < n && !(k + 1 < n && s[k + 1] == QLatin1Char('\''))) {
+                t.type = Token::String;
+                t.text = QStringView(s + i + 1, k - i - 1);
+                i = k + 1;
+            } else {
+                QString text;
+                k = i + 1;
+                bool closed = false;
+                while (k < n) {
+                    if (s[k] == QLatin1Char('\'')) {
+                        if (k + 1 < n && s[k + 1] == QLatin1Char('\'')) {
+                            text += QLatin1Char('\'');
+                            k += 2;
+                            continue;
+                        }
+                        closed = true;
+                        break;
                     }
-                    closed = true;
-                    break;
+                    text += s[k++];
                 }
-                text += s[k++];
+                if (!closed)
+                    throw EngineError(1756, QStringLiteral("quoted string not properly terminated"));
+                t.type = Token::String;
+                t.text = keeper.keep(std::move(text));
+                i = k + 1;
             }
-            if (!closed)
-                throw EngineError(1756, QStringLiteral("quoted string not properly terminated"));
-            t.type = Token::String;
-            t.text = text;
-            i = k + 1;
         } else if (d == QLatin1Char('"')) {
             const qsizetype e = sql.indexOf(QLatin1Char('"'), i + 1);
             if (e < 0)
@@ -112,50 +201,55 @@ std::vector<Token> tokenize(const QString &sql)
             if (e == i + 1)
                 throw EngineError(1741, QStringLiteral("illegal zero-length identifier"));
             t.type = Token::QuotedIdent;
-            t.text = sql.mid(i + 1, e - i - 1);
+            t.text = QStringView(s + i + 1, e - i - 1);
             i = int(e) + 1;
         } else if (identStart(d)) {
             int k = i + 1;
             bool ascii = d.unicode() < 128;
+            bool lower = d.unicode() >= u'a' && d.unicode() <= u'z';
             while (k < n && identPart(s[k])) {
-                ascii = ascii && s[k].unicode() < 128;
+                const char16_t u = s[k].unicode();
+                ascii = ascii && u < 128;
+                lower = lower || (u >= u'a' && u <= u'z');
                 ++k;
             }
             t.type = Token::Ident;
-            if (ascii) {
-                // The common case, upper-cased in one pass without a second string.
-                t.text = QString(k - i, Qt::Uninitialized);
-                QChar *out = t.text.data();
-                for (int m = i; m < k; ++m) {
-                    const char16_t c = s[m].unicode();
-                    out[m - i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
-                }
+            const int len = k - i;
+            if (!ascii) {
+                t.text = keeper.keep(sql.mid(i, len).toUpper());
+            } else if (!lower) {
+                t.text = QStringView(s + i, len); // already as Oracle reads it
             } else {
-                t.text = sql.mid(i, k - i).toUpper();
+                QChar *to = keeper.reserve(len);
+                for (int m = i; m < k; ++m) {
+                    const char16_t u = s[m].unicode();
+                    to[m - i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+                }
+                t.text = QStringView(to, len);
             }
             i = k;
-        } else if (d.isDigit() || (d == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (isDigit(d) || (d == QLatin1Char('.') && i + 1 < n && isDigit(s[i + 1]))) {
             int k = i;
-            while (k < n && s[k].isDigit())
+            while (k < n && isDigit(s[k]))
                 ++k;
             // "1..5" is not a number followed by ".": leave the range to the caller.
             if (k < n && s[k] == QLatin1Char('.') && !(k + 1 < n && s[k + 1] == QLatin1Char('.'))) {
                 ++k;
-                while (k < n && s[k].isDigit())
+                while (k < n && isDigit(s[k]))
                     ++k;
             }
             if (k < n && (s[k] == QLatin1Char('e') || s[k] == QLatin1Char('E'))) {
                 int m = k + 1;
                 if (m < n && (s[m] == QLatin1Char('+') || s[m] == QLatin1Char('-')))
                     ++m;
-                if (m < n && s[m].isDigit()) {
-                    while (m < n && s[m].isDigit())
+                if (m < n && isDigit(s[m])) {
+                    while (m < n && isDigit(s[m]))
                         ++m;
                     k = m;
                 }
             }
             t.type = Token::Number;
-            t.text = sql.mid(i, k - i);
+            t.text = QStringView(s + i, k - i);
             // 1.5f and 2d: BINARY_FLOAT / BINARY_DOUBLE literals read as numbers.
             if (k < n && (s[k] == QLatin1Char('f') || s[k] == QLatin1Char('F') || s[k] == QLatin1Char('d')
                           || s[k] == QLatin1Char('D'))
@@ -168,12 +262,12 @@ std::vector<Token> tokenize(const QString &sql)
                 const qsizetype e = sql.indexOf(QLatin1Char('"'), k + 1);
                 if (e < 0)
                     throw EngineError(1740, QStringLiteral("missing double quote in identifier"));
-                t.text = sql.mid(k + 1, e - k - 1);
+                t.text = QStringView(s + k + 1, e - k - 1);
                 k = int(e) + 1;
             } else {
                 while (k < n && identPart(s[k]))
                     ++k;
-                t.text = sql.mid(i + 1, k - i - 1).toUpper();
+                t.text = keeper.keep(sql.mid(i + 1, k - i - 1).toUpper());
             }
             t.type = Token::Bind;
             i = k;
@@ -183,17 +277,19 @@ std::vector<Token> tokenize(const QString &sql)
                                           QStringLiteral("~="), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral(":="),
                                           QStringLiteral("=>"), QStringLiteral("..")};
             static const QString oneChars = QStringLiteral("(),.;+-*/=<>@%[]:|?");
-            // One shared string per operator character: a token copies it without allocating.
-            static const std::vector<QString> oneTexts = [] {
-                std::vector<QString> texts;
-                for (const QChar ch : oneChars)
-                    texts.emplace_back(ch);
-                return texts;
+            static const QString notEqual = QStringLiteral("<>");
+            static const QString outerJoin = QStringLiteral("(+)");
+            static const std::array<qint8, 128> oneIndex = [] {
+                std::array<qint8, 128> index;
+                index.fill(-1);
+                for (qsizetype k = 0; k < oneChars.size(); ++k)
+                    index[oneChars[k].unicode()] = qint8(k);
+                return index;
             }();
             bool found = false;
             if (d == QLatin1Char('(') && i + 2 < n && s[i + 1] == QLatin1Char('+') && s[i + 2] == QLatin1Char(')')) {
                 t.type = Token::Op;
-                t.text = QStringLiteral("(+)");
+                t.text = outerJoin;
                 i += 3;
                 found = true;
             }
@@ -201,7 +297,7 @@ std::vector<Token> tokenize(const QString &sql)
                 for (const QString &op : two) {
                     if (op[0] == d && op[1] == s[i + 1]) {
                         t.type = Token::Op;
-                        t.text = op;
+                        t.text = op == QLatin1String("^=") || op == QLatin1String("~=") ? QStringView(notEqual) : QStringView(op);
                         i += 2;
                         found = true;
                         break;
@@ -209,28 +305,26 @@ std::vector<Token> tokenize(const QString &sql)
                 }
             }
             if (!found) {
-                const qsizetype at = oneChars.indexOf(d);
+                const qsizetype at = d.unicode() < 128 ? oneIndex[d.unicode()] : -1;
                 if (at >= 0) {
                     t.type = Token::Op;
-                    t.text = oneTexts[size_t(at)];
+                    t.text = QStringView(oneChars).mid(at, 1);
                     ++i;
                     found = true;
                 }
             }
             if (!found)
                 throw EngineError(911, QStringLiteral("invalid character"));
-            if (t.text == QLatin1String("^=") || t.text == QLatin1String("~="))
-                t.text = QStringLiteral("<>");
         }
         t.end = i;
-        out.push_back(std::move(t));
+        out.push_back(t);
     }
     Token e;
     e.type = Token::End;
     e.pos = e.end = n;
     e.spaceBefore = space;
     out.push_back(e);
-    return out;
+    return list;
 }
 
 } // namespace engine

@@ -24,11 +24,14 @@ struct Token {
         Op,          // punctuation and operators: ( ) , . ; + - * / || = <> != ^= < > <= >= (+) := => @ % [ ]
     };
     Type type = End;
-    QString text;
+    // Points into the statement, a shared keyword or operator text, or the store of the
+    // TokenList that holds the token: valid while both the statement and the list live.
+    QStringView text;
     int pos = 0; // offset of the token's first character in the statement
     int end = 0; // offset just past it
     bool spaceBefore = false;
 
+    QString str() const { return text.toString(); }
     bool is(Type t, const char *s) const { return type == t && textIs(s); }
     bool isWord(const char *s) const { return type == Ident && textIs(s); }
     bool isOp(const char *s) const { return type == Op && textIs(s); }
@@ -37,7 +40,7 @@ struct Token {
     // first character, so compare in place rather than measure the literal first.
     bool textIs(const char *s) const
     {
-        const QChar *p = text.constData();
+        const QChar *p = text.data();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i)
             if (s[i] == 0 || p[i].unicode() != static_cast<unsigned char>(s[i]))
@@ -46,7 +49,16 @@ struct Token {
     }
 };
 
-// Throws EngineError on a malformed text.
-std::vector<Token> tokenize(const QString &sql);
+struct TokenList {
+    std::vector<Token> tokens;
+    // Texts the statement does not hold as they are read (upper-cased names, literals with
+    // doubled quotes undone). Reserved once at the statement's length and never grown, so the
+    // tokens' views stay put; what does not fit goes to a string of its own in overflow.
+    QString store;
+    std::vector<QString> overflow;
+};
+
+// Throws EngineError on a malformed text. The tokens point into sql, which must outlive them.
+TokenList tokenize(const QString &sql);
 
 } // namespace engine

@@ -18,9 +18,9 @@ namespace {
 }
 
 // Words that end an expression or a table reference where an alias could stand.
-bool isReserved(const QString &w)
+bool isReserved(QStringView w)
 {
-    static const QSet<QString> reserved = {
+    static const QSet<QStringView> reserved = {
         QStringLiteral("SELECT"),  QStringLiteral("FROM"),     QStringLiteral("WHERE"),   QStringLiteral("GROUP"),
         QStringLiteral("HAVING"),  QStringLiteral("ORDER"),    QStringLiteral("UNION"),   QStringLiteral("INTERSECT"),
         QStringLiteral("MINUS"),   QStringLiteral("CONNECT"),  QStringLiteral("START"),   QStringLiteral("JOIN"),
@@ -43,7 +43,7 @@ bool isReserved(const QString &w)
 class Parser
 {
 public:
-    explicit Parser(const QString &sql) : m_sql(sql), m_t(tokenize(sql)) {}
+    explicit Parser(const QString &sql) : m_sql(sql), m_list(tokenize(sql)), m_t(m_list.tokens) {}
 
     Statement parse();
 
@@ -115,7 +115,7 @@ private:
         ++m_i;
         if (t.text.size() > 128)
             fail(972, QStringLiteral("identifier is too long"));
-        return t.text;
+        return t.str();
     }
     ObjectName objectName()
     {
@@ -208,7 +208,8 @@ private:
     void endOfStatement();
 
     const QString &m_sql;
-    std::vector<Token> m_t;
+    TokenList m_list;
+    std::vector<Token> &m_t;
     size_t m_i = 0;
     bool m_orderSiblings = false;
     int m_depth = 0;      // nested expressions
@@ -240,7 +241,7 @@ std::shared_ptr<Select> Parser::query()
         withClause(with);
     auto left = queryTerm();
     while (word("UNION") || word("INTERSECT") || word("MINUS") || word("EXCEPT")) {
-        QString setOp = next().text;
+        QString setOp = next().str();
         if (setOp == QLatin1String("EXCEPT"))
             setOp = QStringLiteral("MINUS");
         if (setOp == QLatin1String("UNION") && acceptWord("ALL"))
@@ -492,7 +493,7 @@ std::unique_ptr<TableRef> Parser::tableRef()
             type = TableRef::Inner;
         } else if ((word("LEFT") || word("RIGHT") || word("FULL"))
                    && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
-            const QString w = next().text;
+            const QString w = next().str();
             type = w == QLatin1String("LEFT") ? TableRef::Left : w == QLatin1String("RIGHT") ? TableRef::Right : TableRef::Full;
             acceptWord("OUTER");
         } else if (word("CROSS") && peek(1).isWord("JOIN")) {
@@ -582,7 +583,7 @@ ExprPtr Parser::comparison()
         if (t.type == Token::Op)
             for (const char *c : cmp)
                 if (t.text == QLatin1String(c))
-                    cmpOp = t.text == QLatin1String("!=") ? QStringLiteral("<>") : t.text;
+                    cmpOp = t.str() == QLatin1String("!=") ? QStringLiteral("<>") : t.str();
         if (!cmpOp.isEmpty()) {
             ++m_i;
             if (word("ANY") || word("SOME") || word("ALL")) {
@@ -671,7 +672,7 @@ ExprPtr Parser::additive()
 {
     auto l = multiplicative();
     while (op("+") || op("-") || op("||")) {
-        const QString o = next().text;
+        const QString o = next().str();
         l = binaryNode(o, std::move(l), multiplicative());
     }
     return l;
@@ -681,7 +682,7 @@ ExprPtr Parser::multiplicative()
 {
     auto l = unary();
     while (op("*") || op("/")) {
-        const QString o = next().text;
+        const QString o = next().str();
         l = binaryNode(o, std::move(l), unary());
     }
     return l;
@@ -692,7 +693,7 @@ ExprPtr Parser::unary()
     const int pos = peek().pos;
     if (op("-") || op("+")) {
         Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
-        const QString o = next().text;
+        const QString o = next().str();
         auto inner = unary();
         if (o == QLatin1String("+"))
             return inner;
@@ -709,7 +710,7 @@ ExprPtr Parser::unary()
     if (word("PRIOR") || word("CONNECT_BY_ROOT")) {
         Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         auto e = make(Expr::Unary, pos);
-        e->op = next().text;
+        e->op = next().str();
         e->args.push_back(unary());
         return finish(std::move(e));
     }
@@ -733,7 +734,7 @@ ExprPtr Parser::primary()
     case Token::Number: {
         ++m_i;
         auto e = make(Expr::Number, pos);
-        e->text = t.text;
+        e->text = t.str();
         if (e->text.endsWith(QLatin1Char('f'), Qt::CaseInsensitive) || e->text.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
             e->text.chop(1);
         return finish(std::move(e));
@@ -741,13 +742,13 @@ ExprPtr Parser::primary()
     case Token::String: {
         ++m_i;
         auto e = make(t.text.isEmpty() ? Expr::Null : Expr::String, pos); // '' is NULL
-        e->text = t.text;
+        e->text = t.str();
         return finish(std::move(e));
     }
     case Token::Bind: {
         ++m_i;
         auto e = make(Expr::Bind, pos);
-        e->text = t.text;
+        e->text = t.str();
         if (acceptWord("INDICATOR") || peek().type == Token::Bind) {
             if (peek().type == Token::Bind)
                 ++m_i;
@@ -791,7 +792,7 @@ ExprPtr Parser::primary()
     }
 
     if (t.type == Token::Ident) {
-        const QString w = t.text;
+        const QString w = t.str();
         if (w == QLatin1String("NULL")) {
             ++m_i;
             return finish(make(Expr::Null, pos));
@@ -818,7 +819,7 @@ ExprPtr Parser::primary()
             auto e = make(Expr::Function, pos);
             e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
             auto lit = make(Expr::String, pos);
-            lit->text = peek(-1).text;
+            lit->text = peek(-1).str();
             e->args.push_back(std::move(lit));
             auto fmt = make(Expr::String, pos);
             fmt->text = w == QLatin1String("DATE") ? QStringLiteral("YYYY-MM-DD") : QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
@@ -829,7 +830,7 @@ ExprPtr Parser::primary()
         if (w == QLatin1String("INTERVAL") && peek(1).type == Token::String) {
             m_i += 2;
             auto e = make(Expr::Interval, pos);
-            e->text = peek(-1).text;
+            e->text = peek(-1).str();
             e->op = name();
             if (acceptOp("(")) {
                 next();
@@ -947,7 +948,7 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
             e->kind = Expr::Trim;
             e->text = QStringLiteral("BOTH");
             if (word("LEADING") || word("TRAILING") || word("BOTH"))
-                e->text = next().text;
+                e->text = next().str();
             if (acceptWord("FROM")) {
                 e->args.push_back(expr());
             } else {
@@ -1077,7 +1078,7 @@ void Parser::returningClause(std::vector<ExprPtr> &exprs, QStringList &into)
     do {
         if (peek().type != Token::Bind)
             fail(936, QStringLiteral("missing expression"));
-        into << next().text;
+        into << next().str();
     } while (acceptOp(","));
 }
 
@@ -1242,9 +1243,9 @@ QString Parser::optionValue()
         return textBetween(pos, lastEnd());
     }
     if (peek().type == Token::Number) {
-        QString v = next().text;
+        QString v = next().str();
         if (peek().type == Token::Ident && !peek().spaceBefore) {
-            const QString unit = peek().text;
+            const QString unit = peek().str();
             if (unit == QLatin1String("K") || unit == QLatin1String("M") || unit == QLatin1String("G")
                 || unit == QLatin1String("T") || unit == QLatin1String("P") || unit == QLatin1String("E")) {
                 ++m_i;
@@ -1256,7 +1257,7 @@ QString Parser::optionValue()
         return v;
     }
     if (isName(peek()) || peek().type == Token::String)
-        return next().text;
+        return next().str();
     return {};
 }
 
@@ -1278,7 +1279,7 @@ void Parser::skipOptions(OptionList &options)
     for (;;) {
         if (peek().type != Token::Ident)
             return;
-        const QString w = peek().text;
+        const QString w = peek().str();
         if (w == QLatin1String("COMPUTE") && peek(1).isWord("STATISTICS")) {
             m_i += 2;
             options << qMakePair(QStringLiteral("COMPUTE STATISTICS"), QString());
@@ -1433,7 +1434,7 @@ ColumnDef Parser::columnDef(bool requireType)
         && !word("NULL") && !word("PRIMARY") && !word("UNIQUE") && !word("CHECK") && !word("REFERENCES");
     if (typeFollows) {
         const int tpos = peek().pos;
-        QString typeText = next().text;
+        QString typeText = next().str();
         // Two- and three-word type names.
         static const QStringList second = {QStringLiteral("RAW"), QStringLiteral("PRECISION"), QStringLiteral("VARYING"),
                                            QStringLiteral("CHARACTER"), QStringLiteral("CHAR")};
@@ -1628,7 +1629,7 @@ void Parser::userOptions(engine::CreateUser &u)
     for (;;) {
         if (u.alter && acceptWord("IDENTIFIED")) {
             expectWord("BY");
-            u.password = peek().type == Token::String ? next().text : name();
+            u.password = peek().type == Token::String ? next().str() : name();
         } else if (acceptWord("DEFAULT")) {
             if (u.alter && acceptWord("ROLE")) {
                 while (!atEnd() && !op(";"))
@@ -1775,7 +1776,7 @@ Statement Parser::createStatement()
         if (!acceptWord("IDENTIFIED"))
             fail(1935, QStringLiteral("missing user or role name")); // IDENTIFIED is required here
         expectWord("BY");
-        u->password = peek().type == Token::String ? next().text : name();
+        u->password = peek().type == Token::String ? next().str() : name();
         userOptions(*u);
         return st;
     }
@@ -1796,7 +1797,7 @@ Statement Parser::alterStatement()
             const Token &v = next();
             if (v.type == Token::End)
                 fail(922, QStringLiteral("missing or invalid option"));
-            s.value = v.text;
+            s.value = v.str();
             st.settings << s;
         } while (peek().type == Token::Ident);
         return st;
@@ -1804,7 +1805,7 @@ Statement Parser::alterStatement()
     if (acceptWord("SYSTEM")) {
         st.kind = Statement::AlterSystem;
         while (!atEnd() && !op(";"))
-            st.words << next().text;
+            st.words << next().str();
         return st;
     }
     if (acceptWord("USER")) {
@@ -1933,7 +1934,7 @@ Statement Parser::dropStatement()
                                       QStringLiteral("ROLE")};
     if (peek().type != Token::Ident || !kinds.contains(peek().text))
         fail(950, QStringLiteral("invalid DROP option"));
-    d->objectType = next().text;
+    d->objectType = next().str();
     if (d->objectType == QLatin1String("USER") || d->objectType == QLatin1String("ROLE"))
         d->name.name = name();
     else
@@ -1967,7 +1968,7 @@ Statement Parser::grantStatement(bool revoke)
     do {
         QStringList words;
         while (isName(peek()) && !word("ON") && !word("TO") && !word("FROM"))
-            words << next().text;
+            words << next().str();
         if (words.isEmpty())
             fail(990, QStringLiteral("missing or invalid privilege"));
         QString priv = words.join(QLatin1Char(' '));
@@ -2016,7 +2017,7 @@ Statement Parser::explainStatement()
         expectOp("=");
         if (peek().type != Token::String)
             fail(905, QStringLiteral("missing keyword"));
-        st.statementId = next().text;
+        st.statementId = next().str();
     }
     if (acceptWord("INTO"))
         st.planTable = objectName();
@@ -2102,7 +2103,7 @@ Statement Parser::parse()
     }
     if (t.type != Token::Ident)
         fail(900, QStringLiteral("invalid SQL statement"));
-    const QString w = t.text;
+    const QString w = t.str();
     if (w == QLatin1String("SELECT") || w == QLatin1String("WITH")) {
         st.kind = Statement::Query;
         st.select = query();
@@ -2192,7 +2193,7 @@ Statement Parser::parse()
         expectWord("IS");
         if (peek().type != Token::String)
             fail(1780, QStringLiteral("string literal required"));
-        c->text = next().text;
+        c->text = next().str();
         st.kind = Statement::Comment;
         st.comment = c;
     } else if (w == QLatin1String("EXPLAIN")) {

@@ -9,6 +9,10 @@ namespace engine {
 
 QString quoteIdent(const QString &name)
 {
+    // Called for every name the translator writes: a name without quotes in it, nearly all of
+    // them, is copied once between the two quotes.
+    if (!name.contains(QLatin1Char('"')))
+        return QLatin1Char('"') + name + QLatin1Char('"');
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
@@ -103,6 +107,12 @@ private:
             m_binds << name;
     }
     QString store(const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);
+    void takeBindStores(Translation &out);
+    struct StoreCandidate {
+        BindStore store;
+        QString sql; // the store function call written around the bind
+    };
+    std::vector<StoreCandidate> m_storeCandidates;
     RelationInfo resolveTable(const ObjectName &name);
 
     CatalogResolver &m_catalog;
@@ -121,6 +131,18 @@ void splitConjuncts(const Expr *e, std::vector<const Expr *> &out)
     } else {
         out.push_back(e);
     }
+}
+
+bool hasOuterJoinMark(const Expr *e)
+{
+    if (e->kind == Expr::Column)
+        return e->outerJoin;
+    if (e->kind == Expr::Subquery || e->kind == Expr::Exists)
+        return false;
+    for (const auto &a : e->args)
+        if (hasOuterJoinMark(a.get()))
+            return true;
+    return e->elseExpr && hasOuterJoinMark(e->elseExpr.get());
 }
 
 void collectOuterJoinAliases(const Expr *e, QSet<QString> &marked, QSet<QString> &plain)
@@ -302,6 +324,10 @@ QString Translator::fromClause(const Select &s, Scope &scope, std::vector<const 
     QHash<QString, std::vector<const Expr *>> outerConds; // alias -> conditions
     std::vector<const Expr *> rest;
     for (const Expr *c : whereConjuncts) {
+        if (!hasOuterJoinMark(c)) {
+            rest.push_back(c);
+            continue;
+        }
         QSet<QString> marked, plain;
         collectOuterJoinAliases(c, marked, plain);
         if (marked.isEmpty()) {
@@ -1582,8 +1608,24 @@ Translation Translator::run(const Select &select)
 // A value on its way into a column: converted, checked and rounded as Oracle stores it.
 QString Translator::store(const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table)
 {
-    const QString where = quoteText(QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(table.owner, table.name, col.name));
+    const QString column = QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(table.owner, table.name, col.name);
+    const QString where = quoteText(column);
     const OraType &t = col.type;
+    const bool bareBind = valueSql.size() > 1 && valueSql.front() == QLatin1Char(':') && valueType.kind == OraType::Unknown
+        && m_binds.contains(valueSql.mid(1));
+    if (bareBind && (t.isNumeric() || t.kind == OraType::Varchar2 || t.kind == OraType::NVarchar2
+                     || t.kind == OraType::Char || t.kind == OraType::NChar)) {
+        QString sql = t.isNumeric()
+            ? QStringLiteral("ora_store_number(%1, %2, %3, %4)").arg(valueSql).arg(t.precision).arg(t.scale).arg(where)
+            : QStringLiteral("ora_store_char(%1, %2, %3, %4, %5)")
+                  .arg(valueSql)
+                  .arg(t.length)
+                  .arg(t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar ? 1 : 0)
+                  .arg(t.kind == OraType::Char || t.kind == OraType::NChar ? 1 : 0)
+                  .arg(where);
+        m_storeCandidates.push_back({BindStore{valueSql.mid(1), t, column}, sql});
+        return sql;
+    }
     if (t.isNumeric())
         return QStringLiteral("ora_store_number(%1, %2, %3, %4)").arg(valueSql).arg(t.precision).arg(t.scale).arg(where);
     if (t.kind == OraType::Date) {
@@ -1610,6 +1652,30 @@ QString Translator::store(const ColumnInfo &col, const QString &valueSql, const 
     if (t.kind == OraType::Raw)
         return QStringLiteral("ora_store_raw(%1, %2, %3)").arg(valueSql).arg(t.length).arg(where);
     return valueSql;
+}
+
+// A bind that appears once in the statement, as the whole value of a column, is bound with
+// the store rules applied: its store function call comes out of the SQL.
+void Translator::takeBindStores(Translation &out)
+{
+    for (const StoreCandidate &c : m_storeCandidates) {
+        const QString bind = QLatin1Char(':') + c.store.bind;
+        int uses = 0;
+        for (const QString &sql : std::as_const(out.sql)) {
+            for (qsizetype at = sql.indexOf(bind); at >= 0; at = sql.indexOf(bind, at + 1)) {
+                const qsizetype after = at + bind.size();
+                const QChar next = after < sql.size() ? sql.at(after) : QChar();
+                if (!(next.isLetterOrNumber() || next == QLatin1Char('_') || next == QLatin1Char('$') || next == QLatin1Char('#')))
+                    ++uses;
+            }
+        }
+        if (uses != 1)
+            continue;
+        for (QString &sql : out.sql)
+            sql.replace(c.sql, bind);
+        out.bindStores.push_back(c.store);
+    }
+    m_storeCandidates.clear();
 }
 
 Translation Translator::runDml(const Statement &st)
@@ -1806,6 +1872,7 @@ Translation Translator::runDml(const Statement &st)
         out.target = rel;
     }
     out.binds = m_binds;
+    takeBindStores(out);
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -56,11 +57,21 @@ struct ResultColumn {
     OraType type;
 };
 
+// A bind variable written straight into a column. Its value is checked and converted by the
+// store rules as it is bound (LocalInstance), in place of a store function around it in the
+// SQL: the common INSERT ... VALUES (:a, :b) is spared a function call per value.
+struct BindStore {
+    QString bind;   // upper case, without the colon
+    OraType type;   // the column's type: a NUMBER or a character type
+    QString column; // "OWNER"."TABLE"."COLUMN", for the error text
+};
+
 struct Translation {
     QStringList sql;             // SQLite statements to run in order (one but for MERGE)
     QList<ResultColumn> columns; // a query's result columns
     QStringList binds;           // bind names, upper-cased, in order of first appearance
     std::optional<RelationInfo> target; // the table a DML statement changes
+    std::vector<BindStore> bindStores;  // binds whose store rules run as they are bound
 };
 
 // Each throws EngineError with Oracle's code (ORA-00904, ORA-00942, ORA-00918, ...).

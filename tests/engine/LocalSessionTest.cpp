@@ -378,6 +378,82 @@ TEST_F(LocalDb, BindVariablesInAndOut)
     s->rollback();
 }
 
+// A bind that is a column's whole value is checked and converted as it is bound; the result
+// must be the one the column's store rules give any other value.
+TEST_F(LocalDb, BoundValuesFollowTheColumnsStoreRules)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table bound_t (n number(5,1), i number(3), c char(4), v varchar2(5), "
+                              "nv nvarchar2(2), x number not null)"));
+    struct Case {
+        const char *column;
+        QVariant value;
+        const char *stored; // as read back, or null when an error is expected
+        int error;
+    };
+    const Case cases[] = {
+        {"N", QStringLiteral(" 12.46 "), "12.5", 0},
+        {"N", 1234.5, "1234.5", 0},
+        {"N", 12345.0, nullptr, 1438},
+        {"N", QStringLiteral("abc"), nullptr, 1722},
+        {"N", QString(), "NULL", 0},
+        {"I", qint64(999), "999", 0},
+        {"I", qint64(1000), nullptr, 1438},
+        {"I", true, "1", 0},
+        {"C", QStringLiteral("ab"), "ab  ", 0},
+        {"C", qint64(12), "12  ", 0},
+        {"V", QStringLiteral("abcdef"), nullptr, 12899},
+        {"V", QStringLiteral("\u00e9\u00e9\u00e9"), nullptr, 12899}, // six bytes
+        {"V", 2.5, "2.5", 0},
+        {"V", QDate(2024, 1, 31), nullptr, -1}, // any outcome but a crash
+        {"NV", QStringLiteral("\u00e9\u00e9"), "\u00e9\u00e9", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " <- " + c.value.toString().toStdString());
+        std::vector<EngineBind> binds{{QStringLiteral("VAL"), c.value, {}, false}};
+        const QString sql = QStringLiteral("insert into bound_t (%1, x) values (:val, 0)").arg(QLatin1String(c.column));
+        int code = 0;
+        try {
+            s->execute(sql, binds);
+        } catch (const EngineError &e) {
+            code = e.code();
+            if (c.error == 12899) {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("\"SCOTT\".\"BOUND_T\".\"%1\"").arg(QLatin1String(c.column))))
+                    << e.text().toStdString();
+            }
+        }
+        if (c.error >= 0) {
+            EXPECT_EQ(code, c.error);
+        }
+        if (c.stored) {
+            EXPECT_EQ(value(*s, QStringLiteral("select %1 from bound_t").arg(QLatin1String(c.column))),
+                      QString::fromUtf8(c.stored));
+        }
+        s->execute(QStringLiteral("delete from bound_t"));
+    }
+    // NOT NULL still holds for a bound NULL, and a bind used twice is stored by each column's rules.
+    std::vector<EngineBind> nothing{{QStringLiteral("X"), QString(), {}, false}};
+    try {
+        s->execute(QStringLiteral("insert into bound_t (x) values (:x)"), nothing);
+        ADD_FAILURE() << "NULL went into a NOT NULL column";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 1400);
+    }
+    std::vector<EngineBind> twice{{QStringLiteral("A"), 7.25, {}, false}};
+    s->execute(QStringLiteral("insert into bound_t (n, v, x) values (:a, :a, 0)"), twice);
+    EXPECT_EQ(rows(*s, QStringLiteral("select n, v from bound_t")),
+              (QList<QStringList>{{QStringLiteral("7.3"), QStringLiteral("7.25")}}));
+    std::vector<EngineBind> upd{{QStringLiteral("V"), QStringLiteral("toolong"), {}, false}};
+    try {
+        s->execute(QStringLiteral("update bound_t set v = :v"), upd);
+        ADD_FAILURE() << "an over-long value was stored by UPDATE";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 12899);
+    }
+    s->rollback();
+    s->execute(QStringLiteral("drop table bound_t"));
+}
+
 TEST_F(LocalDb, SequencesAreNotUndoneByRollback)
 {
     auto s = connect();
