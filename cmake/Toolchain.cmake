@@ -26,6 +26,17 @@ if(VELMORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The programs allocate through mimalloc when it is installed: the SQL front end and the result
+# fetching make and free many small strings and nodes, which the C library's allocator serves
+# markedly slower. Linked as a shared library it takes the place of malloc for the whole process
+# (Qt and SQLite included). Left out under the sanitizers, which bring their own allocator.
+find_library(VELMORA_MIMALLOC NAMES mimalloc)
+function(velmora_use_allocator target)
+  if(VELMORA_MIMALLOC AND NOT VELMORA_SANITIZE AND NOT VELMORA_FUZZ)
+    target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed ${VELMORA_MIMALLOC} -Wl,--pop-state)
+  endif()
+endfunction()
+
 # velmora_layer(<name> DIR <folder> [EXCLUDE <regex>] DEPS <libs...>): one static library per
 # source folder (sub-folders included), sources globbed.
 function(velmora_layer name)
@@ -58,6 +69,7 @@ function(velmora_test name)
   target_compile_definitions(${name} PRIVATE VELMORA_TEST_APP_${_app}
                              VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  velmora_use_allocator(${name})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

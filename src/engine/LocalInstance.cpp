@@ -707,7 +707,12 @@ private:
         // Text before bytes: sqlite3_column_bytes after sqlite3_column_text gives the length of
         // the very UTF-8 buffer just returned.
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-        return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, c));
+        const int n = sqlite3_column_bytes(m_stmt, c);
+        // ASCII, most of what a database holds, is its own Latin-1: widened without decoding.
+        unsigned char high = 0;
+        for (int i = 0; i < n; ++i)
+            high |= static_cast<unsigned char>(p[i]);
+        return high < 0x80 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     }
 
     QVariant value(int c, Kind kind) const
