@@ -279,6 +279,12 @@ TokenList tokenize(const QString &sql)
             static const QString oneChars = QStringLiteral("(),.;+-*/=<>@%[]:|?");
             static const QString notEqual = QStringLiteral("<>");
             static const QString outerJoin = QStringLiteral("(+)");
+            static const std::array<bool, 128> twoStarts = [] {
+                std::array<bool, 128> starts{};
+                for (const QString &op : two)
+                    starts[op[0].unicode()] = true;
+                return starts;
+            }();
             static const std::array<qint8, 128> oneIndex = [] {
                 std::array<qint8, 128> index;
                 index.fill(-1);
@@ -293,7 +299,7 @@ TokenList tokenize(const QString &sql)
                 i += 3;
                 found = true;
             }
-            if (!found && i + 1 < n) {
+            if (!found && i + 1 < n && d.unicode() < 128 && twoStarts[d.unicode()]) {
                 for (const QString &op : two) {
                     if (op[0] == d && op[1] == s[i + 1]) {
                         t.type = Token::Op;

@@ -145,11 +145,13 @@ bool hasOuterJoinMark(const Expr *e)
     return e->elseExpr && hasOuterJoinMark(e->elseExpr.get());
 }
 
-void collectOuterJoinAliases(const Expr *e, QSet<QString> &marked, QSet<QString> &plain)
+void collectOuterJoinAliases(const Expr *e, QStringList &marked, QStringList &plain)
 {
     if (e->kind == Expr::Column) {
         const QString qual = e->parts.size() >= 2 ? e->parts[e->parts.size() - 2] : QString();
-        (e->outerJoin ? marked : plain).insert(qual);
+        QStringList &into = e->outerJoin ? marked : plain;
+        if (!into.contains(qual))
+            into << qual;
         return;
     }
     if (e->kind == Expr::Subquery || e->kind == Expr::Exists)
@@ -328,7 +330,7 @@ QString Translator::fromClause(const Select &s, Scope &scope, std::vector<const 
             rest.push_back(c);
             continue;
         }
-        QSet<QString> marked, plain;
+        QStringList marked, plain;
         collectOuterJoinAliases(c, marked, plain);
         if (marked.isEmpty()) {
             rest.push_back(c);
@@ -420,7 +422,7 @@ QString Translator::fromClause(const Select &s, Scope &scope, std::vector<const 
             // Preserved sides: every other source named in its conditions must be placed.
             bool ready = true;
             for (const Expr *c : byItem[items[i].name]) {
-                QSet<QString> marked, plain;
+                QStringList marked, plain;
                 collectOuterJoinAliases(c, marked, plain);
                 for (const QString &q : plain) {
                     const int k = sourceFor(q);
@@ -506,11 +508,13 @@ Frag Translator::column(const Expr &e, Scope &scope)
 // The operands of a left-deep chain of operators from ops (a + b - c + d), left to right, and
 // the operator before each but the first. Chains are written flat: nested parentheses, one
 // level per operator, would overflow SQLite's parser on long generated conditions.
-static void chain(const Expr &e, const QStringList &ops, std::vector<const Expr *> &operands, QStringList &operators)
+// ops: one operator, or two (op and alsoOp).
+static void chain(const Expr &e, QLatin1String op, std::vector<const Expr *> &operands, QStringList &operators,
+                  QLatin1String alsoOp = QLatin1String())
 {
     std::vector<std::pair<QString, const Expr *>> rights;
     const Expr *cur = &e;
-    while (cur->kind == Expr::Binary && ops.contains(cur->op) && cur->args.size() == 2) {
+    while (cur->kind == Expr::Binary && (cur->op == op || (alsoOp.size() && cur->op == alsoOp)) && cur->args.size() == 2) {
         rights.emplace_back(cur->op, cur->args[1].get());
         cur = cur->args[0].get();
     }
@@ -527,7 +531,7 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
         std::vector<const Expr *> operands;
         QStringList operators;
-        chain(e, {op}, operands, operators);
+        chain(e, op == QLatin1String("AND") ? QLatin1String("AND") : QLatin1String("OR"), operands, operators);
         QStringList parts;
         bool agg = false;
         for (const Expr *x : operands) {
@@ -540,7 +544,7 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     if (op == QLatin1String("||")) {
         std::vector<const Expr *> operands;
         QStringList operators;
-        chain(e, {op}, operands, operators);
+        chain(e, QLatin1String("||"), operands, operators);
         QStringList parts;
         bool agg = false;
         for (const Expr *x : operands) {
@@ -559,8 +563,10 @@ Frag Translator::binary(const Expr &e, Scope &scope)
         // Plain numbers flat; a chain with a date in it takes the typed path below, step by step.
         std::vector<const Expr *> operands;
         QStringList operators;
-        chain(e, op == QLatin1String("*") ? QStringList{QStringLiteral("*")} : QStringList{QStringLiteral("+"), QStringLiteral("-")},
-              operands, operators);
+        if (op == QLatin1String("*"))
+            chain(e, QLatin1String("*"), operands, operators);
+        else
+            chain(e, QLatin1String("+"), operands, operators, QLatin1String("-"));
         if (operands.size() > 2) {
             std::vector<Frag> frags;
             bool dates = false, agg = false;
