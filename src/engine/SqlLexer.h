@@ -33,15 +33,17 @@ struct Token {
 
     QString str() const { return text.toString(); }
     bool is(Type t, const char *s) const { return type == t && textIs(s); }
-    bool isWord(const char *s) const { return type == Ident && textIs(s); }
-    bool isOp(const char *s) const { return type == Op && textIs(s); }
+    [[gnu::always_inline]] bool isWord(const char *s) const { return type == Ident && textIs(s); }
+    [[gnu::always_inline]] bool isOp(const char *s) const { return type == Op && textIs(s); }
 
     // The parser asks these questions for nearly every token; most answers are "no" at the
     // first character, so compare in place rather than measure the literal first.
-    bool textIs(const char *s) const
+    [[gnu::always_inline]] bool textIs(const char *s) const
     {
         const QChar *p = text.data();
         const qsizetype n = text.size();
+        if (n == 0 || p[0].unicode() != static_cast<unsigned char>(s[0]))
+            return n == 0 && s[0] == 0;
         for (qsizetype i = 0; i < n; ++i)
             if (s[i] == 0 || p[i].unicode() != static_cast<unsigned char>(s[i]))
                 return false;

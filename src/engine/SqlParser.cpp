@@ -49,15 +49,15 @@ public:
 
 private:
     // ---- tokens ----
-    const Token &peek(int ahead = 0) const
+    [[gnu::always_inline]] const Token &peek(int ahead = 0) const
     {
         const size_t i = std::min(m_i + size_t(ahead), m_t.size() - 1);
         return m_t[i];
     }
     const Token &next() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
     bool atEnd() const { return peek().type == Token::End; }
-    bool word(const char *w) const { return peek().isWord(w); }
-    bool op(const char *o) const { return peek().isOp(o); }
+    [[gnu::always_inline]] bool word(const char *w) const { return peek().isWord(w); }
+    [[gnu::always_inline]] bool op(const char *o) const { return peek().isOp(o); }
     bool acceptWord(const char *w)
     {
         if (!word(w))
