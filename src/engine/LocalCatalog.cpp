@@ -10,7 +10,156 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace engine {
+
+void (*setTableTriggersHook)(sqlite3 *db, const QString &owner, const QString &table, bool enabled) = nullptr;
+
+namespace {
+
+// The options of a table or index as recorded ("TABLESPACE USERS PCTFREE 20 STORAGE (INITIAL
+// 65536) LOGGING"), read back into keyword and value pairs.
+OptionList readOptions(const QString &text)
+{
+    static const QStringList twoWords = {QStringLiteral("ENABLE ROW MOVEMENT"), QStringLiteral("DISABLE ROW MOVEMENT"),
+                                         QStringLiteral("SEGMENT CREATION"),   QStringLiteral("COMPUTE STATISTICS"),
+                                         QStringLiteral("MAPPING TABLE"),      QStringLiteral("REJECT LIMIT"),
+                                         QStringLiteral("OBJECT IDENTIFIER"),  QStringLiteral("FREELIST GROUPS")};
+    static const QStringList valued = {QStringLiteral("TABLESPACE"), QStringLiteral("PCTFREE"), QStringLiteral("PCTUSED"),
+                                       QStringLiteral("INITRANS"), QStringLiteral("MAXTRANS"), QStringLiteral("PCTTHRESHOLD"),
+                                       QStringLiteral("PCTVERSION"), QStringLiteral("PARALLEL"), QStringLiteral("INSTANCES"),
+                                       QStringLiteral("ORGANIZATION"), QStringLiteral("INCLUDING"), QStringLiteral("OVERFLOW_TABLESPACE"),
+                                       QStringLiteral("REJECT LIMIT"), QStringLiteral("CLUSTER"), QStringLiteral("CLUSTER_COLUMNS"),
+                                       QStringLiteral("SEGMENT CREATION"), QStringLiteral("OBJECT IDENTIFIER"), QStringLiteral("INITIAL"),
+                                       QStringLiteral("NEXT"), QStringLiteral("MINEXTENTS"), QStringLiteral("MAXEXTENTS"),
+                                       QStringLiteral("PCTINCREASE"), QStringLiteral("FREELISTS"), QStringLiteral("FREELIST GROUPS"),
+                                       QStringLiteral("BUFFER_POOL"), QStringLiteral("OPTIMAL"), QStringLiteral("MAXSIZE")};
+    OptionList out;
+    int i = 0;
+    const int n = int(text.size());
+    auto word = [&]() {
+        while (i < n && text[i] == QLatin1Char(' '))
+            ++i;
+        if (i < n && text[i] == QLatin1Char('(')) {
+            int depth = 0;
+            const int start = i;
+            do {
+                if (text[i] == QLatin1Char('('))
+                    ++depth;
+                else if (text[i] == QLatin1Char(')'))
+                    --depth;
+                ++i;
+            } while (i < n && depth > 0);
+            return text.mid(start, i - start);
+        }
+        const int start = i;
+        while (i < n && text[i] != QLatin1Char(' '))
+            ++i;
+        return text.mid(start, i - start);
+    };
+    while (true) {
+        QString key = word();
+        if (key.isEmpty())
+            break;
+        const int save = i;
+        const QString next = word();
+        bool joined = false;
+        for (const QString &w : twoWords)
+            if (w == key + QLatin1Char(' ') + next || w.startsWith(key + QLatin1Char(' ') + next + QLatin1Char(' '))) {
+                key += QLatin1Char(' ') + next;
+                joined = true;
+                if (w != key) {
+                    key += QLatin1Char(' ') + word();
+                }
+                break;
+            }
+        if (!joined)
+            i = save;
+        if (key == QLatin1String("STORAGE") || key == QLatin1String("EXTERNAL") || key == QLatin1String("LOB")) {
+            out << qMakePair(key, word());
+        } else if (valued.contains(key)) {
+            out << qMakePair(key, word());
+        } else if (key == QLatin1String("COMPRESS")) {
+            const int at = i;
+            const QString v = word();
+            bool number = false;
+            v.toInt(&number);
+            if (number || v == QLatin1String("BASIC") || v == QLatin1String("ADVANCED") || v.startsWith(QLatin1String("FOR_"))
+                || v.startsWith(QLatin1String("OLTP")) || v.startsWith(QLatin1String("QUERY")) || v.startsWith(QLatin1String("ARCHIVE")))
+                out << qMakePair(key, v);
+            else {
+                i = at;
+                out << qMakePair(key, QString());
+            }
+        } else {
+            out << qMakePair(key, QString());
+        }
+    }
+    return out;
+}
+
+QString writeOptions(const OptionList &options)
+{
+    QStringList parts;
+    for (const auto &o : options)
+        parts << (o.second.isEmpty() ? o.first : o.first + QLatin1Char(' ') + o.second);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The options after an ALTER: a new value replaces the old one of its keyword (and of the
+// keywords it excludes); STORAGE values merge parameter by parameter.
+OptionList mergeOptions(OptionList old, const OptionList &changes)
+{
+    static const QList<QStringList> exclusive = {
+        {QStringLiteral("LOGGING"), QStringLiteral("NOLOGGING")},
+        {QStringLiteral("CACHE"), QStringLiteral("NOCACHE")},
+        {QStringLiteral("MONITORING"), QStringLiteral("NOMONITORING")},
+        {QStringLiteral("ENABLE ROW MOVEMENT"), QStringLiteral("DISABLE ROW MOVEMENT")},
+        {QStringLiteral("PARALLEL"), QStringLiteral("NOPARALLEL"), QStringLiteral("INSTANCES")},
+        {QStringLiteral("COMPRESS"), QStringLiteral("NOCOMPRESS")},
+        {QStringLiteral("ROWDEPENDENCIES"), QStringLiteral("NOROWDEPENDENCIES")},
+    };
+    for (const auto &c : changes) {
+        if (c.first == QLatin1String("STORAGE")) {
+            OptionList storage;
+            for (const auto &o : std::as_const(old))
+                if (o.first == QLatin1String("STORAGE"))
+                    storage = readOptions(o.second.mid(1).chopped(1));
+            storage = mergeOptions(storage, readOptions(c.second.mid(1).chopped(1)));
+            old.removeIf([](const auto &o) { return o.first == QLatin1String("STORAGE"); });
+            old << qMakePair(QStringLiteral("STORAGE"), QLatin1Char('(') + writeOptions(storage) + QLatin1Char(')'));
+            continue;
+        }
+        QStringList drop{c.first};
+        for (const QStringList &group : exclusive)
+            if (group.contains(c.first) && !(c.first == QLatin1String("INSTANCES")))
+                drop = group;
+        old.removeIf([&](const auto &o) { return drop.contains(o.first); });
+        old << c;
+    }
+    return old;
+}
+
+QString optionOf(const OptionList &options, const QString &key)
+{
+    for (const auto &o : options)
+        if (o.first == key)
+            return o.second;
+    return {};
+}
+
+QString jsonList(const QStringList &items)
+{
+    QStringList quoted;
+    for (QString s : items)
+        quoted << QLatin1Char('"') + s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""))
+                + QLatin1Char('"');
+    return QLatin1Char('[') + quoted.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
 
 namespace {
 
@@ -503,9 +652,9 @@ static QString foreignKeyTriggers(const QString &owner, const QString &name, con
                                               "WHERE EXISTS (SELECT 1 FROM %2 AS c WHERE %3);")
                                    .arg(tag, quoteIdent(child), matchOld.join(QStringLiteral(" AND ")));
     QString sql;
-    sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END;")
+    sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END;")
                .arg(quoteIdent(QStringLiteral("fk$i$") + tag), quoteIdent(child), notNull.join(QStringLiteral(" AND ")), parentMissing);
-    sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END;")
+    sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END;")
                .arg(quoteIdent(QStringLiteral("fk$u$") + tag), joinQuoted(cols), quoteIdent(child), notNull.join(QStringLiteral(" AND ")),
                     parentMissing);
     QString onDel;
@@ -529,9 +678,9 @@ static QString foreignKeyTriggers(const QString &owner, const QString &name, con
             m2 << QStringLiteral("%1 = OLD.%2").arg(quoteIdent(cols[i]), quoteIdent(pcols[i]));
         onDel = QStringLiteral("DELETE FROM %1 WHERE %2;").arg(quoteIdent(child), m2.join(QStringLiteral(" AND ")));
     }
-    sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END;")
+    sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3 END;")
                .arg(quoteIdent(QStringLiteral("fk$d$") + tag), quoteIdent(parent), onDel);
-    sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END;")
+    sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END;")
                .arg(quoteIdent(QStringLiteral("fk$p$") + tag), joinQuoted(pcols), quoteIdent(parent), changed.join(QStringLiteral(" OR ")),
                     childFound);
     return sql;
@@ -550,6 +699,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
     QList<ColumnInfo> cols;
     std::vector<ConstraintDef> cons;
     std::vector<std::pair<QString, QString>> defaults; // Oracle text, SQLite text
+    QString ofTypeOption;
     if (ct.asSelect) {
         // CREATE TABLE ... AS SELECT: the columns come from the query.
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);
@@ -566,6 +716,33 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
             cols << c;
             defaults.emplace_back(QString(), QString());
         }
+    } else if (!ct.ofType.isEmpty()) {
+        // An object table: a column per attribute of the type.
+        const QString typeOwner = ct.ofType.owner.isEmpty() ? owner : ct.ofType.owner;
+        try {
+            SqlStmt attrs(m_db, QStringLiteral("SELECT attr_name, attr_type_name, length, precision, scale FROM \"SYS.DBA_TYPE_ATTRS\" "
+                                               "WHERE owner = ? AND type_name = ? ORDER BY attr_no"));
+            attrs.bindAll(typeOwner, ct.ofType.name);
+            while (attrs.step()) {
+                ColumnInfo c;
+                c.name = attrs.text(0);
+                QString typeText = attrs.text(1);
+                if (!attrs.isNull(2) && attrs.integer(2) > 0 && typeText != QLatin1String("NUMBER"))
+                    typeText += QStringLiteral("(%1)").arg(attrs.integer(2));
+                else if (!attrs.isNull(3))
+                    typeText += attrs.isNull(4) ? QStringLiteral("(%1)").arg(attrs.integer(3))
+                                                : QStringLiteral("(%1,%2)").arg(attrs.integer(3)).arg(attrs.integer(4));
+                c.type = parseOraType(typeText);
+                if (c.type.kind == OraType::Unknown)
+                    c.type = OraType::varchar2(4000);
+                cols << c;
+                defaults.emplace_back(QString(), QString());
+            }
+        } catch (const EngineError &) {
+        }
+        if (cols.isEmpty())
+            fail(902, QStringLiteral("invalid datatype"));
+        ofTypeOption = QStringLiteral("OF %1.%2").arg(typeOwner, ct.ofType.name);
     } else {
         for (const ColumnDef &cd : ct.columns) {
             for (const ColumnInfo &c : cols)
@@ -616,6 +793,18 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
     QStringList opts;
     for (const auto &o : ct.options)
         opts << (o.second.isEmpty() ? o.first : o.first + QLatin1Char(' ') + o.second);
+    if (!ofTypeOption.isEmpty())
+        opts << ofTypeOption;
+    const bool indexOrganized = optionOf(ct.options, QStringLiteral("ORGANIZATION")) == QLatin1String("INDEX");
+    if (indexOrganized) {
+        bool hasKey = false;
+        for (const ConstraintDef &c : cons)
+            hasKey = hasKey || c.kind == ConstraintDef::PrimaryKey;
+        if (!hasKey)
+            fail(25175, QStringLiteral("no PRIMARY KEY constraint found"));
+    }
+    if (ct.globalTemporary && ct.partitioning)
+        fail(14451, QStringLiteral("unsupported feature with temporary table"));
     QString tablespace;
     for (const auto &o : ct.options)
         if (o.first == QLatin1String("TABLESPACE"))
@@ -631,6 +820,12 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                                     : QVariant())
         .bind(7, opts.join(QLatin1Char(' ')))
         .run();
+    if (ct.partitioning) {
+        QStringList names;
+        for (const ColumnInfo &c : cols)
+            names << c.name;
+        recordPartitions(id, QStringLiteral("TABLE"), *ct.partitioning, ct.options, names);
+    }
     for (int i = 0; i < cols.size(); ++i) {
         const ColumnInfo &c = cols[i];
         const OraType &t = c.type;
@@ -906,8 +1101,24 @@ void LocalCatalog::alterTable(const AlterTable &at)
             .run();
         break;
     }
+    case AlterTable::ModifyColumns:
+        modifyColumns(*rel, at.columns);
+        break;
+    case AlterTable::DropColumns:
+        dropColumns(*rel, at.names, at.cascade);
+        break;
+    case AlterTable::DropConstraint:
+        dropConstraint(*rel, at.names.first(), at.cascade);
+        break;
+    case AlterTable::EnableConstraint:
+    case AlterTable::DisableConstraint:
+        setConstraintState(*rel, at.names.first(), at.action == AlterTable::EnableConstraint, at.validate);
+        break;
+    case AlterTable::RenameConstraint:
+        renameConstraint(*rel, at.names[0], at.names[1]);
+        break;
     default:
-        // Storage and other options the instance records without acting on them.
+        alterTableOptions(*rel, at);
         break;
     }
     SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), rel->objectId).run();
@@ -981,6 +1192,59 @@ void LocalCatalog::createIndex(const CreateIndex &ci)
             .bind(4, plain ? QVariant() : QVariant(c.text))
             .bind(5, c.desc ? QStringLiteral("DESC") : QStringLiteral("ASC"))
             .run();
+    }
+    if (ci.partitioning) {
+        PartitionSpec spec = *ci.partitioning;
+        QStringList keyColumns;
+        for (const IndexColumn &c : ci.columns)
+            keyColumns << c.text;
+        if (spec.local) {
+            // A local index is partitioned as its table: one index partition per table partition.
+            SqlStmt po(m_db, QStringLiteral("SELECT method, sub_method, key_columns, sub_key_columns FROM \"vm$part_objects\" WHERE object_id = ?"));
+            po.bind(1, rel->objectId);
+            if (!po.step())
+                fail(14016, QStringLiteral("underlying table of a LOCAL partitioned index must be partitioned"));
+            spec.method = po.text(0);
+            spec.subMethod = po.text(1);
+            spec.columns.clear();
+            SqlStmt keys(m_db, QStringLiteral("SELECT value FROM json_each(?)"));
+            keys.bind(1, po.text(2));
+            while (keys.step())
+                spec.columns << keys.text(0);
+            std::vector<PartitionDef> tableParts;
+            SqlStmt tp(m_db, QStringLiteral("SELECT partition_name, high_value FROM \"vm$partitions\" WHERE object_id = ? AND subpartition_name IS NULL "
+                                            "ORDER BY position"));
+            tp.bind(1, rel->objectId);
+            while (tp.step()) {
+                PartitionDef p;
+                p.name = tp.text(0);
+                p.highValue = tp.text(1);
+                tableParts.push_back(std::move(p));
+            }
+            if (!spec.partitions.empty() && spec.partitions.size() != tableParts.size())
+                fail(14024, QStringLiteral("number of partitions of LOCAL index must equal that of the underlying table"));
+            for (size_t i = 0; i < tableParts.size(); ++i) {
+                if (i < spec.partitions.size()) {
+                    if (!spec.partitions[i].name.isEmpty())
+                        tableParts[i].name = spec.partitions[i].name;
+                    tableParts[i].options = spec.partitions[i].options;
+                    tableParts[i].subpartitions = spec.partitions[i].subpartitions;
+                } else if (!spec.storeIn.isEmpty()) {
+                    tableParts[i].options << qMakePair(QStringLiteral("TABLESPACE"), spec.storeIn[int(i) % spec.storeIn.size()]);
+                }
+            }
+            spec.partitions = tableParts;
+            spec.subColumns.clear();
+            recordPartitions(id, QStringLiteral("INDEX"), spec, ci.options, keyColumns + spec.columns);
+        } else {
+            if (spec.method == QLatin1String("RANGE") && !spec.partitions.empty()
+                && !spec.partitions.back().highValue.toUpper().contains(QLatin1String("MAXVALUE")))
+                fail(14021, QStringLiteral("MAXVALUE must be specified for all columns"));
+            for (const QString &c : spec.columns)
+                if (!keyColumns.contains(c))
+                    fail(14038, QStringLiteral("GLOBAL partitioned index must be prefixed"));
+            recordPartitions(id, QStringLiteral("INDEX"), spec, ci.options, keyColumns);
+        }
     }
 }
 
@@ -1365,6 +1629,8 @@ void LocalCatalog::drop(const DropStatement &d)
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$indexes\" WHERE object_id = ?")).bindAll(id).run();
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$ind_columns\" WHERE index_id = ?")).bindAll(id).run();
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$partitions\" WHERE object_id = ?")).bindAll(id).run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$part_objects\" WHERE object_id = ?")).bindAll(id).run();
         return;
     }
     // TABLE or VIEW
@@ -1423,6 +1689,10 @@ void LocalCatalog::drop(const DropStatement &d)
     }
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
+    // Partitions of the table and of its indexes.
+    exec(QStringLiteral("DELETE FROM \"vm$partitions\" WHERE object_id NOT IN (SELECT object_id FROM \"vm$objects\")"));
+    exec(QStringLiteral("DELETE FROM \"vm$part_objects\" WHERE object_id NOT IN (SELECT object_id FROM \"vm$objects\")"));
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$table_stats\" WHERE object_id = ?")).bindAll(id).run();
     m_relations.clear();
 }
 
@@ -1469,6 +1739,791 @@ void LocalCatalog::truncate(const ObjectName &table)
         fail(2266, QStringLiteral("unique/primary keys in table referenced by enabled foreign keys"));
     // TRUNCATE removes rows without firing the row checks of referencing tables.
     exec(QStringLiteral("DELETE FROM %1").arg(quoteIdent(rel->storage)));
+}
+
+// ---------------------------------------------------------------- table storage rebuilds
+
+namespace {
+
+QString affinityOfDataType(const QString &dataType)
+{
+    static const QStringList numeric = {QStringLiteral("NUMBER"), QStringLiteral("FLOAT"), QStringLiteral("BINARY_FLOAT"),
+                                        QStringLiteral("BINARY_DOUBLE"), QStringLiteral("INTEGER")};
+    if (numeric.contains(dataType))
+        return QStringLiteral("NUMERIC");
+    if (dataType == QLatin1String("BLOB") || dataType == QLatin1String("RAW") || dataType == QLatin1String("LONG RAW"))
+        return QStringLiteral("BLOB");
+    return QStringLiteral("TEXT");
+}
+
+// A NOT NULL constraint as recorded: a check of one column's "COL" IS NOT NULL.
+bool isNotNullCheck(const QString &type, const QString &search, const QString &column)
+{
+    return type == QLatin1String("C") && search == quoteIdent(column) + QStringLiteral(" IS NOT NULL");
+}
+
+} // namespace
+
+struct LocalCatalog::ConstraintRow {
+    QString name, type, search, status, rOwner, rName, deleteRule, indexName;
+    QStringList columns;
+    bool enabled() const { return status == QLatin1String("ENABLED"); }
+};
+
+QList<LocalCatalog::ConstraintRow> LocalCatalog::constraintsOf(const QString &owner, const QString &table)
+{
+    QList<ConstraintRow> out;
+    SqlStmt st(m_db, QStringLiteral("SELECT constraint_name, constraint_type, search_condition, status, r_owner, r_constraint_name, "
+                                    "delete_rule, index_name FROM \"vm$constraints\" WHERE owner = ? AND table_name = ? ORDER BY rowid"));
+    st.bindAll(owner, table);
+    while (st.step()) {
+        ConstraintRow r{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6), st.text(7), {}};
+        SqlStmt cols(m_db, QStringLiteral("SELECT column_name FROM \"vm$cons_columns\" WHERE owner = ? AND constraint_name = ? ORDER BY position"));
+        cols.bindAll(owner, r.name);
+        while (cols.step())
+            r.columns << cols.text(0);
+        out << r;
+    }
+    return out;
+}
+
+// The columns a foreign key refers to: those of the referenced key.
+QStringList LocalCatalog::keyColumns(const QString &owner, const QString &constraint)
+{
+    QStringList cols;
+    SqlStmt st(m_db, QStringLiteral("SELECT column_name FROM \"vm$cons_columns\" WHERE owner = ? AND constraint_name = ? ORDER BY position"));
+    st.bindAll(owner, constraint);
+    while (st.step())
+        cols << st.text(0);
+    return cols;
+}
+
+// Makes a table's SQLite storage anew from the catalog: its columns with their NOT NULL, the
+// enabled primary, unique and check constraints, the triggers of its enabled foreign keys (as
+// child and as parent), and its other indexes and triggers as they were. Rows keep their rowids,
+// so ROWIDs stay valid. Rows that break a constraint being enabled fail the statement with
+// Oracle's "cannot validate" error and leave everything as it was.
+void LocalCatalog::rebuildStorage(qint64 tableId)
+{
+    m_relations.clear();
+    const QString owner = queryValue(m_db, QStringLiteral("SELECT owner FROM \"vm$tables\" WHERE object_id = ?"), {tableId}).toString();
+    const QString table = queryValue(m_db, QStringLiteral("SELECT table_name FROM \"vm$tables\" WHERE object_id = ?"), {tableId}).toString();
+    auto rel = relationByName(owner, table);
+    if (!rel)
+        fail(942, QStringLiteral("table or view does not exist"));
+    const QString storage = rel->storage;
+    const QString fresh = storage + QStringLiteral("$rebuild");
+
+    // Column definitions.
+    QStringList defs, names;
+    SqlStmt cols(m_db, QStringLiteral("SELECT column_name, data_type, nullable FROM \"vm$columns\" WHERE object_id = ? ORDER BY column_id"));
+    cols.bind(1, tableId);
+    while (cols.step()) {
+        defs << quoteIdent(cols.text(0)) + QLatin1Char(' ') + affinityOfDataType(cols.text(1))
+                + (cols.text(2) == QLatin1String("N") ? QStringLiteral(" NOT NULL") : QString());
+        names << quoteIdent(cols.text(0));
+    }
+    const QList<ConstraintRow> cons = constraintsOf(owner, table);
+    QSet<QString> managedIndexes;
+    for (const ConstraintRow &c : cons) {
+        const QString tag = quoteIdent(owner + QLatin1Char('.') + c.name);
+        managedIndexes.insert(owner + QLatin1Char('.') + c.name);
+        if (!c.indexName.isEmpty())
+            managedIndexes.insert(owner + QLatin1Char('.') + c.indexName);
+        if (!c.enabled())
+            continue;
+        if (c.type == QLatin1String("P"))
+            defs << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(tag, joinQuoted(c.columns));
+        else if (c.type == QLatin1String("U"))
+            defs << QStringLiteral("CONSTRAINT %1 UNIQUE (%2)").arg(tag, joinQuoted(c.columns));
+        else if (c.type == QLatin1String("C") && !c.search.isEmpty()
+                 && !(c.columns.size() == 1 && isNotNullCheck(c.type, c.search, c.columns.first()))) {
+            const Statement probe = parseStatement(QStringLiteral("SELECT 1 FROM DUAL WHERE ") + c.search);
+            defs << QStringLiteral("CONSTRAINT %1 CHECK (%2)")
+                        .arg(tag, translateColumnExpression(*probe.select->where, rel->columns, *this, nullptr, c.search));
+        }
+    }
+
+    // What hangs on the table and is not made from constraints: kept as it is.
+    QStringList keep;
+    SqlStmt extra(m_db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') "
+                                       "AND sql IS NOT NULL"));
+    extra.bind(1, storage);
+    while (extra.step()) {
+        const QString name = extra.text(0);
+        if (managedIndexes.contains(name) || name.startsWith(QLatin1String("ck$")) || name.startsWith(QLatin1String("nn$"))
+            || name.startsWith(QLatin1String("fk$")))
+            continue;
+        keep << extra.text(1);
+    }
+
+    execSql(m_db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(fresh)));
+        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(fresh), defs.join(QStringLiteral(", "))));
+        try {
+            exec(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
+                     .arg(quoteIdent(fresh), names.join(QStringLiteral(", ")), quoteIdent(storage)));
+        } catch (const EngineError &e) {
+            // Name the constraint the rows break, as Oracle does when it validates one.
+            static const QRegularExpression named(QStringLiteral("(UNIQUE|CHECK) constraint failed: (?:index ')?([^' \\],]+)"));
+            const auto m = named.match(e.text());
+            exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(fresh)));
+            if (e.text().contains(QLatin1String("NOT NULL")))
+                fail(2296, QStringLiteral("cannot enable (%1.) - null values found").arg(owner));
+            if (m.hasMatch() && m.captured(1) == QLatin1String("CHECK"))
+                fail(2293, QStringLiteral("cannot validate (%1) - check constraint violated").arg(m.captured(2)));
+            if (m.hasMatch()) {
+                QString which = m.captured(2);
+                for (const ConstraintRow &c : cons)
+                    if (c.type == QLatin1String("P") && which.startsWith(owner + QLatin1Char('.') + c.name))
+                        fail(2437, QStringLiteral("cannot validate (%1.%2) - primary key violated").arg(owner, c.name));
+                for (const ConstraintRow &c : cons)
+                    if (c.type == QLatin1String("U") && which.startsWith(owner + QLatin1Char('.') + c.name))
+                        fail(2299, QStringLiteral("cannot validate (%1.%2) - duplicate keys found").arg(owner, c.name));
+                fail(2299, QStringLiteral("cannot validate (%1) - duplicate keys found").arg(which));
+            }
+            throw;
+        }
+        exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(storage)));
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(fresh), quoteIdent(storage)));
+        for (const QString &sql : std::as_const(keep))
+            exec(sql);
+        // Foreign keys: this table's own, and those of the tables that refer to it.
+        QList<QPair<QString, ConstraintRow>> fks; // child owner, constraint
+        for (const ConstraintRow &c : cons)
+            if (c.type == QLatin1String("R"))
+                fks << qMakePair(owner, c);
+        SqlStmt refs(m_db, QStringLiteral("SELECT c.owner, c.table_name FROM \"vm$constraints\" c WHERE c.constraint_type = 'R' "
+                                          "AND c.r_owner = ? AND c.r_constraint_name IN (SELECT constraint_name FROM \"vm$constraints\" "
+                                          "WHERE owner = ? AND table_name = ? AND constraint_type IN ('P', 'U')) "
+                                          "AND NOT (c.owner = ? AND c.table_name = ?)"));
+        refs.bindAll(owner, owner, table, owner, table);
+        QList<QPair<QString, QString>> children;
+        while (refs.step())
+            children << qMakePair(refs.text(0), refs.text(1));
+        for (const auto &child : std::as_const(children))
+            for (const ConstraintRow &c : constraintsOf(child.first, child.second))
+                if (c.type == QLatin1String("R") && c.rOwner == owner)
+                    fks << qMakePair(child.first, c);
+        for (const auto &fk : std::as_const(fks)) {
+            const ConstraintRow &c = fk.second;
+            const QString tag = fk.first + QLatin1Char('.') + c.name;
+            for (const char *kind : {"fk$i$", "fk$u$", "fk$d$", "fk$p$"})
+                exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(QLatin1String(kind) + tag)));
+            if (!c.enabled())
+                continue;
+            const QString parentTable = queryValue(m_db, QStringLiteral("SELECT table_name FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
+                                                   {c.rOwner, c.rName})
+                                            .toString();
+            const ConstraintDef::OnDelete rule = c.deleteRule == QLatin1String("CASCADE") ? ConstraintDef::Cascade
+                : c.deleteRule == QLatin1String("SET NULL")                                ? ConstraintDef::SetNull
+                                                                                            : ConstraintDef::NoAction;
+            const QString childTable = queryValue(m_db, QStringLiteral("SELECT table_name FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
+                                                  {fk.first, c.name})
+                                           .toString();
+            exec(foreignKeyTriggers(fk.first, c.name, fk.first + QLatin1Char('.') + childTable, c.columns,
+                                    c.rOwner + QLatin1Char('.') + parentTable, keyColumns(c.rOwner, c.rName), rule));
+        }
+    } catch (...) {
+        execSql(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    execSql(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    m_relations.clear();
+}
+
+void LocalCatalog::modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns)
+{
+    for (const ColumnDef &cd : columns) {
+        const ColumnInfo *old = nullptr;
+        for (const ColumnInfo &ci : rel.columns)
+            if (ci.name == cd.name)
+                old = &ci;
+        if (!old)
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(cd.name));
+        const QString col = quoteIdent(cd.name);
+        const bool hasRows = queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(quoteIdent(rel.storage), col)).isValid();
+        if (cd.hasType) {
+            const OraType &t = cd.type;
+            const OraType &o = old->type;
+            const bool sameFamily = (t.isNumeric() && o.isNumeric()) || (t.isCharacter() && o.isCharacter() && t.kind != OraType::Clob
+                                                                         && o.kind != OraType::Clob)
+                || t.kind == o.kind;
+            if (!sameFamily && hasRows)
+                fail(1439, QStringLiteral("column to be modified must be empty to change datatype"));
+            if (t.isCharacter() && t.length > 0 && hasRows
+                && queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE length(%2) > ? LIMIT 1").arg(quoteIdent(rel.storage), col), {t.length})
+                       .isValid())
+                fail(1441, QStringLiteral("cannot decrease column length because some value is too big"));
+            if (t.isNumeric() && o.isNumeric() && hasRows
+                && ((t.precision > 0 && (o.precision <= 0 || t.precision < o.precision)) || (t.scale >= 0 && t.scale < o.scale)))
+                fail(1440, QStringLiteral("column to be modified must be empty to decrease precision or scale"));
+            int dataLength = t.length;
+            if (t.isNumeric())
+                dataLength = 22;
+            else if (t.kind == OraType::Date)
+                dataLength = 7;
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET data_type = ?, data_length = ?, data_precision = ?, data_scale = ?, "
+                                         "char_used = ?, char_length = ?, type_text = ? WHERE object_id = ? AND column_name = ?"))
+                .bind(1, t.name())
+                .bind(2, dataLength)
+                .bind(3, t.precision >= 0 && t.kind != OraType::Timestamp ? QVariant(t.precision) : QVariant())
+                .bind(4, t.kind == OraType::Number && t.scale != -1 ? QVariant(t.scale) : QVariant())
+                .bind(5, t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long
+                             ? QVariant(t.charSemantics ? QStringLiteral("C") : QStringLiteral("B"))
+                             : QVariant())
+                .bind(6, t.isCharacter() ? t.length : 0)
+                .bind(7, t.sqlText())
+                .bind(8, rel.objectId)
+                .bind(9, cd.name)
+                .run();
+        }
+        if (cd.defaultExpr) {
+            const QString dflt = translateColumnExpression(*cd.defaultExpr, {}, *this, nullptr, cd.defaultText);
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET data_default = ?, default_sqlite = ? WHERE object_id = ? AND column_name = ?"))
+                .bindAll(cd.defaultText, dflt, rel.objectId, cd.name)
+                .run();
+        }
+        bool notNull = false;
+        for (const ConstraintDef &c : cd.constraints) {
+            if (c.kind == ConstraintDef::NotNull) {
+                notNull = true;
+                if (!old->nullable)
+                    fail(1442, QStringLiteral("column to be modified to NOT NULL is already NOT NULL"));
+                recordConstraint(rel.owner, constraintName(c), c, rel.objectId, rel.name);
+            } else {
+                recordConstraint(rel.owner, constraintName(c), c, rel.objectId, rel.name);
+            }
+        }
+        if (notNull)
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET nullable = 'N' WHERE object_id = ? AND column_name = ?")).bindAll(rel.objectId, cd.name).run();
+        if (cd.explicitNull) {
+            if (old->nullable)
+                fail(1451, QStringLiteral("column to be modified to NULL cannot be modified to NULL"));
+            for (const ConstraintRow &c : constraintsOf(rel.owner, rel.name))
+                if (c.type == QLatin1String("P") && c.columns.contains(cd.name) && c.enabled())
+                    fail(1451, QStringLiteral("column to be modified to NULL cannot be modified to NULL"));
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$cons_columns\" WHERE owner = ? AND constraint_name IN (SELECT constraint_name FROM "
+                                         "\"vm$constraints\" WHERE owner = ? AND table_id = ? AND constraint_type = 'C' AND search_condition = ?)"))
+                .bindAll(rel.owner, rel.owner, rel.objectId, QString(col + QStringLiteral(" IS NOT NULL")))
+                .run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$constraints\" WHERE owner = ? AND table_id = ? AND constraint_type = 'C' AND search_condition = ?"))
+                .bindAll(rel.owner, rel.objectId, QString(col + QStringLiteral(" IS NOT NULL")))
+                .run();
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET nullable = 'Y' WHERE object_id = ? AND column_name = ?")).bindAll(rel.objectId, cd.name).run();
+        }
+    }
+    rebuildStorage(rel.objectId);
+}
+
+void LocalCatalog::dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade)
+{
+    for (const QString &name : names) {
+        bool found = false;
+        for (const ColumnInfo &ci : rel.columns)
+            found = found || ci.name == name;
+        if (!found)
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+    }
+    if (names.size() >= rel.columns.size())
+        fail(12983, QStringLiteral("cannot drop all columns in a table"));
+    for (ConstraintRow c : constraintsOf(rel.owner, rel.name)) {
+        if (c.type == QLatin1String("C") && c.columns.isEmpty() && !c.search.isEmpty()) {
+            // A check names its columns in its condition.
+            const Statement probe = parseStatement(QStringLiteral("SELECT 1 FROM DUAL WHERE ") + c.search);
+            std::function<void(const Expr *)> collect = [&](const Expr *e) {
+                if (!e)
+                    return;
+                if (e->kind == Expr::Column && !e->parts.isEmpty() && !c.columns.contains(e->parts.last()))
+                    c.columns << e->parts.last();
+                for (const auto &a : e->args)
+                    collect(a.get());
+                collect(e->elseExpr.get());
+            };
+            collect(probe.select->where.get());
+        }
+        bool uses = false;
+        for (const QString &n : names)
+            uses = uses || c.columns.contains(n);
+        if (!uses)
+            continue;
+        bool all = true;
+        for (const QString &col : c.columns)
+            all = all && names.contains(col);
+        if (!all)
+            fail(12991, QStringLiteral("column is referenced in a multi-column constraint"));
+        if ((c.type == QLatin1String("P") || c.type == QLatin1String("U")) && !cascade
+            && queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$constraints\" WHERE constraint_type = 'R' AND r_owner = ? AND r_constraint_name = ?"),
+                          {rel.owner, c.name})
+                   .isValid())
+            fail(12992, QStringLiteral("cannot drop parent key column"));
+        dropConstraintRows(rel.owner, c.name, true);
+    }
+    // Indexes on a dropped column go with it.
+    SqlStmt ix(m_db, QStringLiteral("SELECT DISTINCT i.object_id, i.owner, i.index_name FROM \"vm$indexes\" i JOIN \"vm$ind_columns\" c "
+                                    "ON c.index_id = i.object_id WHERE i.table_id = ? AND c.column_name IN (SELECT value FROM json_each(?))"));
+    ix.bindAll(rel.objectId, jsonList(names));
+    QList<QPair<qint64, QString>> indexes;
+    while (ix.step())
+        indexes << qMakePair(ix.integer(0), ix.text(1) + QLatin1Char('.') + ix.text(2));
+    for (const auto &i : std::as_const(indexes)) {
+        exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdent(i.second)));
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$indexes\" WHERE object_id = ?")).bind(1, i.first).run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$ind_columns\" WHERE index_id = ?")).bind(1, i.first).run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bind(1, i.first).run();
+    }
+    for (const QString &name : names) {
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?")).bindAll(rel.objectId, name).run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$comments\" WHERE owner = ? AND table_name = ? AND column_name = ?"))
+            .bindAll(rel.owner, rel.name, name)
+            .run();
+    }
+    // Column numbers close up, as Oracle shows them after a drop.
+    exec(QStringLiteral("UPDATE \"vm$columns\" SET column_id = -column_id WHERE object_id = %1").arg(rel.objectId));
+    exec(QStringLiteral("UPDATE \"vm$columns\" SET column_id = (SELECT count(*) FROM \"vm$columns\" c2 WHERE c2.object_id = \"vm$columns\".object_id "
+                        "AND c2.column_id >= \"vm$columns\".column_id) WHERE object_id = %1")
+             .arg(rel.objectId));
+    rebuildStorage(rel.objectId);
+}
+
+// Removes a constraint from the catalog, with the index Oracle made for a key.
+void LocalCatalog::dropConstraintRows(const QString &owner, const QString &name, bool cascade)
+{
+    const QString type = queryValue(m_db, QStringLiteral("SELECT constraint_type FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
+                                    {owner, name})
+                             .toString();
+    if (type == QLatin1String("P") || type == QLatin1String("U")) {
+        SqlStmt refs(m_db, QStringLiteral("SELECT owner, constraint_name FROM \"vm$constraints\" WHERE constraint_type = 'R' AND r_owner = ? "
+                                          "AND r_constraint_name = ?"));
+        refs.bindAll(owner, name);
+        QList<QPair<QString, QString>> children;
+        while (refs.step())
+            children << qMakePair(refs.text(0), refs.text(1));
+        if (!children.isEmpty() && !cascade)
+            fail(2273, QStringLiteral("this unique/primary key is referenced by some foreign keys"));
+        for (const auto &c : std::as_const(children)) {
+            for (const char *kind : {"fk$i$", "fk$u$", "fk$d$", "fk$p$"})
+                exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(QLatin1String(kind) + c.first + QLatin1Char('.') + c.second)));
+            dropConstraintRows(c.first, c.second, false);
+        }
+        const QVariant iid = queryValue(m_db, QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"), {owner, name});
+        if (iid.isValid()) {
+            exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdent(owner + QLatin1Char('.') + name)));
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$indexes\" WHERE object_id = ?")).bind(1, iid).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$ind_columns\" WHERE index_id = ?")).bind(1, iid).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bind(1, iid).run();
+        }
+    }
+    for (const char *kind : {"fk$i$", "fk$u$", "fk$d$", "fk$p$", "ck$I$", "ck$U$", "nn$I$", "nn$U$"})
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(QLatin1String(kind) + owner + QLatin1Char('.') + name)));
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$cons_columns\" WHERE owner = ? AND constraint_name = ?")).bindAll(owner, name).run();
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?")).bindAll(owner, name).run();
+}
+
+void LocalCatalog::dropConstraint(const RelationInfo &rel, const QString &name, bool cascade)
+{
+    bool found = false;
+    for (const ConstraintRow &c : constraintsOf(rel.owner, rel.name)) {
+        if (c.name != name)
+            continue;
+        found = true;
+        if (c.columns.size() == 1 && isNotNullCheck(c.type, c.search, c.columns.first()))
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET nullable = 'Y' WHERE object_id = ? AND column_name = ?"))
+                .bindAll(rel.objectId, c.columns.first())
+                .run();
+    }
+    if (!found)
+        fail(2443, QStringLiteral("Cannot drop constraint  - nonexistent constraint"));
+    dropConstraintRows(rel.owner, name, cascade);
+    rebuildStorage(rel.objectId);
+}
+
+void LocalCatalog::setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate)
+{
+    ConstraintRow row;
+    bool found = false;
+    for (const ConstraintRow &c : constraintsOf(rel.owner, rel.name))
+        if (c.name == name) {
+            row = c;
+            found = true;
+        }
+    if (!found)
+        fail(2431, QStringLiteral("cannot disable constraint (%1) - no such constraint").arg(name));
+    if (!enable && (row.type == QLatin1String("P") || row.type == QLatin1String("U"))) {
+        SqlStmt refs(m_db, QStringLiteral("SELECT 1 FROM \"vm$constraints\" WHERE constraint_type = 'R' AND status = 'ENABLED' AND r_owner = ? "
+                                          "AND r_constraint_name = ?"));
+        refs.bindAll(rel.owner, name);
+        if (refs.step())
+            fail(2297, QStringLiteral("cannot disable constraint (%1.%2) - dependencies exist").arg(rel.owner, name));
+    }
+    if (enable && row.type == QLatin1String("R") && validate) {
+        const QString parentTable = queryValue(m_db, QStringLiteral("SELECT table_name FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
+                                               {row.rOwner, row.rName})
+                                        .toString();
+        const QStringList pcols = keyColumns(row.rOwner, row.rName);
+        QStringList match, notNull;
+        for (int i = 0; i < pcols.size() && i < row.columns.size(); ++i) {
+            match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(row.columns[i]));
+            notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(row.columns[i]));
+        }
+        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
+                                 .arg(quoteIdent(rel.storage), notNull.join(QStringLiteral(" AND ")),
+                                      quoteIdent(row.rOwner + QLatin1Char('.') + parentTable), match.join(QStringLiteral(" AND "))))
+                .isValid())
+            fail(2298, QStringLiteral("cannot validate (%1.%2) - parent keys not found").arg(rel.owner, name));
+    }
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET status = ?, validated = ?, last_change = ? WHERE owner = ? AND constraint_name = ?"))
+        .bindAll(enable ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED"),
+                 enable && validate ? QStringLiteral("VALIDATED") : QStringLiteral("NOT VALIDATED"), now(), rel.owner, name)
+        .run();
+    if (row.columns.size() == 1 && isNotNullCheck(row.type, row.search, row.columns.first()))
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET nullable = ? WHERE object_id = ? AND column_name = ?"))
+            .bindAll(enable ? QStringLiteral("N") : QStringLiteral("Y"), rel.objectId, row.columns.first())
+            .run();
+    rebuildStorage(rel.objectId);
+}
+
+void LocalCatalog::renameConstraint(const RelationInfo &rel, const QString &from, const QString &to)
+{
+    if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ? AND table_id = ?"),
+                    {rel.owner, from, rel.objectId})
+             .isValid())
+        fail(23292, QStringLiteral("The constraint does not exist"));
+    if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"), {rel.owner, to}).isValid())
+        fail(2264, QStringLiteral("name already used by an existing constraint"));
+    // The triggers carry the old name: they are made anew by the rebuild.
+    for (const char *kind : {"fk$i$", "fk$u$", "fk$d$", "fk$p$"})
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(QLatin1String(kind) + rel.owner + QLatin1Char('.') + from)));
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET constraint_name = ?, generated = 'USER NAME' WHERE owner = ? AND constraint_name = ?"))
+        .bindAll(to, rel.owner, from)
+        .run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET r_constraint_name = ? WHERE r_owner = ? AND r_constraint_name = ?"))
+        .bindAll(to, rel.owner, from)
+        .run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$cons_columns\" SET constraint_name = ? WHERE owner = ? AND constraint_name = ?"))
+        .bindAll(to, rel.owner, from)
+        .run();
+    rebuildStorage(rel.objectId);
+}
+
+// ---------------------------------------------------------------- options and partitions
+
+void upgradeCatalog(sqlite3 *db)
+{
+    execSql(db, QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"vm$part_objects\" (object_id INTEGER PRIMARY KEY, object_type TEXT, method TEXT, "
+        "sub_method TEXT, key_columns TEXT, sub_key_columns TEXT, def_subpartition_count INTEGER, locality TEXT, "
+        "interval_text TEXT, options TEXT);"
+        "CREATE TABLE IF NOT EXISTS \"vm$partitions\" (object_id INTEGER, partition_name TEXT, subpartition_name TEXT, "
+        "position INTEGER, sub_position INTEGER, high_value TEXT, tablespace_name TEXT, options TEXT, num_rows INTEGER, "
+        "last_analyzed TEXT);"
+        "CREATE INDEX IF NOT EXISTS \"vm$partitions_object\" ON \"vm$partitions\" (object_id);"
+        "CREATE TABLE IF NOT EXISTS \"vm$table_stats\" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER, "
+        "empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);"));
+}
+
+void LocalCatalog::recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec, const OptionList &defaults,
+                                    const QStringList &tableColumns)
+{
+    for (const QString &c : spec.columns + spec.subColumns)
+        if (!tableColumns.contains(c))
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
+    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$part_objects\" VALUES (?,?,?,?,?,?,?,?,?,?)"))
+        .bind(1, objectId)
+        .bind(2, objectType)
+        .bind(3, spec.method)
+        .bind(4, spec.subMethod.isEmpty() ? QVariant() : QVariant(spec.subMethod))
+        .bind(5, jsonList(spec.columns))
+        .bind(6, jsonList(spec.subColumns))
+        .bind(7, spec.subMethod.isEmpty() ? 0 : std::max<qsizetype>(spec.subpartitionCount, qsizetype(spec.subTemplate.size())))
+        .bind(8, spec.local ? QStringLiteral("LOCAL") : QStringLiteral("GLOBAL"))
+        .bind(9, spec.interval.isEmpty() ? QVariant() : QVariant(spec.interval))
+        .bind(10, writeOptions(defaults))
+        .run();
+    std::vector<PartitionDef> parts = spec.partitions;
+    if (parts.empty()) {
+        // PARTITIONS n: system-named partitions, the tablespaces of STORE IN taken in turn.
+        for (int i = 0; i < spec.partitionCount; ++i) {
+            PartitionDef p;
+            if (!spec.storeIn.isEmpty())
+                p.options << qMakePair(QStringLiteral("TABLESPACE"), spec.storeIn[i % spec.storeIn.size()]);
+            parts.push_back(std::move(p));
+        }
+    }
+    QSet<QString> names;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PartitionDef &p = parts[i];
+        if (spec.method == QLatin1String("RANGE") && i + 1 < parts.size() && p.highValue.toUpper().contains(QLatin1String("MAXVALUE"))
+            && spec.columns.size() == 1)
+            fail(14037, QStringLiteral("partition bound of partition \"%1\" is too high").arg(parts[i + 1].name));
+        const QString name = p.name.isEmpty() ? QStringLiteral("SYS_P%1").arg(newObjectId()) : p.name;
+        if (names.contains(name))
+            fail(14012, QStringLiteral("resulting partition name conflicts with that of an existing partition"));
+        names.insert(name);
+        PartitionDef named = p;
+        named.name = name;
+        addPartitionRows(objectId, named, int(i) + 1, spec, defaults);
+    }
+}
+
+// One partition with its subpartitions: named ones, the template's, or n system-named ones.
+void LocalCatalog::addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec,
+                                    const OptionList &defaults)
+{
+    QString tablespace = optionOf(p.options, QStringLiteral("TABLESPACE"));
+    if (tablespace.isEmpty())
+        tablespace = optionOf(defaults, QStringLiteral("TABLESPACE"));
+    if (tablespace.isEmpty())
+        tablespace = QStringLiteral("USERS");
+    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$partitions\" (object_id, partition_name, subpartition_name, position, sub_position, "
+                                 "high_value, tablespace_name, options) VALUES (?,?,NULL,?,NULL,?,?,?)"))
+        .bindAll(objectId, p.name, position, p.highValue.isEmpty() ? QVariant() : QVariant(p.highValue), tablespace, writeOptions(p.options))
+        .run();
+    if (spec.subMethod.isEmpty())
+        return;
+    std::vector<PartitionDef> subs = p.subpartitions;
+    if (subs.empty() && !spec.subTemplate.empty()) {
+        for (const PartitionDef &t : spec.subTemplate) {
+            PartitionDef s = t;
+            s.name = p.name + QLatin1Char('_') + t.name;
+            subs.push_back(std::move(s));
+        }
+    }
+    if (subs.empty()) {
+        const int count = p.subpartitionCount > 0 ? p.subpartitionCount : std::max(spec.subpartitionCount, 1);
+        for (int i = 0; i < count; ++i) {
+            PartitionDef s;
+            if (!spec.subStoreIn.isEmpty())
+                s.options << qMakePair(QStringLiteral("TABLESPACE"), spec.subStoreIn[i % spec.subStoreIn.size()]);
+            if (spec.subMethod == QLatin1String("LIST") && count == 1)
+                s.highValue = QStringLiteral("DEFAULT");
+            subs.push_back(std::move(s));
+        }
+    }
+    QSet<QString> names;
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const PartitionDef &s = subs[i];
+        const QString name = s.name.isEmpty() ? QStringLiteral("SYS_SUBP%1").arg(newObjectId()) : s.name;
+        if (names.contains(name))
+            fail(14012, QStringLiteral("resulting partition name conflicts with that of an existing partition"));
+        names.insert(name);
+        QString subTablespace = optionOf(s.options, QStringLiteral("TABLESPACE"));
+        if (subTablespace.isEmpty())
+            subTablespace = tablespace;
+        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$partitions\" (object_id, partition_name, subpartition_name, position, sub_position, "
+                                     "high_value, tablespace_name, options) VALUES (?,?,?,?,?,?,?,?)"))
+            .bindAll(objectId, p.name, name, position, int(i) + 1, s.highValue.isEmpty() ? QVariant() : QVariant(s.highValue),
+                     subTablespace, writeOptions(s.options))
+            .run();
+    }
+}
+
+// The rows of a table that fall in one of its partitions, as an SQLite condition over the table's
+// columns; empty when the partitioning cannot say (hash), so the caller leaves the rows.
+QString LocalCatalog::partitionCondition(const RelationInfo &rel, const QString &partition)
+{
+    const QString method = queryValue(m_db, QStringLiteral("SELECT method FROM \"vm$part_objects\" WHERE object_id = ?"), {rel.objectId}).toString();
+    QStringList keys;
+    SqlStmt k(m_db, QStringLiteral("SELECT value FROM \"vm$part_objects\", json_each(key_columns) WHERE object_id = ?"));
+    k.bind(1, rel.objectId);
+    while (k.step())
+        keys << k.text(0);
+    if (keys.isEmpty() || method == QLatin1String("HASH"))
+        return {};
+    QList<QPair<QString, QString>> bounds; // partition, high value in order
+    SqlStmt b(m_db, QStringLiteral("SELECT partition_name, high_value FROM \"vm$partitions\" WHERE object_id = ? AND subpartition_name IS NULL "
+                                   "ORDER BY position"));
+    b.bind(1, rel.objectId);
+    while (b.step())
+        bounds << qMakePair(b.text(0), b.text(1));
+    QStringList quotedKeys;
+    for (const QString &key : std::as_const(keys))
+        quotedKeys << quoteIdent(key);
+    const QString keyList = keys.size() == 1 ? quotedKeys.first() : QLatin1Char('(') + quotedKeys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    auto translate = [&](const QString &oracle) {
+        const Statement probe = parseStatement(QStringLiteral("SELECT 1 FROM DUAL WHERE ") + oracle);
+        return translateColumnExpression(*probe.select->where, rel.columns, *this, nullptr, oracle);
+    };
+    auto below = [&](const QString &high) -> QString {
+        if (high.toUpper().contains(QLatin1String("MAXVALUE")))
+            return QStringLiteral("1");
+        return translate(keyList.isEmpty() ? QString() : (keys.size() == 1 ? keys.first() : QLatin1Char('(') + keys.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                         + QStringLiteral(" < ") + (keys.size() == 1 ? high : QLatin1Char('(') + high + QLatin1Char(')')));
+    };
+    for (int i = 0; i < bounds.size(); ++i) {
+        if (bounds[i].first != partition)
+            continue;
+        if (method == QLatin1String("RANGE")) {
+            QString cond = QLatin1Char('(') + below(bounds[i].second) + QLatin1Char(')');
+            if (i > 0)
+                cond += QStringLiteral(" AND NOT (") + below(bounds[i - 1].second) + QLatin1Char(')');
+            return cond;
+        }
+        // LIST: the values of the partition, or for DEFAULT none of the others'.
+        if (bounds[i].second.trimmed().toUpper() == QLatin1String("DEFAULT")) {
+            QStringList others;
+            for (int j = 0; j < bounds.size(); ++j)
+                if (j != i)
+                    others << bounds[j].second;
+            return others.isEmpty() ? QStringLiteral("1") : QStringLiteral("NOT (coalesce(") + translate(keys.first() + QStringLiteral(" IN (") + others.join(QStringLiteral(", ")) + QStringLiteral(")")) + QStringLiteral(", 0))");
+        }
+        return translate(keys.first() + QStringLiteral(" IN (") + bounds[i].second + QLatin1Char(')'));
+    }
+    fail(2149, QStringLiteral("Specified partition does not exist"));
+}
+
+void LocalCatalog::alterTableOptions(const RelationInfo &rel, const AlterTable &at)
+{
+    const bool partitioned = queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ?"), {rel.objectId}).isValid();
+    switch (at.action) {
+    case AlterTable::AddPartition: {
+        if (!partitioned)
+            fail(14501, QStringLiteral("object is not partitioned"));
+        PartitionSpec spec;
+        SqlStmt po(m_db, QStringLiteral("SELECT method, sub_method, def_subpartition_count FROM \"vm$part_objects\" WHERE object_id = ?"));
+        po.bind(1, rel.objectId);
+        po.step();
+        spec.method = po.text(0);
+        spec.subMethod = po.text(1);
+        spec.subpartitionCount = int(po.integer(2));
+        PartitionDef p = at.partitions.front();
+        if (spec.method == QLatin1String("RANGE")) {
+            const QString last = queryValue(m_db, QStringLiteral("SELECT high_value FROM \"vm$partitions\" WHERE object_id = ? AND subpartition_name IS NULL "
+                                                                 "ORDER BY position DESC LIMIT 1"),
+                                            {rel.objectId})
+                                     .toString();
+            if (last.toUpper().contains(QLatin1String("MAXVALUE")) || p.highValue.isEmpty())
+                fail(14074, QStringLiteral("partition bound must collate higher than that of the last partition"));
+        }
+        if (p.name.isEmpty())
+            p.name = QStringLiteral("SYS_P%1").arg(newObjectId());
+        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"), {rel.objectId, p.name}).isValid())
+            fail(14013, QStringLiteral("duplicate partition name"));
+        const int position = int(queryValue(m_db, QStringLiteral("SELECT coalesce(max(position), 0) + 1 FROM \"vm$partitions\" WHERE object_id = ?"),
+                                            {rel.objectId})
+                                     .toLongLong());
+        OptionList defaults;
+        defaults << qMakePair(QStringLiteral("TABLESPACE"),
+                              queryValue(m_db, QStringLiteral("SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"), {rel.objectId}).toString());
+        addPartitionRows(rel.objectId, p, position, spec, defaults);
+        return;
+    }
+    case AlterTable::DropPartition:
+    case AlterTable::TruncatePartition: {
+        if (!partitioned)
+            fail(14501, QStringLiteral("object is not partitioned"));
+        const QString name = at.names.first();
+        const QString cond = partitionCondition(rel, name);
+        if (at.action == AlterTable::DropPartition
+            && queryValue(m_db, QStringLiteral("SELECT count(*) FROM \"vm$partitions\" WHERE object_id = ? AND subpartition_name IS NULL"),
+                          {rel.objectId})
+                       .toLongLong()
+                <= 1)
+            fail(14083, QStringLiteral("cannot drop the only partition of a partitioned table"));
+        if (!cond.isEmpty())
+            exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdent(rel.storage), cond));
+        if (at.action == AlterTable::DropPartition) {
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?")).bindAll(rel.objectId, name).run();
+            exec(QStringLiteral("UPDATE \"vm$partitions\" SET position = (SELECT count(DISTINCT p2.partition_name) FROM \"vm$partitions\" p2 "
+                                "WHERE p2.object_id = \"vm$partitions\".object_id AND p2.position <= \"vm$partitions\".position) "
+                                "WHERE object_id = %1")
+                     .arg(rel.objectId));
+        }
+        return;
+    }
+    case AlterTable::EnableAllTriggers:
+    case AlterTable::DisableAllTriggers:
+        // Triggers of the table keep their own status; the table has none to switch yet when
+        // stored code is not installed.
+        if (setTableTriggersHook)
+            setTableTriggersHook(m_db, rel.owner, rel.name, at.action == AlterTable::EnableAllTriggers);
+        return;
+    case AlterTable::Move:
+        if (!at.names.isEmpty()) {
+            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"),
+                            {rel.objectId, at.names.first()})
+                     .isValid())
+                fail(2149, QStringLiteral("Specified partition does not exist"));
+            const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
+            SqlStmt old(m_db, QStringLiteral("SELECT options FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ? AND subpartition_name IS NULL"));
+            old.bindAll(rel.objectId, at.names.first());
+            old.step();
+            const QString merged = writeOptions(mergeOptions(readOptions(old.text(0)), at.options));
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET options = ?, tablespace_name = coalesce(?, tablespace_name) "
+                                         "WHERE object_id = ? AND partition_name = ? AND subpartition_name IS NULL"))
+                .bindAll(merged, ts.isEmpty() ? QVariant() : QVariant(ts), rel.objectId, at.names.first())
+                .run();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Physical attributes, storage, logging, parallel ... of the table itself.
+    const QString oldText = queryValue(m_db, QStringLiteral("SELECT options FROM \"vm$tables\" WHERE object_id = ?"), {rel.objectId}).toString();
+    const OptionList merged = mergeOptions(readOptions(oldText), at.options);
+    const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$tables\" SET options = ?, tablespace_name = coalesce(?, tablespace_name) WHERE object_id = ?"))
+        .bindAll(writeOptions(merged), ts.isEmpty() ? QVariant() : QVariant(ts), rel.objectId)
+        .run();
+}
+
+void LocalCatalog::analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action)
+{
+    const QString owner = ownerOf(name);
+    if (kind != QLatin1String("TABLE")) {
+        // Index (and cluster) statistics are not kept; the object must exist all the same.
+        if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
+                        {owner, name.name, kind})
+                 .isValid())
+            fail(kind == QLatin1String("INDEX") ? 1418 : 942,
+                 kind == QLatin1String("INDEX") ? QStringLiteral("specified index does not exist") : QStringLiteral("table or view does not exist"));
+        return;
+    }
+    auto rel = relationByName(owner, name.name);
+    if (!rel || rel->kind != RelationInfo::Table)
+        fail(942, QStringLiteral("table or view does not exist"));
+    if (owner != m_session.env().user && !hasSystemPrivilege(QStringLiteral("ANALYZE ANY")))
+        fail(1031, QStringLiteral("insufficient privileges"));
+    if (action == QLatin1String("VALIDATE"))
+        return;
+    QString where;
+    if (!partition.isEmpty()) {
+        where = partitionCondition(*rel, partition);
+        if (where.isEmpty())
+            where = QStringLiteral("1");
+    }
+    if (action == QLatin1String("DELETE")) {
+        if (partition.isEmpty())
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$table_stats\" WHERE object_id = ?")).bind(1, rel->objectId).run();
+        else
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET num_rows = NULL, last_analyzed = NULL WHERE object_id = ? AND partition_name = ?"))
+                .bindAll(rel->objectId, partition)
+                .run();
+        return;
+    }
+    // Rows and their average length (the bytes of every value plus Oracle's row and column
+    // overhead); blocks as 8 KB blocks filled to PCTFREE 10.
+    QStringList lengths;
+    for (const ColumnInfo &c : rel->columns)
+        lengths << QStringLiteral("coalesce(length(CAST(%1 AS BLOB)), 0) + 1").arg(quoteIdent(c.name));
+    SqlStmt st(m_db, QStringLiteral("SELECT count(*), avg(%1) FROM %2%3")
+                         .arg(lengths.isEmpty() ? QStringLiteral("0") : lengths.join(QStringLiteral(" + ")), quoteIdent(rel->storage),
+                              where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    st.step();
+    const qint64 rows = st.integer(0);
+    const qint64 avgLen = rows ? qint64(st.value(1).toDouble() + 3.5) : 0;
+    const qint64 blocks = rows ? (rows * avgLen) / 7372 + 1 : 0;
+    if (!partition.isEmpty()) {
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET num_rows = ?, last_analyzed = ? WHERE object_id = ? AND partition_name = ?"))
+            .bindAll(rows, now(), rel->objectId, partition)
+            .run();
+        return;
+    }
+    SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$table_stats\" VALUES (?,?,?,?,?,?,?)"))
+        .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, now())
+        .run();
 }
 
 } // namespace engine

@@ -18,6 +18,12 @@ class LocalSession;
 
 // Creates the catalog tables and SYS in a new database.
 void bootstrapCatalog(sqlite3 *db);
+// Adds the catalog tables later builds brought to a database made by an earlier one.
+void upgradeCatalog(sqlite3 *db);
+
+// ALTER TABLE ... ENABLE | DISABLE ALL TRIGGERS reaches the table's triggers through this, set
+// by the stored code's catalog when it is built in.
+extern void (*setTableTriggersHook)(sqlite3 *db, const QString &owner, const QString &table, bool enabled);
 
 // Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
 // case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
@@ -54,6 +60,8 @@ public:
     void drop(const DropStatement &d);
     void comment(const CommentStatement &c);
     void truncate(const ObjectName &table);
+    // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
+    void analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
 
     void invalidate()
     {
@@ -81,6 +89,20 @@ private:
     void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
                           const QString &tableName);
     void rebuildStorage(qint64 tableId);
+    struct ConstraintRow;
+    QList<ConstraintRow> constraintsOf(const QString &owner, const QString &table);
+    QStringList keyColumns(const QString &owner, const QString &constraint);
+    void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
+    void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);
+    void dropConstraintRows(const QString &owner, const QString &name, bool cascade);
+    void dropConstraint(const RelationInfo &rel, const QString &name, bool cascade);
+    void setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate);
+    void renameConstraint(const RelationInfo &rel, const QString &from, const QString &to);
+    void alterTableOptions(const RelationInfo &rel, const AlterTable &at);
+    void recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec, const OptionList &defaults,
+                          const QStringList &tableColumns);
+    void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec, const OptionList &defaults);
+    QString partitionCondition(const RelationInfo &rel, const QString &partition);
     std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
     void exec(const QString &sql);
 

@@ -27,6 +27,70 @@ struct Family {
 // Oracle's storage defaults, read from the options a table or index was created with.
 #define OPT(key, dflt) "ora_opt(t.options, '" key "', " dflt ")"
 
+// The columns of the table family, split where ALL_ALL_TABLES puts its object-table columns.
+#define TABLE_COLUMNS_HEAD                                                                                                       \
+    "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), CLUSTER_NAME VARCHAR2(128), IOT_NAME VARCHAR2(128), " \
+    "STATUS VARCHAR2(8), PCT_FREE NUMBER, PCT_USED NUMBER, INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, "                \
+    "NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, MAX_EXTENTS NUMBER, PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, "      \
+    "LOGGING VARCHAR2(3), BACKED_UP VARCHAR2(1), NUM_ROWS NUMBER, BLOCKS NUMBER, EMPTY_BLOCKS NUMBER, AVG_SPACE NUMBER, "              \
+    "CHAIN_CNT NUMBER, AVG_ROW_LEN NUMBER, DEGREE VARCHAR2(10), INSTANCES VARCHAR2(10), CACHE VARCHAR2(5), TABLE_LOCK VARCHAR2(8), "  \
+    "SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PARTITIONED VARCHAR2(3), IOT_TYPE VARCHAR2(12)"
+#define TABLE_COLUMNS_TAIL                                                                                                       \
+    "TEMPORARY VARCHAR2(1), SECONDARY VARCHAR2(1), NESTED VARCHAR2(3), BUFFER_POOL VARCHAR2(7), ROW_MOVEMENT VARCHAR2(8), "           \
+    "GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), DURATION VARCHAR2(15), SKIP_CORRUPT VARCHAR2(8), MONITORING VARCHAR2(3), "      \
+    "CLUSTER_OWNER VARCHAR2(128), DEPENDENCIES VARCHAR2(8), COMPRESSION VARCHAR2(8), DROPPED VARCHAR2(3), READ_ONLY VARCHAR2(3)"
+#define TABLE_SELECT_HEAD                                                                                                        \
+    "t.owner, t.table_name, t.tablespace_name, CASE WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN "                      \
+    "substr(ora_opt(t.options, 'CLUSTER', NULL), instr(ora_opt(t.options, 'CLUSTER', NULL), '.') + 1) END, NULL, 'VALID', "         \
+    OPT("PCTFREE", "10") ", " OPT("PCTUSED", "NULL") ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", "                  \
+    "ora_opt_bytes(t.options, 'INITIAL', 65536), ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", "          \
+    OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", "                          \
+    OPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "   \
+    "st.num_rows, st.blocks, st.empty_blocks, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "                                        \
+    "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
+    "ora_lpad(" OPT("INSTANCES", "1") ", 10), "                                                                                     \
+    "ora_lpad(CASE WHEN instr(' ' || t.options || ' ', ' CACHE ') > 0 THEN 'Y' ELSE 'N' END, 5), 'ENABLED', st.sample_size, "        \
+    "st.last_analyzed, CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' " \
+    "END, CASE WHEN ora_opt(t.options, 'ORGANIZATION', NULL) = 'INDEX' THEN 'IOT' END"
+#define TABLE_SELECT_TAIL                                                                                                        \
+    "t.temporary, 'N', 'NO', " OPT("BUFFER_POOL", "'DEFAULT'") ", "                                                             \
+    "CASE WHEN instr(t.options, 'ENABLE ROW MOVEMENT') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                                     \
+    "CASE WHEN st.num_rows IS NOT NULL THEN 'YES' ELSE 'NO' END, 'NO', t.duration, 'DISABLED', "                                     \
+    "CASE WHEN instr(' ' || t.options || ' ', ' NOMONITORING ') > 0 THEN 'NO' ELSE 'YES' END, "                                      \
+    "CASE WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN t.owner END, "                                                  \
+    "CASE WHEN instr(' ' || t.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                          \
+    "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
+#define TABLE_FROM "FROM \"vm$tables\" t LEFT JOIN \"vm$table_stats\" st ON st.object_id = t.object_id"
+
+// The storage columns of a partition or subpartition, from its own options (p.options).
+#define POPT(key, dflt) "ora_opt(p.options, '" key "', " dflt ")"
+#define PART_STORAGE_COLUMNS                                                                                                     \
+    "TABLESPACE_NAME VARCHAR2(30), PCT_FREE NUMBER, PCT_USED NUMBER, INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, "     \
+    "NEXT_EXTENT NUMBER, MIN_EXTENT NUMBER, MAX_EXTENT NUMBER, PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, "        \
+    "LOGGING VARCHAR2(7), COMPRESSION VARCHAR2(8), NUM_ROWS NUMBER, BLOCKS NUMBER, EMPTY_BLOCKS NUMBER, AVG_SPACE NUMBER, "            \
+    "CHAIN_CNT NUMBER, AVG_ROW_LEN NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, BUFFER_POOL VARCHAR2(7), GLOBAL_STATS VARCHAR2(3), " \
+    "USER_STATS VARCHAR2(3)"
+#define PART_STORAGE_SELECT                                                                                                      \
+    "p.tablespace_name, " POPT("PCTFREE", "10") ", " POPT("PCTUSED", "40") ", " POPT("INITRANS", "1") ", " POPT("MAXTRANS", "255") \
+    ", ora_opt_bytes(p.options, 'INITIAL', 65536), ora_opt_bytes(p.options, 'NEXT', 1048576), " POPT("MINEXTENTS", "1") ", "       \
+    POPT("MAXEXTENTS", "2147483645") ", " POPT("PCTINCREASE", "NULL") ", " POPT("FREELISTS", "NULL") ", "                          \
+    POPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || p.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, "        \
+    "CASE WHEN instr(' ' || p.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, p.num_rows, NULL, NULL, NULL, "    \
+    "NULL, NULL, NULL, p.last_analyzed, " POPT("BUFFER_POOL", "'DEFAULT'") ", 'NO', 'NO'"
+#define IND_PART_STORAGE_COLUMNS                                                                                                 \
+    "TABLESPACE_NAME VARCHAR2(30), PCT_FREE NUMBER, INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, "  \
+    "MIN_EXTENT NUMBER, MAX_EXTENT NUMBER, PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, LOGGING VARCHAR2(7), "        \
+    "COMPRESSION VARCHAR2(8), BLEVEL NUMBER, LEAF_BLOCKS NUMBER, DISTINCT_KEYS NUMBER, AVG_LEAF_BLOCKS_PER_KEY NUMBER, "               \
+    "AVG_DATA_BLOCKS_PER_KEY NUMBER, CLUSTERING_FACTOR NUMBER, NUM_ROWS NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, "             \
+    "BUFFER_POOL VARCHAR2(7), USER_STATS VARCHAR2(3), GLOBAL_STATS VARCHAR2(3)"
+#define IND_PART_STORAGE_SELECT                                                                                                  \
+    "p.tablespace_name, " POPT("PCTFREE", "10") ", " POPT("INITRANS", "2") ", " POPT("MAXTRANS", "255") ", "                       \
+    "ora_opt_bytes(p.options, 'INITIAL', 65536), ora_opt_bytes(p.options, 'NEXT', 1048576), " POPT("MINEXTENTS", "1") ", "         \
+    POPT("MAXEXTENTS", "2147483645") ", " POPT("PCTINCREASE", "NULL") ", " POPT("FREELISTS", "NULL") ", "                          \
+    POPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || p.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, "        \
+    "CASE WHEN instr(' ' || p.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, NULL, NULL, NULL, NULL, "    \
+    "NULL, p.num_rows, NULL, p.last_analyzed, " POPT("BUFFER_POOL", "'DEFAULT'") ", 'NO', 'NO'"
+
 const Family kFamilies[] = {
     {"USERS", "USERNAME", nullptr,
      "USERNAME VARCHAR2(128), USER_ID NUMBER, PASSWORD VARCHAR2(4000), ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, "
@@ -42,28 +106,88 @@ const Family kFamilies[] = {
      "TEMPORARY VARCHAR2(1), GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1)",
      "SELECT owner, object_name, subobject_name, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') THEN object_id END, "
      "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), status, temporary, generated, 'N' FROM \"vm$objects\""},
-    {"TABLES", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), CLUSTER_NAME VARCHAR2(128), IOT_NAME VARCHAR2(128), "
-     "STATUS VARCHAR2(8), PCT_FREE NUMBER, PCT_USED NUMBER, INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, "
-     "NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, MAX_EXTENTS NUMBER, PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, "
-     "LOGGING VARCHAR2(3), BACKED_UP VARCHAR2(1), NUM_ROWS NUMBER, BLOCKS NUMBER, EMPTY_BLOCKS NUMBER, AVG_SPACE NUMBER, "
-     "CHAIN_CNT NUMBER, AVG_ROW_LEN NUMBER, DEGREE VARCHAR2(10), INSTANCES VARCHAR2(10), CACHE VARCHAR2(5), TABLE_LOCK VARCHAR2(8), "
-     "SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PARTITIONED VARCHAR2(3), IOT_TYPE VARCHAR2(12), TEMPORARY VARCHAR2(1), "
-     "SECONDARY VARCHAR2(1), NESTED VARCHAR2(3), BUFFER_POOL VARCHAR2(7), ROW_MOVEMENT VARCHAR2(8), GLOBAL_STATS VARCHAR2(3), "
-     "USER_STATS VARCHAR2(3), DURATION VARCHAR2(15), SKIP_CORRUPT VARCHAR2(8), MONITORING VARCHAR2(3), DEPENDENCIES VARCHAR2(8), "
-     "COMPRESSION VARCHAR2(8), DROPPED VARCHAR2(3), READ_ONLY VARCHAR2(3)",
-     "SELECT t.owner, t.table_name, t.tablespace_name, NULL, NULL, 'VALID', " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "NULL")
-     ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
-     "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
-     OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", " OPT("FREELIST GROUPS", "NULL") ", "
-     "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', t.num_rows, NULL, NULL, NULL, "
-     "NULL, NULL, ora_lpad(" OPT("PARALLEL", "1") ", 10), ora_lpad('1', 10), "
-     "ora_lpad(CASE WHEN instr(' ' || t.options || ' ', ' CACHE ') > 0 THEN 'Y' ELSE 'N' END, 5), 'ENABLED', NULL, t.last_analyzed, "
-     "'NO', NULL, t.temporary, 'N', 'NO', " OPT("BUFFER_POOL", "'DEFAULT'") ", "
-     "CASE WHEN instr(t.options, 'ENABLE ROW MOVEMENT') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO', t.duration, "
-     "'DISABLED', CASE WHEN instr(' ' || t.options || ' ', ' NOMONITORING ') > 0 THEN 'NO' ELSE 'YES' END, 'DISABLED', "
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO' "
-     "FROM \"vm$tables\" t"},
+    {"TABLES", "OWNER", "TABLE_NAME", TABLE_COLUMNS_HEAD ", " TABLE_COLUMNS_TAIL,
+     "SELECT " TABLE_SELECT_HEAD ", " TABLE_SELECT_TAIL " " TABLE_FROM},
+    {"ALL_TABLES", "OWNER", "TABLE_NAME",
+     TABLE_COLUMNS_HEAD ", OBJECT_ID_TYPE VARCHAR2(16), TABLE_TYPE_OWNER VARCHAR2(128), TABLE_TYPE VARCHAR2(128), " TABLE_COLUMNS_TAIL,
+     "SELECT " TABLE_SELECT_HEAD ", CASE WHEN instr(t.options, 'OBJECT IDENTIFIER PRIMARY_KEY') > 0 THEN 'USER-DEFINED' "
+     "WHEN instr(' ' || t.options, ' OF ') > 0 THEN 'SYSTEM GENERATED' END, "
+     "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), 1, instr(ora_opt(t.options, 'OF', NULL), '.') - 1) END, "
+     "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), instr(ora_opt(t.options, 'OF', NULL), '.') + 1) END, "
+     TABLE_SELECT_TAIL " " TABLE_FROM},
+    {"PART_TABLES", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE VARCHAR2(9), SUBPARTITIONING_TYPE VARCHAR2(9), "
+     "PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, PARTITIONING_KEY_COUNT NUMBER, SUBPARTITIONING_KEY_COUNT NUMBER, "
+     "STATUS VARCHAR2(8), DEF_TABLESPACE_NAME VARCHAR2(30), DEF_PCT_FREE NUMBER, DEF_PCT_USED NUMBER, DEF_INI_TRANS NUMBER, "
+     "DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), DEF_NEXT_EXTENT VARCHAR2(40), DEF_MIN_EXTENTS VARCHAR2(40), "
+     "DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), DEF_FREELISTS NUMBER, DEF_FREELIST_GROUPS NUMBER, "
+     "DEF_LOGGING VARCHAR2(7), DEF_COMPRESSION VARCHAR2(8), DEF_BUFFER_POOL VARCHAR2(7), REF_PTN_CONSTRAINT_NAME VARCHAR2(128), "
+     "INTERVAL VARCHAR2(1000)",
+     "SELECT t.owner, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
+     "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL), "
+     "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), json_array_length(po.sub_key_columns), 'VALID', "
+     "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "40") ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", "
+     "'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
+     "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' WHEN instr(' ' || t.options || ' ', ' LOGGING ') > 0 "
+     "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', NULL, po.interval_text "
+     "FROM \"vm$part_objects\" po JOIN \"vm$tables\" t ON t.object_id = po.object_id"},
+    {"TAB_PARTITIONS", "TABLE_OWNER", "TABLE_NAME",
+     "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME VARCHAR2(128), "
+     "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION NUMBER, " PART_STORAGE_COLUMNS,
+     "SELECT t.owner, t.table_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, p.partition_name, "
+     "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = p.partition_name "
+     "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), p.position, " PART_STORAGE_SELECT " "
+     "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
+     "JOIN \"vm$tables\" t ON t.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+    {"TAB_SUBPARTITIONS", "TABLE_OWNER", "TABLE_NAME",
+     "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(128), "
+     "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, " PART_STORAGE_COLUMNS,
+     "SELECT t.owner, t.table_name, p.partition_name, p.subpartition_name, p.high_value, length(p.high_value), p.sub_position, "
+     PART_STORAGE_SELECT " FROM \"vm$partitions\" p JOIN \"vm$tables\" t ON t.object_id = p.object_id "
+     "WHERE p.subpartition_name IS NOT NULL"},
+    {"PART_KEY_COLUMNS", "OWNER", "NAME",
+     "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER",
+     "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
+     "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.key_columns) j"},
+    {"SUBPART_KEY_COLUMNS", "OWNER", "NAME",
+     "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER",
+     "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
+     "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.sub_key_columns) j"},
+    {"PART_INDEXES", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE VARCHAR2(9), "
+     "SUBPARTITIONING_TYPE VARCHAR2(9), PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, PARTITIONING_KEY_COUNT NUMBER, "
+     "SUBPARTITIONING_KEY_COUNT NUMBER, LOCALITY VARCHAR2(6), ALIGNMENT VARCHAR2(12), DEF_TABLESPACE_NAME VARCHAR2(30), "
+     "DEF_PCT_FREE NUMBER, DEF_INI_TRANS NUMBER, DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), DEF_NEXT_EXTENT VARCHAR2(40), "
+     "DEF_MIN_EXTENTS VARCHAR2(40), DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), DEF_FREELISTS NUMBER, "
+     "DEF_FREELIST_GROUPS NUMBER, DEF_LOGGING VARCHAR2(7), DEF_BUFFER_POOL VARCHAR2(7)",
+     "SELECT t.owner, t.index_name, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
+     "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL), "
+     "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), json_array_length(po.sub_key_columns), "
+     "po.locality, CASE WHEN po.locality = 'LOCAL' THEN 'PREFIXED' ELSE 'PREFIXED' END, t.tablespace_name, " OPT("PCTFREE", "10") ", "
+     OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
+     "'NONE', 'DEFAULT' FROM \"vm$part_objects\" po JOIN \"vm$indexes\" t ON t.object_id = po.object_id"},
+    {"IND_PARTITIONS", "INDEX_OWNER", "INDEX_NAME",
+     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME VARCHAR2(128), "
+     "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION NUMBER, STATUS VARCHAR2(8), "
+     IND_PART_STORAGE_COLUMNS,
+     "SELECT i.owner, i.index_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, p.partition_name, "
+     "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = p.partition_name "
+     "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), p.position, 'USABLE', " IND_PART_STORAGE_SELECT " "
+     "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
+     "JOIN \"vm$indexes\" i ON i.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+    {"IND_SUBPARTITIONS", "INDEX_OWNER", "INDEX_NAME",
+     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(128), "
+     "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, STATUS VARCHAR2(8), " IND_PART_STORAGE_COLUMNS,
+     "SELECT i.owner, i.index_name, p.partition_name, p.subpartition_name, p.high_value, length(p.high_value), p.sub_position, "
+     "'USABLE', " IND_PART_STORAGE_SELECT " FROM \"vm$partitions\" p JOIN \"vm$indexes\" i ON i.object_id = p.object_id "
+     "WHERE p.subpartition_name IS NOT NULL"},
+    {"EXTERNAL_TABLES", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TYPE_OWNER CHAR(3), TYPE_NAME VARCHAR2(128), DEFAULT_DIRECTORY_OWNER CHAR(3), "
+     "DEFAULT_DIRECTORY_NAME VARCHAR2(128), REJECT_LIMIT VARCHAR2(40), ACCESS_TYPE VARCHAR2(7), ACCESS_PARAMETERS VARCHAR2(4000), "
+     "PROPERTY VARCHAR2(10)",
+     "SELECT t.owner, t.table_name, 'SYS', ora_external(t.options, 'TYPE'), 'SYS', ora_external(t.options, 'DEFAULT DIRECTORY'), "
+     "coalesce(ora_opt(t.options, 'REJECT LIMIT', NULL), '0'), 'CLOB', ora_external(t.options, 'ACCESS PARAMETERS'), 'ALL' "
+     "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL'"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), DATA_TYPE_MOD VARCHAR2(3), "
      "DATA_TYPE_OWNER VARCHAR2(128), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, DATA_SCALE NUMBER, NULLABLE VARCHAR2(1), "

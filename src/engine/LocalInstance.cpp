@@ -354,6 +354,55 @@ void optionValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
+// ora_external(options, part): a part of an external table's recorded definition, EXTERNAL
+// (TYPE t DEFAULT DIRECTORY d ACCESS PARAMETERS (...) LOCATION (...)): the type, the directory,
+// or the text inside the parentheses of the access parameters or the location.
+void externalPart(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString options = argText(argv[0]);
+    const QString part = argText(argv[1]).toUpper();
+    const qsizetype at = options.indexOf(QLatin1String("EXTERNAL ("));
+    if (at < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // The definition, up to its closing parenthesis.
+    int depth = 0;
+    qsizetype end = at + 9;
+    for (; end < options.size(); ++end) {
+        if (options[end] == QLatin1Char('('))
+            ++depth;
+        else if (options[end] == QLatin1Char(')') && --depth == 0)
+            break;
+    }
+    const QString def = options.mid(at + 10, end - at - 10);
+    const QString upper = def.toUpper();
+    QString value;
+    const qsizetype k = upper.indexOf(part);
+    if (k >= 0) {
+        QString rest = def.mid(k + part.size()).trimmed();
+        if (rest.startsWith(QLatin1Char('('))) {
+            int d = 0;
+            qsizetype e = 0;
+            for (; e < rest.size(); ++e) {
+                if (rest[e] == QLatin1Char('('))
+                    ++d;
+                else if (rest[e] == QLatin1Char(')') && --d == 0)
+                    break;
+            }
+            value = rest.mid(1, e - 1).trimmed();
+        } else {
+            value = rest.section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    if (value.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray b = value.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 void optionBytes(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     QString tok = optionToken(argText(argv[0]), argText(argv[1])).toUpper();
@@ -454,6 +503,7 @@ void LocalInstance::create()
             }
             bootstrapCatalog(db);
         }
+        upgradeCatalog(db);
         installDictionary(db);
         execSql(db, QStringLiteral("COMMIT"));
         if (fresh) {
@@ -837,6 +887,7 @@ void LocalSession::openConnection(const QString &path)
         },
         nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "ora_opt", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, optionValue, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "ora_external", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, externalPart, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "ora_opt_bytes", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, optionBytes, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(
@@ -1454,6 +1505,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::Comment:
             m_catalog->comment(*st.comment);
+            break;
+        case Statement::Analyze:
+            m_catalog->analyze(st.words.value(0), st.target, st.savepoint, st.words.value(1));
             break;
         case Statement::Truncate:
             m_catalog->truncate(st.target);

@@ -4,6 +4,7 @@
 #include "engine/SqlLexer.h"
 #include "engine/SqlStatement.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstring>
@@ -191,6 +192,7 @@ private:
     Statement createStatement();
     Statement alterStatement();
     Statement dropStatement();
+    Statement analyzeStatement();
     Statement grantStatement(bool revoke);
     Statement explainStatement();
     Statement blockStatement();
@@ -203,6 +205,12 @@ private:
     QStringList nameList();
     void skipOptions(OptionList &options);
     QString optionValue();
+    QString sizeValue();
+    QString integerValue();
+    QString storageClause();
+    std::shared_ptr<PartitionSpec> partitionClause(bool index);
+    PartitionDef partitionDef(const QString &method, bool sub);
+    QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void userOptions(engine::CreateUser &u);
     void endOfStatement();
@@ -1242,80 +1250,361 @@ QString Parser::optionValue()
         } while (depth > 0 && !atEnd());
         return textBetween(pos, lastEnd());
     }
-    if (peek().type == Token::Number) {
-        QString v = next().str();
-        if (peek().type == Token::Ident && !peek().spaceBefore) {
-            const QString unit = peek().str();
-            if (unit == QLatin1String("K") || unit == QLatin1String("M") || unit == QLatin1String("G")
-                || unit == QLatin1String("T") || unit == QLatin1String("P") || unit == QLatin1String("E")) {
-                ++m_i;
-                v += unit;
-            } else {
-                fail(2180, QStringLiteral("invalid option for CREATE TABLE"));
-            }
-        }
-        return v;
-    }
+    if (peek().type == Token::Number)
+        return sizeValue();
     if (isName(peek()) || peek().type == Token::String)
         return next().str();
     return {};
 }
 
-// Records the physical and other options after a table's or index's definition: each keyword
-// with its value, as written. What is not an option ends the list.
+// A size: a whole number with an optional unit K, M, G or T, as bytes.
+QString Parser::sizeValue()
+{
+    if (peek().type != Token::Number)
+        fail(2017, QStringLiteral("integer value required"));
+    const QString digits = next().str();
+    bool ok = false;
+    qint64 v = digits.toLongLong(&ok);
+    if (!ok)
+        fail(2017, QStringLiteral("integer value required"));
+    if (peek().type == Token::Ident && !peek().spaceBefore) {
+        const Token &unit = next();
+        int shift = 0;
+        if (unit.textIs("K"))
+            shift = 10;
+        else if (unit.textIs("M"))
+            shift = 20;
+        else if (unit.textIs("G"))
+            shift = 30;
+        else if (unit.textIs("T"))
+            shift = 40;
+        else
+            fail(2180, QStringLiteral("invalid option for CREATE TABLE"));
+        if (v > (qint64(1) << (62 - shift)))
+            fail(1724, QStringLiteral("floating point precision is out of range (1 to 126)"));
+        v <<= shift;
+    }
+    return QString::number(v);
+}
+
+QString Parser::integerValue()
+{
+    if (peek().type != Token::Number)
+        fail(2017, QStringLiteral("integer value required"));
+    bool ok = false;
+    const qint64 v = peek().str().toLongLong(&ok);
+    if (!ok)
+        fail(2017, QStringLiteral("integer value required"));
+    ++m_i;
+    return QString::number(v);
+}
+
+// STORAGE ( ... ), recorded as "(INITIAL 65536 NEXT 1048576 ...)" with sizes in bytes.
+QString Parser::storageClause()
+{
+    expectOp("(");
+    QStringList parts;
+    do {
+        if (acceptWord("INITIAL") || acceptWord("NEXT") || acceptWord("OPTIMAL")) {
+            const QString key = m_t[m_i - 1].str();
+            parts << key + QLatin1Char(' ') + (key == QLatin1String("OPTIMAL") && acceptWord("NULL") ? QStringLiteral("NULL") : sizeValue());
+        } else if (acceptWord("MINEXTENTS") || acceptWord("PCTINCREASE") || acceptWord("FREELISTS")) {
+            const QString key = m_t[m_i - 1].str();
+            parts << key + QLatin1Char(' ') + integerValue();
+        } else if (acceptWord("MAXEXTENTS")) {
+            parts << QStringLiteral("MAXEXTENTS ") + (acceptWord("UNLIMITED") ? QStringLiteral("2147483645") : integerValue());
+        } else if (acceptWord("FREELIST")) {
+            expectWord("GROUPS");
+            parts << QStringLiteral("FREELIST GROUPS ") + integerValue();
+        } else if (acceptWord("BUFFER_POOL")) {
+            if (!word("KEEP") && !word("RECYCLE") && !word("DEFAULT"))
+                fail(922, QStringLiteral("missing or invalid option"));
+            parts << QStringLiteral("BUFFER_POOL ") + next().str();
+        } else if (acceptWord("MAXSIZE")) {
+            parts << QStringLiteral("MAXSIZE ") + (acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : sizeValue());
+        } else if (acceptWord("FLASH_CACHE") || acceptWord("CELL_FLASH_CACHE")) {
+            const QString key = m_t[m_i - 1].str();
+            parts << key + QLatin1Char(' ') + name();
+        } else {
+            fail(2143, QStringLiteral("invalid STORAGE option"));
+        }
+    } while (!op(")") && !atEnd());
+    expectOp(")");
+    if (parts.isEmpty())
+        fail(2143, QStringLiteral("invalid STORAGE option"));
+    return QLatin1Char('(') + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// Records the physical and other options after a table's, index's or partition's definition,
+// checked as Oracle's grammar has them, normalised (sizes in bytes, PARALLEL n INSTANCES m) so
+// the dictionary reads each value back by its keyword. What is not an option ends the list.
 void Parser::skipOptions(OptionList &options)
 {
-    static const QStringList withValue = {
-        QStringLiteral("TABLESPACE"), QStringLiteral("PCTFREE"),   QStringLiteral("PCTUSED"),  QStringLiteral("INITRANS"),
-        QStringLiteral("MAXTRANS"),   QStringLiteral("STORAGE"),  QStringLiteral("PARALLEL"), QStringLiteral("COMPRESS"),
-        QStringLiteral("PCTTHRESHOLD"), QStringLiteral("OVERFLOW"), QStringLiteral("INCLUDING"),
-    };
-    static const QStringList flags = {
-        QStringLiteral("LOGGING"),  QStringLiteral("NOLOGGING"),  QStringLiteral("CACHE"),      QStringLiteral("NOCACHE"),
-        QStringLiteral("MONITORING"), QStringLiteral("NOMONITORING"), QStringLiteral("NOPARALLEL"), QStringLiteral("NOCOMPRESS"),
-        QStringLiteral("ONLINE"),   QStringLiteral("REVERSE"),    QStringLiteral("NOSORT"),     QStringLiteral("COMPUTE"),
-        QStringLiteral("NOROWDEPENDENCIES"), QStringLiteral("ROWDEPENDENCIES"),
-    };
+    auto add = [&](const QString &key, const QString &value = QString()) { options << qMakePair(key, value); };
     for (;;) {
         if (peek().type != Token::Ident)
             return;
-        const QString w = peek().str();
-        if (w == QLatin1String("COMPUTE") && peek(1).isWord("STATISTICS")) {
-            m_i += 2;
-            options << qMakePair(QStringLiteral("COMPUTE STATISTICS"), QString());
-            continue;
-        }
-        if ((w == QLatin1String("ENABLE") || w == QLatin1String("DISABLE")) && peek(1).isWord("ROW")) {
-            m_i += 2;
+        if (acceptWord("TABLESPACE")) {
+            if (acceptWord("DEFAULT"))
+                add(QStringLiteral("TABLESPACE"), QStringLiteral("DEFAULT"));
+            else
+                add(QStringLiteral("TABLESPACE"), name());
+        } else if (acceptWord("PCTFREE") || acceptWord("PCTUSED") || acceptWord("INITRANS") || acceptWord("MAXTRANS")
+                   || acceptWord("PCTTHRESHOLD") || acceptWord("PCTVERSION")) {
+            const QString key = m_t[m_i - 1].str();
+            const QString v = integerValue();
+            if ((key.startsWith(QLatin1String("PCT")) && v.toInt() > 99) || (key == QLatin1String("PCTTHRESHOLD") && v.toInt() == 0))
+                fail(key == QLatin1String("PCTFREE") ? 2211 : key == QLatin1String("PCTUSED") ? 2212 : 1491,
+                     key == QLatin1String("PCTFREE")   ? QStringLiteral("invalid value for PCTFREE")
+                         : key == QLatin1String("PCTUSED") ? QStringLiteral("invalid value for PCTUSED")
+                                                           : QStringLiteral("CASCADE option not valid"));
+            add(key, v);
+        } else if (acceptWord("STORAGE")) {
+            add(QStringLiteral("STORAGE"), storageClause());
+        } else if (acceptWord("PARALLEL")) {
+            if (acceptOp("(")) {
+                QString degree = QStringLiteral("DEFAULT"), instances;
+                do {
+                    if (acceptWord("DEGREE"))
+                        degree = acceptWord("DEFAULT") ? QStringLiteral("DEFAULT") : integerValue();
+                    else if (acceptWord("INSTANCES"))
+                        instances = acceptWord("DEFAULT") ? QStringLiteral("DEFAULT") : integerValue();
+                    else
+                        fail(922, QStringLiteral("missing or invalid option"));
+                } while (!op(")") && !atEnd());
+                expectOp(")");
+                add(QStringLiteral("PARALLEL"), degree);
+                if (!instances.isEmpty())
+                    add(QStringLiteral("INSTANCES"), instances);
+            } else {
+                add(QStringLiteral("PARALLEL"), peek().type == Token::Number ? integerValue() : QStringLiteral("DEFAULT"));
+            }
+        } else if (word("ENABLE") || word("DISABLE")) {
+            if (!peek(1).isWord("ROW"))
+                return;
+            const QString w = next().str();
+            m_i += 1;
             expectWord("MOVEMENT");
-            options << qMakePair(w + QStringLiteral(" ROW MOVEMENT"), QString());
-            continue;
+            add(w + QStringLiteral(" ROW MOVEMENT"));
+        } else if (acceptWord("COMPRESS")) {
+            if (peek().type == Token::Number)
+                add(QStringLiteral("COMPRESS"), integerValue());
+            else if (acceptWord("FOR")) {
+                QString what = name();
+                while (peek().type == Token::Ident && (word("OPERATIONS") || word("OLTP") || word("DIRECT_LOAD") || word("ALL")))
+                    what += QLatin1Char('_') + next().str();
+                add(QStringLiteral("COMPRESS"), what);
+            } else if (word("BASIC") || word("ADVANCED")) {
+                add(QStringLiteral("COMPRESS"), next().str());
+            } else
+                add(QStringLiteral("COMPRESS"));
+        } else if (acceptWord("ORGANIZATION")) {
+            if (acceptWord("HEAP")) {
+                add(QStringLiteral("ORGANIZATION"), QStringLiteral("HEAP"));
+            } else if (acceptWord("INDEX")) {
+                add(QStringLiteral("ORGANIZATION"), QStringLiteral("INDEX"));
+            } else if (acceptWord("EXTERNAL")) {
+                add(QStringLiteral("ORGANIZATION"), QStringLiteral("EXTERNAL"));
+                if (!op("("))
+                    fail(906, QStringLiteral("missing left parenthesis"));
+                add(QStringLiteral("EXTERNAL"), optionValue());
+            } else {
+                fail(922, QStringLiteral("missing or invalid option"));
+            }
+        } else if (acceptWord("INCLUDING")) {
+            add(QStringLiteral("INCLUDING"), name());
+        } else if (acceptWord("OVERFLOW")) {
+            add(QStringLiteral("OVERFLOW"));
+            OptionList overflow;
+            skipOptions(overflow);
+            for (const auto &o : overflow)
+                if (o.first == QLatin1String("TABLESPACE"))
+                    add(QStringLiteral("OVERFLOW_TABLESPACE"), o.second);
+        } else if (acceptWord("MAPPING")) {
+            expectWord("TABLE");
+            add(QStringLiteral("MAPPING TABLE"));
+        } else if (acceptWord("REJECT")) {
+            expectWord("LIMIT");
+            add(QStringLiteral("REJECT LIMIT"), acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : integerValue());
+        } else if (acceptWord("CLUSTER")) {
+            const ObjectName c = objectName();
+            expectOp("(");
+            const QStringList cols = nameList();
+            expectOp(")");
+            add(QStringLiteral("CLUSTER"), c.owner.isEmpty() ? c.name : c.owner + QLatin1Char('.') + c.name);
+            add(QStringLiteral("CLUSTER_COLUMNS"), cols.join(QLatin1Char(',')));
+        } else if (acceptWord("SEGMENT")) {
+            expectWord("CREATION");
+            if (!word("IMMEDIATE") && !word("DEFERRED"))
+                fail(922, QStringLiteral("missing or invalid option"));
+            add(QStringLiteral("SEGMENT CREATION"), next().str());
+        } else if (acceptWord("COMPUTE")) {
+            expectWord("STATISTICS");
+            add(QStringLiteral("COMPUTE STATISTICS"));
+        } else if (acceptWord("LOB")) {
+            // LOB (col, ...) STORE AS [name] [(options)]: recorded, not acted on.
+            add(QStringLiteral("LOB"), optionValue());
+            expectWord("STORE");
+            expectWord("AS");
+            if (isName(peek()) && !op("("))
+                next();
+            if (op("("))
+                optionValue();
+        } else if (word("LOGGING") || word("NOLOGGING") || word("CACHE") || word("NOCACHE") || word("MONITORING")
+                   || word("NOMONITORING") || word("NOPARALLEL") || word("NOCOMPRESS") || word("ONLINE") || word("REVERSE")
+                   || word("NOSORT") || word("ROWDEPENDENCIES") || word("NOROWDEPENDENCIES") || word("NOREVERSE")) {
+            add(next().str());
+        } else {
+            return;
         }
-        if (w == QLatin1String("ORGANIZATION")) {
-            ++m_i;
-            options << qMakePair(QStringLiteral("ORGANIZATION"), name());
-            continue;
-        }
-        if (w == QLatin1String("SEGMENT") && peek(1).isWord("CREATION")) {
-            m_i += 2;
-            options << qMakePair(QStringLiteral("SEGMENT CREATION"), name());
-            continue;
-        }
-        if (withValue.contains(w)) {
-            ++m_i;
-            QString v = optionValue();
-            if (w == QLatin1String("COMPRESS") && v.isEmpty())
-                v = QString();
-            options << qMakePair(w, v);
-            continue;
-        }
-        if (flags.contains(w)) {
-            ++m_i;
-            options << qMakePair(w, QString());
-            continue;
-        }
-        return;
     }
+}
+
+// PARTITION BY RANGE | LIST | HASH (columns) [SUBPARTITION BY ...] (partitions) | PARTITIONS n,
+// and an index's LOCAL [(partitions)] or GLOBAL PARTITION BY ...
+std::shared_ptr<PartitionSpec> Parser::partitionClause(bool index)
+{
+    auto spec = std::make_shared<PartitionSpec>();
+    if (index && acceptWord("LOCAL")) {
+        spec->local = true;
+        if (acceptOp("(")) {
+            do {
+                PartitionDef p;
+                expectWord("PARTITION");
+                if (isName(peek()) && !word("TABLESPACE"))
+                    p.name = name();
+                skipOptions(p.options);
+                if (acceptOp("(")) {
+                    do {
+                        PartitionDef sp;
+                        expectWord("SUBPARTITION");
+                        if (isName(peek()) && !word("TABLESPACE"))
+                            sp.name = name();
+                        skipOptions(sp.options);
+                        p.subpartitions.push_back(std::move(sp));
+                    } while (acceptOp(","));
+                    expectOp(")");
+                }
+                spec->partitions.push_back(std::move(p));
+            } while (acceptOp(","));
+            expectOp(")");
+        } else if (acceptWord("STORE")) {
+            expectWord("IN");
+            expectOp("(");
+            spec->storeIn = nameList();
+            expectOp(")");
+        }
+        return spec;
+    }
+    if (index) {
+        expectWord("GLOBAL");
+        spec->global = true;
+    }
+    expectWord("PARTITION");
+    expectWord("BY");
+    auto method = [this]() -> QString {
+        if (word("RANGE") || word("LIST") || word("HASH"))
+            return next().str();
+        fail(922, QStringLiteral("missing or invalid option"));
+    };
+    spec->method = method();
+    expectOp("(");
+    spec->columns = nameList();
+    expectOp(")");
+    if (spec->method == QLatin1String("LIST") && spec->columns.size() > 1)
+        fail(14304, QStringLiteral("List partitioning method expects a single partitioning column"));
+    if (spec->method == QLatin1String("RANGE") && acceptWord("INTERVAL"))
+        spec->interval = optionValue();
+    if (acceptWord("SUBPARTITION")) {
+        expectWord("BY");
+        spec->subMethod = method();
+        expectOp("(");
+        spec->subColumns = nameList();
+        expectOp(")");
+        if (acceptWord("SUBPARTITIONS")) {
+            spec->subpartitionCount = integerValue().toInt();
+            if (spec->subpartitionCount < 1)
+                fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
+            if (acceptWord("STORE")) {
+                expectWord("IN");
+                expectOp("(");
+                spec->subStoreIn = nameList();
+                expectOp(")");
+            }
+        } else if (acceptWord("SUBPARTITION")) {
+            expectWord("TEMPLATE");
+            expectOp("(");
+            do
+                spec->subTemplate.push_back(partitionDef(spec->subMethod, true));
+            while (acceptOp(","));
+            expectOp(")");
+        }
+    }
+    if (spec->method == QLatin1String("HASH") && acceptWord("PARTITIONS")) {
+        spec->partitionCount = integerValue().toInt();
+        if (spec->partitionCount < 1 || spec->partitionCount > 1048575)
+            fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
+        if (acceptWord("STORE")) {
+            expectWord("IN");
+            expectOp("(");
+            spec->storeIn = nameList();
+            expectOp(")");
+        }
+        return spec;
+    }
+    if (!op("("))
+        fail(906, QStringLiteral("missing left parenthesis"));
+    expectOp("(");
+    m_subMethod = spec->subMethod;
+    do
+        spec->partitions.push_back(partitionDef(spec->method, false));
+    while (acceptOp(","));
+    expectOp(")");
+    return spec;
+}
+
+// One PARTITION (or SUBPARTITION) of a partitioning clause.
+PartitionDef Parser::partitionDef(const QString &method, bool sub)
+{
+    PartitionDef p;
+    expectWord(sub ? "SUBPARTITION" : "PARTITION");
+    if (isName(peek()) && !word("VALUES") && !word("TABLESPACE"))
+        p.name = name();
+    if (method == QLatin1String("RANGE")) {
+        expectWord("VALUES");
+        expectWord("LESS");
+        expectWord("THAN");
+        if (!op("("))
+            fail(906, QStringLiteral("missing left parenthesis"));
+        p.highValue = optionValue().mid(1).chopped(1).trimmed();
+    } else if (method == QLatin1String("LIST")) {
+        expectWord("VALUES");
+        if (!op("("))
+            fail(906, QStringLiteral("missing left parenthesis"));
+        p.highValue = optionValue().mid(1).chopped(1).trimmed();
+    }
+    // Keywords in a bound read back as Oracle writes them.
+    static const QRegularExpression keyword(QStringLiteral("\\b(maxvalue|default|null)\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (auto m = keyword.globalMatch(p.highValue); m.hasNext();) {
+        const auto hit = m.next();
+        p.highValue.replace(hit.capturedStart(), hit.capturedLength(), hit.captured().toUpper());
+    }
+    skipOptions(p.options);
+    if (!sub && acceptOp("(")) {
+        do
+            p.subpartitions.push_back(partitionDef(m_subMethod, true));
+        while (acceptOp(","));
+        expectOp(")");
+    } else if (!sub && acceptWord("SUBPARTITIONS")) {
+        p.subpartitionCount = integerValue().toInt();
+        if (acceptWord("STORE")) {
+            expectWord("IN");
+            expectOp("(");
+            nameList();
+            expectOp(")");
+        }
+    }
+    return p;
 }
 
 void Parser::constraintState(ConstraintDef &c)
@@ -1397,6 +1686,7 @@ void Parser::inlineConstraints(ColumnDef &col)
         } else if (acceptWord("NULL")) {
             if (!c.name.isEmpty())
                 fail(2253, QStringLiteral("constraint specification not allowed here"));
+            col.explicitNull = true;
             continue;
         } else if (acceptWord("PRIMARY")) {
             expectWord("KEY");
@@ -1539,7 +1829,28 @@ std::shared_ptr<engine::CreateTable> Parser::createTable(bool globalTemporary)
     auto ct = std::make_shared<engine::CreateTable>();
     ct->globalTemporary = globalTemporary;
     ct->name = objectName();
-    if (acceptOp("(")) {
+    if (acceptWord("OF")) {
+        // An object table: its columns are the type's attributes; constraints may follow.
+        ct->ofType = objectName();
+        if (acceptOp("(")) {
+            do
+                ct->constraints.push_back(outOfLineConstraint());
+            while (acceptOp(","));
+            expectOp(")");
+        }
+        if (acceptWord("OBJECT")) {
+            expectWord("IDENTIFIER");
+            expectWord("IS");
+            if (acceptWord("PRIMARY"))
+                expectWord("KEY");
+            else {
+                expectWord("SYSTEM");
+                expectWord("GENERATED");
+            }
+            ct->options << qMakePair(QStringLiteral("OBJECT IDENTIFIER"), m_t[m_i - 1].textIs("KEY") ? QStringLiteral("PRIMARY_KEY")
+                                                                                                     : QStringLiteral("SYSTEM_GENERATED"));
+        }
+    } else if (acceptOp("(")) {
         bool onlyNames = true;
         do {
             if (startsConstraint(peek(), peek(1))) {
@@ -1570,9 +1881,13 @@ std::shared_ptr<engine::CreateTable> Parser::createTable(bool globalTemporary)
         expectWord("ROWS");
     }
     skipOptions(ct->options);
+    if (word("PARTITION") && peek(1).isWord("BY")) {
+        ct->partitioning = partitionClause(false);
+        skipOptions(ct->options);
+    }
     if (acceptWord("AS"))
         ct->asSelect = query();
-    else if (ct->columns.empty())
+    else if (ct->columns.empty() && ct->ofType.isEmpty())
         fail(906, QStringLiteral("missing left parenthesis"));
     return ct;
 }
@@ -1709,6 +2024,10 @@ Statement Parser::createStatement()
         } while (acceptOp(","));
         expectOp(")");
         skipOptions(ci->options);
+        if (word("LOCAL") || word("GLOBAL")) {
+            ci->partitioning = partitionClause(true);
+            skipOptions(ci->options);
+        }
         st.kind = Statement::CreateIndex;
         st.createIndex = ci;
         return st;
@@ -1833,6 +2152,62 @@ Statement Parser::alterStatement()
         at->table = objectName();
         st.kind = Statement::AlterTable;
         st.alterTable = at;
+        if (word("ADD") && peek(1).isWord("PARTITION")) {
+            m_i += 1;
+            at->action = AlterTable::AddPartition;
+            m_subMethod.clear();
+            // The bound decides the kind: VALUES LESS THAN for range, VALUES for list, none for hash.
+            const int values = peek(1).isWord("VALUES") ? 1 : peek(2).isWord("VALUES") ? 2 : 0;
+            const QString kind = values == 0                    ? QStringLiteral("HASH")
+                : peek(values + 1).isWord("LESS") ? QStringLiteral("RANGE")
+                                                  : QStringLiteral("LIST");
+            at->partitions.push_back(partitionDef(kind, false));
+            return st;
+        }
+        if ((word("DROP") || word("TRUNCATE")) && peek(1).isWord("PARTITION")) {
+            at->action = word("DROP") ? AlterTable::DropPartition : AlterTable::TruncatePartition;
+            m_i += 2;
+            at->names << name();
+            if (acceptWord("DROP") || acceptWord("REUSE"))
+                expectWord("STORAGE");
+            if (acceptWord("UPDATE") || acceptWord("INVALIDATE")) {
+                if (m_t[m_i - 1].textIs("UPDATE"))
+                    acceptWord("GLOBAL");
+                expectWord("INDEXES");
+            }
+            return st;
+        }
+        if (acceptWord("MOVE")) {
+            at->action = AlterTable::Move;
+            if (acceptWord("PARTITION"))
+                at->names << name();
+            acceptWord("ONLINE");
+            skipOptions(at->options);
+            return st;
+        }
+        if (word("MODIFY") && peek(1).isWord("CONSTRAINT")) {
+            m_i += 2;
+            at->names << name();
+            if (acceptWord("ENABLE"))
+                at->action = AlterTable::EnableConstraint;
+            else {
+                expectWord("DISABLE");
+                at->action = AlterTable::DisableConstraint;
+            }
+            if (acceptWord("NOVALIDATE"))
+                at->validate = false;
+            else
+                acceptWord("VALIDATE");
+            return st;
+        }
+        if (word("RENAME") && peek(1).isWord("CONSTRAINT")) {
+            m_i += 2;
+            at->action = AlterTable::RenameConstraint;
+            at->names << name();
+            expectWord("TO");
+            at->names << name();
+            return st;
+        }
         if (acceptWord("ADD")) {
             if (startsConstraint(peek(), peek(1))) {
                 at->action = AlterTable::AddConstraint;
@@ -1879,8 +2254,10 @@ Statement Parser::alterStatement()
                 at->names = nameList();
                 expectOp(")");
             }
-            if (acceptWord("CASCADE"))
+            if (acceptWord("CASCADE")) {
                 expectWord("CONSTRAINTS");
+                at->cascade = true;
+            }
             return st;
         }
         if (acceptWord("RENAME")) {
@@ -1898,18 +2275,75 @@ Statement Parser::alterStatement()
         }
         if (word("ENABLE") || word("DISABLE")) {
             const bool enable = next().text == QLatin1String("ENABLE");
+            if (acceptWord("ALL")) {
+                expectWord("TRIGGERS");
+                at->action = enable ? AlterTable::EnableAllTriggers : AlterTable::DisableAllTriggers;
+                return st;
+            }
+            const size_t mark = m_i;
+            if (acceptWord("NOVALIDATE"))
+                at->validate = false;
+            else
+                acceptWord("VALIDATE");
             if (acceptWord("CONSTRAINT")) {
                 at->action = enable ? AlterTable::EnableConstraint : AlterTable::DisableConstraint;
                 at->names << name();
                 return st;
             }
-            m_i -= 1;
+            m_i = mark - 1;
         }
         at->action = AlterTable::Other;
         skipOptions(at->options);
+        if (at->options.isEmpty())
+            fail(1735, QStringLiteral("invalid ALTER TABLE option"));
         return st;
     }
     fail(940, QStringLiteral("invalid ALTER command"));
+}
+
+// ANALYZE TABLE | INDEX name [PARTITION (p)] COMPUTE | ESTIMATE | DELETE STATISTICS, or
+// VALIDATE STRUCTURE.
+Statement Parser::analyzeStatement()
+{
+    Statement st;
+    st.kind = Statement::Analyze;
+    expectWord("ANALYZE");
+    if (!word("TABLE") && !word("INDEX") && !word("CLUSTER"))
+        fail(905, QStringLiteral("missing keyword"));
+    st.words << next().str();
+    st.target = objectName();
+    if (acceptWord("PARTITION") || acceptWord("SUBPARTITION")) {
+        expectOp("(");
+        st.savepoint = name(); // the partition
+        expectOp(")");
+    }
+    if (acceptWord("COMPUTE")) {
+        st.words << QStringLiteral("COMPUTE");
+        expectWord("STATISTICS");
+    } else if (acceptWord("ESTIMATE")) {
+        st.words << QStringLiteral("ESTIMATE");
+        expectWord("STATISTICS");
+        if (acceptWord("SAMPLE")) {
+            integerValue();
+            if (!acceptWord("ROWS"))
+                expectWord("PERCENT");
+        }
+    } else if (acceptWord("DELETE")) {
+        st.words << QStringLiteral("DELETE");
+        expectWord("STATISTICS");
+    } else if (acceptWord("VALIDATE")) {
+        st.words << QStringLiteral("VALIDATE");
+        expectWord("STRUCTURE");
+        acceptWord("CASCADE");
+    } else {
+        fail(905, QStringLiteral("missing keyword"));
+    }
+    // FOR TABLE / FOR ALL [INDEXED] COLUMNS [SIZE n] / FOR ALL INDEXES: accepted.
+    while (acceptWord("FOR")) {
+        while (!atEnd() && !op(";") && !word("FOR"))
+            ++m_i;
+    }
+    return st;
 }
 
 Statement Parser::dropStatement()
@@ -2131,6 +2565,8 @@ Statement Parser::parse()
         st = dropStatement();
     } else if (w == QLatin1String("GRANT") || w == QLatin1String("REVOKE")) {
         st = grantStatement(w == QLatin1String("REVOKE"));
+    } else if (w == QLatin1String("ANALYZE")) {
+        st = analyzeStatement();
     } else if (w == QLatin1String("COMMIT")) {
         ++m_i;
         acceptWord("WORK");

@@ -36,11 +36,36 @@ struct ColumnDef {
     ExprPtr defaultExpr;
     QString defaultText; // as written, for the dictionary's DATA_DEFAULT
     std::vector<ConstraintDef> constraints; // inline ones, NOT NULL included
+    bool explicitNull = false;              // NULL written (ALTER TABLE ... MODIFY c NULL)
 };
 
 // Storage, logging and other options the instance records but cannot act on physically:
 // keyword (upper case) and value as written, in order.
 using OptionList = QList<QPair<QString, QString>>;
+
+// One partition or subpartition of a partitioning clause.
+struct PartitionDef {
+    QString name;        // empty: the engine names it SYS_Pnnn / SYS_SUBPnnn
+    QString highValue;   // VALUES LESS THAN (...) or VALUES (...), the text inside the parentheses
+    OptionList options;  // TABLESPACE, physical attributes, LOGGING ...
+    std::vector<PartitionDef> subpartitions;
+    int subpartitionCount = 0; // SUBPARTITIONS n of this partition
+};
+
+struct PartitionSpec {
+    QString method; // RANGE, LIST, HASH; empty for an index's LOCAL
+    QStringList columns;
+    QString interval; // INTERVAL (...) of a range partitioning, as written
+    QString subMethod;
+    QStringList subColumns;
+    int subpartitionCount = 0; // SUBPARTITIONS n
+    QStringList subStoreIn;
+    std::vector<PartitionDef> subTemplate;
+    int partitionCount = 0; // PARTITIONS n
+    QStringList storeIn;
+    std::vector<PartitionDef> partitions;
+    bool local = false, global = false; // an index's
+};
 
 struct CreateTable {
     ObjectName name;
@@ -50,18 +75,23 @@ struct CreateTable {
     std::vector<ConstraintDef> constraints;
     std::shared_ptr<Select> asSelect;
     OptionList options;
+    std::shared_ptr<PartitionSpec> partitioning;
+    ObjectName ofType; // CREATE TABLE ... OF type
 };
 
 struct AlterTable {
     ObjectName table;
     enum Action { AddConstraint, AddColumns, ModifyColumns, DropColumns, RenameColumn, RenameTo,
-                  DropConstraint, EnableConstraint, DisableConstraint, Other };
+                  DropConstraint, EnableConstraint, DisableConstraint, RenameConstraint, AddPartition, DropPartition,
+                  TruncatePartition, Move, EnableAllTriggers, DisableAllTriggers, Other };
     Action action = Other;
     std::vector<ConstraintDef> constraints;
     std::vector<ColumnDef> columns;
     QStringList names; // columns to drop, constraint names, old and new names
     bool cascade = false;
     OptionList options;
+    std::vector<PartitionDef> partitions; // ADD PARTITION
+    bool validate = true;                 // ENABLE/DISABLE [NO]VALIDATE CONSTRAINT
 };
 
 struct IndexColumn {
@@ -77,6 +107,7 @@ struct CreateIndex {
     bool bitmap = false;
     std::vector<IndexColumn> columns;
     OptionList options;
+    std::shared_ptr<PartitionSpec> partitioning;
 };
 
 struct CreateSequence {
@@ -157,7 +188,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -176,7 +207,7 @@ struct Statement {
     std::shared_ptr<GrantStatement> grant;
     std::shared_ptr<DropStatement> drop;
     std::shared_ptr<CommentStatement> comment;
-    ObjectName target; // TRUNCATE, LOCK TABLE
+    ObjectName target; // TRUNCATE, LOCK TABLE, ANALYZE (words: TABLE or INDEX, then COMPUTE/ESTIMATE/DELETE/VALIDATE)
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET
     QStringList words;              // ALTER SYSTEM: the rest, as words and strings

@@ -1,0 +1,236 @@
+// Tables, their storage options, partitions and constraint changes as the LOCAL instance records
+// them: DDL in the shapes Velmora writes, read back through the dictionary views.
+#include "engine/LocalInstance.h"
+
+#include "common/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class TableDdl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_session.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    }
+
+    void run(const QString &sql) { m_session.execute(sql); }
+
+    int errorOf(const QString &sql)
+    {
+        try {
+            run(sql);
+        } catch (const EngineError &e) {
+            return e.code();
+        }
+        return 0;
+    }
+
+    // The rows of a query as "a|b|c" texts ("" for NULL).
+    QStringList rows(const QString &sql)
+    {
+        std::vector<EngineBind> none;
+        auto cursor = m_session.execute(sql, none);
+        std::vector<std::vector<QVariant>> data;
+        while (cursor->fetch(100, &data)) {
+        }
+        QStringList out;
+        for (const auto &r : data) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << (v.isValid() ? v.toString() : QString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    LocalSession m_session;
+};
+
+TEST_F(TableDdl, PhysicalAttributesAndStorageReadBack)
+{
+    // The shape of a generated CREATE TABLE: attributes, STORAGE with every parameter, options.
+    run(QStringLiteral("CREATE TABLE SCOTT.T_PHYS\r\n(\r\n  ID   NUMBER(10),\r\n  NAME VARCHAR2(20 BYTE)\r\n)\r\n"
+                       "   TABLESPACE  USERS\r\n   PCTFREE   20\r\n   PCTUSED   40\r\n   INITRANS  4\r\n   MAXTRANS  200\r\n"
+                       "   STORAGE ( \r\n            INITIAL     131072\r\n            MINEXTENTS  2\r\n            NEXT        1M\r\n"
+                       "            MAXEXTENTS  UNLIMITED\r\n            PCTINCREASE 5\r\n            BUFFER_POOL KEEP\r\n"
+                       "            FREELISTS 3\r\n            FREELIST GROUPS 2\r\n           )\r\n"
+                       "  NOLOGGING\r\n  PARALLEL ( DEGREE 4 INSTANCES 2 )\r\n  ENABLE ROW MOVEMENT\r\n  CACHE\r\n  MONITORING\r\n"));
+    EXPECT_EQ(rows(QStringLiteral("select tablespace_name, pct_free, pct_used, ini_trans, max_trans, initial_extent, min_extents, "
+                                  "next_extent, max_extents, pct_increase, buffer_pool, freelists, freelist_groups, logging, "
+                                  "trim(degree), trim(instances), row_movement, trim(cache), monitoring, partitioned "
+                                  "from all_all_tables where owner = 'SCOTT' and table_name = 'T_PHYS'")),
+              QStringList{QStringLiteral("USERS|20|40|4|200|131072|2|1048576|2147483645|5|KEEP|3|2|NO|4|2|ENABLED|Y|YES|NO")});
+
+    // ALTER changes one attribute and keeps the others; STORAGE merges parameter by parameter.
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PHYS\r\n PCTFREE 30;"));
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PHYS\r\n STORAGE ( NEXT 2097152 );"));
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PHYS LOGGING NOPARALLEL DISABLE ROW MOVEMENT"));
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PHYS MOVE TABLESPACE SYSTEM"));
+    EXPECT_EQ(rows(QStringLiteral("select tablespace_name, pct_free, pct_used, initial_extent, next_extent, logging, trim(degree), "
+                                  "row_movement from user_tables where table_name = 'T_PHYS'")),
+              QStringList{QStringLiteral("SYSTEM|30|40|131072|2097152|YES|1|DISABLED")});
+}
+
+TEST_F(TableDdl, OptionsOutsideOraclesGrammarAreRefused)
+{
+    const struct {
+        const char *sql;
+        int code;
+    } cases[] = {
+        {"create table t_bad (a number) storage (initial 10X)", 2180},
+        {"create table t_bad (a number) storage (initial 10P)", 2180},
+        {"create table t_bad (a number) storage (colour red)", 2143},
+        {"create table t_bad (a number) pctfree 120", 2211},
+        {"create table t_bad (a number) parallel ( speed 4 )", 922},
+        {"create table t_bad (a number) organization sideways", 922},
+        {"create table t_bad (a number) organization index", 25175},
+        {"create table t_bad (a number) partition by range (b) (partition p1 values less than (1))", 904},
+        {"create table t_bad (a number) partition by list (a, a) (partition p1 values (1))", 14304},
+        {"create table t_bad (a number) partition by range (a) (partition p1 values less than (maxvalue), "
+         "partition p2 values less than (5))",
+         14037},
+        {"create table t_bad (a number) partition by range (a) (partition p1 values less than (1), "
+         "partition p1 values less than (2))",
+         14012},
+        {"alter table emp flurb", 1735},
+        {"alter table emp drop partition p1", 14501},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+    EXPECT_TRUE(rows(QStringLiteral("select table_name from user_tables where table_name = 'T_BAD'")).isEmpty());
+}
+
+TEST_F(TableDdl, PartitionsAreRecordedAndActOnTheirRows)
+{
+    run(QStringLiteral("CREATE TABLE SCOTT.T_PART\r\n(\r\n  ID   NUMBER,\r\n  CODE VARCHAR2(5)\r\n)\r\n"
+                       " PARTITION BY RANGE (ID)\r\nSUBPARTITION BY HASH (CODE)\r\n (\r\n"
+                       "   PARTITION P1 VALUES LESS THAN  (10)\r\n   NOLOGGING\r\n   TABLESPACE  SYSTEM\r\n"
+                       "    (\r\n       SUBPARTITION P1_A  TABLESPACE USERS  ,\r\n       SUBPARTITION P1_B  TABLESPACE SYSTEM  \r\n    ),\r\n"
+                       "   PARTITION P2 VALUES LESS THAN  (20),\r\n"
+                       "   PARTITION P3 VALUES LESS THAN  (maxvalue)\r\n )"));
+    EXPECT_EQ(rows(QStringLiteral("select partition_name, high_value, partition_position, subpartition_count, tablespace_name, logging, "
+                                  "composite from user_tab_partitions where table_name = 'T_PART' order by partition_position")),
+              (QStringList{QStringLiteral("P1|10|1|2|SYSTEM|NO|YES"), QStringLiteral("P2|20|2|1|USERS|YES|YES"),
+                           QStringLiteral("P3|MAXVALUE|3|1|USERS|YES|YES")}));
+    EXPECT_EQ(rows(QStringLiteral("select subpartition_name, tablespace_name from user_tab_subpartitions where table_name = 'T_PART' "
+                                  "and partition_name = 'P1' order by subpartition_position")),
+              (QStringList{QStringLiteral("P1_A|USERS"), QStringLiteral("P1_B|SYSTEM")}));
+    EXPECT_EQ(rows(QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, partitioning_key_count "
+                                  "from user_part_tables where table_name = 'T_PART'")),
+              QStringList{QStringLiteral("RANGE|HASH|3|1")});
+    EXPECT_EQ(rows(QStringLiteral("Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = 'SCOTT'"
+                                  "    and object_type = 'TABLE'    and NAME = 'T_PART'  ORDER BY NAME, COLUMN_POSITION ")),
+              QStringList{QStringLiteral("T_PART|TABLE|ID")});
+    EXPECT_EQ(rows(QStringLiteral("select column_name from all_subpart_key_columns where name = 'T_PART'")), QStringList{QStringLiteral("CODE")});
+    EXPECT_EQ(rows(QStringLiteral("select partitioned from user_tables where table_name = 'T_PART'")), QStringList{QStringLiteral("YES")});
+
+    for (int id : {5, 15, 25, 35})
+        run(QStringLiteral("insert into t_part values (%1, 'x')").arg(id));
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PART DROP PARTITION P2"));
+    EXPECT_EQ(rows(QStringLiteral("select id from t_part order by id")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("25"), QStringLiteral("35")}));
+    run(QStringLiteral("ALTER TABLE SCOTT.T_PART TRUNCATE PARTITION P3"));
+    EXPECT_EQ(rows(QStringLiteral("select id from t_part order by id")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(rows(QStringLiteral("select partition_name, partition_position from user_tab_partitions where table_name = 'T_PART' "
+                                  "order by 2")),
+              (QStringList{QStringLiteral("P1|1"), QStringLiteral("P3|2")}));
+    EXPECT_EQ(errorOf(QStringLiteral("ALTER TABLE SCOTT.T_PART ADD PARTITION P9 VALUES LESS THAN (99)")), 14074);
+    EXPECT_EQ(errorOf(QStringLiteral("ALTER TABLE SCOTT.T_PART DROP PARTITION NOPE")), 2149);
+
+    // A local index follows the table's partitions.
+    run(QStringLiteral("CREATE INDEX SCOTT.T_PART_IX ON SCOTT.T_PART (ID) LOCAL"));
+    EXPECT_EQ(rows(QStringLiteral("select partition_name, high_value from user_ind_partitions where index_name = 'T_PART_IX' "
+                                  "order by partition_position")),
+              (QStringList{QStringLiteral("P1|10"), QStringLiteral("P3|MAXVALUE")}));
+    EXPECT_EQ(rows(QStringLiteral("select locality, partition_count from user_part_indexes where index_name = 'T_PART_IX'")),
+              QStringList{QStringLiteral("LOCAL|2")});
+
+    // Hash partitions by count, named by the instance, in the STORE IN tablespaces in turn.
+    run(QStringLiteral("create table t_hash (a number) partition by hash (a) partitions 3 store in (users, system)"));
+    EXPECT_EQ(rows(QStringLiteral("select tablespace_name from user_tab_partitions where table_name = 'T_HASH' order by partition_position")),
+              (QStringList{QStringLiteral("USERS"), QStringLiteral("SYSTEM"), QStringLiteral("USERS")}));
+    run(QStringLiteral("drop table t_part"));
+    EXPECT_TRUE(rows(QStringLiteral("select * from user_tab_partitions where table_name = 'T_PART'")).isEmpty());
+    EXPECT_TRUE(rows(QStringLiteral("select * from user_ind_partitions where index_name = 'T_PART_IX'")).isEmpty());
+}
+
+TEST_F(TableDdl, ConstraintsAndColumnsChangeAndAreEnforcedAsChanged)
+{
+    run(QStringLiteral("create table t_con (id number(5) constraint t_con_pk primary key, name varchar2(10), qty number)"));
+    run(QStringLiteral("create table t_child (id number primary key, con_id number constraint t_child_fk references t_con)"));
+    run(QStringLiteral("insert into t_con values (1, 'one', 5)"));
+    run(QStringLiteral("insert into t_child values (1, 1)"));
+    const QString rowid = rows(QStringLiteral("select rowid from t_con where id = 1")).value(0);
+
+    // A check added, disabled, violated, then refused on enabling until the row is gone.
+    run(QStringLiteral("alter table t_con add constraint t_con_qty check (qty > 0)"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (2, 'two', -1)")), 2290);
+    run(QStringLiteral("ALTER TABLE SCOTT.T_CON MODIFY CONSTRAINT T_CON_QTY DISABLE"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (2, 'two', -1)")), 0);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_con enable constraint t_con_qty")), 2293);
+    run(QStringLiteral("delete from t_con where id = 2"));
+    run(QStringLiteral("alter table t_con enable constraint t_con_qty"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (3, 'three', -3)")), 2290);
+
+    // The primary key cannot be disabled or dropped while a foreign key depends on it.
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_con disable constraint t_con_pk")), 2297);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_con drop constraint t_con_pk")), 2273);
+    run(QStringLiteral("alter table t_child disable constraint t_child_fk"));
+    run(QStringLiteral("insert into t_child values (2, 99)"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_child enable constraint t_child_fk")), 2298);
+    run(QStringLiteral("delete from t_child where id = 2"));
+    run(QStringLiteral("alter table t_child enable constraint t_child_fk"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_child values (3, 99)")), 2291);
+    EXPECT_EQ(errorOf(QStringLiteral("delete from t_con where id = 1")), 2292);
+
+    // Columns: longer, NOT NULL and back, refused when the data does not fit; dropped.
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_con modify (name varchar2(2))")), 1441);
+    run(QStringLiteral("alter table t_con modify (name varchar2(30) not null)"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (4, null, 1)")), 1400);
+    run(QStringLiteral("alter table t_con modify (name null)"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (4, null, 1)")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select data_length, nullable from user_tab_columns where table_name = 'T_CON' and column_name = 'NAME'")),
+              QStringList{QStringLiteral("30|Y")});
+    run(QStringLiteral("alter table t_con rename constraint t_con_qty to t_con_qty_pos"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_con values (5, 'x', -5)")), 2290);
+    run(QStringLiteral("alter table t_con drop column qty"));
+    EXPECT_EQ(rows(QStringLiteral("select column_name, column_id from user_tab_columns where table_name = 'T_CON' order by 2")),
+              (QStringList{QStringLiteral("ID|1"), QStringLiteral("NAME|2")}));
+    EXPECT_EQ(rows(QStringLiteral("select constraint_name from user_constraints where table_name = 'T_CON' order by 1")),
+              QStringList{QStringLiteral("T_CON_PK")});
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_con drop column id")), 12992); // a foreign key depends on it
+    // Every rebuild kept the first row's ROWID.
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from t_con where rowid = '%1'").arg(rowid)), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(TableDdl, AnalyzeFillsAndDeletesStatistics)
+{
+    run(QStringLiteral("create table t_stat (a number, b varchar2(20))"));
+    for (int i = 0; i < 10; ++i)
+        run(QStringLiteral("insert into t_stat values (%1, 'row number %1')").arg(i));
+    run(QStringLiteral("ANALYZE TABLE SCOTT.T_STAT COMPUTE STATISTICS "));
+    const QStringList stats = rows(QStringLiteral("select num_rows, blocks, avg_row_len, last_analyzed from user_tables where table_name = 'T_STAT'"));
+    ASSERT_EQ(stats.size(), 1);
+    const QStringList cells = stats.first().split(QLatin1Char('|'));
+    EXPECT_EQ(cells.value(0), QStringLiteral("10"));
+    EXPECT_GT(cells.value(1).toInt(), 0);
+    EXPECT_GT(cells.value(2).toInt(), 10);
+    EXPECT_FALSE(cells.value(3).isEmpty());
+    run(QStringLiteral("ANALYZE TABLE SCOTT.T_STAT ESTIMATE STATISTICS SAMPLE 20 PERCENT"));
+    run(QStringLiteral("ANALYZE TABLE SCOTT.T_STAT DELETE STATISTICS "));
+    EXPECT_EQ(rows(QStringLiteral("select num_rows, last_analyzed from user_tables where table_name = 'T_STAT'")), QStringList{QStringLiteral("|")});
+    EXPECT_EQ(errorOf(QStringLiteral("analyze table nope compute statistics")), 942);
+}
+
+} // namespace
