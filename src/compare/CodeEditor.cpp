@@ -721,6 +721,7 @@ void TCodeEdit::LinesChanged()
     viewport()->update();
     if (m_internal == 0)
         ReportChanges();
+    Q_EMIT OnChange();
 }
 
 void TCodeEdit::LinesRepaint()

@@ -265,6 +265,8 @@ Q_SIGNALS:
     // Paints the gutter of one row while AutoLineNum is off.
     void OnPaintLeftMargin(QPainter *canvas, const QRect &marginRec, int lineNo, int tag);
     void OnScroll();
+    // The text or a line's attributes changed (typing, pasting, undo, or the owner's changes).
+    void OnChange();
     void OnSelectionChange();
     void OnCaretPtChange();
     void OnEnter();

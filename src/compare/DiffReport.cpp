@@ -1,0 +1,252 @@
+// Compared files, aligned rows, the summary and the difference report.
+#include "compare/DiffReport.h"
+
+#include "compare/HashUnit.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstring>
+
+namespace {
+
+// Line spans of a text of any code unit: one memchr-like pass per line, a lone CR handled only
+// where the text holds one.
+template<typename Char>
+std::vector<TLineSpan> Split(const Char *data, qsizetype size)
+{
+    std::vector<TLineSpan> lines;
+    lines.reserve(size_t(size / 32 + 1));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const Char c = data[i];
+        if (c != Char('\n') && c != Char('\r'))
+            continue;
+        lines.push_back({from, i - from});
+        if (c == Char('\r') && i + 1 < size && data[i + 1] == Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    if (from < size)
+        lines.push_back({from, size - from});
+    return lines;
+}
+
+const char kRule[] = "================================================================================";
+static_assert(sizeof(kRule) == 81);
+
+void Append(std::string &out, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    out.append(bytes.constData(), size_t(bytes.size()));
+}
+
+void AppendNumber(std::string &out, int n)
+{
+    char buffer[16];
+    const int len = std::snprintf(buffer, sizeof buffer, "%d", n);
+    out.append(buffer, size_t(len));
+}
+
+void FileLines(std::string &out, const char *label, const TCompareFile &file)
+{
+    out += label;
+    out += '"';
+    Append(out, file.Path);
+    out += "\"\n        Last modified on ";
+    Append(out, ReportDateTime(file.Modified));
+    out += '\n';
+}
+
+void BlockHeader(std::string &out, const char *what, int line)
+{
+    out += kRule;
+    out += '\n';
+    out += what;
+    AppendNumber(out, line);
+    out += '\n';
+    out += kRule;
+    out += '\n';
+}
+
+void ReportLine(std::string &out, const char *mark, std::string_view text)
+{
+    out += mark;
+    out.append(text);
+    out += '\n';
+}
+
+} // namespace
+
+std::vector<TLineSpan> SplitTextLines(std::string_view text)
+{
+    // Most files have no CR at all; memchr finds each LF far faster than a loop of compares.
+    if (std::memchr(text.data(), '\r', text.size()) != nullptr)
+        return Split(text.data(), qsizetype(text.size()));
+    std::vector<TLineSpan> lines;
+    lines.reserve(text.size() / 32 + 1);
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    const char *p = begin;
+    while (p < end) {
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf)
+            lf = end;
+        lines.push_back({p - begin, lf - p});
+        p = lf + 1;
+    }
+    return lines;
+}
+
+std::vector<TLineSpan> SplitTextLines(QStringView text)
+{
+    return Split(text.utf16(), text.size());
+}
+
+std::vector<quint32> TCompareFile::Hashes(bool ignoreCase, bool ignoreBlanks) const
+{
+    return HashTextLines(Text(), ignoreCase, ignoreBlanks);
+}
+
+bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error)
+{
+    const QFileInfo info(path);
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!info.exists())
+        return fail(QStringLiteral("%1: No such file").arg(path));
+    if (info.isDir())
+        return fail(QStringLiteral("%1: Is a folder, not a file").arg(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+    file->Path = path;
+    file->Bytes = std::move(bytes);
+    file->Lines = SplitTextLines(file->Text());
+    file->Modified = info.lastModified();
+    const qsizetype lf = file->Bytes.indexOf('\n');
+    file->CrLf = lf > 0 && file->Bytes.at(lf - 1) == '\r';
+    return true;
+}
+
+std::vector<TAlignedRow> AlignRows(const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly)
+{
+    std::vector<TAlignedRow> rows;
+    if (!diffsOnly)
+        rows.reserve(size_t(std::max(count1, count2)) + size_t(changes.size()));
+    int left = 0;
+    int right = 0;
+    for (const TDiffChange &c : changes) {
+        for (; left < c.Pos1; ++left, ++right)
+            if (!diffsOnly)
+                rows.push_back({left, right, rkEqual});
+        switch (c.Kind) {
+        case dckAdd:
+            for (int k = 0; k < c.Count; ++k)
+                rows.push_back({-1, c.Pos2 + k, rkAdded});
+            left = c.Pos1;
+            right = c.Pos2 + c.Count;
+            break;
+        case dckModify:
+            for (int k = 0; k < c.Count; ++k)
+                rows.push_back({c.Pos1 + k, c.Pos2 + k, rkModified});
+            left = c.Pos1 + c.Count;
+            right = c.Pos2 + c.Count;
+            break;
+        case dckDelete:
+            for (int k = 0; k < c.Count; ++k)
+                rows.push_back({c.Pos1 + k, -1, rkDeleted});
+            left = c.Pos1 + c.Count;
+            break;
+        }
+    }
+    if (!diffsOnly) {
+        // Equal tails have equal lengths; a shorter side (never after a complete comparison)
+        // gets fillers rather than lines it does not have.
+        for (; left < count1 || right < count2; ++left, ++right)
+            rows.push_back({left < count1 ? left : -1, right < count2 ? right : -1, rkEqual});
+    }
+    return rows;
+}
+
+TDiffCounts CountChanges(const std::vector<TDiffChange> &changes)
+{
+    TDiffCounts counts;
+    for (const TDiffChange &c : changes)
+        (c.Kind == dckAdd ? counts.Added : c.Kind == dckModify ? counts.Modified : counts.Deleted) += c.Count;
+    return counts;
+}
+
+QString DiffSummary(const TDiffCounts &counts, bool ignoreCase, bool ignoreBlanks)
+{
+    QString options;
+    if (ignoreCase)
+        options = ignoreBlanks ? QStringLiteral("Case Ignored, Blanks Ignored") : QStringLiteral("Case Ignored");
+    else if (ignoreBlanks)
+        options = QStringLiteral("Blanks Ignored");
+    if (!options.isEmpty())
+        options = QStringLiteral("  (") + options + QLatin1Char(')');
+    if (!counts.Any())
+        return QStringLiteral("  No differences.  ") + options;
+    return QStringLiteral("  %1 lines added, %2 lines modified, %3 lines deleted.  ")
+               .arg(counts.Added)
+               .arg(counts.Modified)
+               .arg(counts.Deleted)
+        + options;
+}
+
+QString ReportDateTime(const QDateTime &when)
+{
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ")
+        + locale.toString(when.time(), QLocale::LongFormat);
+}
+
+std::string DiffReport(
+    const TCompareFile &file1, const TCompareFile &file2, const std::vector<TDiffChange> &changes, const QDateTime &now)
+{
+    std::string out;
+    qsizetype changed = 0;
+    for (const TDiffChange &c : changes)
+        changed += c.Count * (c.Kind == dckModify ? 2 : 1);
+    out.reserve(size_t(1024 + changes.size() * 260 + size_t(changed) * 48));
+    out += "Difference Report - ";
+    Append(out, ReportDateTime(now));
+    out += '\n';
+    out += kRule;
+    out += "\n\n";
+    FileLines(out, "File 1: ", file1);
+    FileLines(out, "File 2: ", file2);
+    out += '\n';
+    // Each change record is one coloured block of the aligned panes. The number in its heading is
+    // the largest file 1 line number seen by then: for an addition the line it follows, plus one;
+    // for a modification or deletion its own first line.
+    for (const TDiffChange &c : changes) {
+        switch (c.Kind) {
+        case dckAdd:
+            BlockHeader(out, "Lines added at ", c.Pos1 + 1);
+            for (int k = 0; k < c.Count; ++k)
+                ReportLine(out, "+ ", file2.Line(c.Pos2 + k));
+            break;
+        case dckModify:
+            BlockHeader(out, "Lines modified at ", c.Pos1 + 1);
+            for (int k = 0; k < c.Count; ++k) {
+                ReportLine(out, "- ", file1.Line(c.Pos1 + k));
+                ReportLine(out, "+ ", file2.Line(c.Pos2 + k));
+            }
+            break;
+        case dckDelete:
+            BlockHeader(out, "Lines deleted at ", c.Pos1 + 1);
+            for (int k = 0; k < c.Count; ++k)
+                ReportLine(out, "- ", file1.Line(c.Pos1 + k));
+            break;
+        }
+    }
+    return out;
+}
