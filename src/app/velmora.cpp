@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 
 #include <cstdio>
 #include <cstdlib>

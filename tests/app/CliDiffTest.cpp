@@ -109,7 +109,7 @@ TEST_F(CliDiff, TroubleIsExitStatusTwoWithAClearMessage)
         {{a}, QStringLiteral("velmora-cli diff: two files are needed\n")},
         {{a, a, QStringLiteral("--fast")}, QStringLiteral("velmora-cli diff: unknown option '--fast'\n")},
         {{a, a, QStringLiteral("-o")}, QStringLiteral("velmora-cli diff: -o needs a file name\n")},
-        {{a, a, QStringLiteral("-o"), dir.filePath(QStringLiteral("no/such/folder/r.txt"))},
+        {{a, a, QStringLiteral("-o"), a + QStringLiteral("/r.txt")}, // a file stands where the folder would
             QStringLiteral("velmora-cli diff: ")},
     };
     for (const Case &c : cases) {
