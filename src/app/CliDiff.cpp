@@ -70,7 +70,7 @@ int runDiff(const QStringList &args, const CliOutput &io)
     TCompareFile file[2];
     for (int side = 0; side < 2; ++side) {
         QString error;
-        if (!LoadCompareFile(files[side], &file[side], &error)) {
+        if (!LoadCompareFile(files[side], &file[side], &error, TFileAccess::Map)) {
             put(io.err, QStringLiteral("velmora-cli diff: ") + error + QLatin1Char('\n'));
             return 2;
         }

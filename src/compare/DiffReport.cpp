@@ -6,7 +6,13 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <zlib.h>
 
 namespace {
 
@@ -30,6 +36,11 @@ std::vector<TLineSpan> Split(const Char *data, qsizetype size)
     if (from < size)
         lines.push_back({from, size - from});
     return lines;
+}
+
+quint32 Crc(const char *data, qsizetype length)
+{
+    return length == 0 ? 0u : quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data), size_t(length)));
 }
 
 const char kRule[] = "================================================================================";
@@ -78,13 +89,25 @@ void ReportLine(std::string &out, const char *mark, std::string_view text)
 
 } // namespace
 
-std::vector<TLineSpan> SplitTextLines(std::string_view text)
+std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32> *crcs)
 {
-    // Most files have no CR at all; memchr finds each LF far faster than a loop of compares.
-    if (std::memchr(text.data(), '\r', text.size()) != nullptr)
-        return Split(text.data(), qsizetype(text.size()));
     std::vector<TLineSpan> lines;
+    if (!text.empty() && std::memchr(text.data(), '\r', text.size()) != nullptr) {
+        lines = Split(text.data(), qsizetype(text.size()));
+        if (crcs) {
+            crcs->clear();
+            crcs->reserve(lines.size());
+            for (const TLineSpan &s : lines)
+                crcs->push_back(Crc(text.data() + s.Start, s.Length));
+        }
+        return lines;
+    }
+    // Most files have no CR at all; memchr finds each LF far faster than a loop of compares.
     lines.reserve(text.size() / 32 + 1);
+    if (crcs) {
+        crcs->clear();
+        crcs->reserve(text.size() / 32 + 1);
+    }
     const char *const begin = text.data();
     const char *const end = begin + text.size();
     const char *p = begin;
@@ -93,6 +116,8 @@ std::vector<TLineSpan> SplitTextLines(std::string_view text)
         if (!lf)
             lf = end;
         lines.push_back({p - begin, lf - p});
+        if (crcs)
+            crcs->push_back(Crc(p, lf - p));
         p = lf + 1;
     }
     return lines;
@@ -105,10 +130,20 @@ std::vector<TLineSpan> SplitTextLines(QStringView text)
 
 std::vector<quint32> TCompareFile::Hashes(bool ignoreCase, bool ignoreBlanks) const
 {
-    return HashTextLines(Text(), ignoreCase, ignoreBlanks);
+    if (ignoreCase || ignoreBlanks)
+        return HashTextLines(Text(), ignoreCase, ignoreBlanks);
+    return LineCrcs;
 }
 
-bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error)
+void TCompareFile::SetBytes(QByteArray bytes)
+{
+    Bytes = std::move(bytes);
+    Lines = SplitTextLines(Text(), &LineCrcs);
+    const qsizetype lf = Bytes.indexOf('\n');
+    CrLf = lf > 0 && Bytes.at(lf - 1) == '\r';
+}
+
+bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TFileAccess access)
 {
     const QFileInfo info(path);
     const auto fail = [&](const QString &why) {
@@ -120,18 +155,33 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error)
         return fail(QStringLiteral("%1: No such file").arg(path));
     if (info.isDir())
         return fail(QStringLiteral("%1: Is a folder, not a file").arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+    QByteArray bytes;
+    std::shared_ptr<const void> mapping;
+    if (access == TFileAccess::Map && info.size() > 0) {
+        // Populated at once: one pass of the kernel instead of a fault per page.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fail(QStringLiteral("%1: Cannot read: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        const size_t size = size_t(info.size());
+        void *data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        ::close(fd);
+        if (data != MAP_FAILED) {
+            mapping = std::shared_ptr<const void>(data, [size](const void *p) { ::munmap(const_cast<void *>(p), size); });
+            bytes = QByteArray::fromRawData(static_cast<const char *>(data), qsizetype(size));
+        }
+    }
+    if (!mapping) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+    }
     file->Path = path;
-    file->Bytes = std::move(bytes);
-    file->Lines = SplitTextLines(file->Text());
+    file->Mapping = std::move(mapping);
+    file->SetBytes(std::move(bytes));
     file->Modified = info.lastModified();
-    const qsizetype lf = file->Bytes.indexOf('\n');
-    file->CrLf = lf > 0 && file->Bytes.at(lf - 1) == '\r';
     return true;
 }
 

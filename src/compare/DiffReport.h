@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,9 @@ struct TLineSpan
     qsizetype Length = 0;
 };
 
-std::vector<TLineSpan> SplitTextLines(std::string_view text);
+// With crcs, each line's CRC-32 (its hash without options) is taken in the same pass, while the
+// line is still in the cache.
+std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32> *crcs = nullptr);
 std::vector<TLineSpan> SplitTextLines(QStringView text);
 
 // One compared file as it was read.
@@ -32,6 +36,7 @@ struct TCompareFile
     QString Path;
     QByteArray Bytes;
     std::vector<TLineSpan> Lines;
+    std::vector<quint32> LineCrcs; // the hashes without options
     QDateTime Modified;
     bool CrLf = false; // its first line break is CR LF: a saved side keeps the style
 
@@ -43,11 +48,15 @@ struct TCompareFile
     }
     std::string_view Text() const { return std::string_view(Bytes.constData(), size_t(Bytes.size())); }
     std::vector<quint32> Hashes(bool ignoreCase, bool ignoreBlanks) const;
+    void SetBytes(QByteArray bytes); // splits and hashes
+    std::shared_ptr<const void> Mapping; // keeps a mapped file's bytes
 };
 
 // Reads and splits a file; false with a message naming the file when it is missing, a folder or
-// unreadable.
-bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error);
+// unreadable. Mapped, the bytes are the file's pages themselves rather than a copy: quicker for
+// a short-lived comparison, but the file must not be cut short meanwhile, so the windows copy.
+enum class TFileAccess { Copy, Map };
+bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TFileAccess access = TFileAccess::Copy);
 
 enum TRowKind : quint8 { rkEqual = 0, rkAdded = 1, rkModified = 2, rkDeleted = 3 };
 

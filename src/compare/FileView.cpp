@@ -336,8 +336,7 @@ bool TFilesFrame::Compare()
     for (int side = 0; side < 2; ++side) {
         if (m_side[side].File.Path.isEmpty()) {
             const QString text = m_pane[side]->Lines().ToStringList().join(QLatin1Char('\n'));
-            m_side[side].File.Bytes = text.toUtf8();
-            m_side[side].File.Lines = SplitTextLines(m_side[side].File.Text());
+            m_side[side].File.SetBytes(text.toUtf8());
             m_side[side].Text = QString::fromUtf8(m_side[side].File.Bytes);
             m_side[side].TextLines = SplitTextLines(m_side[side].Text);
         }
@@ -454,12 +453,15 @@ void TFilesFrame::BuildMarker(const std::vector<TAlignedRow> &rows)
     m_markerImage = QImage(kMarkerWidth, height, QImage::Format_RGB32);
     m_markerImage.fill(WindowColor());
     const double step = rows.empty() ? 0 : double(height) / double(rows.size());
+    // A line is 2 pixels high, or as high as its share of the strip when the file is short,
+    // so that a block of a short file is not lost when the bitmap is shrunk to the strip.
+    const int thickness = std::max(2, int(std::ceil(step)));
     QPainter p(&m_markerImage);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Kind == rkEqual)
             continue;
         const int y = std::min(height - 2, int(std::lround(step * double(i))));
-        p.fillRect(QRect(0, y, kMarkerWidth, 2), KindColor(rows[i].Kind));
+        p.fillRect(QRect(0, y, kMarkerWidth, thickness), KindColor(rows[i].Kind));
     }
     p.end();
     m_marker->SetImage(m_markerImage);
