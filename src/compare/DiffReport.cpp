@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -89,6 +90,27 @@ void ReportLine(std::string &out, const char *mark, std::string_view text)
 
 } // namespace
 
+void AdviseLargeBuffer(const void *data, size_t bytes)
+{
+    constexpr uintptr_t huge = 2u << 20;
+    if (bytes < 2 * huge)
+        return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+QString DecodeUtf8(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    AdviseLargeBuffer(text.constData(), size_t(text.size()) * sizeof(QChar));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
+    return text;
+}
+
 std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32> *crcs)
 {
     std::vector<TLineSpan> lines;
@@ -104,9 +126,11 @@ std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32
     }
     // Most files have no CR at all; memchr finds each LF far faster than a loop of compares.
     lines.reserve(text.size() / 32 + 1);
+    AdviseLargeBuffer(lines.data(), lines.capacity() * sizeof(TLineSpan));
     if (crcs) {
         crcs->clear();
         crcs->reserve(text.size() / 32 + 1);
+        AdviseLargeBuffer(crcs->data(), crcs->capacity() * sizeof(quint32));
     }
     const char *const begin = text.data();
     const char *const end = begin + text.size();
@@ -125,7 +149,22 @@ std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32
 
 std::vector<TLineSpan> SplitTextLines(QStringView text)
 {
-    return Split(text.utf16(), text.size());
+    if (text.contains(QLatin1Char('\r')))
+        return Split(text.utf16(), text.size());
+    // No CR: Qt's vectorised search finds each LF.
+    std::vector<TLineSpan> lines;
+    lines.reserve(size_t(text.size() / 32 + 1));
+    AdviseLargeBuffer(lines.data(), lines.capacity() * sizeof(TLineSpan));
+    qsizetype from = 0;
+    const qsizetype size = text.size();
+    while (from < size) {
+        qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
+        if (lf < 0)
+            lf = size;
+        lines.push_back({from, lf - from});
+        from = lf + 1;
+    }
+    return lines;
 }
 
 std::vector<quint32> TCompareFile::Hashes(bool ignoreCase, bool ignoreBlanks) const
@@ -174,9 +213,20 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TF
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+        // The size as it is now; a file that grows meanwhile is read up to it, one that
+        // shrinks up to its end.
+        bytes = QByteArray(qsizetype(info.size()), Qt::Uninitialized);
+        AdviseLargeBuffer(bytes.constData(), size_t(bytes.size()));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+            if (n < 0)
+                return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+            if (n == 0)
+                break;
+            got += qsizetype(n);
+        }
+        bytes.truncate(got);
     }
     file->Path = path;
     file->Mapping = std::move(mapping);

@@ -30,6 +30,14 @@ struct TLineSpan
 std::vector<TLineSpan> SplitTextLines(std::string_view text, std::vector<quint32> *crcs = nullptr);
 std::vector<TLineSpan> SplitTextLines(QStringView text);
 
+// Asks the kernel to back a large buffer that is about to be filled with huge pages, so that a
+// file of many megabytes costs a few page faults rather than thousands. Harmless where that is
+// not to be had.
+void AdviseLargeBuffer(const void *data, size_t bytes);
+
+// The file's bytes as UTF-16 text (invalid sequences become U+FFFD), in one buffer advised as above.
+QString DecodeUtf8(const QByteArray &bytes);
+
 // One compared file as it was read.
 struct TCompareFile
 {

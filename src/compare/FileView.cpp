@@ -281,26 +281,68 @@ void TFilesFrame::SetSynchronised(bool on)
         PaneScrolled(0);
 }
 
+// Reading, decoding and splitting a file touches no widget, so the two files of a pair are read
+// on two threads at once.
+TFilesFrame::TSide TFilesFrame::ReadSide(const QString &path, QString *error)
+{
+    TSide side;
+    if (!LoadCompareFile(path, &side.File, error))
+        return side;
+    side.Text = DecodeUtf8(side.File.Bytes);
+    side.TextLines = SplitTextLines(side.Text);
+    return side;
+}
+
 bool TFilesFrame::LoadFile(int side, const QString &path)
 {
     if (m_comparing || !QFileInfo(path).isFile())
         return false;
-    TSide &s = m_side[side];
-    TCompareFile file;
     QString error;
-    if (!LoadCompareFile(path, &file, &error)) {
+    TSide read = ReadSide(path, &error);
+    return ShowSide(side, std::move(read), error);
+}
+
+bool TFilesFrame::LoadFiles(const QString &path1, const QString &path2)
+{
+    if (m_comparing)
+        return false;
+    if (!QFileInfo(path1).isFile() || !QFileInfo(path2).isFile()) {
+        const bool first = LoadFile(0, path1);
+        return LoadFile(1, path2) && first;
+    }
+    QString error[2];
+    TSide read[2];
+    QThread *other = QThread::create([&] { read[1] = ReadSide(path2, &error[1]); });
+    other->start();
+    read[0] = ReadSide(path1, &error[0]);
+    other->wait();
+    delete other;
+    const bool second = ShowSide(1, std::move(read[1]), error[1]);
+    const bool first = ShowSide(0, std::move(read[0]), error[0]);
+    return first && second;
+}
+
+bool TFilesFrame::ShowSide(int side, TSide read, const QString &error)
+{
+    if (read.File.Path.isEmpty()) {
         QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
         return false;
     }
     m_compared = false;
     m_changes.clear();
     SetSynchronised(false);
-    s.File = std::move(file);
-    s.Text = QString::fromUtf8(s.File.Bytes);
-    s.TextLines = SplitTextLines(s.Text);
+    TSide &s = m_side[side];
+    s.File = std::move(read.File);
+    s.Text = std::move(read.Text);
+    s.TextLines = std::move(read.TextLines);
+    const QString path = s.File.Path;
     TCodeEdit *pane = m_pane[side];
     pane->SetColor(WindowColor());
-    pane->Lines().SetText(s.Text);
+    const QRgb window = WindowColor().rgb();
+    pane->Lines().SetLines(s.Text, int(s.TextLines.size()), [&s, window](int i) {
+        const TLineSpan &span = s.TextLines[size_t(i)];
+        return TLines::TLineLayout {span.Start, int(span.Length), window, 0};
+    });
     pane->SetAutoLineNum(true);
     s.StartFolder = QFileInfo(path).absolutePath();
     m_caption[side]->setText(QStringLiteral("  ") + path);
@@ -337,7 +379,7 @@ bool TFilesFrame::Compare()
         if (m_side[side].File.Path.isEmpty()) {
             const QString text = m_pane[side]->Lines().ToStringList().join(QLatin1Char('\n'));
             m_side[side].File.SetBytes(text.toUtf8());
-            m_side[side].Text = QString::fromUtf8(m_side[side].File.Bytes);
+            m_side[side].Text = DecodeUtf8(m_side[side].File.Bytes);
             m_side[side].TextLines = SplitTextLines(m_side[side].Text);
         }
         hashes[side] = m_side[side].File.Hashes(ignoreCase, ignoreBlanks);
@@ -405,41 +447,31 @@ void TFilesFrame::RebuildPanes()
         return;
     const std::vector<TAlignedRow> rows
         = AlignRows(m_changes, m_side[0].File.Count(), m_side[1].File.Count(), m_options.ShowDiffsOnly);
+    const QRgb colors[4] = {WindowColor().rgb(), m_options.AddColor.rgb(), m_options.ModColor.rgb(),
+        m_options.DelColor.rgb()};
     for (int side = 0; side < 2; ++side) {
         const TSide &s = m_side[side];
-        qsizetype total = qsizetype(rows.size());
-        for (const TAlignedRow &row : rows) {
-            const int line = side == 0 ? row.Left : row.Right;
-            if (line >= 0)
-                total += s.TextLines[size_t(line)].Length;
-        }
-        // Every row ends in a line break, so a filler at the end is still a line of its own.
-        QString text;
-        text.reserve(total);
-        for (const TAlignedRow &row : rows) {
-            const int line = side == 0 ? row.Left : row.Right;
-            if (line >= 0) {
-                const TLineSpan &span = s.TextLines[size_t(line)];
-                text.append(QStringView(s.Text).sliced(span.Start, span.Length));
-            }
-            text.append(QLatin1Char('\n'));
-        }
         TCodeEdit *pane = m_pane[side];
         TLines &lines = pane->Lines();
         lines.BeginUpdate();
         pane->SetColor(WindowColor());
-        lines.SetText(text);
+        // The panes share the decoded file text; a filler is an empty line of the window's colour
+        // (or its block's) and no number.
+        lines.SetLines(s.Text, int(rows.size()), [&](int i) {
+            const TAlignedRow &row = rows[size_t(i)];
+            const int line = side == 0 ? row.Left : row.Right;
+            TLines::TLineLayout layout;
+            layout.Color = colors[row.Kind];
+            if (line >= 0) {
+                const TLineSpan &span = s.TextLines[size_t(line)];
+                layout.Start = span.Start;
+                layout.Length = int(span.Length);
+                layout.Tag = line + 1;
+            }
+            return layout;
+        });
         pane->SetAutoLineNum(false);
         pane->SetGutterWidth((Digits(s.File.Count()) + 1) * pane->CharWidth());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const TAlignedRow &row = rows[i];
-            const int line = side == 0 ? row.Left : row.Right;
-            if (line >= 0)
-                lines.SetLineTag(int(i), line + 1);
-            if (row.Kind != rkEqual)
-                lines.SetLineColor(int(i), KindColor(row.Kind));
-        }
-        lines.SetModified(false);
         lines.EndUpdate();
     }
     BuildMarker(rows);

@@ -40,6 +40,8 @@ public:
 
     // Side 0 is File 1, side 1 File 2. A file that does not exist is ignored (false).
     bool LoadFile(int side, const QString &path);
+    // Both sides at once (the two files are read side by side); false when either failed.
+    bool LoadFiles(const QString &path1, const QString &path2);
     QString FileName(int side) const { return m_side[side].File.Path; }
     QString StartFolder(int side) const { return m_side[side].StartFolder; }
     void SetStartFolder(int side, const QString &folder) { m_side[side].StartFolder = folder; }
@@ -99,6 +101,8 @@ private:
         bool Modified = false;
     };
 
+    static TSide ReadSide(const QString &path, QString *error);
+    bool ShowSide(int side, TSide read, const QString &error);
     int ActiveSide() const;
     QColor WindowColor() const;
     QColor KindColor(TRowKind kind) const;

@@ -101,8 +101,7 @@ TDiffMainFrm::TDiffMainFrm(QWidget *parent, const QString &settingsFile, const Q
             m_folders->SetFolder(1, arguments[1]);
             m_folders->Compare();
         } else {
-            m_files->LoadFile(0, arguments[0]);
-            m_files->LoadFile(1, arguments[1]);
+            m_files->LoadFiles(arguments[0], arguments[1]);
             // Once the window is on screen, so a long comparison shows its progress there.
             QTimer::singleShot(0, m_files, [this] { m_files->Compare(); });
         }
@@ -445,8 +444,7 @@ bool TDiffMainFrm::OpenFilePair(const QString &file1, const QString &file2)
             m_files->SaveClick(side);
     }
     // Both sides are reloaded, so their unsaved edits are gone by the user's own answer.
-    m_files->LoadFile(1, file2);
-    m_files->LoadFile(0, file1);
+    m_files->LoadFiles(file1, file2);
     return m_files->Compare();
 }
 
