@@ -4,6 +4,7 @@
 #include "app/CliCommands.h"
 #include "compare/FileView.h"
 
+#include "app/CliTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QDateTime>
@@ -16,26 +17,11 @@
 
 namespace {
 
-struct DiffRun {
-    int status = 0;
-    QString out, err;
-};
+using DiffRun = clitest::CliRun;
 
 DiffRun RunDiff(const QStringList &args)
 {
-    char *outBuf = nullptr, *errBuf = nullptr;
-    size_t outLen = 0, errLen = 0;
-    std::FILE *out = open_memstream(&outBuf, &outLen);
-    std::FILE *err = open_memstream(&errBuf, &errLen);
-    DiffRun r;
-    r.status = ::runCli(QStringList {QStringLiteral("diff")} + args, CliOutput {out, err});
-    std::fclose(out);
-    std::fclose(err);
-    r.out = QString::fromUtf8(outBuf, qsizetype(outLen));
-    r.err = QString::fromUtf8(errBuf, qsizetype(errLen));
-    std::free(outBuf);
-    std::free(errBuf);
-    return r;
+    return clitest::Capture(QStringList {QStringLiteral("diff")} + args);
 }
 
 // The report without its first line, which carries the time it was written.
