@@ -45,9 +45,10 @@ int main(int argc, char **argv)
     const QImage shown = window.grab().toImage();
     const qint64 ms = timer.elapsed();
     const bool ok = window.FilesFrame()->Compared() && !shown.isNull();
-    std::printf("window: open+compare+show %lld ms (loaded %lld ms, compared %lld ms), %d aligned rows, %s%s\n",
+    std::printf(
+        "window: open+compare+show %lld ms (loaded %lld ms, compared %lld ms), %d aligned rows, %s%s\n",
         static_cast<long long>(ms), static_cast<long long>(opened), static_cast<long long>(compared),
-        window.FilesFrame()->Pane(0)->Lines().Count(), window.StatusMessage().trimmed().toLocal8Bit().constData(),
-        ok ? "" : " -- NOT COMPARED");
+        window.FilesFrame()->Pane(0)->Lines().Count(),
+        window.StatusMessage().trimmed().toLocal8Bit().constData(), ok ? "" : " -- NOT COMPARED");
     return ok ? 0 : 1;
 }

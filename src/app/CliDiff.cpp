@@ -85,17 +85,20 @@ int runDiff(const QStringList &args, const CliOutput &io)
         ok = false;
     }
     if (!ok) {
-        put(io.err, QStringLiteral("velmora-cli diff: the files could not be compared (not enough memory)\n"));
+        put(io.err,
+            QStringLiteral("velmora-cli diff: the files could not be compared (not enough memory)\n"));
         return 2;
     }
     const std::string report = DiffReport(file[0], file[1], diff.Changes(), QDateTime::currentDateTime());
     if (!output.isEmpty()) {
         QString error;
-        if (!writeFileAtomically(output, QByteArray::fromRawData(report.data(), qsizetype(report.size())), &error)) {
+        if (!writeFileAtomically(
+                output, QByteArray::fromRawData(report.data(), qsizetype(report.size())), &error)) {
             put(io.err, QStringLiteral("velmora-cli diff: ") + error + QLatin1Char('\n'));
             return 2;
         }
-    } else if (std::fwrite(report.data(), 1, report.size(), io.out) != report.size() || std::fflush(io.out) != 0) {
+    } else if (std::fwrite(report.data(), 1, report.size(), io.out) != report.size()
+        || std::fflush(io.out) != 0) {
         put(io.err, QStringLiteral("velmora-cli diff: cannot write the report\n"));
         return 2;
     }

@@ -200,12 +200,14 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TF
         // Populated at once: one pass of the kernel instead of a fault per page.
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return fail(QStringLiteral("%1: Cannot read: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(QStringLiteral("%1: Cannot read: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         const size_t size = size_t(info.size());
         void *data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         ::close(fd);
         if (data != MAP_FAILED) {
-            mapping = std::shared_ptr<const void>(data, [size](const void *p) { ::munmap(const_cast<void *>(p), size); });
+            mapping = std::shared_ptr<const void>(
+                data, [size](const void *p) { ::munmap(const_cast<void *>(p), size); });
             bytes = QByteArray::fromRawData(static_cast<const char *>(data), qsizetype(size));
         }
     }
@@ -235,7 +237,8 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TF
     return true;
 }
 
-std::vector<TAlignedRow> AlignRows(const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly)
+std::vector<TAlignedRow> AlignRows(
+    const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly)
 {
     std::vector<TAlignedRow> rows;
     if (!diffsOnly)
@@ -287,7 +290,8 @@ QString DiffSummary(const TDiffCounts &counts, bool ignoreCase, bool ignoreBlank
 {
     QString options;
     if (ignoreCase)
-        options = ignoreBlanks ? QStringLiteral("Case Ignored, Blanks Ignored") : QStringLiteral("Case Ignored");
+        options
+            = ignoreBlanks ? QStringLiteral("Case Ignored, Blanks Ignored") : QStringLiteral("Case Ignored");
     else if (ignoreBlanks)
         options = QStringLiteral("Blanks Ignored");
     if (!options.isEmpty())
@@ -308,8 +312,8 @@ QString ReportDateTime(const QDateTime &when)
         + locale.toString(when.time(), QLocale::LongFormat);
 }
 
-std::string DiffReport(
-    const TCompareFile &file1, const TCompareFile &file2, const std::vector<TDiffChange> &changes, const QDateTime &now)
+std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2,
+    const std::vector<TDiffChange> &changes, const QDateTime &now)
 {
     std::string out;
     qsizetype changed = 0;

@@ -64,7 +64,8 @@ struct TCompareFile
 // unreadable. Mapped, the bytes are the file's pages themselves rather than a copy: quicker for
 // a short-lived comparison, but the file must not be cut short meanwhile, so the windows copy.
 enum class TFileAccess { Copy, Map };
-bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TFileAccess access = TFileAccess::Copy);
+bool LoadCompareFile(
+    const QString &path, TCompareFile *file, QString *error, TFileAccess access = TFileAccess::Copy);
 
 enum TRowKind : quint8 { rkEqual = 0, rkAdded = 1, rkModified = 2, rkDeleted = 3 };
 
@@ -78,7 +79,8 @@ struct TAlignedRow
 
 // The change list laid out as rows: equal lines side by side (left out with diffsOnly), an added
 // line facing a filler, modified lines facing each other, a deleted line facing a filler.
-std::vector<TAlignedRow> AlignRows(const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly);
+std::vector<TAlignedRow> AlignRows(
+    const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly);
 
 struct TDiffCounts
 {
@@ -98,5 +100,5 @@ QString DiffSummary(const TDiffCounts &counts, bool ignoreCase, bool ignoreBlank
 QString ReportDateTime(const QDateTime &when);
 
 // The difference report of a comparison of file1 with file2 whose result is `changes`.
-std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2, const std::vector<TDiffChange> &changes,
-    const QDateTime &now);
+std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2,
+    const std::vector<TDiffChange> &changes, const QDateTime &now);

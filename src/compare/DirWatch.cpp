@@ -86,7 +86,8 @@ int TWatchThread::OpenNotification(const QString &directory) const
         return -1;
     }
     if (m_subTree) {
-        QDirIterator it(directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(
+            directory, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             ::inotify_add_watch(fd, QFile::encodeName(it.next()).constData(), mask);
     }
@@ -133,8 +134,7 @@ void TWatchThread::Stop()
 void TWatchThread::DrainWake()
 {
     uint64_t value = 0;
-    while (::read(m_wakeFd, &value, sizeof value) > 0) {
-    }
+    while (::read(m_wakeFd, &value, sizeof value) > 0) { }
 }
 
 bool TWatchThread::WaitForWake(int timeoutMs)

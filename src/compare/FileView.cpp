@@ -124,7 +124,8 @@ TFilesFrame::TFilesFrame(QWidget *parent)
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
         m_caption[side] = new QLabel(side == 0 ? QStringLiteral("  File 1") : QStringLiteral("  File 2"));
-        m_caption[side]->setObjectName(side == 0 ? QStringLiteral("pnlCaption1") : QStringLiteral("pnlCaption2"));
+        m_caption[side]->setObjectName(
+            side == 0 ? QStringLiteral("pnlCaption1") : QStringLiteral("pnlCaption2"));
         m_caption[side]->setAutoFillBackground(true);
         m_caption[side]->setFrameShape(QFrame::Panel);
         m_caption[side]->setFrameShadow(QFrame::Raised);
@@ -146,7 +147,8 @@ TFilesFrame::TFilesFrame(QWidget *parent)
         connect(pane, &TCodeEdit::OnCaretPtChange, this, &TFilesFrame::UpdateCommands);
         connect(pane, &TCodeEdit::OnSelectionChange, this, &TFilesFrame::UpdateCommands);
         connect(pane, &TCodeEdit::OnPaintLeftMargin, this,
-            [this](QPainter *canvas, const QRect &rect, int, int tag) { PaintLeftMargin(canvas, rect, tag); });
+            [this](
+                QPainter *canvas, const QRect &rect, int, int tag) { PaintLeftMargin(canvas, rect, tag); });
         connect(pane, &TCodeEdit::OnDropFiles, this, [this, side](const QString &name, bool *accepted) {
             *accepted = QFileInfo(name).isFile();
             if (!*accepted)
@@ -156,7 +158,9 @@ TFilesFrame::TFilesFrame(QWidget *parent)
             window()->activateWindow();
         });
         connect(pane, &TCodeEdit::OnKeyDown, this, [this, side](int *key, Qt::KeyboardModifiers mods) {
-            if (!m_compared || (mods & (Qt::ControlModifier | Qt::AltModifier)) != (Qt::ControlModifier | Qt::AltModifier))
+            if (!m_compared
+                || (mods & (Qt::ControlModifier | Qt::AltModifier))
+                    != (Qt::ControlModifier | Qt::AltModifier))
                 return;
             if ((*key == Qt::Key_Right && side == 0) || (*key == Qt::Key_Left && side == 1)) {
                 CopyBlock(side);
@@ -366,7 +370,8 @@ bool TFilesFrame::Compare()
     if (!CanCompare())
         return false;
     if ((m_side[0].Modified || m_side[1].Modified)
-        && !m_ask(this, QStringLiteral("Changes will be lost if you proceed with this compare.\nContinue? ...")))
+        && !m_ask(
+            this, QStringLiteral("Changes will be lost if you proceed with this compare.\nContinue? ...")))
         return false;
     for (TCodeEdit *pane : m_pane)
         pane->SetColor(WindowColor());
@@ -447,8 +452,8 @@ void TFilesFrame::RebuildPanes()
         return;
     const std::vector<TAlignedRow> rows
         = AlignRows(m_changes, m_side[0].File.Count(), m_side[1].File.Count(), m_options.ShowDiffsOnly);
-    const QRgb colors[4] = {WindowColor().rgb(), m_options.AddColor.rgb(), m_options.ModColor.rgb(),
-        m_options.DelColor.rgb()};
+    const QRgb colors[4]
+        = {WindowColor().rgb(), m_options.AddColor.rgb(), m_options.ModColor.rgb(), m_options.DelColor.rgb()};
     for (int side = 0; side < 2; ++side) {
         const TSide &s = m_side[side];
         TCodeEdit *pane = m_pane[side];
@@ -587,8 +592,9 @@ bool TFilesFrame::CopyBlock(int fromSide)
     // The block's lines with the line break after the last, when there is one.
     const auto range = [first, last](const TCodeEdit *pane) {
         const qint64 from = pane->PointToPos(0, first);
-        const qint64 to = last + 1 < pane->Lines().Count() ? pane->PointToPos(0, last + 1)
-                                                           : pane->PointToPos(pane->Lines().View(last).size(), last);
+        const qint64 to = last + 1 < pane->Lines().Count()
+            ? pane->PointToPos(0, last + 1)
+            : pane->PointToPos(pane->Lines().View(last).size(), last);
         return std::pair {from, to};
     };
     const auto [from, to] = range(source);
@@ -667,8 +673,8 @@ void TFilesFrame::ReloadChangedFiles()
 
 void TFilesFrame::OpenClick(int side)
 {
-    const QString path = QFileDialog::getOpenFileName(this, side == 0 ? QStringLiteral("Open File 1") : QStringLiteral("Open File 2"),
-        m_side[side].StartFolder);
+    const QString path = QFileDialog::getOpenFileName(this,
+        side == 0 ? QStringLiteral("Open File 1") : QStringLiteral("Open File 2"), m_side[side].StartFolder);
     if (!path.isEmpty())
         LoadFile(side, path);
 }
@@ -677,7 +683,8 @@ void TFilesFrame::SaveClick(int side)
 {
     if (!m_side[side].Modified)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, side == 0 ? QStringLiteral("Save File 1") : QStringLiteral("Save File 2"),
+    const QString path = QFileDialog::getSaveFileName(this,
+        side == 0 ? QStringLiteral("Save File 1") : QStringLiteral("Save File 2"),
         m_side[side].File.Path.isEmpty() ? m_side[side].StartFolder : m_side[side].File.Path);
     if (!path.isEmpty())
         SaveSide(side, path);
@@ -687,8 +694,8 @@ void TFilesFrame::SaveReportClick()
 {
     if (!m_compared)
         return;
-    QFileDialog dialog(this, QStringLiteral("Save Compare Report"), QFileInfo(m_side[0].File.Path).absolutePath(),
-        QStringLiteral("Text Files (*.txt)"));
+    QFileDialog dialog(this, QStringLiteral("Save Compare Report"),
+        QFileInfo(m_side[0].File.Path).absolutePath(), QStringLiteral("Text Files (*.txt)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -699,8 +706,8 @@ void TFilesFrame::SaveReportClick()
 void TFilesFrame::FontClick()
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_pane[0]->Font(), this, QStringLiteral("Font"),
-        QFontDialog::MonospacedFonts);
+    const QFont font = QFontDialog::getFont(
+        &ok, m_pane[0]->Font(), this, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
     if (!ok)
         return;
     for (TCodeEdit *pane : m_pane)
@@ -762,10 +769,15 @@ void TFilesFrame::Bind(const TDiffCommands &commands)
     on(c.FindNext, [this] { m_findReplace.FindNext(*m_pane[ActiveSide()]); });
     on(c.Replace, [this] { m_findReplace.Replace(*m_pane[ActiveSide()]); });
     if (c.EditMenu)
-        connect(c.EditMenu, &QMenu::aboutToShow, ctx, [this] { UpdateCommands(); });
+        connect(c.EditMenu, &QMenu::aboutToShow, ctx, [this] {
+            UpdateCommands();
+            UpdatePaste();
+        });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, ctx, [this] { UpdatePaste(); });
     m_reloadOnActivate = true;
     SetStatus(m_summary);
     UpdateCommands();
+    UpdatePaste();
 }
 
 void TFilesFrame::Unbind()
@@ -788,10 +800,13 @@ void TFilesFrame::UpdateCommands()
     c.Save1->setEnabled(m_side[0].Modified);
     c.Save2->setEnabled(m_side[1].Modified);
     const bool horizontal = m_options.HorzSplit;
-    c.CopyRight->setText(horizontal ? QStringLiteral("Copy Block &Down") : QStringLiteral("Copy Block &Right"));
-    c.CopyRight->setShortcut(horizontal ? QKeySequence(QStringLiteral("Ctrl+Alt+D")) : QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+    c.CopyRight->setText(
+        horizontal ? QStringLiteral("Copy Block &Down") : QStringLiteral("Copy Block &Right"));
+    c.CopyRight->setShortcut(
+        horizontal ? QKeySequence(QStringLiteral("Ctrl+Alt+D")) : QKeySequence(QStringLiteral("Ctrl+Alt+R")));
     c.CopyLeft->setText(horizontal ? QStringLiteral("Copy Block &Up") : QStringLiteral("Copy Block &Left"));
-    c.CopyLeft->setShortcut(horizontal ? QKeySequence(QStringLiteral("Ctrl+Alt+U")) : QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    c.CopyLeft->setShortcut(
+        horizontal ? QKeySequence(QStringLiteral("Ctrl+Alt+U")) : QKeySequence(QStringLiteral("Ctrl+Alt+L")));
     const int side = ActiveSide();
     c.CopyRight->setEnabled(side == 0 && CanCopyBlock(0));
     c.CopyLeft->setEnabled(side == 1 && CanCopyBlock(1));
@@ -800,6 +815,14 @@ void TFilesFrame::UpdateCommands()
     c.Redo->setEnabled(pane->CanRedo());
     c.Cut->setEnabled(pane->SelLength() > 0);
     c.Copy->setEnabled(pane->SelLength() > 0);
+}
+
+// Asked of the clipboard only when it changes or the Edit menu opens, never on every caret move:
+// with another program owning the clipboard each question is a round trip to it.
+void TFilesFrame::UpdatePaste()
+{
+    if (!m_binding)
+        return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    c.Paste->setEnabled(mime && mime->hasText());
+    m_commands.Paste->setEnabled(mime && mime->hasText());
 }

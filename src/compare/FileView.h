@@ -78,6 +78,7 @@ public:
     void Bind(const TDiffCommands &commands);
     void Unbind();
     void UpdateCommands();
+    void UpdatePaste();
     QImage MarkerImage() const { return m_markerImage; }
     TDiffMarker *Marker() const { return m_marker; }
 

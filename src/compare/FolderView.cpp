@@ -84,7 +84,8 @@ public:
         const QString text = index.data().toString();
         if (index.column() == 0) {
             if (!rec.Name.isEmpty()) {
-                const QIcon icon = QApplication::style()->standardIcon(rec.IsFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+                const QIcon icon = QApplication::style()->standardIcon(
+                    rec.IsFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
                 const int size = std::min(16, r.height() - 2);
                 icon.paint(p, QRect(r.left() + 4, r.top() + (r.height() - size) / 2, size, size));
             }
@@ -113,7 +114,8 @@ TFoldersFrame::TFoldersFrame(QWidget *parent)
         auto *box = new QVBoxLayout;
         box->setSpacing(0);
         m_caption[side] = new QLabel(side == 0 ? QStringLiteral("  Folder 1") : QStringLiteral("  Folder 2"));
-        m_caption[side]->setObjectName(side == 0 ? QStringLiteral("pnlFolder1") : QStringLiteral("pnlFolder2"));
+        m_caption[side]->setObjectName(
+            side == 0 ? QStringLiteral("pnlFolder1") : QStringLiteral("pnlFolder2"));
         m_caption[side]->setAutoFillBackground(true);
         m_caption[side]->setBackgroundRole(QPalette::Button);
         m_caption[side]->setFrameShape(QFrame::Panel);
@@ -126,7 +128,8 @@ TFoldersFrame::TFoldersFrame(QWidget *parent)
         QTableWidget *grid = new QTableWidget(0, 3, this);
         m_grid[side] = grid;
         grid->setObjectName(side == 0 ? QStringLiteral("sgFolder1") : QStringLiteral("sgFolder2"));
-        grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Modified")});
+        grid->setHorizontalHeaderLabels(
+            {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Modified")});
         grid->verticalHeader()->hide();
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,7 +164,8 @@ TFoldersFrame::TFoldersFrame(QWidget *parent)
         });
 
         m_watch[side] = new TDirectoryWatch(this);
-        connect(m_watch[side], &TDirectoryWatch::OnChange, this, [this, side] { SetFolder(side, m_folder[side]); });
+        connect(m_watch[side], &TDirectoryWatch::OnChange, this,
+            [this, side] { SetFolder(side, m_folder[side]); });
     }
 }
 
@@ -203,8 +207,8 @@ void TFoldersFrame::LoadSide(int side)
     }
     list.clear();
     const QDir dir(m_folder[side]);
-    const QFileInfoList entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     list.reserve(size_t(entries.size()));
     for (const QFileInfo &info : entries) {
         TFolderRec rec;
@@ -287,7 +291,8 @@ bool TFoldersFrame::Compare()
             right.insert(right.begin() + std::ptrdiff_t(j), placeholder(left[i]));
             ++(left[i].IsFolder ? dirsDeleted : filesDeleted);
         } else if (c == 0) {
-            if (!left[i].IsFolder && (left[i].Size != right[j].Size || left[i].Modified != right[j].Modified)) {
+            if (!left[i].IsFolder
+                && (left[i].Size != right[j].Size || left[i].Modified != right[j].Modified)) {
                 left[i].State = right[j].State = 3;
                 ++filesModified;
             }
@@ -338,7 +343,8 @@ void TFoldersFrame::SelectRow(int side, int row)
 {
     m_syncing = true;
     if (row >= 0 && row < m_grid[side]->rowCount())
-        m_grid[side]->setCurrentCell(row, m_grid[side]->currentColumn() < 0 ? 0 : m_grid[side]->currentColumn());
+        m_grid[side]->setCurrentCell(
+            row, m_grid[side]->currentColumn() < 0 ? 0 : m_grid[side]->currentColumn());
     m_syncing = false;
 }
 

@@ -190,8 +190,10 @@ void TDiffMainFrm::CreateCommands()
     c.Next->setIcon(Icon("go-down", QStyle::SP_ArrowDown));
     c.Prev = make("actPrev", QStringLiteral("Prev"), QKeySequence(QStringLiteral("Ctrl+P")));
     c.Prev->setIcon(Icon("go-up", QStyle::SP_ArrowUp));
-    c.CopyRight = make("actCopyBlockRight", QStringLiteral("Copy Block &Right"), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
-    c.CopyLeft = make("actCopyBlockLeft", QStringLiteral("Copy Block &Left"), QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    c.CopyRight = make(
+        "actCopyBlockRight", QStringLiteral("Copy Block &Right"), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+    c.CopyLeft = make(
+        "actCopyBlockLeft", QStringLiteral("Copy Block &Left"), QKeySequence(QStringLiteral("Ctrl+Alt+L")));
 
     connect(c.Folder, &QAction::toggled, this, [this](bool on) { SetFolderView(on); });
     connect(actClose, &QAction::triggered, this, &TDiffMainFrm::CloseClick);
@@ -436,8 +438,8 @@ bool TDiffMainFrm::OpenFilePair(const QString &file1, const QString &file2)
     for (int side = 0; side < 2; ++side) {
         if (!m_files->SideModified(side))
             continue;
-        const int answer
-            = m_ask(this, QStringLiteral("Save changes to\n") + m_files->Caption(side)->text() + QStringLiteral(" ?  "));
+        const int answer = m_ask(this,
+            QStringLiteral("Save changes to\n") + m_files->Caption(side)->text() + QStringLiteral(" ?  "));
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes)

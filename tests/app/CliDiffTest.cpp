@@ -45,7 +45,8 @@ protected:
 TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
 {
     const QString rule(80, QLatin1Char('='));
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray left, right;
         QStringList options;
@@ -74,7 +75,8 @@ TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.err, QString()) << c.name;
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Difference Report - "))) << c.name;
-        const QString files = QStringLiteral("File 2: \"") + b + QStringLiteral("\"\n        Last modified on ");
+        const QString files
+            = QStringLiteral("File 2: \"") + b + QStringLiteral("\"\n        Last modified on ");
         const qsizetype at = r.out.indexOf(files);
         ASSERT_GE(at, 0) << c.name;
         const QString after = r.out.mid(r.out.indexOf(QLatin1Char('\n'), at + files.size()) + 1);
@@ -86,12 +88,15 @@ TEST_F(CliDiff, TroubleIsExitStatusTwoWithAClearMessage)
 {
     const QString a = File("a.txt", "a\n");
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
-    struct Case {
+    struct Case
+    {
         QStringList args;
         QString message;
     } cases[] = {
         {{a, missing}, QStringLiteral("velmora-cli diff: ") + missing + QStringLiteral(": No such file\n")},
-        {{dir.path(), a}, QStringLiteral("velmora-cli diff: ") + dir.path() + QStringLiteral(": Is a folder, not a file\n")},
+        {{dir.path(), a},
+            QStringLiteral("velmora-cli diff: ") + dir.path()
+                + QStringLiteral(": Is a folder, not a file\n")},
         {{a}, QStringLiteral("velmora-cli diff: two files are needed\n")},
         {{a, a, QStringLiteral("--fast")}, QStringLiteral("velmora-cli diff: unknown option '--fast'\n")},
         {{a, a, QStringLiteral("-o")}, QStringLiteral("velmora-cli diff: -o needs a file name\n")},

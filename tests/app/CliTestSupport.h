@@ -11,7 +11,8 @@
 
 namespace clitest {
 
-struct CliRun {
+struct CliRun
+{
     int status = 0;
     QString out, err;
 };
@@ -23,7 +24,7 @@ inline CliRun Capture(const QStringList &args)
     std::FILE *out = open_memstream(&outBuf, &outLen);
     std::FILE *err = open_memstream(&errBuf, &errLen);
     CliRun r;
-    r.status = ::runCli(args, CliOutput{out, err});
+    r.status = ::runCli(args, CliOutput {out, err});
     std::fclose(out);
     std::fclose(err);
     r.out = QString::fromUtf8(outBuf, qsizetype(outLen));

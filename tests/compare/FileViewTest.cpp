@@ -1,12 +1,13 @@
 // The file view as a user meets it: load two files, compare, read the panes, move between
 // differences, copy a block, save, write the report, and see a changed file reloaded.
-#include "compare/CodeEditor.h"
 #include "compare/FileView.h"
+#include "compare/CodeEditor.h"
 
 #include "compare/CompareTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,10 +57,10 @@ protected:
         const TCompareOptions &o = const_cast<TFilesFrame &>(frame).Options();
         for (int i = 0; i < lines.Count(); ++i) {
             const QRgb c = lines.GetLineObj(i).Color & 0xFFFFFF;
-            out += c == (o.AddColor.rgb() & 0xFFFFFF)   ? QLatin1Char('a')
-                : c == (o.ModColor.rgb() & 0xFFFFFF)    ? QLatin1Char('m')
-                : c == (o.DelColor.rgb() & 0xFFFFFF)    ? QLatin1Char('d')
-                                                        : QLatin1Char('.');
+            out += c == (o.AddColor.rgb() & 0xFFFFFF) ? QLatin1Char('a')
+                : c == (o.ModColor.rgb() & 0xFFFFFF)  ? QLatin1Char('m')
+                : c == (o.DelColor.rgb() & 0xFFFFFF)  ? QLatin1Char('d')
+                                                      : QLatin1Char('.');
         }
         return out;
     }
@@ -114,8 +115,10 @@ TEST_F(FileView, InsertedLinesFaceNumberlessFillersAndTheReportNamesTheLine)
     const QString text = QString::fromUtf8(testsupport::readAll(report));
     const QString rule(80, QLatin1Char('='));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Difference Report - ")));
-    EXPECT_TRUE(text.contains(QStringLiteral("File 1: \"") + frame.FileName(0) + QStringLiteral("\"\n        Last modified on ")));
-    EXPECT_TRUE(text.endsWith(rule + QStringLiteral("\nLines added at 3\n") + rule + QStringLiteral("\n+ new 1\n+ new 2\n")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("File 1: \"") + frame.FileName(0) + QStringLiteral("\"\n        Last modified on ")));
+    EXPECT_TRUE(text.endsWith(
+        rule + QStringLiteral("\nLines added at 3\n") + rule + QStringLiteral("\n+ new 1\n+ new 2\n")))
         << text.toStdString();
 }
 
@@ -126,8 +129,10 @@ TEST_F(FileView, ReportHeadsEachKindOfBlockWithItsLine)
     ASSERT_TRUE(frame.SaveReport(report, QDateTime::currentDateTime()));
     const QString text = QString::fromUtf8(testsupport::readAll(report));
     const QString rule(80, QLatin1Char('='));
-    EXPECT_TRUE(text.contains(rule + QStringLiteral("\nLines modified at 2\n") + rule + QStringLiteral("\n- old\n+ new\n")));
-    EXPECT_TRUE(text.contains(rule + QStringLiteral("\nLines deleted at 4\n") + rule + QStringLiteral("\n- gone\n")));
+    EXPECT_TRUE(text.contains(
+        rule + QStringLiteral("\nLines modified at 2\n") + rule + QStringLiteral("\n- old\n+ new\n")));
+    EXPECT_TRUE(
+        text.contains(rule + QStringLiteral("\nLines deleted at 4\n") + rule + QStringLiteral("\n- gone\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("keep2")));
 }
 
@@ -215,6 +220,20 @@ TEST_F(FileView, CopyBlockRightOverwritesAModifiedBlockAndKeepsCrLf)
     const QString saved = dir.filePath(QStringLiteral("right2.txt"));
     ASSERT_TRUE(frame.SaveSide(1, saved));
     EXPECT_EQ(testsupport::readAll(saved), QByteArray("a\r\nold\r\nz\r\n"));
+}
+
+TEST_F(FileView, CtrlAltArrowInAPaneCopiesItsBlockAcross)
+{
+    ASSERT_TRUE(Compare("a\nold\nz\n", "a\nnew\nz\n"));
+    TCodeEdit *right = frame.Pane(1);
+    right->setFocus();
+    right->SetCaretPt(QPoint(0, 1), true);
+    QKeyEvent wrongWay(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(right, &wrongWay); // the right pane copies leftwards only
+    EXPECT_EQ(Texts(0), (QStringList {"a", "old", "z"}));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(right, &left);
+    EXPECT_EQ(Texts(0), (QStringList {"a", "new", "z"}));
 }
 
 TEST_F(FileView, CopyBlockOutsideABlockDoesNothing)

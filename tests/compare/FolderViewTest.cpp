@@ -1,7 +1,7 @@
 // The folder view and the directory watch: listing, aligning and colouring two folders, and a
 // folder that changes on disk.
-#include "compare/DirWatch.h"
 #include "compare/FolderView.h"
+#include "compare/DirWatch.h"
 
 #include "compare/CompareTestSupport.h"
 
@@ -33,7 +33,8 @@ protected:
     {
         QStringList out;
         for (const TFolderRec &rec : frame.Entries(side))
-            out << (rec.Name.isEmpty() ? QStringLiteral("-") : rec.Name) + QLatin1Char(':') + QString::number(rec.State);
+            out << (rec.Name.isEmpty() ? QStringLiteral("-") : rec.Name) + QLatin1Char(':')
+                    + QString::number(rec.State);
         return out;
     }
 
@@ -91,12 +92,16 @@ TEST_F(FolderView, ComparisonAlignsAndColoursByNameSizeAndTime)
     ASSERT_TRUE(frame.CanCompare());
     ASSERT_TRUE(frame.Compare());
 
-    EXPECT_EQ(Rows(0), (QStringList {"both:0", "dirL:2", "-:1", "content.txt:0", "onlyleft.txt:2", "-:1",
-                           "same.txt:0", "sized.txt:3", "timed.txt:3"}));
-    EXPECT_EQ(Rows(1), (QStringList {"both:0", "-:2", "dirR:1", "content.txt:0", "-:2", "onlyright.txt:1",
-                           "same.txt:0", "sized.txt:3", "timed.txt:3"}));
+    EXPECT_EQ(Rows(0),
+        (QStringList {"both:0", "dirL:2", "-:1", "content.txt:0", "onlyleft.txt:2", "-:1", "same.txt:0",
+            "sized.txt:3", "timed.txt:3"}));
+    EXPECT_EQ(Rows(1),
+        (QStringList {"both:0", "-:2", "dirR:1", "content.txt:0", "-:2", "onlyright.txt:1", "same.txt:0",
+            "sized.txt:3", "timed.txt:3"}));
     EXPECT_TRUE(frame.Entries(0)[2].IsFolder); // a placeholder takes its counterpart's kind
-    EXPECT_EQ(status, QStringLiteral("  1 directories added, 1 directories deleted, 1 files added, 2 files modified, 1 files deleted"));
+    EXPECT_EQ(status,
+        QStringLiteral("  1 directories added, 1 directories deleted, 1 files added, 2 files modified, 1 "
+                       "files deleted"));
     EXPECT_FALSE(frame.CanCompare());
 
     // Selection follows across the lists; "Compare Files" only for a modified file.
@@ -108,10 +113,13 @@ TEST_F(FolderView, ComparisonAlignsAndColoursByNameSizeAndTime)
     EXPECT_FALSE(frame.CanCompareFiles());
 
     QStringList pairs;
-    QObject::connect(&frame, &TFoldersFrame::OpenFilePair, [&](const QString &a, const QString &b) { pairs << a << b; });
+    QObject::connect(
+        &frame, &TFoldersFrame::OpenFilePair, [&](const QString &a, const QString &b) { pairs << a << b; });
     frame.Grid(0)->setCurrentCell(8, 0);
     frame.CompareFilesClick();
-    EXPECT_EQ(pairs, (QStringList {QDir(left).filePath(QStringLiteral("timed.txt")), QDir(right).filePath(QStringLiteral("timed.txt"))}));
+    EXPECT_EQ(pairs,
+        (QStringList {QDir(left).filePath(QStringLiteral("timed.txt")),
+            QDir(right).filePath(QStringLiteral("timed.txt"))}));
 }
 
 TEST_F(FolderView, EqualFoldersSayNoDifferencesFound)

@@ -1,10 +1,10 @@
 // The compare window: what the command line opens, the view switch and the commands each view
 // binds, the colour swatches, and the "Diff Options" settings. With VELMORA_SHOTS set to a
 // folder, the window is also rendered there as PNG pictures after a comparison in each view.
+#include "compare/frmDiffMain.h"
 #include "compare/CodeEditor.h"
 #include "compare/FileView.h"
 #include "compare/FolderView.h"
-#include "compare/frmDiffMain.h"
 #include "platform/IniFile.h"
 
 #include "compare/CompareTestSupport.h"
@@ -97,7 +97,8 @@ TEST_F(DiffMain, TwoFolderArgumentsOpenTheFolderViewAndCompare)
     w->resize(1000, 360);
     EXPECT_TRUE(w->FolderView());
     ASSERT_TRUE(w->FoldersFrame()->Compared());
-    EXPECT_EQ(w->StatusMessage(), QStringLiteral("  1 directories added, 1 files added, 1 files modified, 1 files deleted"));
+    EXPECT_EQ(w->StatusMessage(),
+        QStringLiteral("  1 directories added, 1 files added, 1 files modified, 1 files deleted"));
     const TDiffCommands &c = w->Commands();
     EXPECT_TRUE(c.CompareFiles->isVisible());
     EXPECT_FALSE(c.Save1->isEnabled());
@@ -211,7 +212,8 @@ TEST_F(DiffMain, SettingsAreWrittenOnCloseAndReadBack)
 
 TEST_F(DiffMain, AStoredSizeOfMinusOneOrAPlaceOffScreenCentresTheWindow)
 {
-    struct Case {
+    struct Case
+    {
         int left, top, width, height;
     };
     for (const Case c : {Case {0, 0, -1, -1}, Case {50000, 40, 600, 400}, Case {-5000, -5000, 600, 400}}) {
