@@ -47,6 +47,14 @@ bool DefaultAsk(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+int DefaultChoose(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -105,6 +113,7 @@ void TDiffMarker::mousePressEvent(QMouseEvent *e)
 TFilesFrame::TFilesFrame(QWidget *parent)
     : QWidget(parent)
     , m_ask(&DefaultAsk)
+    , m_choose(&DefaultChoose)
     , m_findReplace(this)
 {
     setObjectName(QStringLiteral("FilesFrame"));
@@ -150,7 +159,7 @@ TFilesFrame::TFilesFrame(QWidget *parent)
             [this](
                 QPainter *canvas, const QRect &rect, int, int tag) { PaintLeftMargin(canvas, rect, tag); });
         connect(pane, &TCodeEdit::OnDropFiles, this, [this, side](const QString &name, bool *accepted) {
-            *accepted = QFileInfo(name).isFile();
+            *accepted = QFileInfo(name).isFile() && KeepOrSaveEdits(side);
             if (!*accepted)
                 return;
             LoadFile(side, name);
@@ -662,17 +671,42 @@ bool TFilesFrame::SaveReport(const QString &path, const QDateTime &now)
 void TFilesFrame::ReloadChangedFiles()
 {
     for (int side = 0; side < 2; ++side) {
-        const TCompareFile &file = m_side[side].File;
+        TCompareFile &file = m_side[side].File;
         if (file.Path.isEmpty())
             continue;
         const QFileInfo info(file.Path);
-        if (info.isFile() && info.lastModified() != file.Modified)
-            LoadFile(side, file.Path);
+        if (!info.isFile() || info.lastModified() == file.Modified)
+            continue;
+        // Edits made here are not thrown away unasked because another program touched the file.
+        if (m_side[side].Modified
+            && !m_ask(this,
+                file.Path
+                    + QStringLiteral(
+                        "\nhas been changed on disk.\nReload it and lose the changes made here?"))) {
+            file.Modified = info.lastModified(); // asked once for this change
+            continue;
+        }
+        LoadFile(side, file.Path);
     }
+}
+
+bool TFilesFrame::KeepOrSaveEdits(int side)
+{
+    if (!m_side[side].Modified)
+        return true;
+    const int answer = m_choose(
+        this, QStringLiteral("Save changes to\n") + m_caption[side]->text() + QStringLiteral(" ?  "));
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        SaveClick(side);
+    return answer == QMessageBox::No || !m_side[side].Modified;
 }
 
 void TFilesFrame::OpenClick(int side)
 {
+    if (!KeepOrSaveEdits(side))
+        return;
     const QString path = QFileDialog::getOpenFileName(this,
         side == 0 ? QStringLiteral("Open File 1") : QStringLiteral("Open File 2"), m_side[side].StartFolder);
     if (!path.isEmpty())

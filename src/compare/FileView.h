@@ -31,12 +31,18 @@ class TFilesFrame : public QWidget
 public:
     // Asks a Yes/No question (No the default); true for Yes.
     using TAskFunction = std::function<bool(QWidget *parent, const QString &text)>;
+    // Asks with Yes, No and Cancel (Cancel the default); a QMessageBox::StandardButton.
+    using TChooseFunction = std::function<int(QWidget *parent, const QString &text)>;
 
     explicit TFilesFrame(QWidget *parent = nullptr);
     ~TFilesFrame() override;
 
     TCompareOptions &Options() { return m_options; }
     void SetAsk(TAskFunction ask) { m_ask = std::move(ask); }
+    void SetChoose(TChooseFunction choose) { m_choose = std::move(choose); }
+    // Before a side's unsaved edits would be replaced: asks "Save changes to ..." and saves on
+    // Yes. False when the user cancelled (or the save did not happen): leave the side alone.
+    bool KeepOrSaveEdits(int side);
 
     // Side 0 is File 1, side 1 File 2. A file that does not exist is ignored (false).
     bool LoadFile(int side, const QString &path);
@@ -120,6 +126,7 @@ private:
 
     TCompareOptions m_options;
     TAskFunction m_ask;
+    TChooseFunction m_choose;
     TSide m_side[2];
     TCodeEdit *m_pane[2] = {};
     QLabel *m_caption[2] = {};

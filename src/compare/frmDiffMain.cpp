@@ -51,20 +51,11 @@ QIcon Icon(const char *theme, QStyle::StandardPixmap fallback)
     return QIcon::fromTheme(QLatin1String(theme), QApplication::style()->standardIcon(fallback));
 }
 
-int DefaultAsk(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec();
-}
-
 } // namespace
 
 TDiffMainFrm::TDiffMainFrm(QWidget *parent, const QString &settingsFile, const QStringList &arguments)
     : QMainWindow(parent)
     , m_settingsFile(settingsFile.isEmpty() ? DefaultSettingsFile() : settingsFile)
-    , m_ask(&DefaultAsk)
 {
     setObjectName(QStringLiteral("DiffMainFrm"));
     setWindowTitle(QStringLiteral("Compare Files/Folders"));
@@ -435,17 +426,10 @@ void TDiffMainFrm::WriteSettings()
 bool TDiffMainFrm::OpenFilePair(const QString &file1, const QString &file2)
 {
     SetFolderView(false);
-    for (int side = 0; side < 2; ++side) {
-        if (!m_files->SideModified(side))
-            continue;
-        const int answer = m_ask(this,
-            QStringLiteral("Save changes to\n") + m_files->Caption(side)->text() + QStringLiteral(" ?  "));
-        if (answer == QMessageBox::Cancel)
+    for (int side = 0; side < 2; ++side)
+        if (!m_files->KeepOrSaveEdits(side))
             return false;
-        if (answer == QMessageBox::Yes)
-            m_files->SaveClick(side);
-    }
-    // Both sides are reloaded, so their unsaved edits are gone by the user's own answer.
+    // A side whose edits the user chose not to save is replaced by its new file.
     m_files->LoadFiles(file1, file2);
     return m_files->Compare();
 }

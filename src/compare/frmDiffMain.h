@@ -10,8 +10,6 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include <functional>
-
 class QLabel;
 class QToolBar;
 class TFilesFrame;
@@ -22,9 +20,6 @@ class TDiffMainFrm : public QMainWindow
     Q_OBJECT
 
 public:
-    // Answers a question with Yes, No or Cancel (QMessageBox::StandardButton).
-    using TAskFunction = std::function<int(QWidget *parent, const QString &text)>;
-
     // settingsFile: the INI file with the "Diff Options" section; empty for the default, the
     // executable's name with ".ini" in the program's folder (or ~/.config/velmora when that
     // folder cannot be written). arguments: the program's command-line arguments.
@@ -42,7 +37,6 @@ public:
     const TCompareOptions &Options() const { return m_options; }
     QString StatusMessage() const;
     QLabel *Swatch(int index) const { return m_swatch[index]; }
-    void SetAsk(TAskFunction ask) { m_ask = std::move(ask); }
 
     // "Added" (0), "Modified" (1), "Deleted" (2): sets the colour as the colour dialog would.
     void SetHighlightColor(int which, const QColor &color);
@@ -74,7 +68,6 @@ private:
     TFoldersFrame *m_folders = nullptr;
     bool m_folderView = false;
     bool m_settingsWritten = false;
-    TAskFunction m_ask;
 
     TDiffCommands m_commands;
     QAction *actIgnoreBlanks = nullptr;

@@ -261,6 +261,33 @@ TEST_F(FileView, ChangedFileOnDiskIsReloadedAndTheComparisonCleared)
     EXPECT_FALSE(frame.Marker()->isVisible());
 }
 
+TEST_F(FileView, UnsavedEditsAreNotReloadedAwayUnasked)
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_TRUE(frame.LoadFile(0, File("l.txt", "a\n", old)));
+    frame.Pane(0)->setFocus();
+    frame.Pane(0)->InsertText(QStringLiteral("mine "));
+    int asked = 0;
+    bool answer = false;
+    frame.SetAsk([&](QWidget *, const QString &text) {
+        ++asked;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("has been changed on disk.\nReload it and lose the changes made here?")));
+        return answer;
+    });
+    File("l.txt", "theirs\n", old.addSecs(60));
+    frame.ReloadChangedFiles();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Texts(0), (QStringList {"mine a"}));
+    frame.ReloadChangedFiles(); // asked once for one change
+    EXPECT_EQ(asked, 1);
+    File("l.txt", "theirs again\n", old.addSecs(120));
+    answer = true;
+    frame.ReloadChangedFiles();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Texts(0), (QStringList {"theirs again"}));
+}
+
 TEST_F(FileView, MissingFileIsIgnoredAndAnEmptyFileCannotBeCompared)
 {
     ASSERT_TRUE(frame.LoadFile(0, File("a.txt", "x\n")));

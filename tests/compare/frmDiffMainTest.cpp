@@ -128,7 +128,7 @@ TEST_F(DiffMain, OpeningAPairAsksAboutUnsavedEditsAndCancelStops)
     ASSERT_TRUE(w->FilesFrame()->LoadFile(0, a));
     w->FilesFrame()->Pane(0)->InsertText(QStringLiteral("edit"));
     QString asked;
-    w->SetAsk([&](QWidget *, const QString &text) {
+    w->FilesFrame()->SetChoose([&](QWidget *, const QString &text) {
         asked = text;
         return int(QMessageBox::Cancel);
     });
