@@ -176,8 +176,9 @@ QString TFoldersFrame::Key(const TFolderRec &rec) const
     return (rec.IsFolder ? QStringLiteral("D") : QStringLiteral("F")) + rec.Name.toUpper();
 }
 
-void TFoldersFrame::SetFolder(int side, const QString &folder)
+void TFoldersFrame::SetFolder(int side, const QString &folderIn)
 {
+    const QString folder = folderIn.isEmpty() ? folderIn : QFileInfo(folderIn).absoluteFilePath();
     m_folder[side] = folder;
     try {
         m_watch[side]->SetDirectory(folder);

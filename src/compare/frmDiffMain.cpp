@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -270,6 +271,8 @@ void TDiffMainFrm::CreateStatusBar()
     m_message = new QLabel(bar);
     m_message->setObjectName(QStringLiteral("pnlMessage"));
     m_message->setTextFormat(Qt::PlainText);
+    // A long summary is cut at the window's edge rather than widening the window.
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(m_message, 1);
     PaintSwatches();
 }
@@ -381,8 +384,38 @@ void TDiffMainFrm::ReadSettings()
     PaintSwatches();
 }
 
+void TDiffMainFrm::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Placed once the main window has laid itself out, so the area's size is its final one.
+    QTimer::singleShot(0, this, &TDiffMainFrm::PlaceInMainWindow);
+}
+
+void TDiffMainFrm::PlaceInMainWindow()
+{
+    // Inside the main window the stored bounds are a place in its window area, with the same
+    // rule: a size of its own that lies in the area, otherwise centred.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    QRect r = m_storedBounds;
+    const bool fits = r.width() > 0 && r.height() > 0 && r.left() < area.right() && r.top() < area.bottom()
+        && r.right() > area.left() && r.bottom() > area.top();
+    if (!fits) {
+        // A few pixels short of the area, or the area would show scroll bars for a window that fits.
+        const QSize size = QSize(900, 600).boundedTo(area.size() - QSize(4, 4));
+        r = QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    }
+    sub->setGeometry(r);
+}
+
 void TDiffMainFrm::ApplyBounds(int left, int top, int width, int height)
 {
+    m_storedBounds = QRect(left, top, width, height);
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const bool fits = width > 0 && height > 0 && left < area.right() && top < area.bottom()

@@ -51,6 +51,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void CreateCommands();
@@ -61,6 +62,7 @@ private:
     void ChooseColor(int which);
     void CloseClick();
     void ApplyBounds(int left, int top, int width, int height);
+    void PlaceInMainWindow();
 
     QString m_settingsFile;
     TCompareOptions m_options;
@@ -68,6 +70,8 @@ private:
     TFoldersFrame *m_folders = nullptr;
     bool m_folderView = false;
     bool m_settingsWritten = false;
+    bool m_placed = false;
+    QRect m_storedBounds; // as read; placed again once the window is a child of the main window
 
     TDiffCommands m_commands;
     QAction *actIgnoreBlanks = nullptr;
