@@ -477,8 +477,14 @@ void TDiffMainFrm::CloseClick()
 
 void TDiffMainFrm::closeEvent(QCloseEvent *e)
 {
-    // A running comparison stops first; its loop ends before this window is deleted.
-    m_files->CancelCompare();
+    // A running comparison is stopped first and the window closes once it has ended: the
+    // comparison waits in a loop of its own, inside the file view that closing would delete.
+    if (m_files->Comparing()) {
+        m_files->CancelCompare();
+        e->ignore();
+        QTimer::singleShot(20, this, &TDiffMainFrm::CloseClick);
+        return;
+    }
     WriteSettings();
     QMainWindow::closeEvent(e);
 }

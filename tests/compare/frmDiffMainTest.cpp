@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,22 @@ TEST_F(DiffMain, OpeningAPairAsksAboutUnsavedEditsAndCancelStops)
     EXPECT_EQ(asked, QStringLiteral("Save changes to\n  ") + a + QStringLiteral(" ?  "));
     EXPECT_EQ(w->FilesFrame()->FileName(0), a);
     EXPECT_TRUE(w->FilesFrame()->SideModified(0));
+}
+
+TEST_F(DiffMain, ClosingDuringAComparisonCancelsItAndThenCloses)
+{
+    QByteArray left, right;
+    for (int i = 0; i < 30000; ++i) {
+        left += "left " + QByteArray::number(i) + "\n";
+        right += "right " + QByteArray::number(i) + "\n";
+    }
+    const QString a = WriteFile(dir.filePath(QStringLiteral("a.txt")), left);
+    const QString b = WriteFile(dir.filePath(QStringLiteral("b.txt")), right);
+    auto w = Open();
+    ASSERT_TRUE(w->FilesFrame()->LoadFiles(a, b));
+    QTimer::singleShot(0, w.get(), [&] { EXPECT_FALSE(w->close()); });
+    EXPECT_FALSE(w->FilesFrame()->Compare());
+    EXPECT_TRUE(WaitFor([&] { return !w->isVisible(); }));
 }
 
 TEST_F(DiffMain, SwatchesShowTheHighlightColours)
