@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <zlib.h>
@@ -202,8 +203,14 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TF
         if (fd < 0)
             return fail(QStringLiteral("%1: Cannot read: %2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        const size_t size = size_t(info.size());
-        void *data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        // The size of the file as opened; only a regular file is mapped.
+        struct stat st
+        {
+        };
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+        const size_t size = regular ? size_t(st.st_size) : 0;
+        void *data
+            = regular ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
         ::close(fd);
         if (data != MAP_FAILED) {
             mapping = std::shared_ptr<const void>(
@@ -215,20 +222,27 @@ bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TF
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
-        // The size as it is now; a file that grows meanwhile is read up to it, one that
-        // shrinks up to its end.
-        bytes = QByteArray(qsizetype(info.size()), Qt::Uninitialized);
-        AdviseLargeBuffer(bytes.constData(), size_t(bytes.size()));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
-            if (n < 0)
+        if (!info.isFile() || info.size() == 0) {
+            // A pipe (a process substitution) or a file that tells no size: read to its end.
+            bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError)
                 return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
-            if (n == 0)
-                break;
-            got += qsizetype(n);
+        } else {
+            // The size as it is now; a file that grows meanwhile is read up to it, one that
+            // shrinks up to its end.
+            bytes = QByteArray(qsizetype(info.size()), Qt::Uninitialized);
+            AdviseLargeBuffer(bytes.constData(), size_t(bytes.size()));
+            qsizetype got = 0;
+            while (got < bytes.size()) {
+                const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+                if (n < 0)
+                    return fail(QStringLiteral("%1: Cannot read: %2").arg(path, f.errorString()));
+                if (n == 0)
+                    break;
+                got += qsizetype(n);
+            }
+            bytes.truncate(got);
         }
-        bytes.truncate(got);
     }
     file->Path = path;
     file->Mapping = std::move(mapping);

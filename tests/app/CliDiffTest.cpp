@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +118,22 @@ TEST_F(CliDiff, TroubleIsExitStatusTwoWithAClearMessage)
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot read"))) << r.err.toStdString();
     }
+}
+
+TEST_F(CliDiff, ReadsAPipeToItsEnd)
+{
+    // As `velmora-cli diff <(some command) file` hands it a pipe.
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("a\nfrom the pipe\n");
+    });
+    const DiffRun r = RunDiff({fifo, File("b.txt", "a\nfrom the file\n")});
+    writer.join();
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("- from the pipe\n+ from the file\n")));
 }
 
 TEST_F(CliDiff, WritesTheReportToAFileWithDashO)
