@@ -3,6 +3,9 @@
 # engine) against GNU diff and git diff --no-index on the same pair of generated files, for files
 # of 100,000 and 1,000,000 lines of which 1% differ, spread through the file. Each tool runs three
 # times; the fastest wall time counts. Every tool writes to /dev/null.
+# Then, on the 1,000,000-line pair, the whole process of `velmora-cli diff` (start, reading,
+# comparing, writing the difference report) against GNU diff (target: ratio at most 1.0), and the
+# compare window opened on the pair until it shows the result (target: under 2 s).
 #   bash bench/diff/compare.sh <build-dir>      (from the repository's top folder)
 set -euo pipefail
 
@@ -52,3 +55,19 @@ for lines in 100000 1000000; do
   echo "           velmora: $summary  GNU diff: $changed lines marked < or >"
   if [ -x "$build/bench/editor_bench" ]; then echo "           $("$build/bench/editor_bench" "$a")"; fi
 done
+
+a=$work/a_1000000.txt
+b=$work/b_1000000.txt
+cli=$build/velmora-cli
+if [ -x "$cli" ]; then
+  ours=$(fastest_ms "$cli" diff "$a" "$b")
+  gnu=$(fastest_ms diff "$a" "$b")
+  echo
+  printf '%-34s %12s %12s %14s %8s\n' "1000000 lines, whole process" velmora_ms gnu_diff_ms velmora/diff target
+  printf '%-34s %12s %12s %14s %8s\n' "velmora-cli diff vs diff" "$ours" "$gnu" "$(ratio "$ours" "$gnu")" "<= 1.00"
+else
+  echo "missing $cli: the velmora-cli comparison is skipped" >&2
+fi
+if [ -x "$build/bench/window_bench" ]; then
+  echo "           $("$build/bench/window_bench" "$a" "$b" 2>/dev/null)  (target: under 2000 ms)"
+fi

@@ -20,6 +20,8 @@ QString usage()
         "Commands:\n"
         "  sql USER/PASSWORD@SERVER [-f FILE | -c TEXT] [--csv] [--stop-on-error]\n"
         "              run SQL statements and PL/SQL blocks (sql --help for more)\n"
+        "  diff FILE1 FILE2 [--ignore-case] [--ignore-blanks] [-o FILE]\n"
+        "              compare two text files and write the difference report\n"
         "\n"
         "Options:\n"
         "  --help      show this text\n"
@@ -41,6 +43,8 @@ int runCli(const QStringList &args, const CliOutput &io)
     }
     if (args.first() == QLatin1String("sql"))
         return runSql(args.mid(1), io);
+    if (args.first() == QLatin1String("diff"))
+        return runDiff(args.mid(1), io);
     print(io.err, QStringLiteral("velmora-cli: unknown command '%1'\n\n").arg(args.first()) + usage());
     return 2;
 }

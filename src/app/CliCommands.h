@@ -13,3 +13,4 @@ struct CliOutput {
 
 int runCli(const QStringList &args, const CliOutput &io = {});
 int runSql(const QStringList &args, const CliOutput &io);
+int runDiff(const QStringList &args, const CliOutput &io);

@@ -1,6 +1,8 @@
 // The editor control: its line store, its undo history, and the widget that edits and draws them.
 #include "compare/CodeEditor.h"
 
+#include "compare/DiffReport.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -536,6 +538,28 @@ void TLines::SetText(const QString &text)
     Load(text, std::move(recs), {}, widest);
 }
 
+void TLines::SetLines(const QString &text, int count, const std::function<TLineLayout(int)> &line)
+{
+    std::vector<TLineRec> recs;
+    recs.reserve(size_t(std::max(count, 0)));
+    AdviseLargeBuffer(recs.data(), recs.capacity() * sizeof(TLineRec));
+    int widest = 0;
+    const QStringView all(text);
+    for (int i = 0; i < count; ++i) {
+        const TLineLayout l = line(i);
+        TLineRec rec {};
+        rec.Where = quint64(l.Length > 0 ? l.Start : 0);
+        rec.Rgb = l.Color & 0xFFFFFFu;
+        rec.Length = std::max(l.Length, 0);
+        rec.Tag = l.Tag;
+        recs.push_back(rec);
+        // Tabs widen a line at most fourfold: only a line that could be the widest is counted.
+        if (rec.Length * TCodeEdit::TabWidth > widest)
+            widest = std::max(widest, DisplayWidth(all.sliced(qsizetype(rec.Where), rec.Length)));
+    }
+    Load(text, std::move(recs), {}, widest);
+}
+
 int TLines::LineOfPos(qint64 pos) const
 {
     const int n = Count();
@@ -721,6 +745,7 @@ void TCodeEdit::LinesChanged()
     viewport()->update();
     if (m_internal == 0)
         ReportChanges();
+    Q_EMIT OnChange();
 }
 
 void TCodeEdit::LinesRepaint()

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 class TCodeEdit;
@@ -83,6 +84,18 @@ public:
     QStringList ToStringList() const;
     QString Text() const; // lines joined with CR LF
     void SetText(const QString &text);
+
+    // A whole layout at once, for an owner that arranges lines of a text it already split (the
+    // file view's aligned panes): line i is text[Start, Start + Length) with its colour and tag;
+    // a line of Length 0 may stand anywhere. The text is shared, not copied. Loads like Assign.
+    struct TLineLayout
+    {
+        qsizetype Start = 0;
+        int Length = 0;
+        QRgb Color = 0;
+        int Tag = 0;
+    };
+    void SetLines(const QString &text, int count, const std::function<TLineLayout(int)> &line);
 
     bool Modified() const { return m_modified; }
     void SetModified(bool value); // sets the mark of every line too
@@ -265,6 +278,8 @@ Q_SIGNALS:
     // Paints the gutter of one row while AutoLineNum is off.
     void OnPaintLeftMargin(QPainter *canvas, const QRect &marginRec, int lineNo, int tag);
     void OnScroll();
+    // The text or a line's attributes changed (typing, pasting, undo, or the owner's changes).
+    void OnChange();
     void OnSelectionChange();
     void OnCaretPtChange();
     void OnEnter();

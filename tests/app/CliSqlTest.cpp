@@ -1,6 +1,7 @@
 // velmora-cli as a script sees it: what it prints and the exit status it ends with.
 #include "app/CliCommands.h"
 
+#include "app/CliTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -11,26 +12,11 @@
 
 namespace {
 
-struct CliRun {
-    int status = 0;
-    QString out, err;
-};
+using clitest::CliRun;
 
 CliRun runCli(const QStringList &args)
 {
-    char *outBuf = nullptr, *errBuf = nullptr;
-    size_t outLen = 0, errLen = 0;
-    std::FILE *out = open_memstream(&outBuf, &outLen);
-    std::FILE *err = open_memstream(&errBuf, &errLen);
-    CliRun r;
-    r.status = ::runCli(args, CliOutput{out, err});
-    std::fclose(out);
-    std::fclose(err);
-    r.out = QString::fromUtf8(outBuf, qsizetype(outLen));
-    r.err = QString::fromUtf8(errBuf, qsizetype(errLen));
-    std::free(outBuf);
-    std::free(errBuf);
-    return r;
+    return clitest::Capture(args);
 }
 
 class CliSql : public ::testing::Test
