@@ -1,7 +1,9 @@
-// velmora: the desktop program. Creates the main window, then the shared data module, and runs
-// the message loop; the main window starts the login once it is shown. Without a display it says
+// velmora: the desktop program. Creates the main window, installs the message boxes of the
+// statement runners, creates the shared data module, and runs the message loop; the main window starts the login once it is shown. Without a display it says
 // so and points to velmora-cli.
 #include "shell/GenelDM.h"
+#include "shell/Icons.h"
+#include "shell/ShellRunnerUi.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -25,10 +27,19 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 
+    SetupIconTheme();
+
     TMainFrm frmMain;
     frmMain.SetLoginFunction(&TLoginFrm::Execute);
+    // The login's progress goes to the main window's third status panel.
+    TLoginFrm::SetStatusSink([&frmMain](const QString &text, bool busy) { frmMain.ShowStatus(text, 2, busy); });
+    // The statement runners' message boxes; uninstalled again before the main window goes.
+    TShellRunnerUi runnerUi(&frmMain);
+    runnerUi.Install();
     // Owned by the application, so it outlives the main window and its child windows.
     new TdmGenel(&app);
     frmMain.showMaximized();
-    return app.exec();
+    const int rc = app.exec();
+    TLoginFrm::SetStatusSink(nullptr);
+    return rc;
 }
