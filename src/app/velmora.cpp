@@ -8,6 +8,7 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
     runnerUi.Install();
     // Owned by the application, so it outlives the main window and its child windows.
     new TdmGenel(&app);
+    // The screen's size first: without a window manager (a bare X server) a maximised window
+    // would otherwise keep its default size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        frmMain.setGeometry(screen->availableGeometry());
     frmMain.showMaximized();
     const int rc = app.exec();
     TLoginFrm::SetStatusSink(nullptr);

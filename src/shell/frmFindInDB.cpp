@@ -200,7 +200,7 @@ QMdiSubWindow *TFindInDBFrm::Init(TBarConnection *connection, TMainFrm *mainForm
         // Disconnect leaves this window open; a later search connects its session again.
         frame = mainForm->RegisterConnectionWindow(this, connection, kWindowName, false);
         frame->setWindowIcon(windowIcon());
-        frame->resize(frame->sizeHint().expandedTo(QSize(820, 560)));
+        frame->resize(frame->sizeHint().expandedTo(QSize(900, 640)));
     }
     fillSchemaList();
     edtSearchText->setFocus();
@@ -275,12 +275,24 @@ void TFindInDBFrm::searchDone()
     if (r.Status == 1) {
         m_result = job->TakeResultSet();
         m_model->SetDataSet(m_result.get());
+        fitColumns();
         showRowCount();
     } else {
         m_statusSearch->setText(QStringLiteral("Search failed."));
         showMessage(QMessageBox::Critical, withHint(r.Message));
     }
     Q_EMIT searchFinished();
+}
+
+// Each column as wide as its widest fetched text, but never so wide that one long column name
+// pushes the others out of sight; the last column takes what is left.
+void TFindInDBFrm::fitColumns()
+{
+    const int widest = grdResult->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30;
+    for (int c = 0; c + 1 < m_model->columnCount(); ++c) {
+        grdResult->resizeColumnToContents(c);
+        grdResult->setColumnWidth(c, qMin(grdResult->columnWidth(c), widest));
+    }
 }
 
 void TFindInDBFrm::showRowCount()

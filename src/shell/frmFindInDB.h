@@ -66,6 +66,7 @@ private:
     void buildControls();
     void fillSchemaList();
     void searchDone();
+    void fitColumns();
     void showRowCount();
     void showMessage(QMessageBox::Icon icon, const QString &text);
 
