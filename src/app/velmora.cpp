@@ -1,6 +1,6 @@
 // velmora: the desktop program. Creates the main window, installs the message boxes of the
-// statement runners, creates the shared data module, and runs the message loop; the main window starts the login once it is shown. Without a display it says
-// so and points to velmora-cli.
+// statement runners, creates the shared data module, and runs the message loop; the main window starts the
+// login once it is shown. Without a display it says so and points to velmora-cli.
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/ShellRunnerUi.h"
@@ -33,7 +33,8 @@ int main(int argc, char **argv)
     TMainFrm frmMain;
     frmMain.SetLoginFunction(&TLoginFrm::Execute);
     // The login's progress goes to the main window's third status panel.
-    TLoginFrm::SetStatusSink([&frmMain](const QString &text, bool busy) { frmMain.ShowStatus(text, 2, busy); });
+    TLoginFrm::SetStatusSink(
+        [&frmMain](const QString &text, bool busy) { frmMain.ShowStatus(text, 2, busy); });
     // The statement runners' message boxes; uninstalled again before the main window goes.
     TShellRunnerUi runnerUi(&frmMain);
     runnerUi.Install();

@@ -4,7 +4,9 @@
 
 #include <exception>
 
-TDataSetModel::TDataSetModel(QObject *parent) : QAbstractTableModel(parent) { }
+TDataSetModel::TDataSetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{ }
 
 void TDataSetModel::SetColumns(const QList<TColumn> &columns)
 {

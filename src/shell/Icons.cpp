@@ -273,7 +273,8 @@ void SetupIconTheme()
         return;
     for (const char *theme : {"breeze", "Adwaita", "oxygen", "Tango", "elementary", "gnome"}) {
         for (const QString &path : QIcon::themeSearchPaths()) {
-            if (QFileInfo::exists(QDir(path).filePath(QLatin1String(theme) + QStringLiteral("/index.theme")))) {
+            if (QFileInfo::exists(
+                    QDir(path).filePath(QLatin1String(theme) + QStringLiteral("/index.theme")))) {
                 QIcon::setThemeName(QLatin1String(theme));
                 return;
             }

@@ -15,7 +15,9 @@ TShellRunnerUi::BrowserLogFn &browserLog()
 
 } // namespace
 
-TShellRunnerUi::TShellRunnerUi(TMainFrm *mainForm) : m_mainForm(mainForm) { }
+TShellRunnerUi::TShellRunnerUi(TMainFrm *mainForm)
+    : m_mainForm(mainForm)
+{ }
 
 TShellRunnerUi::~TShellRunnerUi()
 {
@@ -57,10 +59,5 @@ void TShellRunnerUi::show(QMessageBox::Icon icon, const QString &title, const QS
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = m_mainForm.data();
-    if (m_messageBox) {
-        m_messageBox(parent, icon, text);
-        return;
-    }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowMessageBox(m_messageBox, parent, icon, title, text);
 }

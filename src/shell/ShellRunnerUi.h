@@ -6,8 +6,8 @@
 #pragma once
 
 #include "dbaccess/DBQuery.h"
+#include "shell/MessageBox.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -19,7 +19,7 @@ class TShellRunnerUi : public TRunnerUi
 {
 public:
     // Shows a message box; tests replace it to read the text without a modal loop.
-    using MessageBoxFn = std::function<void(QWidget *parent, QMessageBox::Icon icon, const QString &text)>;
+    using MessageBoxFn = TMessageBoxFn;
     // Writes a runner's text to the log of the active child window when that is a schema browser.
     using BrowserLogFn = std::function<void(QMdiSubWindow *activeChild, const QString &text)>;
 

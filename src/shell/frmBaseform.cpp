@@ -4,10 +4,10 @@
 
 namespace {
 
-const char *const kKindCaptions[] = {"Tables", "Views", "Indexes", "Triggers", "Sequences", "Packages",
-    "Procedures", "Functions", "Types", "Synonyms", "Public Synonyms", "Database Links", "Users", "Roles",
-    "Sys Privs", "Directories", "Rollback Segments", "Tablespaces", "Redo Log Groups", "Control Files", "Columns",
-    "Constraints"};
+const char *const kKindCaptions[]
+    = {"Tables", "Views", "Indexes", "Triggers", "Sequences", "Packages", "Procedures", "Functions", "Types",
+        "Synonyms", "Public Synonyms", "Database Links", "Users", "Roles", "Sys Privs", "Directories",
+        "Rollback Segments", "Tablespaces", "Redo Log Groups", "Control Files", "Columns", "Constraints"};
 
 } // namespace
 
@@ -19,7 +19,8 @@ QString ObjectKindCaption(int kind)
 }
 
 // A pane has no frame of its own: docked, it fills the browser's object panel.
-TBaseform::TBaseform(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
+TBaseform::TBaseform(QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
 {
     setWindowState(Qt::WindowMaximized);
 }

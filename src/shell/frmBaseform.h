@@ -24,8 +24,8 @@ public:
     explicit TBaseform(QWidget *parent = nullptr);
     ~TBaseform() override;
 
-    quint8 ObjectKind = 0;        // the kind this pane serves
-    QMenu *KindPopup = nullptr;   // the popup of this pane's nodes; not owned, may be none
+    quint8 ObjectKind = 0; // the kind this pane serves
+    QMenu *KindPopup = nullptr; // the popup of this pane's nodes; not owned, may be none
 
     // The caption of ObjectKind ("Tables", "Views", ...).
     QString ObjectKindName() const { return ObjectKindCaption(ObjectKind); }

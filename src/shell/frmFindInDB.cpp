@@ -49,7 +49,8 @@ QString withHint(const QString &message)
 
 } // namespace
 
-TFindInDBFrm::TFindInDBFrm(QWidget *parent) : QWidget(parent)
+TFindInDBFrm::TFindInDBFrm(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmFindInDB"));
     setWindowTitle(kWindowName);
@@ -148,11 +149,13 @@ void TFindInDBFrm::buildControls()
     grdResult->setWordWrap(false);
     grdResult->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     grdResult->horizontalHeader()->setStretchLastSection(true);
-    grdResult->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
+    grdResult->horizontalHeader()->setDefaultSectionSize(
+        fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
     m_model = new TDataSetModel(this);
     m_model->SetColumns({{QStringLiteral("OBJECT_NAME"), QStringLiteral("Object Name")},
         {QStringLiteral("OBJECT_TYPE"), QStringLiteral("Object Type")},
-        {QStringLiteral("RESULT_TYPE"), QStringLiteral("Type")}, {QStringLiteral("OWNER"), QStringLiteral("Owner")}});
+        {QStringLiteral("RESULT_TYPE"), QStringLiteral("Type")},
+        {QStringLiteral("OWNER"), QStringLiteral("Owner")}});
     grdResult->setModel(m_model);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFindInDBFrm::showRowCount);
     auto *result = new QVBoxLayout(gbResult);
@@ -226,7 +229,8 @@ void TFindInDBFrm::fillSchemaList()
         return;
     }
     // The user's own schema is where most searches start.
-    const QList<QListWidgetItem *> own = lboxSchema->findItems(m_session->userName().toUpper(), Qt::MatchExactly);
+    const QList<QListWidgetItem *> own
+        = lboxSchema->findItems(m_session->userName().toUpper(), Qt::MatchExactly);
     if (!own.isEmpty()) {
         own.first()->setSelected(true);
         lboxSchema->scrollToItem(own.first());
@@ -299,8 +303,8 @@ void TFindInDBFrm::showRowCount()
 {
     const int rows = m_model->rowCount();
     const bool more = m_model->canFetchMore(QModelIndex());
-    m_statusSearch->setText(
-        (rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows)) + (more ? QStringLiteral(" (more as you scroll)") : QString()));
+    m_statusSearch->setText((rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows))
+        + (more ? QStringLiteral(" (more as you scroll)") : QString()));
 }
 
 void TFindInDBFrm::btnCloseClick()
@@ -323,10 +327,5 @@ void TFindInDBFrm::closeEvent(QCloseEvent *event)
 
 void TFindInDBFrm::showMessage(QMessageBox::Icon icon, const QString &text)
 {
-    if (m_messageBox) {
-        m_messageBox(this, icon, text);
-        return;
-    }
-    QMessageBox box(icon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowMessageBox(m_messageBox, this, icon, windowTitle(), text);
 }

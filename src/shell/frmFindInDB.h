@@ -5,7 +5,8 @@
 // result grid, an error in an error box, and the window stays open either way.
 #pragma once
 
-#include <QMessageBox>
+#include "shell/MessageBox.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -35,7 +36,7 @@ class TFindInDBFrm : public QWidget
     Q_OBJECT
 public:
     // Shows a message box; tests replace it to read the text without a modal loop.
-    using MessageBoxFn = std::function<void(QWidget *parent, QMessageBox::Icon icon, const QString &text)>;
+    using MessageBoxFn = TMessageBoxFn;
 
     explicit TFindInDBFrm(QWidget *parent = nullptr);
     ~TFindInDBFrm() override;

@@ -8,8 +8,8 @@
 
 #include "platform/oracle/OraSession.h"
 #include "shell/Icons.h"
-#include "shell/frmFindInDB.h"
 #include "shell/OraBarConn.h"
+#include "shell/frmFindInDB.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -109,34 +109,30 @@ QAction *TMainFrm::addCommand(const char *name, const QString &caption, const QS
 
 void TMainFrm::createActions()
 {
-    miConnect = addCommand(
-        "miConnect", QStringLiteral("Connect"), QStringLiteral("network-connect"));
-    miDisconnect = addCommand("miDisconnect", QStringLiteral("Disconnect"),
-        QStringLiteral("network-disconnect"));
-    miSchemaBrowser = addCommand("miSchemaBrowser", QStringLiteral("Schema Browser..."),
-        QStringLiteral("view-list-tree"));
-    miSQLEditor = addCommand("miSQLEditor", QStringLiteral("SQL Editor..."),
-        QStringLiteral("accessories-text-editor"));
-    miExit = addCommand(
-        "miExit", QStringLiteral("Exit"), QStringLiteral("application-exit"));
-    miDBA = addCommand(
-        "miDBA", QStringLiteral("DBA..."), QStringLiteral("preferences-system"));
-    miSessions = addCommand(
-        "miSessions", QStringLiteral("Sessions..."), QStringLiteral("system-users"));
-    miDatabaseStatus = addCommand("miDatabaseStatus", QStringLiteral("Database Status..."),
-        QStringLiteral("dialog-information"));
-    miAlertOptions = addCommand("miAlertOptions", QStringLiteral("Alert Options..."),
-        QStringLiteral("preferences-other"));
-    miViewAlertHistory = addCommand("miViewAlertHistory", QStringLiteral("View Alert History..."),
-        QStringLiteral("dialog-warning"));
-    miDBMSOutput = addCommand("miDBMSOutput", QStringLiteral("DBMS Output..."),
-        QStringLiteral("utilities-terminal"));
-    miDatabaseSearch = addCommand("miDatabaseSearch", QStringLiteral("Database Search"),
-        QStringLiteral("edit-find"));
-    miVisualCompare = addCommand("miVisualCompare", QStringLiteral("Visual Compare"),
-        QStringLiteral("view-split-left-right"));
-    miVisualOptions = addCommand("miVisualOptions", QStringLiteral("Visual Options..."),
-        QStringLiteral("preferences-desktop-theme"));
+    miConnect = addCommand("miConnect", QStringLiteral("Connect"), QStringLiteral("network-connect"));
+    miDisconnect
+        = addCommand("miDisconnect", QStringLiteral("Disconnect"), QStringLiteral("network-disconnect"));
+    miSchemaBrowser = addCommand(
+        "miSchemaBrowser", QStringLiteral("Schema Browser..."), QStringLiteral("view-list-tree"));
+    miSQLEditor = addCommand(
+        "miSQLEditor", QStringLiteral("SQL Editor..."), QStringLiteral("accessories-text-editor"));
+    miExit = addCommand("miExit", QStringLiteral("Exit"), QStringLiteral("application-exit"));
+    miDBA = addCommand("miDBA", QStringLiteral("DBA..."), QStringLiteral("preferences-system"));
+    miSessions = addCommand("miSessions", QStringLiteral("Sessions..."), QStringLiteral("system-users"));
+    miDatabaseStatus = addCommand(
+        "miDatabaseStatus", QStringLiteral("Database Status..."), QStringLiteral("dialog-information"));
+    miAlertOptions = addCommand(
+        "miAlertOptions", QStringLiteral("Alert Options..."), QStringLiteral("preferences-other"));
+    miViewAlertHistory = addCommand(
+        "miViewAlertHistory", QStringLiteral("View Alert History..."), QStringLiteral("dialog-warning"));
+    miDBMSOutput
+        = addCommand("miDBMSOutput", QStringLiteral("DBMS Output..."), QStringLiteral("utilities-terminal"));
+    miDatabaseSearch
+        = addCommand("miDatabaseSearch", QStringLiteral("Database Search"), QStringLiteral("edit-find"));
+    miVisualCompare = addCommand(
+        "miVisualCompare", QStringLiteral("Visual Compare"), QStringLiteral("view-split-left-right"));
+    miVisualOptions = addCommand(
+        "miVisualOptions", QStringLiteral("Visual Options..."), QStringLiteral("preferences-desktop-theme"));
     miEnvironmentOptions = addCommand("miEnvironmentOptions", QStringLiteral("Environment Options..."),
         QStringLiteral("preferences-desktop"));
 
@@ -406,7 +402,8 @@ QMdiSubWindow *TMainFrm::RegisterWindow(QWidget *window)
 void TMainFrm::addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect)
 {
     const void *key = window;
-    m_windows.push_back(TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect, key});
+    m_windows.push_back(
+        TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect, key});
     connect(window, &QObject::destroyed, this, [this, key] {
         std::erase_if(m_windows, [key](const TWindowEntry &e) { return e.Key == key || e.Window.isNull(); });
     });

@@ -56,7 +56,8 @@ protected:
     }
     void SetUp() override
     {
-        session.setConnectString(QStringLiteral("SCOTT/TIGER@LOCAL:") + s_dir->filePath(QStringLiteral("ui.db")));
+        session.setConnectString(
+            QStringLiteral("SCOTT/TIGER@LOCAL:") + s_dir->filePath(QStringLiteral("ui.db")));
         session.connect();
     }
     void TearDown() override { TShellRunnerUi::SetBrowserLog(nullptr); }
@@ -78,7 +79,8 @@ TEST_F(ShellRunnerUiTest, RunnersShowRealBoxes)
     EXPECT_TRUE(ExecSQLAndWait(QStringLiteral("create table ui_t (x number)"),
         QStringLiteral("Table UI_T has been created."), &session));
     answerNextBox(&shown);
-    EXPECT_FALSE(ExecSQLAndWait(QStringLiteral("create table ui_t (x number)"), QStringLiteral("never"), &session));
+    EXPECT_FALSE(
+        ExecSQLAndWait(QStringLiteral("create table ui_t (x number)"), QStringLiteral("never"), &session));
     // A silent statement shows nothing.
     EXPECT_TRUE(ExecSQLAndWait(QStringLiteral("drop table ui_t"), QString(), &session));
 

@@ -21,10 +21,10 @@ public:
 
 TEST(Baseform, KindCaptions)
 {
-    const QStringList expected = {"Tables", "Views", "Indexes", "Triggers", "Sequences", "Packages", "Procedures",
-        "Functions", "Types", "Synonyms", "Public Synonyms", "Database Links", "Users", "Roles", "Sys Privs",
-        "Directories", "Rollback Segments", "Tablespaces", "Redo Log Groups", "Control Files", "Columns",
-        "Constraints"};
+    const QStringList expected = {"Tables", "Views", "Indexes", "Triggers", "Sequences", "Packages",
+        "Procedures", "Functions", "Types", "Synonyms", "Public Synonyms", "Database Links", "Users", "Roles",
+        "Sys Privs", "Directories", "Rollback Segments", "Tablespaces", "Redo Log Groups", "Control Files",
+        "Columns", "Constraints"};
     for (int kind = 0; kind < expected.size(); ++kind)
         EXPECT_EQ(ObjectKindCaption(kind), expected[kind]) << kind;
     EXPECT_EQ(ObjectKindCaption(22), QString());

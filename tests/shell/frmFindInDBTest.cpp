@@ -3,6 +3,7 @@
 // warnings in their order, searches by object name, column name and source text, and errors.
 #include "shell/frmFindInDB.h"
 
+#include "ShellTestSupport.h"
 #include "common/TestSupport.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
@@ -12,8 +13,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -50,23 +51,10 @@ protected:
     }
     static QString server() { return QStringLiteral("LOCAL:") + s_dir->filePath(QStringLiteral("find.db")); }
 
-    static TLoginParams login(const QString &user, const QString &password)
-    {
-        TLoginParams p;
-        p.Server = server();
-        p.UserName = user;
-        p.Password = password;
-        p.ConnectString = user + QLatin1Char('/') + password + QLatin1Char('@') + p.Server;
-        p.ConnectMode = QStringLiteral("Normal");
-        p.Session = std::make_shared<OraSession>();
-        p.Session->setConnectString(p.ConnectString);
-        p.Session->connect();
-        return p;
-    }
-
     void connectAs(const QString &user, const QString &password)
     {
-        frm.SetLoginFunction([user, password](QWidget *) { return login(user, password); });
+        frm.SetLoginFunction(
+            [user, password](QWidget *) { return shelltest::LocalLogin(server(), user, password); });
         frm.ConnectClick();
     }
 
@@ -74,9 +62,8 @@ protected:
     TFindInDBFrm *openSearch()
     {
         frm.findChild<QAction *>(QStringLiteral("miDatabaseSearch"))->trigger();
-        auto *w = qobject_cast<TFindInDBFrm *>(frm.MdiArea()->activeSubWindow()
-                ? frm.MdiArea()->activeSubWindow()->widget()
-                : nullptr);
+        auto *w = qobject_cast<TFindInDBFrm *>(
+            frm.MdiArea()->activeSubWindow() ? frm.MdiArea()->activeSubWindow()->widget() : nullptr);
         if (w) {
             w->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
                 messages.push_back({icon, text});
@@ -239,7 +226,8 @@ TEST_F(FindInDBTest, WarningsComeFirstFailureOnly)
         {[] {}, "No search text specified."},
         {[w] { child<QLineEdit>(*w, "edtSearchText")->setText(QStringLiteral("EMP")); },
             "You must select one Object Options."},
-        {[w] { child<QCheckBox>(*w, "chkColomnNames")->setChecked(true); }, "You must select one Schema Name."},
+        {[w] { child<QCheckBox>(*w, "chkColomnNames")->setChecked(true); },
+            "You must select one Schema Name."},
     };
     for (const Step &s : steps) {
         s.change();
@@ -265,17 +253,16 @@ TEST_F(FindInDBTest, FindsObjectsAndColumnsInTheGrid)
     search(*w, QStringLiteral("EMP"));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gridRows(*w),
-        (QList<QStringList> {{QStringLiteral("EMP"), QStringLiteral("TABLE"), QStringLiteral(" "),
-            QStringLiteral("SCOTT")}}));
+        (QList<QStringList> {
+            {QStringLiteral("EMP"), QStringLiteral("TABLE"), QStringLiteral(" "), QStringLiteral("SCOTT")}}));
     EXPECT_EQ(child<QLabel>(*w, "pnlSearch")->text(), QStringLiteral("1 row"));
 
     // By column name: ENAME of EMP and of BONUS.
     setOptions(*w, false, true, false);
     search(*w, QStringLiteral("ENAME"));
     EXPECT_EQ(gridRows(*w),
-        (QList<QStringList> {
-            {QStringLiteral("ENAME(VARCHAR2)"), QStringLiteral("TABLECOLUMN"), QStringLiteral("BONUS"),
-                QStringLiteral("SCOTT")},
+        (QList<QStringList> {{QStringLiteral("ENAME(VARCHAR2)"), QStringLiteral("TABLECOLUMN"),
+                                 QStringLiteral("BONUS"), QStringLiteral("SCOTT")},
             {QStringLiteral("ENAME(VARCHAR2)"), QStringLiteral("TABLECOLUMN"), QStringLiteral("EMP"),
                 QStringLiteral("SCOTT")}}));
 

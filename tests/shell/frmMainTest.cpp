@@ -5,6 +5,7 @@
 #include "shell/OraBarConn.h"
 #include "shell/frmLogin.h"
 
+#include "ShellTestSupport.h"
 #include "common/TestSupport.h"
 #include "platform/oracle/OraSession.h"
 
@@ -66,20 +67,7 @@ protected:
     // What the login dialog hands back after connecting user/password.
     static TLoginParams login(const QString &user, const QString &password)
     {
-        TLoginParams p;
-        p.Server = server();
-        p.UserName = user;
-        p.Password = password;
-        p.ConnectString = user + QLatin1Char('/') + password + QLatin1Char('@') + p.Server;
-        p.ConnectMode = QStringLiteral("Normal");
-        p.Session = std::make_shared<OraSession>();
-        p.Session->setConnectString(p.ConnectString);
-        try {
-            p.Session->connect();
-        } catch (const std::exception &) {
-            p.Session.reset();
-        }
-        return p;
+        return shelltest::LocalLogin(server(), user, password);
     }
 
     void connectAs(TMainFrm &frm, const QString &user, const QString &password = QStringLiteral("TIGER"))
