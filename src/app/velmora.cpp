@@ -1,8 +1,11 @@
-// velmora: the desktop program. Creates the main window, then the shared data module, and runs
-// the message loop; the main window starts the login once it is shown. Without a display it says
-// so and points to velmora-cli.
+// velmora: the desktop program. Creates the main window, installs the message boxes of the
+// statement runners, creates the shared data module, and runs the message loop; the main window
+// starts the login once it is shown. "velmora A B" also opens the compare window on A and B.
+// Without a display it says so and points to velmora-cli.
 #include "compare/frmDiffMain.h"
 #include "shell/GenelDM.h"
+#include "shell/Icons.h"
+#include "shell/ShellRunnerUi.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,26 +33,39 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 
+    SetupIconTheme();
+
     TMainFrm frmMain;
     frmMain.SetLoginFunction(&TLoginFrm::Execute);
+    // The login's progress goes to the main window's third status panel.
+    TLoginFrm::SetStatusSink(
+        [&frmMain](const QString &text, bool busy) { frmMain.ShowStatus(text, 2, busy); });
+    // The statement runners' message boxes; uninstalled again before the main window goes.
+    TShellRunnerUi runnerUi(&frmMain);
+    runnerUi.Install();
     // Owned by the application, so it outlives the main window and its child windows.
     new TdmGenel(&app);
 
     // "Visual Compare" opens the compare window; it needs no connection. With exactly two
-    // arguments the window compares them as soon as it opens, and opens at once.
+    // arguments the window opens at once and compares them.
     const QStringList args = QApplication::arguments().mid(1);
-    const QStringList compareArgs = args.size() == 2 ? args : QStringList();
     const QString compareSettings = TdmGenel::AppFolder()
         + QFileInfo(QApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini");
-    const auto openCompare = [&frmMain, compareArgs, compareSettings] {
-        auto *window = new TDiffMainFrm(nullptr, compareSettings, compareArgs);
+    const auto openCompare = [&frmMain, compareSettings](const QStringList &files) {
+        auto *window = new TDiffMainFrm(nullptr, compareSettings, files);
         frmMain.RegisterWindow(window)->show();
     };
     if (auto *command = frmMain.findChild<QAction *>(QStringLiteral("miVisualCompare")))
-        QObject::connect(command, &QAction::triggered, &frmMain, openCompare);
+        QObject::connect(command, &QAction::triggered, &frmMain, [openCompare] { openCompare({}); });
 
+    // The screen's size first: without a window manager (a bare X server) a maximised window
+    // would otherwise keep its default size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        frmMain.setGeometry(screen->availableGeometry());
     frmMain.showMaximized();
-    if (!compareArgs.isEmpty())
-        openCompare();
-    return app.exec();
+    if (args.size() == 2)
+        openCompare(args);
+    const int rc = app.exec();
+    TLoginFrm::SetStatusSink(nullptr);
+    return rc;
 }

@@ -567,10 +567,5 @@ void TLoginFrm::setStatus(const QString &text, bool busy)
 
 void TLoginFrm::showMessage(QMessageBox::Icon icon, const QString &text)
 {
-    if (m_messageBox) {
-        m_messageBox(this, icon, text);
-        return;
-    }
-    QMessageBox box(icon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowMessageBox(m_messageBox, this, icon, windowTitle(), text);
 }

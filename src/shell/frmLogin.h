@@ -11,6 +11,7 @@
 #include "platform/SecretStore.h"
 #include "platform/oracle/OraHomes.h"
 #include "shell/LoginParams.h"
+#include "shell/MessageBox.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -56,7 +57,7 @@ class TLoginFrm : public QDialog
     Q_OBJECT
 public:
     // Shows a message box; tests replace it to read the text without a modal loop.
-    using MessageBoxFn = std::function<void(QWidget *parent, QMessageBox::Icon icon, const QString &text)>;
+    using MessageBoxFn = TMessageBoxFn;
     // Panel 2 of the main window's status bar: the text and whether the busy icon shows.
     using StatusFn = std::function<void(const QString &text, bool busy)>;
 

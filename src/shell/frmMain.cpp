@@ -1,13 +1,15 @@
 // The main window: menus, toolbars, the connections bar, the window list and the status panels,
 // and the Connect and Disconnect commands that keep the connection registry.
 //
-// The commands of windows that live in later subsystems are present (and follow the command
-// states) but open nothing yet; each will take ConnectionForNewWindow() and hand the connection
-// to its window's initialiser, which calls RegisterConnectionWindow.
+// Every connection-bound command takes ConnectionForNewWindow() and hands the connection to its
+// window's initialiser, which calls RegisterConnectionWindow. The commands of windows that live
+// in later subsystems are present (and follow the command states) but open nothing yet.
 #include "shell/frmMain.h"
 
 #include "platform/oracle/OraSession.h"
+#include "shell/Icons.h"
 #include "shell/OraBarConn.h"
+#include "shell/frmFindInDB.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,12 +32,6 @@
 #include <algorithm>
 
 namespace {
-
-QIcon themeIcon(const QString &name, int standardIcon)
-{
-    const QIcon fallback = QApplication::style()->standardIcon(QStyle::StandardPixmap(standardIcon));
-    return QIcon::fromTheme(name, fallback);
-}
 
 // Without the login dialog wired in, a login is a cancelled one.
 TLoginParams noLogin(QWidget *)
@@ -67,7 +63,7 @@ TMainFrm::TMainFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmora"));
-    setWindowIcon(themeIcon(QStringLiteral("applications-development"), QStyle::SP_ComputerIcon));
+    setWindowIcon(ThemeIcon(QStringLiteral("applications-development")));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
@@ -104,50 +100,46 @@ void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
     m_confirm = confirm ? std::move(confirm) : TConfirmFunction(askYesNo);
 }
 
-QAction *TMainFrm::addCommand(
-    const char *name, const QString &caption, const QString &iconName, int standardIcon)
+QAction *TMainFrm::addCommand(const char *name, const QString &caption, const QString &iconName)
 {
-    auto *action = new QAction(themeIcon(iconName, standardIcon), caption, this);
+    auto *action = new QAction(ThemeIcon(iconName), caption, this);
     action->setObjectName(QLatin1String(name));
     return action;
 }
 
 void TMainFrm::createActions()
 {
-    miConnect = addCommand(
-        "miConnect", QStringLiteral("Connect"), QStringLiteral("network-connect"), QStyle::SP_DriveNetIcon);
-    miDisconnect = addCommand("miDisconnect", QStringLiteral("Disconnect"),
-        QStringLiteral("network-disconnect"), QStyle::SP_DialogCancelButton);
-    miSchemaBrowser = addCommand("miSchemaBrowser", QStringLiteral("Schema Browser..."),
-        QStringLiteral("view-list-tree"), QStyle::SP_DirIcon);
-    miSQLEditor = addCommand("miSQLEditor", QStringLiteral("SQL Editor..."),
-        QStringLiteral("accessories-text-editor"), QStyle::SP_FileIcon);
-    miExit = addCommand(
-        "miExit", QStringLiteral("Exit"), QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton);
-    miDBA = addCommand(
-        "miDBA", QStringLiteral("DBA..."), QStringLiteral("preferences-system"), QStyle::SP_ComputerIcon);
-    miSessions = addCommand(
-        "miSessions", QStringLiteral("Sessions..."), QStringLiteral("system-users"), QStyle::SP_DirHomeIcon);
-    miDatabaseStatus = addCommand("miDatabaseStatus", QStringLiteral("Database Status..."),
-        QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation);
-    miAlertOptions = addCommand("miAlertOptions", QStringLiteral("Alert Options..."),
-        QStringLiteral("preferences-other"), QStyle::SP_FileDialogInfoView);
-    miViewAlertHistory = addCommand("miViewAlertHistory", QStringLiteral("View Alert History..."),
-        QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning);
-    miDBMSOutput = addCommand("miDBMSOutput", QStringLiteral("DBMS Output..."),
-        QStringLiteral("utilities-terminal"), QStyle::SP_FileDialogListView);
-    miDatabaseSearch = addCommand("miDatabaseSearch", QStringLiteral("Database Search"),
-        QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView);
-    miVisualCompare = addCommand("miVisualCompare", QStringLiteral("Visual Compare"),
-        QStringLiteral("view-split-left-right"), QStyle::SP_TitleBarNormalButton);
-    miVisualOptions = addCommand("miVisualOptions", QStringLiteral("Visual Options..."),
-        QStringLiteral("preferences-desktop-theme"), QStyle::SP_DesktopIcon);
+    miConnect = addCommand("miConnect", QStringLiteral("Connect"), QStringLiteral("network-connect"));
+    miDisconnect
+        = addCommand("miDisconnect", QStringLiteral("Disconnect"), QStringLiteral("network-disconnect"));
+    miSchemaBrowser = addCommand(
+        "miSchemaBrowser", QStringLiteral("Schema Browser..."), QStringLiteral("view-list-tree"));
+    miSQLEditor = addCommand(
+        "miSQLEditor", QStringLiteral("SQL Editor..."), QStringLiteral("accessories-text-editor"));
+    miExit = addCommand("miExit", QStringLiteral("Exit"), QStringLiteral("application-exit"));
+    miDBA = addCommand("miDBA", QStringLiteral("DBA..."), QStringLiteral("preferences-system"));
+    miSessions = addCommand("miSessions", QStringLiteral("Sessions..."), QStringLiteral("system-users"));
+    miDatabaseStatus = addCommand(
+        "miDatabaseStatus", QStringLiteral("Database Status..."), QStringLiteral("dialog-information"));
+    miAlertOptions = addCommand(
+        "miAlertOptions", QStringLiteral("Alert Options..."), QStringLiteral("preferences-other"));
+    miViewAlertHistory = addCommand(
+        "miViewAlertHistory", QStringLiteral("View Alert History..."), QStringLiteral("dialog-warning"));
+    miDBMSOutput
+        = addCommand("miDBMSOutput", QStringLiteral("DBMS Output..."), QStringLiteral("utilities-terminal"));
+    miDatabaseSearch
+        = addCommand("miDatabaseSearch", QStringLiteral("Database Search"), QStringLiteral("edit-find"));
+    miVisualCompare = addCommand(
+        "miVisualCompare", QStringLiteral("Visual Compare"), QStringLiteral("view-split-left-right"));
+    miVisualOptions = addCommand(
+        "miVisualOptions", QStringLiteral("Visual Options..."), QStringLiteral("preferences-desktop-theme"));
     miEnvironmentOptions = addCommand("miEnvironmentOptions", QStringLiteral("Environment Options..."),
-        QStringLiteral("preferences-desktop"), QStyle::SP_FileDialogDetailedView);
+        QStringLiteral("preferences-desktop"));
 
     connect(miConnect, &QAction::triggered, this, &TMainFrm::ConnectClick);
     connect(miDisconnect, &QAction::triggered, this, &TMainFrm::DisconnectClick);
     connect(miExit, &QAction::triggered, this, &QWidget::close);
+    connect(miDatabaseSearch, &QAction::triggered, this, &TMainFrm::DatabaseSearchClick);
     connect(miVisualOptions, &QAction::triggered, this, &TMainFrm::VisualOptionsClick);
     connect(miEnvironmentOptions, &QAction::triggered, this, &TMainFrm::EnvironmentOptionsClick);
 }
@@ -271,8 +263,8 @@ void TMainFrm::ShowStatus(const QString &text, int panel, bool busy)
     m_statusText[panel]->setText(text);
     if (panel == 2) {
         m_busy = busy;
-        const QIcon icon = busy ? themeIcon(QStringLiteral("process-working"), QStyle::SP_BrowserReload)
-                                : themeIcon(QStringLiteral("emblem-default"), QStyle::SP_DialogApplyButton);
+        const QIcon icon = busy ? ThemeIcon(QStringLiteral("process-working"))
+                                : ThemeIcon(QStringLiteral("emblem-default"));
         const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
         m_statusIcon->setPixmap(icon.pixmap(size, size));
     }
@@ -311,7 +303,7 @@ void TMainFrm::ConnectClick()
     ++m_connectionCounter;
     connection->setObjectName(params.UserName + QString::number(m_connectionCounter));
     connection->setText(params.Server + QLatin1Char('/') + params.UserName);
-    connection->setIcon(themeIcon(QStringLiteral("network-server"), QStyle::SP_DriveHDIcon));
+    connection->setIcon(ThemeIcon(QStringLiteral("network-server")));
     connection->setToolTip(connection->text());
     connection->Category = 2;
     connection->GroupIndex = 9;
@@ -410,7 +402,8 @@ QMdiSubWindow *TMainFrm::RegisterWindow(QWidget *window)
 void TMainFrm::addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect)
 {
     const void *key = window;
-    m_windows.push_back(TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect, key});
+    m_windows.push_back(
+        TWindowEntry {window->windowTitle(), window, connectionName, closedByDisconnect, key});
     connect(window, &QObject::destroyed, this, [this, key] {
         std::erase_if(m_windows, [key](const TWindowEntry &e) { return e.Key == key || e.Window.isNull(); });
     });
@@ -455,6 +448,18 @@ void TMainFrm::windowListPopup()
         });
         m_windowMenu->addAction(action);
     }
+}
+
+TFindInDBFrm *TMainFrm::DatabaseSearchClick()
+{
+    TBarConnection *connection = ConnectionForNewWindow();
+    if (!connection)
+        return nullptr;
+    auto *window = new TFindInDBFrm;
+    QMdiSubWindow *frame = window->Init(connection, this);
+    frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    return window;
 }
 
 void TMainFrm::VisualOptionsClick()

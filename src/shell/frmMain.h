@@ -24,6 +24,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class TBarConnection;
+class TFindInDBFrm;
 
 class TMainFrm : public QMainWindow
 {
@@ -75,6 +76,8 @@ public:
 public Q_SLOTS:
     void ConnectClick();
     void DisconnectClick();
+    // "Database Search": the search window for the active connection; nullptr when none is pressed.
+    TFindInDBFrm *DatabaseSearchClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -96,7 +99,7 @@ private:
     void createMenus();
     void createToolBars();
     void createStatusBar();
-    QAction *addCommand(const char *name, const QString &caption, const QString &themeIcon, int standardIcon);
+    QAction *addCommand(const char *name, const QString &caption, const QString &themeIcon);
     // Where the interface language and the visual options will be applied; nothing to apply yet.
     void ApplyLanguageAndVisualOptions();
 

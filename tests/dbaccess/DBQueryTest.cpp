@@ -176,4 +176,40 @@ TEST_F(DBQueryTest, UpdateStaysUncommittedAndSessionsAreSerialised)
     s->rollback();
 }
 
+TEST_F(DBQueryTest, AScriptStopsAtItsFirstFailingStatement)
+{
+    auto s = session();
+    auto job = StartDBQuery(QStringLiteral("create table stop_a (x number);\ncreate table stop_a (x number);\n"
+                                           "create table stop_b (x number)"),
+        s.get());
+    job->WaitForFinished();
+    EXPECT_EQ(job->Status(), 3);
+    EXPECT_EQ(job->ResultMessage(), QStringLiteral("ORA-00955: name is already used by an existing object"));
+    EXPECT_EQ(job->RowsAffected(), 0);
+    // The first statement ran, the one after the failure never did.
+    qint64 n = -1;
+    EXPECT_TRUE(ExecSQLCount(
+        QStringLiteral("select count(*) from user_tables where table_name in ('STOP_A', 'STOP_B')"), QString(),
+        s.get(), n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(ExecSQLAndWait(QStringLiteral("drop table stop_a"), QString(), s.get()));
+}
+
+// Two jobs on one session at once: the session lets one call in at a time, so together they take
+// at least as long as both calls one after the other, whichever gets in first.
+TEST_F(DBQueryTest, TwoJobsOnOneSessionRunOneAfterTheOther)
+{
+    auto s = session();
+    QElapsedTimer clock;
+    clock.start();
+    auto first = StartDBQuery(QStringLiteral("begin dbms_lock.sleep(0.25); end;"), s.get());
+    auto second = StartDBQuery(QStringLiteral("begin dbms_lock.sleep(0.25); end;"), s.get());
+    first->WaitForFinished();
+    second->WaitForFinished();
+    EXPECT_EQ(first->Status(), 1);
+    EXPECT_EQ(second->Status(), 1);
+    EXPECT_GE(clock.elapsed(), 480);
+    EXPECT_NE(first->ThreadID(), second->ThreadID());
+}
+
 } // namespace

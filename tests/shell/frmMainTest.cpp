@@ -3,7 +3,9 @@
 // the command states and the status panels.
 #include "shell/frmMain.h"
 #include "shell/OraBarConn.h"
+#include "shell/frmLogin.h"
 
+#include "ShellTestSupport.h"
 #include "common/TestSupport.h"
 #include "platform/oracle/OraSession.h"
 
@@ -11,14 +13,17 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -62,20 +67,7 @@ protected:
     // What the login dialog hands back after connecting user/password.
     static TLoginParams login(const QString &user, const QString &password)
     {
-        TLoginParams p;
-        p.Server = server();
-        p.UserName = user;
-        p.Password = password;
-        p.ConnectString = user + QLatin1Char('/') + password + QLatin1Char('@') + p.Server;
-        p.ConnectMode = QStringLiteral("Normal");
-        p.Session = std::make_shared<OraSession>();
-        p.Session->setConnectString(p.ConnectString);
-        try {
-            p.Session->connect();
-        } catch (const std::exception &) {
-            p.Session.reset();
-        }
-        return p;
+        return shelltest::LocalLogin(server(), user, password);
     }
 
     void connectAs(TMainFrm &frm, const QString &user, const QString &password = QStringLiteral("TIGER"))
@@ -539,6 +531,63 @@ TEST_F(FrmMainTest, BarConnectionAttachSession)
     c.AttachSession(bad);
     EXPECT_EQ(c.Session, bad);
     EXPECT_FALSE(c.LastError.isEmpty());
+}
+
+// The real login dialog behind "Connect", typed into and clicked: a wrong password shows the
+// server's refusal and keeps the dialog up, the right one then connects; each good login
+// registers a button named after the user and the run's counter.
+TEST_F(FrmMainTest, ConnectThroughTheLoginDialog)
+{
+    QTemporaryDir listDir;
+    TLoginFiles files;
+    files.listFile = listDir.filePath(QStringLiteral("ConnectionList.prm"));
+    files.keyFile = listDir.filePath(QStringLiteral("secret.key"));
+    files.env = OraEnvironment();
+
+    TMainFrm frm;
+    QStringList passwords; // what the user types, one try after the other
+    QStringList messages;
+    QList<bool> openAfterTry;
+    frm.SetLoginFunction([&](QWidget *parent) {
+        TLoginFrm d(parent, files);
+        d.SetMessageBox([&messages](QWidget *, QMessageBox::Icon, const QString &text) { messages << text; });
+        d.Prepare();
+        d.show();
+        d.findChild<QComboBox *>(QStringLiteral("cboxServer"))->setCurrentText(server());
+        d.findChild<QLineEdit *>(QStringLiteral("edtUserName"))->setText(QStringLiteral("SCOTT"));
+        while (!passwords.isEmpty() && d.isVisible()) {
+            d.findChild<QLineEdit *>(QStringLiteral("edtPassword"))->setText(passwords.takeFirst());
+            d.findChild<QPushButton *>(QStringLiteral("btnConnect"))->click();
+            openAfterTry << d.isVisible();
+        }
+        if (d.isVisible())
+            d.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        return d.LoginParams();
+    });
+
+    passwords = {QStringLiteral("WRONG"), QStringLiteral("TIGER")};
+    frm.ConnectClick();
+    EXPECT_EQ(openAfterTry, (QList<bool> {true, false}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Could not establish connection! Details:\nORA-01017: invalid username/password")))
+        << messages[0].toStdString();
+    ASSERT_EQ(frm.Connections().size(), 1);
+    EXPECT_EQ(frm.Connections()[0]->objectName(), QStringLiteral("SCOTT1"));
+
+    passwords = {QStringLiteral("TIGER")};
+    frm.ConnectClick();
+    ASSERT_EQ(frm.Connections().size(), 2);
+    EXPECT_EQ(frm.Connections()[1]->objectName(), QStringLiteral("SCOTT2"));
+    EXPECT_TRUE(frm.Connections()[1]->Session->connected());
+    EXPECT_EQ(frm.ActiveConnection(), frm.Connections()[1]);
+
+    // Given up after a wrong password: nothing more is registered.
+    passwords = {QStringLiteral("WRONG")};
+    frm.ConnectClick();
+    EXPECT_EQ(frm.Connections().size(), 2);
+    EXPECT_EQ(frm.ConnectionCounter(), 2);
+    EXPECT_EQ(messages.size(), 2);
 }
 
 // Two connections with windows open, grabbed into VELMORA_GRAB_DIR when it is set, so the look

@@ -1,0 +1,46 @@
+// A read-only grid model over a dataset: the rows the dataset has fetched, more fetched as the
+// view scrolls (a query result comes in batches), and the columns chosen by field name with
+// their own captions. The model borrows the dataset; whoever owns it detaches it first.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class DataSet;
+
+class TDataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct TColumn
+    {
+        QString FieldName;
+        QString Caption;
+    };
+
+    explicit TDataSetModel(QObject *parent = nullptr);
+
+    // The columns the grid shows, in order; with none set, every field under its own name.
+    void SetColumns(const QList<TColumn> &columns);
+    void SetDataSet(DataSet *dataSet); // nullptr detaches
+    DataSet *GetDataSet() const { return m_dataSet; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    void reload();
+
+    QList<TColumn> m_columns;
+    QPointer<DataSet> m_dataSet;
+    QList<int> m_fieldIndexes; // per shown column; -1 for a field the dataset lacks
+    QStringList m_captions;
+    int m_rows = 0;
+    bool m_fetchFailed = false;
+};
