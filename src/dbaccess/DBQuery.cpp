@@ -99,7 +99,9 @@ void TDBQuery::Cancel()
     if (!m_worker || !m_worker->isRunning())
         return;
     m_cancelled = true;
-    if (m_session)
+    // Only a call of this job is broken: while the job still waits for its session, the call
+    // under way there belongs to someone else, and the job gives up when its turn comes.
+    if (m_session && m_running)
         m_session->breakExecution();
     m_worker->wait();
 }
@@ -135,9 +137,18 @@ void TDBQueryThread::run()
     qint64 rows = 0;
     auto message = [](const QString &text) { return text.left(200); };
 
+    // The session is the job's for the whole run: connect, statement and open.
+    std::unique_lock<std::recursive_mutex> sessionLock;
+    if (m_session) {
+        sessionLock = std::unique_lock<std::recursive_mutex>(m_session->lock());
+        m_job->m_running = true;
+    }
     if (!m_session) {
         result.Status = 2;
         result.Message = QStringLiteral("No session");
+    } else if (m_job->m_cancelled) {
+        result.Status = 3;
+        result.Message = QStringLiteral("ORA-01013: user requested cancel of current operation");
     } else if (!m_session->connected()) {
         try {
             m_session->connect();
@@ -183,6 +194,9 @@ void TDBQueryThread::run()
             result.Message = message(QString::fromLocal8Bit(e.what()));
         }
     }
+    m_job->m_running = false;
+    if (sessionLock.owns_lock())
+        sessionLock.unlock();
     if (!m_job->m_cancelled) {
         if (resultSet)
             resultSet->moveToThread(m_job->thread()); // the caller's thread owns it from now on

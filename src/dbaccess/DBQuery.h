@@ -69,6 +69,7 @@ private:
     std::atomic<qint64> m_threadId{0};
     std::unique_ptr<TDBQueryThread> m_worker;
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_running{false}; // the job holds its session and its call may be under way
 
     mutable std::mutex m_lock; // guards the published outcome below
     TThreadResult m_result;

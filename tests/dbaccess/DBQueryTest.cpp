@@ -212,4 +212,21 @@ TEST_F(DBQueryTest, TwoJobsOnOneSessionRunOneAfterTheOther)
     EXPECT_NE(first->ThreadID(), second->ThreadID());
 }
 
+// Cancelling a job that still waits for its session leaves the call under way there alone: it
+// belongs to another job.
+TEST_F(DBQueryTest, CancelOfAWaitingJobSparesTheRunningOne)
+{
+    auto s = session();
+    auto running = StartDBQuery(QStringLiteral("begin dbms_lock.sleep(0.4); end;"), s.get());
+    while (running->ThreadID() == 0)
+        QThread::msleep(1);
+    auto waiting = StartDBQuery(QStringLiteral("select count(*) from dept"), s.get());
+    while (waiting->ThreadID() == 0)
+        QThread::msleep(1);
+    waiting->Cancel();
+    EXPECT_EQ(waiting->Status(), 0);
+    running->WaitForFinished();
+    EXPECT_EQ(running->Status(), 1) << running->Result().Message.toStdString();
+}
+
 } // namespace
