@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace engine;
 
 namespace {
@@ -206,6 +208,60 @@ TEST_F(DynamicViews, KillBreaksACallThatIsRunning)
     t.join();
     EXPECT_EQ(code, 28);
     EXPECT_LT(clock.elapsed(), 10000);
+}
+
+// A session of another process on the same file: listed, and killed from here. The other
+// process is this test program again, running the helper below.
+TEST_F(DynamicViews, SessionsOfAnotherProcessAreListedAndCanBeKilled)
+{
+    auto sys = system();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_HELPER_DB"), s_path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DynamicViews.DISABLED_HelperSession")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains("READY") && clock.elapsed() < 30000 && child.state() == QProcess::Running) {
+        child.waitForReadyRead(200);
+        out += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("READY")) << out.toStdString();
+    const auto hr = rows(*sys, QStringLiteral("select sid, serial#, process, status from v$session where username = 'HR'"));
+    ASSERT_EQ(hr.size(), 1);
+    EXPECT_EQ(hr[0][2], QString::number(child.processId()));
+    sys->execute(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(hr[0][0], hr[0][1]));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where username = 'HR'")), QStringLiteral("0"));
+    ASSERT_TRUE(child.waitForFinished(30000));
+    out += child.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("KILLED 28")) << out.toStdString();
+}
+
+// The other process's side: an HR session that keeps calling until it is killed.
+TEST_F(DynamicViews, DISABLED_HelperSession)
+{
+    const QString path = qEnvironmentVariable("VELMORA_HELPER_DB");
+    if (path.isEmpty())
+        GTEST_SKIP();
+    LocalSession s;
+    s.login(path, QStringLiteral("HR"), QStringLiteral("HR"));
+    std::printf("READY\n");
+    std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        try {
+            rows(s, QStringLiteral("select 1 from dual"));
+        } catch (const EngineError &e) {
+            std::printf("KILLED %d\n", e.code());
+            std::fflush(stdout);
+            return;
+        }
+        QThread::msleep(50);
+    }
 }
 
 // ---------------------------------------------------------------- SQL area
