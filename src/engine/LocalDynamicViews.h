@@ -21,9 +21,10 @@ namespace engine {
 struct Snapshot;
 
 // An initialization parameter of V$PARAMETER.
-struct ParameterDef {
+struct ParameterDef
+{
     const char *name;
-    int type;          // 1 boolean, 2 string, 3 integer, 6 big integer (a size)
+    int type; // 1 boolean, 2 string, 3 integer, 6 big integer (a size)
     const char *value; // the default
     bool sessionModifiable;
     const char *systemModifiable; // IMMEDIATE, DEFERRED or FALSE
@@ -37,7 +38,8 @@ const ParameterDef *findParameter(const QString &lowerName);
 QString normalizeParameterValue(const ParameterDef &def, const QString &value);
 
 // A statistic of V$STATNAME; counter is the Stat the engine keeps for it, or -1.
-struct StatisticDef {
+struct StatisticDef
+{
     int number;
     const char *name;
     int statClass;
@@ -47,7 +49,8 @@ const std::vector<StatisticDef> &statisticDefs();
 
 // The rows of a dynamic table are made from the snapshot of the instance's shared state; db is
 // the reading session's connection, for the few views that name catalog objects.
-struct DynamicContext {
+struct DynamicContext
+{
     const Snapshot &snap;
     sqlite3 *db;
 };
@@ -56,7 +59,8 @@ using DynamicRows = std::vector<DynamicRow>;
 
 // A dynamic view: V_$name (with the synonyms V$name and, when global, GV$name with INST_ID in
 // front), its columns "NAME TYPE, ..." in Oracle's order and the producer of its rows.
-struct DynamicView {
+struct DynamicView
+{
     QString name;
     QString columns;
     std::function<void(const DynamicContext &, DynamicRows &)> rows;

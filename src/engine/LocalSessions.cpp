@@ -96,7 +96,8 @@ QList<QPair<qint64, int>> locksFromText(const QString &text)
 {
     QList<QPair<qint64, int>> out;
     for (const QString &p : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        out << qMakePair(p.section(QLatin1Char(':'), 0, 0).toLongLong(), p.section(QLatin1Char(':'), 1).toInt());
+        out << qMakePair(
+            p.section(QLatin1Char(':'), 0, 0).toLongLong(), p.section(QLatin1Char(':'), 1).toInt());
     return out;
 }
 
@@ -120,7 +121,8 @@ QHash<QString, QString> paramsFromText(const QString &text)
 // in every process.
 QByteArray sqlAddress(qint64 hash)
 {
-    return QByteArray::fromHex(QByteArray::number(0x7f000000LL + (hash & 0xffffff) * 16, 16).rightJustified(16, '0'));
+    return QByteArray::fromHex(
+        QByteArray::number(0x7f000000LL + (hash & 0xffffff) * 16, 16).rightJustified(16, '0'));
 }
 
 QDateTime fromMs(qint64 ms)
@@ -139,8 +141,7 @@ void inTransaction(sqlite3 *db, F f)
     } catch (...) {
         try {
             execSql(db, QStringLiteral("ROLLBACK"));
-        } catch (const EngineError &) {
-        }
+        } catch (const EngineError &) { }
         throw;
     }
 }
@@ -240,7 +241,7 @@ void SessionState::fetched(SqlEntry &sql, qint64 rows, bool done, qint64 elapsed
 
 void SessionState::transactionStarted()
 {
-    static std::atomic<qint64> sequence{0};
+    static std::atomic<qint64> sequence {0};
     std::lock_guard g(lock);
     inTransaction = true;
     transactionStart = QDateTime::currentDateTime();
@@ -309,8 +310,8 @@ QString SessionRegistry::sqlIdOf(const QString &text, qint64 *hash)
     bytes.append('\0');
     const QByteArray md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
     auto word = [&](int at) {
-        return quint32(quint8(md5[at])) | quint32(quint8(md5[at + 1])) << 8 | quint32(quint8(md5[at + 2])) << 16
-            | quint32(quint8(md5[at + 3])) << 24;
+        return quint32(quint8(md5[at])) | quint32(quint8(md5[at + 1])) << 8
+            | quint32(quint8(md5[at + 2])) << 16 | quint32(quint8(md5[at + 3])) << 24;
     };
     const quint64 value = quint64(word(8)) << 32 | word(12);
     if (hash)
@@ -362,21 +363,26 @@ SessionRegistry::~SessionRegistry()
         std::lock_guard guard(m_lock);
         publishLocked();
         inTransaction(m_db, [&] {
-            SqlStmt(m_db, QStringLiteral("DELETE FROM sesstat WHERE sid IN (SELECT sid FROM session WHERE host = ? AND pid = ?)"))
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "DELETE FROM sesstat WHERE sid IN (SELECT sid FROM session WHERE host = ? AND pid = ?)"))
                 .bindAll(m_host, m_pid)
                 .run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE host = ? AND pid = ?")).bindAll(m_host, m_pid).run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?")).bindAll(m_host, m_pid).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE host = ? AND pid = ?"))
+                .bindAll(m_host, m_pid)
+                .run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?"))
+                .bindAll(m_host, m_pid)
+                .run();
         });
-    } catch (const EngineError &) {
-    }
+    } catch (const EngineError &) { }
     sqlite3_close_v2(m_db);
 }
 
 void SessionRegistry::openShared()
 {
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -400,22 +406,32 @@ void SessionRegistry::startupIfFirst()
         while (procs.step()) {
             const QString host = procs.text(0);
             const qint64 pid = procs.integer(1);
-            const bool alive = host == m_host ? processAlive(pid, procs.text(2)) : nowMs() - procs.integer(3) < kStaleMs;
+            const bool alive
+                = host == m_host ? processAlive(pid, procs.text(2)) : nowMs() - procs.integer(3) < kStaleMs;
             if (alive && !(host == m_host && pid == m_pid))
                 others = true;
             else
                 dead << qMakePair(host, pid);
         }
         for (const auto &d : dead)
-            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?")).bindAll(d.first, d.second).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?"))
+                .bindAll(d.first, d.second)
+                .run();
         if (!others) {
-            execSql(m_db, QStringLiteral("DELETE FROM session; DELETE FROM sesstat; DELETE FROM sysstat; DELETE FROM sqlarea; "
-                                         "DELETE FROM parameter; INSERT INTO parameter SELECT * FROM spfile;"));
-            SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO instance VALUES ('startup', ?)")).bindAll(nowMs()).run();
+            execSql(m_db,
+                QStringLiteral(
+                    "DELETE FROM session; DELETE FROM sesstat; DELETE FROM sysstat; DELETE FROM sqlarea; "
+                    "DELETE FROM parameter; INSERT INTO parameter SELECT * FROM spfile;"));
+            SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO instance VALUES ('startup', ?)"))
+                .bindAll(nowMs())
+                .run();
         }
-        SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO process VALUES (?, ?, ?, ?)")).bindAll(m_host, m_pid, m_processStart, nowMs()).run();
+        SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO process VALUES (?, ?, ?, ?)"))
+            .bindAll(m_host, m_pid, m_processStart, nowMs())
+            .run();
     });
-    m_startup = fromMs(queryValue(m_db, QStringLiteral("SELECT value FROM instance WHERE key = 'startup'")).toLongLong());
+    m_startup = fromMs(
+        queryValue(m_db, QStringLiteral("SELECT value FROM instance WHERE key = 'startup'")).toLongLong());
     if (!m_startup.isValid())
         m_startup = QDateTime::currentDateTime();
 }
@@ -440,18 +456,27 @@ std::shared_ptr<SessionState> SessionRegistry::logon(const SessionEnv &env, sqli
     std::lock_guard guard(m_lock);
     inTransaction(m_db, [&] {
         // The lowest free SID, as Oracle hands them out; its serial number counts its uses.
-        s->sid = queryValue(m_db, QStringLiteral("SELECT coalesce(min(s.sid + 1), ?1) FROM (SELECT ?1 - 1 AS sid UNION ALL "
-                                                 "SELECT sid FROM session) s WHERE s.sid + 1 >= ?1 AND s.sid + 1 NOT IN "
-                                                 "(SELECT sid FROM session)"),
-                            {kFirstUserSid})
+        s->sid = queryValue(m_db,
+            QStringLiteral("SELECT coalesce(min(s.sid + 1), ?1) FROM (SELECT ?1 - 1 AS sid UNION ALL "
+                           "SELECT sid FROM session) s WHERE s.sid + 1 >= ?1 AND s.sid + 1 NOT IN "
+                           "(SELECT sid FROM session)"),
+            {kFirstUserSid})
                      .toLongLong();
-        s->serial = queryValue(m_db, QStringLiteral("SELECT serial FROM serials WHERE sid = ?"), {s->sid}).toLongLong() % 65535 + 1;
-        SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO serials VALUES (?, ?)")).bindAll(s->sid, s->serial).run();
-        SqlStmt(m_db, QStringLiteral("INSERT INTO session (sid, serial, host, pid, user_id, username, schema_id, schemaname, osuser, "
-                                     "machine, terminal, program, process, logon_ms, active, command, last_call_ms) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?)"))
-            .bindAll(s->sid, s->serial, m_host, m_pid, s->userId, s->username, s->schemaId, s->schema, s->osUser, s->machine, s->terminal,
-                     s->program, s->process, s->logonTime.toMSecsSinceEpoch(), s->lastCallMs)
+        s->serial = queryValue(m_db, QStringLiteral("SELECT serial FROM serials WHERE sid = ?"), {s->sid})
+                        .toLongLong()
+                % 65535
+            + 1;
+        SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO serials VALUES (?, ?)"))
+            .bindAll(s->sid, s->serial)
+            .run();
+        SqlStmt(m_db,
+            QStringLiteral("INSERT INTO session (sid, serial, host, pid, user_id, username, schema_id, "
+                           "schemaname, osuser, "
+                           "machine, terminal, program, process, logon_ms, active, command, last_call_ms) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?)"))
+            .bindAll(s->sid, s->serial, m_host, m_pid, s->userId, s->username, s->schemaId, s->schema,
+                s->osUser, s->machine, s->terminal, s->program, s->process, s->logonTime.toMSecsSinceEpoch(),
+                s->lastCallMs)
             .run();
     });
     m_sessions.push_back(s);
@@ -470,19 +495,22 @@ void SessionRegistry::logoff(const std::shared_ptr<SessionState> &state)
     try {
         publishLocked();
         inTransaction(m_db, [&] {
-            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE sid = ? AND serial = ?")).bindAll(state->sid, state->serial).run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM sesstat WHERE sid = ? AND NOT EXISTS (SELECT 1 FROM session WHERE sid = ?)"))
+            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE sid = ? AND serial = ?"))
+                .bindAll(state->sid, state->serial)
+                .run();
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "DELETE FROM sesstat WHERE sid = ? AND NOT EXISTS (SELECT 1 FROM session WHERE sid = ?)"))
                 .bindAll(state->sid, state->sid)
                 .run();
         });
-    } catch (const EngineError &) {
-    }
+    } catch (const EngineError &) { }
     m_sessions.erase(std::remove_if(m_sessions.begin(), m_sessions.end(),
-                                    [&](const std::weak_ptr<SessionState> &w) {
-                                        auto p = w.lock();
-                                        return !p || p == state;
-                                    }),
-                     m_sessions.end());
+                         [&](const std::weak_ptr<SessionState> &w) {
+                             auto p = w.lock();
+                             return !p || p == state;
+                         }),
+        m_sessions.end());
 }
 
 std::vector<std::shared_ptr<SessionState>> SessionRegistry::localSessions()
@@ -494,8 +522,8 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::localSessions()
     return out;
 }
 
-std::shared_ptr<SqlEntry> SessionRegistry::parse(SessionState &session, const QString &text, int commandType,
-                                                 const QStringList &translated)
+std::shared_ptr<SqlEntry> SessionRegistry::parse(
+    SessionState &session, const QString &text, int commandType, const QStringList &translated)
 {
     qint64 hash = 0;
     const QString sqlId = sqlIdOf(text, &hash);
@@ -550,7 +578,9 @@ void SessionRegistry::poll()
     {
         std::lock_guard guard(m_lock);
         victims = publishLocked();
-        SqlStmt(m_db, QStringLiteral("UPDATE process SET heartbeat = ? WHERE host = ? AND pid = ?")).bindAll(nowMs(), m_host, m_pid).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE process SET heartbeat = ? WHERE host = ? AND pid = ?"))
+            .bindAll(nowMs(), m_host, m_pid)
+            .run();
         if (nowMs() - m_lastCleanMs > 5000) {
             m_lastCleanMs = nowMs();
             removeDeadProcesses();
@@ -578,7 +608,7 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
     std::vector<std::shared_ptr<SessionState>> victims;
     const auto sessions = localSessions();
     inTransaction(m_db, [&] {
-        std::array<qint64, StCount> system{};
+        std::array<qint64, StCount> system {};
         for (const auto &s : sessions) {
             if (s->killed)
                 continue;
@@ -591,22 +621,30 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
                 s->dirty = true;
             }
             if (!s->dirty) {
-                if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM session WHERE sid = ? AND serial = ?"), {s->sid, s->serial}).isValid())
+                if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM session WHERE sid = ? AND serial = ?"),
+                        {s->sid, s->serial})
+                         .isValid())
                     victims.push_back(s);
                 continue;
             }
             QStringList cursors;
             for (const auto &c : s->cursors)
                 cursors << c->sqlId;
-            SqlStmt up(m_db, QStringLiteral("UPDATE session SET schema_id = ?, schemaname = ?, module = ?, action = ?, client_info = ?, "
-                                            "active = ?, command = ?, sql_id = ?, prev_sql_id = ?, last_call_ms = ?, call_start_ms = ?, "
-                                            "txn_start_ms = ?, txn_seq = ?, undo_recs = ?, locks = ?, waiting = ?, wait_start_ms = ?, "
-                                            "waits = ?, waited_us = ?, cursors = ?, params = ? WHERE sid = ? AND serial = ?"));
-            up.bindAll(s->schemaId, s->schema, s->module, s->action, s->clientInfo, s->active ? 1 : 0, s->command,
-                       s->current ? s->current->sqlId : QString(), s->previous ? s->previous->sqlId : QString(), s->lastCallMs,
-                       s->callStartMs, s->inTransaction ? s->transactionStart.toMSecsSinceEpoch() : 0, s->transactionSeq,
-                       s->undoRecords, locksText(s->tableLocks), s->waiting ? 1 : 0, s->waitStartMs, s->waits, s->waitedUs,
-                       cursors.join(QLatin1Char(' ')), paramsText(s->parameters), s->sid, s->serial);
+            SqlStmt up(m_db,
+                QStringLiteral(
+                    "UPDATE session SET schema_id = ?, schemaname = ?, module = ?, action = ?, client_info = "
+                    "?, "
+                    "active = ?, command = ?, sql_id = ?, prev_sql_id = ?, last_call_ms = ?, call_start_ms = "
+                    "?, "
+                    "txn_start_ms = ?, txn_seq = ?, undo_recs = ?, locks = ?, waiting = ?, wait_start_ms = "
+                    "?, "
+                    "waits = ?, waited_us = ?, cursors = ?, params = ? WHERE sid = ? AND serial = ?"));
+            up.bindAll(s->schemaId, s->schema, s->module, s->action, s->clientInfo, s->active ? 1 : 0,
+                s->command, s->current ? s->current->sqlId : QString(),
+                s->previous ? s->previous->sqlId : QString(), s->lastCallMs, s->callStartMs,
+                s->inTransaction ? s->transactionStart.toMSecsSinceEpoch() : 0, s->transactionSeq,
+                s->undoRecords, locksText(s->tableLocks), s->waiting ? 1 : 0, s->waitStartMs, s->waits,
+                s->waitedUs, cursors.join(QLatin1Char(' ')), paramsText(s->parameters), s->sid, s->serial);
             up.run();
             if (s->db && sqlite3_changes(m_db) == 0) {
                 victims.push_back(s);
@@ -617,7 +655,9 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
                 if (!delta)
                     continue;
                 system[size_t(i)] += delta;
-                SqlStmt(m_db, QStringLiteral("INSERT INTO sesstat VALUES (?1, ?2, ?3) ON CONFLICT (sid, stat) DO UPDATE SET value = value + ?3"))
+                SqlStmt(m_db,
+                    QStringLiteral("INSERT INTO sesstat VALUES (?1, ?2, ?3) ON CONFLICT (sid, stat) DO "
+                                   "UPDATE SET value = value + ?3"))
                     .bindAll(s->sid, i, delta)
                     .run();
             }
@@ -626,7 +666,9 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
         }
         for (int i = 0; i < StCount; ++i)
             if (system[size_t(i)])
-                SqlStmt(m_db, QStringLiteral("INSERT INTO sysstat VALUES (?1, ?2) ON CONFLICT (stat) DO UPDATE SET value = value + ?2"))
+                SqlStmt(m_db,
+                    QStringLiteral("INSERT INTO sysstat VALUES (?1, ?2) ON CONFLICT (stat) DO UPDATE SET "
+                                   "value = value + ?2"))
                     .bindAll(i, system[size_t(i)])
                     .run();
         for (auto it = m_sql.begin(); it != m_sql.end();) {
@@ -648,16 +690,22 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
             }
             const bool changed = d.executions || d.parseCalls || d.rows || d.fetches || d.elapsedUs;
             if (changed) {
-                SqlStmt(m_db, QStringLiteral("INSERT INTO sqlarea VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                                             "?16, ?17, ?18, ?19, ?20) ON CONFLICT (key) DO UPDATE SET last_active_ms = ?10, "
-                                             "executions = executions + ?11, elapsed_us = elapsed_us + ?12, cpu_us = cpu_us + ?13, "
-                                             "rows_processed = rows_processed + ?14, buffer_gets = buffer_gets + ?15, "
-                                             "disk_reads = disk_reads + ?16, parse_calls = parse_calls + ?17, fetches = fetches + ?18, "
-                                             "sorts = sorts + ?19, end_of_fetch = end_of_fetch + ?20"))
-                    .bindAll(it.key(), e.sqlId, e.hash, e.text, e.commandType, e.parsingUserId, e.parsingSchema,
-                             e.objects.join(QLatin1Char(' ')), e.firstLoad.toString(QStringLiteral("yyyy-MM-dd/HH:mm:ss")), nowMs(),
-                             d.executions, d.elapsedUs, d.cpuUs, d.rows, d.bufferGets, d.diskReads, d.parseCalls, d.fetches, d.sorts,
-                             d.endOfFetch)
+                SqlStmt(m_db,
+                    QStringLiteral(
+                        "INSERT INTO sqlarea VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                        "?14, ?15, "
+                        "?16, ?17, ?18, ?19, ?20) ON CONFLICT (key) DO UPDATE SET last_active_ms = ?10, "
+                        "executions = executions + ?11, elapsed_us = elapsed_us + ?12, cpu_us = cpu_us + "
+                        "?13, "
+                        "rows_processed = rows_processed + ?14, buffer_gets = buffer_gets + ?15, "
+                        "disk_reads = disk_reads + ?16, parse_calls = parse_calls + ?17, fetches = fetches + "
+                        "?18, "
+                        "sorts = sorts + ?19, end_of_fetch = end_of_fetch + ?20"))
+                    .bindAll(it.key(), e.sqlId, e.hash, e.text, e.commandType, e.parsingUserId,
+                        e.parsingSchema, e.objects.join(QLatin1Char(' ')),
+                        e.firstLoad.toString(QStringLiteral("yyyy-MM-dd/HH:mm:ss")), nowMs(), d.executions,
+                        d.elapsedUs, d.cpuUs, d.rows, d.bufferGets, d.diskReads, d.parseCalls, d.fetches,
+                        d.sorts, d.endOfFetch)
                     .run();
             }
             // Statements no session holds leave this process's memory; their numbers stay published.
@@ -667,7 +715,9 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
                 ++it;
         }
         // The shared pool ages out the statements run longest ago.
-        SqlStmt(m_db, QStringLiteral("DELETE FROM sqlarea WHERE key IN (SELECT key FROM sqlarea ORDER BY last_active_ms DESC LIMIT -1 OFFSET ?)"))
+        SqlStmt(m_db,
+            QStringLiteral("DELETE FROM sqlarea WHERE key IN (SELECT key FROM sqlarea ORDER BY "
+                           "last_active_ms DESC LIMIT -1 OFFSET ?)"))
             .bindAll(kMaxStatements)
             .run();
     });
@@ -684,16 +734,23 @@ void SessionRegistry::removeDeadProcesses()
             const qint64 pid = procs.integer(1);
             if (host == m_host && pid == m_pid)
                 continue;
-            const bool alive = host == m_host ? processAlive(pid, procs.text(2)) : nowMs() - procs.integer(3) < kStaleMs;
+            const bool alive
+                = host == m_host ? processAlive(pid, procs.text(2)) : nowMs() - procs.integer(3) < kStaleMs;
             if (!alive)
                 dead << qMakePair(host, pid);
         }
         for (const auto &d : dead) {
-            SqlStmt(m_db, QStringLiteral("DELETE FROM sesstat WHERE sid IN (SELECT sid FROM session WHERE host = ? AND pid = ?)"))
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "DELETE FROM sesstat WHERE sid IN (SELECT sid FROM session WHERE host = ? AND pid = ?)"))
                 .bindAll(d.first, d.second)
                 .run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE host = ? AND pid = ?")).bindAll(d.first, d.second).run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?")).bindAll(d.first, d.second).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE host = ? AND pid = ?"))
+                .bindAll(d.first, d.second)
+                .run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM process WHERE host = ? AND pid = ?"))
+                .bindAll(d.first, d.second)
+                .run();
         }
     });
 }
@@ -735,9 +792,13 @@ void SessionRegistry::kill(SessionState &caller, qint64 sid, qint64 serial)
                 local = s;
         bool found = false;
         inTransaction(m_db, [&] {
-            found = queryValue(m_db, QStringLiteral("SELECT 1 FROM session WHERE sid = ? AND serial = ?"), {sid, serial}).isValid();
+            found = queryValue(
+                m_db, QStringLiteral("SELECT 1 FROM session WHERE sid = ? AND serial = ?"), {sid, serial})
+                        .isValid();
             // Its process sees the row gone and ends the session there.
-            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE sid = ? AND serial = ?")).bindAll(sid, serial).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE sid = ? AND serial = ?"))
+                .bindAll(sid, serial)
+                .run();
             SqlStmt(m_db, QStringLiteral("DELETE FROM sesstat WHERE sid = ?")).bindAll(sid).run();
         });
         if (!found && !local)
@@ -781,22 +842,26 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
     QStringList words = wordsIn;
     auto word = [&](int i) { return i < words.size() ? words[i].toUpper() : QString(); };
     const QString verb = word(0);
-    if ((verb == QLatin1String("KILL") || verb == QLatin1String("DISCONNECT")) && word(1) == QLatin1String("SESSION")) {
-        static const QRegularExpression sidSerial(QStringLiteral("^\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(,\\s*@\\d+\\s*)?$"));
+    if ((verb == QLatin1String("KILL") || verb == QLatin1String("DISCONNECT"))
+        && word(1) == QLatin1String("SESSION")) {
+        static const QRegularExpression sidSerial(
+            QStringLiteral("^\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(,\\s*@\\d+\\s*)?$"));
         const auto m = sidSerial.match(words.value(2));
         if (!m.hasMatch())
             fail(26, QStringLiteral("missing or invalid session ID"));
         const QString option = word(3);
-        if (verb == QLatin1String("DISCONNECT") && option != QLatin1String("IMMEDIATE") && option != QLatin1String("POST_TRANSACTION"))
+        if (verb == QLatin1String("DISCONNECT") && option != QLatin1String("IMMEDIATE")
+            && option != QLatin1String("POST_TRANSACTION"))
             fail(922, QStringLiteral("missing or invalid option"));
-        if (!option.isEmpty() && option != QLatin1String("IMMEDIATE") && option != QLatin1String("POST_TRANSACTION")
-            && option != QLatin1String("NOREPLAY"))
+        if (!option.isEmpty() && option != QLatin1String("IMMEDIATE")
+            && option != QLatin1String("POST_TRANSACTION") && option != QLatin1String("NOREPLAY"))
             fail(922, QStringLiteral("missing or invalid option"));
         kill(caller, m.captured(1).toLongLong(), m.captured(2).toLongLong());
         return;
     }
     if (verb == QLatin1String("SET") || verb == QLatin1String("RESET")) {
-        // SET name = value [, value ...] [COMMENT = '...'] [DEFERRED] [SCOPE = MEMORY|SPFILE|BOTH] [SID = '...']
+        // SET name = value [, value ...] [COMMENT = '...'] [DEFERRED] [SCOPE = MEMORY|SPFILE|BOTH] [SID =
+        // '...']
         const QString name = word(1).toLower();
         const ParameterDef *def = findParameter(name);
         if (!def)
@@ -807,14 +872,14 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
             if (word(i) != QLatin1String("="))
                 fail(922, QStringLiteral("missing or invalid option"));
             ++i;
-            static const QStringList keywords{QStringLiteral("COMMENT"), QStringLiteral("SCOPE"), QStringLiteral("SID"),
-                                              QStringLiteral("DEFERRED"), QStringLiteral("CONTAINER")};
+            static const QStringList keywords {QStringLiteral("COMMENT"), QStringLiteral("SCOPE"),
+                QStringLiteral("SID"), QStringLiteral("DEFERRED"), QStringLiteral("CONTAINER")};
             QStringList parts;
             while (i < words.size() && !keywords.contains(word(i))) {
                 if (words[i] == QLatin1String(",")) {
                     parts << QStringLiteral(",");
                 } else if (!parts.isEmpty() && parts.last() != QLatin1String(",") && words[i].size() == 1
-                           && QStringLiteral("KMGT").contains(word(i))) {
+                    && QStringLiteral("KMGT").contains(word(i))) {
                     parts.last() += word(i); // 64 M was written 64M
                 } else {
                     parts << words[i];
@@ -830,7 +895,7 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
         for (; i < words.size(); ++i) {
             const QString w = word(i);
             if ((w == QLatin1String("COMMENT") || w == QLatin1String("SCOPE") || w == QLatin1String("SID")
-                 || w == QLatin1String("CONTAINER"))
+                    || w == QLatin1String("CONTAINER"))
                 && word(i + 1) == QLatin1String("=")) {
                 const QString v = words.value(i + 2);
                 if (w == QLatin1String("COMMENT"))
@@ -844,25 +909,32 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
                 fail(922, QStringLiteral("missing or invalid option"));
             }
         }
-        if (scope != QLatin1String("MEMORY") && scope != QLatin1String("SPFILE") && scope != QLatin1String("BOTH"))
+        if (scope != QLatin1String("MEMORY") && scope != QLatin1String("SPFILE")
+            && scope != QLatin1String("BOTH"))
             fail(922, QStringLiteral("missing or invalid option"));
         const QString sys = QString::fromLatin1(def->systemModifiable);
         const bool memory = scope != QLatin1String("SPFILE");
         if (memory && sys == QLatin1String("FALSE"))
             fail(2095, QStringLiteral("specified initialization parameter cannot be modified"));
         if (memory && sys == QLatin1String("DEFERRED") && !deferred && verb == QLatin1String("SET"))
-            fail(2096, QStringLiteral("specified initialization parameter is not modifiable with this option"));
+            fail(2096,
+                QStringLiteral("specified initialization parameter is not modifiable with this option"));
         if (verb == QLatin1String("SET"))
             value = normalizeParameterValue(*def, value);
         std::lock_guard guard(m_lock);
         inTransaction(m_db, [&] {
             for (const char *table : {"parameter", "spfile"}) {
-                if ((QLatin1String(table) == QLatin1String("parameter")) != memory && scope != QLatin1String("BOTH"))
+                if ((QLatin1String(table) == QLatin1String("parameter")) != memory
+                    && scope != QLatin1String("BOTH"))
                     continue;
                 if (verb == QLatin1String("RESET"))
-                    SqlStmt(m_db, QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(QLatin1String(table))).bindAll(name).run();
+                    SqlStmt(m_db, QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(QLatin1String(table)))
+                        .bindAll(name)
+                        .run();
                 else
-                    SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?, ?, ?)").arg(QLatin1String(table)))
+                    SqlStmt(m_db,
+                        QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (?, ?, ?)")
+                            .arg(QLatin1String(table)))
                         .bindAll(name, value, comment.isEmpty() ? QVariant() : QVariant(comment))
                         .run();
             }
@@ -880,10 +952,11 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
     }
     // CHECKPOINT, SWITCH LOGFILE, FLUSH BUFFER_CACHE, ARCHIVE LOG ... have nothing to act on
     // in this instance and succeed, as they would on a server.
-    static const QStringList known{QStringLiteral("CHECKPOINT"), QStringLiteral("SWITCH"), QStringLiteral("FLUSH"),
-                                   QStringLiteral("ARCHIVE"), QStringLiteral("REGISTER"), QStringLiteral("ENABLE"),
-                                   QStringLiteral("DISABLE"), QStringLiteral("SUSPEND"), QStringLiteral("RESUME"),
-                                   QStringLiteral("QUIESCE"), QStringLiteral("UNQUIESCE"), QStringLiteral("CANCEL")};
+    static const QStringList known {QStringLiteral("CHECKPOINT"), QStringLiteral("SWITCH"),
+        QStringLiteral("FLUSH"), QStringLiteral("ARCHIVE"), QStringLiteral("REGISTER"),
+        QStringLiteral("ENABLE"), QStringLiteral("DISABLE"), QStringLiteral("SUSPEND"),
+        QStringLiteral("RESUME"), QStringLiteral("QUIESCE"), QStringLiteral("UNQUIESCE"),
+        QStringLiteral("CANCEL")};
     if (!known.contains(verb))
         fail(2065, QStringLiteral("illegal option for ALTER SYSTEM"));
 }
@@ -903,10 +976,13 @@ Snapshot SessionRegistry::snapshot(SessionState *caller)
     // One read transaction, so that every part agrees.
     execSql(m_db, QStringLiteral("BEGIN"));
     try {
-        SqlStmt st(m_db, QStringLiteral("SELECT sid, serial, user_id, schema_id, pid, username, schemaname, osuser, machine, terminal, "
-                                        "program, process, module, action, client_info, host, logon_ms, active, command, sql_id, "
-                                        "prev_sql_id, last_call_ms, call_start_ms, txn_start_ms, txn_seq, undo_recs, locks, waiting, "
-                                        "wait_start_ms, waits, waited_us, cursors, params FROM session ORDER BY sid"));
+        SqlStmt st(m_db,
+            QStringLiteral(
+                "SELECT sid, serial, user_id, schema_id, pid, username, schemaname, osuser, machine, "
+                "terminal, "
+                "program, process, module, action, client_info, host, logon_ms, active, command, sql_id, "
+                "prev_sql_id, last_call_ms, call_start_ms, txn_start_ms, txn_seq, undo_recs, locks, waiting, "
+                "wait_start_ms, waits, waited_us, cursors, params FROM session ORDER BY sid"));
         while (st.step()) {
             SnapSession s;
             s.sid = st.integer(0);
@@ -971,9 +1047,11 @@ Snapshot SessionRegistry::snapshot(SessionState *caller)
                 sum += ss.stats[size_t(s)];
             snap.system[size_t(s)] = sum;
         }
-        SqlStmt sql(m_db, QStringLiteral("SELECT sql_id, hash, text, command_type, user_id, schemaname, objects, first_load, "
-                                         "last_active_ms, executions, elapsed_us, cpu_us, rows_processed, buffer_gets, disk_reads, "
-                                         "parse_calls, fetches, sorts, end_of_fetch FROM sqlarea ORDER BY first_load, key"));
+        SqlStmt sql(m_db,
+            QStringLiteral(
+                "SELECT sql_id, hash, text, command_type, user_id, schemaname, objects, first_load, "
+                "last_active_ms, executions, elapsed_us, cpu_us, rows_processed, buffer_gets, disk_reads, "
+                "parse_calls, fetches, sorts, end_of_fetch FROM sqlarea ORDER BY first_load, key"));
         while (sql.step()) {
             SnapSql q;
             q.sqlId = sql.text(0);

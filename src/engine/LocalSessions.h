@@ -71,7 +71,8 @@ enum Stat : int {
 
 // One statement of the shared SQL area (a V$SQL row). Counters are written under lock by the
 // sessions that run it and read by the publisher.
-struct SqlEntry {
+struct SqlEntry
+{
     QString text;
     QString sqlId;
     qint64 hash = 0;
@@ -82,18 +83,20 @@ struct SqlEntry {
     QDateTime firstLoad;
     QStringList objects; // "OWNER.NAME" of the tables and views it reads or writes
 
-    struct Counters {
-        qint64 executions = 0, elapsedUs = 0, cpuUs = 0, rows = 0, bufferGets = 0, diskReads = 0, parseCalls = 0, fetches = 0,
-               sorts = 0, endOfFetch = 0;
+    struct Counters
+    {
+        qint64 executions = 0, elapsedUs = 0, cpuUs = 0, rows = 0, bufferGets = 0, diskReads = 0,
+               parseCalls = 0, fetches = 0, sorts = 0, endOfFetch = 0;
     };
     std::mutex lock;
-    Counters now;     // since this process loaded it
+    Counters now; // since this process loaded it
     Counters flushed; // the part already published
     qint64 lastActiveMs = 0;
 };
 
 // One connected session of this process.
-struct SessionState {
+struct SessionState
+{
     // Fixed at logon.
     qint64 sid = 0, serial = 0, userId = 0;
     QString username, osUser, machine, terminal, program, process;
@@ -101,7 +104,7 @@ struct SessionState {
 
     // Held for the length of every call and fetch; a kill takes it to roll back between calls.
     std::recursive_timed_mutex callLock;
-    std::atomic<bool> killed{false};
+    std::atomic<bool> killed {false};
 
     // The fields below, under lock.
     std::mutex lock;
@@ -113,10 +116,10 @@ struct SessionState {
     int command = 0;
     std::shared_ptr<SqlEntry> current, previous;
     qint64 lastCallMs = 0, callStartMs = 0;
-    std::array<qint64, StCount> stats{};
-    std::array<qint64, StCount> flushedStats{};
+    std::array<qint64, StCount> stats {};
+    std::array<qint64, StCount> flushedStats {};
     QList<std::shared_ptr<SqlEntry>> cursors; // most recent first
-    QHash<QString, QString> parameters;       // set by ALTER SESSION, lower-case names
+    QHash<QString, QString> parameters; // set by ALTER SESSION, lower-case names
     // The open transaction.
     bool inTransaction = false;
     QDateTime transactionStart;
@@ -144,7 +147,8 @@ struct SessionState {
 };
 
 // What the dynamic views show, read at one moment from the shared file.
-struct SnapSession {
+struct SnapSession
+{
     qint64 sid = 0, serial = 0, userId = 0, schemaId = 0, pid = 0;
     QString username, schema, osUser, machine, terminal, program, process, module, action, clientInfo, host;
     QDateTime logonTime;
@@ -160,10 +164,11 @@ struct SnapSession {
     qint64 waitStartMs = 0, waits = 0, waitedUs = 0;
     QStringList cursors;
     QHash<QString, QString> parameters;
-    std::array<qint64, StCount> stats{};
+    std::array<qint64, StCount> stats {};
 };
 
-struct SnapSql {
+struct SnapSql
+{
     QString sqlId, text, parsingSchema, firstLoad;
     qint64 hash = 0, parsingUserId = 0, lastActiveMs = 0;
     int commandType = 0;
@@ -172,13 +177,14 @@ struct SnapSql {
     QStringList objects;
 };
 
-struct Snapshot {
+struct Snapshot
+{
     QDateTime now, startup;
     QString host;
     qint64 pid = 0;
     std::vector<SnapSession> sessions;
     std::vector<SnapSql> sql;
-    std::array<qint64, StCount> system{};
+    std::array<qint64, StCount> system {};
     QHash<QString, QString> memory, spfile, comments; // parameters ALTER SYSTEM set
     qint64 callerSid = 0;
     const SnapSession *session(qint64 sid) const;
@@ -200,7 +206,8 @@ public:
     void logoff(const std::shared_ptr<SessionState> &state);
 
     // The shared SQL area entry of a statement text parsed by a user; counts a parse call.
-    std::shared_ptr<SqlEntry> parse(SessionState &session, const QString &text, int commandType, const QStringList &translated = {});
+    std::shared_ptr<SqlEntry> parse(
+        SessionState &session, const QString &text, int commandType, const QStringList &translated = {});
 
     // ALTER SYSTEM (the words after SYSTEM) and ALTER SESSION SET of a parameter this instance
     // keeps; the latter returns false for a name that is no parameter at all.

@@ -42,8 +42,14 @@ protected:
         s->login(s_path, user, password);
         return s;
     }
-    static std::unique_ptr<LocalSession> system() { return connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")); }
-    static std::unique_ptr<LocalSession> scott() { return connect(QStringLiteral("SCOTT"), QStringLiteral("TIGER")); }
+    static std::unique_ptr<LocalSession> system()
+    {
+        return connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    }
+    static std::unique_ptr<LocalSession> scott()
+    {
+        return connect(QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    }
 
     // Every row as display texts ("NULL" for a null).
     static QList<QStringList> rows(LocalSession &s, const QString &sql, std::vector<EngineBind> binds = {})
@@ -53,12 +59,13 @@ protected:
         if (!cursor)
             return out;
         std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(100, &data)) {
-        }
+        while (cursor->fetch(100, &data)) { }
         for (const auto &r : data) {
             QStringList cells;
             for (const QVariant &v : r)
-                cells << (v.isValid() ? v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex()) : v.toString()
+                cells << (v.isValid() ? v.typeId() == QMetaType::QByteArray
+                            ? QString::fromLatin1(v.toByteArray().toHex())
+                            : v.toString()
                                       : QStringLiteral("NULL"));
             out << cells;
         }
@@ -81,7 +88,10 @@ protected:
         return 0;
     }
 
-    static QString sidOf(LocalSession &s) { return value(s, QStringLiteral("select sys_context('USERENV', 'SID') from dual")); }
+    static QString sidOf(LocalSession &s)
+    {
+        return value(s, QStringLiteral("select sys_context('USERENV', 'SID') from dual"));
+    }
 
     static QTemporaryDir *s_dir;
     static QString s_path;
@@ -101,8 +111,9 @@ TEST_F(DynamicViews, SessionListsTheConnectedSessionsWithTheirUsers)
     ASSERT_NE(scottSid, systemSid);
     rows(*sc, QStringLiteral("select ename from emp where empno = 7839"));
 
-    const auto list = rows(*sys, QStringLiteral("select sid, serial#, username, status, type, osuser, machine, program, schemaname "
-                                                "from v$session where username is not null order by sid"));
+    const auto list = rows(*sys,
+        QStringLiteral("select sid, serial#, username, status, type, osuser, machine, program, schemaname "
+                       "from v$session where username is not null order by sid"));
     ASSERT_EQ(list.size(), 2);
     QHash<QString, QStringList> bySid;
     for (const QStringList &r : list)
@@ -118,28 +129,36 @@ TEST_F(DynamicViews, SessionListsTheConnectedSessionsWithTheirUsers)
     EXPECT_EQ(bySid[scottSid][8], QStringLiteral("SCOTT"));
 
     // The idle session's last statement is its previous one, found in V$SQL and its text view.
-    const QString prevSql = value(*sys, QStringLiteral("select prev_sql_id from v$session where sid = ") + scottSid);
+    const QString prevSql
+        = value(*sys, QStringLiteral("select prev_sql_id from v$session where sid = ") + scottSid);
     EXPECT_EQ(value(*sys, QStringLiteral("select sql_text from v$sql where sql_id = '%1'").arg(prevSql)),
-              QStringLiteral("select ename from emp where empno = 7839"));
-    EXPECT_EQ(value(*sys, QStringLiteral("select sql_hash_value from v$session where sid = ") + scottSid), QStringLiteral("0"));
-    EXPECT_EQ(value(*sys, QStringLiteral(" select sql_text  from V$sqltext_with_newlines  where address = (select prev_sql_addr    from   "
-                                         "V$session   where username = 'SCOTT'   and sid = %1)  ORDER BY piece ")
-                              .arg(scottSid)),
-              QStringLiteral("select ename from emp where empno = 7839"));
+        QStringLiteral("select ename from emp where empno = 7839"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select sql_hash_value from v$session where sid = ") + scottSid),
+        QStringLiteral("0"));
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral(" select sql_text  from V$sqltext_with_newlines  where address = (select "
+                                 "prev_sql_addr    from   "
+                                 "V$session   where username = 'SCOTT'   and sid = %1)  ORDER BY piece ")
+                      .arg(scottSid)),
+        QStringLiteral("select ename from emp where empno = 7839"));
     // Background processes are there too, as on a server, and every session has its process.
-    EXPECT_GT(value(*sys, QStringLiteral("select count(*) from v$session where type = 'BACKGROUND'")).toInt(), 0);
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session s, v$process p where s.paddr = p.addr")),
-              value(*sys, QStringLiteral("select count(*) from v$session")));
+    EXPECT_GT(
+        value(*sys, QStringLiteral("select count(*) from v$session where type = 'BACKGROUND'")).toInt(), 0);
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select count(*) from v$session s, v$process p where s.paddr = p.addr")),
+        value(*sys, QStringLiteral("select count(*) from v$session")));
 
     // A session that logs out leaves the list.
     sc.reset();
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + scottSid), QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + scottSid),
+        QStringLiteral("0"));
 }
 
 TEST_F(DynamicViews, ViewsNeedTheDictionaryPrivilege)
 {
     auto sc = scott();
-    for (const char *view : {"v$session", "V_$SESSION", "SYS.V_$SESSION", "gv$session", "v$sql", "v$parameter", "v$lock"})
+    for (const char *view :
+        {"v$session", "V_$SESSION", "SYS.V_$SESSION", "gv$session", "v$sql", "v$parameter", "v$lock"})
         EXPECT_EQ(errorCode(*sc, QStringLiteral("select count(*) from ") + QLatin1String(view)), 942) << view;
     auto sys = system();
     sys->execute(QStringLiteral("grant select any dictionary to hr"));
@@ -159,11 +178,13 @@ TEST_F(DynamicViews, KillSessionEndsTheSessionAndUndoesItsWork)
 
     sys->execute(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(sid, serial));
 
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + sid), QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + sid),
+        QStringLiteral("0"));
     EXPECT_EQ(errorCode(*victim, QStringLiteral("select 1 from dual")), 28);
     EXPECT_FALSE(victim->loggedIn());
     // Its transaction is gone, and with it the write lock: another session can write at once.
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from scott.dept where deptno = 77")), QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from scott.dept where deptno = 77")),
+        QStringLiteral("0"));
     auto other = scott();
     other->execute(QStringLiteral("update dept set loc = loc where deptno = 10"));
     other->rollback();
@@ -171,17 +192,26 @@ TEST_F(DynamicViews, KillSessionEndsTheSessionAndUndoesItsWork)
     // A session that no longer exists, or a malformed one.
     EXPECT_EQ(errorCode(*sys, QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2'").arg(sid, serial)), 30);
     EXPECT_EQ(errorCode(*sys, QStringLiteral("ALTER SYSTEM KILL SESSION 'x'")), 26);
-    EXPECT_EQ(errorCode(*sys, QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2'").arg(sidOf(*sys),
-                                                                                   value(*sys, QStringLiteral("select serial# from v$session where sid = ") + sidOf(*sys)))),
-              27);
+    EXPECT_EQ(
+        errorCode(*sys,
+            QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2'")
+                .arg(sidOf(*sys),
+                    value(*sys, QStringLiteral("select serial# from v$session where sid = ") + sidOf(*sys)))),
+        27);
     // Killing needs ALTER SYSTEM.
     const QString otherSid = sidOf(*other);
     EXPECT_EQ(errorCode(*other, QStringLiteral("ALTER SYSTEM KILL SESSION '%1,1'").arg(sidOf(*sys))), 1031);
 
     // DISCONNECT SESSION ends it the same way; the serial number must match.
-    const QString otherSerial = value(*sys, QStringLiteral("select serial# from v$session where sid = ") + otherSid);
-    EXPECT_EQ(errorCode(*sys, QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' IMMEDIATE").arg(otherSid).arg(otherSerial.toInt() + 1)), 30);
-    sys->execute(QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' POST_TRANSACTION").arg(otherSid, otherSerial));
+    const QString otherSerial
+        = value(*sys, QStringLiteral("select serial# from v$session where sid = ") + otherSid);
+    EXPECT_EQ(errorCode(*sys,
+                  QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' IMMEDIATE")
+                      .arg(otherSid)
+                      .arg(otherSerial.toInt() + 1)),
+        30);
+    sys->execute(QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' POST_TRANSACTION")
+                     .arg(otherSid, otherSerial));
     EXPECT_EQ(errorCode(*other, QStringLiteral("select 1 from dual")), 28);
 }
 
@@ -202,7 +232,9 @@ TEST_F(DynamicViews, KillBreaksACallThatIsRunning)
     // Wait until it is seen running.
     QElapsedTimer clock;
     clock.start();
-    while (value(*sys, QStringLiteral("select status from v$session where sid = ") + sid) != QLatin1String("ACTIVE") && clock.elapsed() < 5000)
+    while (value(*sys, QStringLiteral("select status from v$session where sid = ") + sid)
+            != QLatin1String("ACTIVE")
+        && clock.elapsed() < 5000)
         QThread::msleep(20);
     sys->execute(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(sid, serial));
     t.join();
@@ -220,7 +252,8 @@ TEST_F(DynamicViews, SessionsOfAnotherProcessAreListedAndCanBeKilled)
     env.insert(QStringLiteral("VELMORA_HELPER_DB"), s_path);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DynamicViews.DISABLED_HelperSession")});
+        {QStringLiteral("--gtest_also_run_disabled_tests"),
+            QStringLiteral("--gtest_filter=DynamicViews.DISABLED_HelperSession")});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray out;
     QElapsedTimer clock;
@@ -230,11 +263,13 @@ TEST_F(DynamicViews, SessionsOfAnotherProcessAreListedAndCanBeKilled)
         out += child.readAllStandardOutput();
     }
     ASSERT_TRUE(out.contains("READY")) << out.toStdString();
-    const auto hr = rows(*sys, QStringLiteral("select sid, serial#, process, status from v$session where username = 'HR'"));
+    const auto hr = rows(
+        *sys, QStringLiteral("select sid, serial#, process, status from v$session where username = 'HR'"));
     ASSERT_EQ(hr.size(), 1);
     EXPECT_EQ(hr[0][2], QString::number(child.processId()));
     sys->execute(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(hr[0][0], hr[0][1]));
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where username = 'HR'")), QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where username = 'HR'")),
+        QStringLiteral("0"));
     ASSERT_TRUE(child.waitForFinished(30000));
     out += child.readAllStandardOutput();
     EXPECT_TRUE(out.contains("KILLED 28")) << out.toStdString();
@@ -273,10 +308,12 @@ TEST_F(DynamicViews, SqlCountsExecutionsRowsAndParses)
     const QString text = QStringLiteral("select empno from emp where deptno = 10 /* counted */");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(rows(*sc, text).size(), 3);
-    const auto r = rows(*sys, QStringLiteral("select executions, rows_processed, parse_calls, first_load_time, parsing_schema_name, "
-                                             "command_type, fetches, end_of_fetch_count, buffer_gets, elapsed_time, sql_id, hash_value "
-                                             "from v$sql where sql_text = '%1'")
-                                  .arg(text));
+    const auto r = rows(*sys,
+        QStringLiteral(
+            "select executions, rows_processed, parse_calls, first_load_time, parsing_schema_name, "
+            "command_type, fetches, end_of_fetch_count, buffer_gets, elapsed_time, sql_id, hash_value "
+            "from v$sql where sql_text = '%1'")
+            .arg(text));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0], QStringLiteral("3"));
     EXPECT_EQ(r[0][1], QStringLiteral("9"));
@@ -291,21 +328,26 @@ TEST_F(DynamicViews, SqlCountsExecutionsRowsAndParses)
     // DML counts the rows it changed; V$SQLAREA adds the children up.
     sc->execute(QStringLiteral("update emp set sal = sal where deptno = 20"));
     sc->rollback();
-    EXPECT_EQ(value(*sys, QStringLiteral("select rows_processed from v$sqlarea where sql_text = 'update emp set sal = sal where deptno = 20'")),
-              QStringLiteral("5"));
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral("select rows_processed from v$sqlarea where sql_text = 'update emp set sal "
+                                 "= sal where deptno = 20'")),
+        QStringLiteral("5"));
     // The pieces of a text with line breaks keep them.
     const QString multi = QStringLiteral("select dname\nfrom dept\nwhere deptno = 40");
     rows(*sc, multi);
     QString joined;
-    for (const QStringList &p : rows(*sys, QStringLiteral("select sql_text from v$sqltext_with_newlines where hash_value = %1 order by piece")
-                                              .arg(value(*sys, QStringLiteral("select hash_value from v$sql where sql_fulltext = :t"),
-                                                         {EngineBind{QStringLiteral("T"), multi, OraType(), false}}))))
+    for (const QStringList &p : rows(*sys,
+             QStringLiteral(
+                 "select sql_text from v$sqltext_with_newlines where hash_value = %1 order by piece")
+                 .arg(value(*sys, QStringLiteral("select hash_value from v$sql where sql_fulltext = :t"),
+                     {EngineBind {QStringLiteral("T"), multi, OraType(), false}}))))
         joined += p[0];
     EXPECT_EQ(joined, multi);
     // The session's statistics count the same work.
-    const QString execs = value(*sys, QStringLiteral("select value from v$sesstat st, v$statname sn where st.statistic# = sn.statistic# "
-                                                     "and sn.name = 'execute count' and st.sid = ")
-                                          + sidOf(*sc));
+    const QString execs = value(*sys,
+        QStringLiteral("select value from v$sesstat st, v$statname sn where st.statistic# = sn.statistic# "
+                       "and sn.name = 'execute count' and st.sid = ")
+            + sidOf(*sc));
     EXPECT_GE(execs.toInt(), 5);
 }
 
@@ -316,34 +358,48 @@ TEST_F(DynamicViews, LockShowsTheLocksOfAnOpenTransactionUntilCommit)
     auto sys = system();
     auto sc = scott();
     const QString sid = sidOf(*sc);
-    const QString empId = value(*sys, QStringLiteral("select object_id from dba_objects where owner = 'SCOTT' and object_name = 'EMP' "
-                                                     "and object_type = 'TABLE'"));
+    const QString empId = value(*sys,
+        QStringLiteral("select object_id from dba_objects where owner = 'SCOTT' and object_name = 'EMP' "
+                       "and object_type = 'TABLE'"));
     sc->execute(QStringLiteral("update emp set comm = comm where empno = 7369"));
 
-    const auto locks = rows(*sys, QStringLiteral("select type, id1, lmode, request from v$lock where sid = %1 order by type").arg(sid));
+    const auto locks = rows(*sys,
+        QStringLiteral("select type, id1, lmode, request from v$lock where sid = %1 order by type").arg(sid));
     ASSERT_EQ(locks.size(), 2);
-    EXPECT_EQ(locks[0], (QStringList{QStringLiteral("TM"), empId, QStringLiteral("3"), QStringLiteral("0")}));
+    EXPECT_EQ(
+        locks[0], (QStringList {QStringLiteral("TM"), empId, QStringLiteral("3"), QStringLiteral("0")}));
     EXPECT_EQ(locks[1][0], QStringLiteral("TX"));
     EXPECT_EQ(locks[1][2], QStringLiteral("6"));
     // The session browser's lock query names the object.
-    const auto browser = rows(*sys, QStringLiteral("SELECT lk.SID, se.username, DECODE (lk.TYPE, 'TX', 'Transaction', 'TM', 'DML', lk.TYPE) "
-                                                   "lock_type, ob.owner, ob.object_name FROM v$lock lk, dba_objects ob, v$session se "
-                                                   "WHERE lk.TYPE IN ('TM', 'UL', 'TX') AND lk.SID = se.SID AND lk.id1 = ob.object_id (+) "
-                                                   "AND lk.TYPE = 'TM' AND lk.SID = ")
-                                        + sid);
+    const auto browser = rows(*sys,
+        QStringLiteral(
+            "SELECT lk.SID, se.username, DECODE (lk.TYPE, 'TX', 'Transaction', 'TM', 'DML', lk.TYPE) "
+            "lock_type, ob.owner, ob.object_name FROM v$lock lk, dba_objects ob, v$session se "
+            "WHERE lk.TYPE IN ('TM', 'UL', 'TX') AND lk.SID = se.SID AND lk.id1 = ob.object_id (+) "
+            "AND lk.TYPE = 'TM' AND lk.SID = ")
+            + sid);
     ASSERT_EQ(browser.size(), 1);
-    EXPECT_EQ(browser[0], (QStringList{sid, QStringLiteral("SCOTT"), QStringLiteral("DML"), QStringLiteral("SCOTT"), QStringLiteral("EMP")}));
+    EXPECT_EQ(browser[0],
+        (QStringList {sid, QStringLiteral("SCOTT"), QStringLiteral("DML"), QStringLiteral("SCOTT"),
+            QStringLiteral("EMP")}));
     // The transaction, tied to its session.
-    EXPECT_EQ(value(*sys, QStringLiteral("select s.sid from v$transaction t, v$session s where t.ses_addr = s.saddr")), sid);
-    EXPECT_NE(value(*sys, QStringLiteral("select taddr from v$session where sid = ") + sid), QStringLiteral("NULL"));
+    EXPECT_EQ(
+        value(*sys,
+            QStringLiteral("select s.sid from v$transaction t, v$session s where t.ses_addr = s.saddr")),
+        sid);
+    EXPECT_NE(value(*sys, QStringLiteral("select taddr from v$session where sid = ") + sid),
+        QStringLiteral("NULL"));
 
     sc->commit();
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$lock where sid = ") + sid), QStringLiteral("0"));
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select count(*) from v$lock where sid = ") + sid), QStringLiteral("0"));
     EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$transaction")), QStringLiteral("0"));
-    EXPECT_EQ(value(*sys, QStringLiteral("select value from v$sesstat st, v$statname sn where st.statistic# = sn.statistic# "
-                                         "and sn.name = 'user commits' and st.sid = ")
-                              + sid),
-              QStringLiteral("1"));
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral(
+                      "select value from v$sesstat st, v$statname sn where st.statistic# = sn.statistic# "
+                      "and sn.name = 'user commits' and st.sid = ")
+                      + sid),
+        QStringLiteral("1"));
 }
 
 // ---------------------------------------------------------------- parameters
@@ -356,18 +412,28 @@ TEST_F(DynamicViews, ParametersFollowAlterSessionAndAlterSystem)
     EXPECT_EQ(value(*sys, optimizer), QStringLiteral("ALL_ROWS"));
     sys->execute(QStringLiteral("ALTER SESSION SET optimizer_mode = FIRST_ROWS"));
     EXPECT_EQ(value(*sys, optimizer), QStringLiteral("FIRST_ROWS"));
-    EXPECT_EQ(value(*sys, QStringLiteral("select ismodified from v$parameter where name = 'optimizer_mode'")), QStringLiteral("MODIFIED"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select ismodified from v$parameter where name = 'optimizer_mode'")),
+        QStringLiteral("MODIFIED"));
     EXPECT_EQ(value(*other, optimizer), QStringLiteral("ALL_ROWS")); // a session's own setting
 
-    const QString cursors = QStringLiteral("select value, update_comment from v$parameter where name = 'open_cursors'");
-    sys->execute(QStringLiteral("ALTER SYSTEM SET open_cursors = 500 Comment = 'it''s more' SCOPE = MEMORY  sid='*' "));
-    EXPECT_EQ(rows(*other, cursors).value(0), (QStringList{QStringLiteral("500"), QStringLiteral("it's more")}));
-    EXPECT_EQ(value(*other, QStringLiteral("select isdefault from v$system_parameter where name = 'open_cursors'")), QStringLiteral("FALSE"));
+    const QString cursors
+        = QStringLiteral("select value, update_comment from v$parameter where name = 'open_cursors'");
+    sys->execute(QStringLiteral(
+        "ALTER SYSTEM SET open_cursors = 500 Comment = 'it''s more' SCOPE = MEMORY  sid='*' "));
+    EXPECT_EQ(
+        rows(*other, cursors).value(0), (QStringList {QStringLiteral("500"), QStringLiteral("it's more")}));
+    EXPECT_EQ(
+        value(*other, QStringLiteral("select isdefault from v$system_parameter where name = 'open_cursors'")),
+        QStringLiteral("FALSE"));
     sys->execute(QStringLiteral("ALTER SYSTEM SET sga_target = 2G SCOPE = both sid='*'"));
-    EXPECT_EQ(value(*other, QStringLiteral("select display_value from v$parameter where name = 'sga_target'")), QStringLiteral("2G"));
-    EXPECT_EQ(value(*other, QStringLiteral("select value from v$spparameter where name = 'sga_target'")), QStringLiteral("2147483648"));
+    EXPECT_EQ(
+        value(*other, QStringLiteral("select display_value from v$parameter where name = 'sga_target'")),
+        QStringLiteral("2G"));
+    EXPECT_EQ(value(*other, QStringLiteral("select value from v$spparameter where name = 'sga_target'")),
+        QStringLiteral("2147483648"));
 
-    struct Case {
+    struct Case
+    {
         const char *sql;
         int code;
     } cases[] = {
@@ -383,15 +449,21 @@ TEST_F(DynamicViews, ParametersFollowAlterSessionAndAlterSystem)
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorCode(*sys, QString::fromLatin1(c.sql)), c.code) << c.sql;
-    EXPECT_EQ(value(*sys, QStringLiteral("select value from v$parameter where name = 'processes'")), QStringLiteral("300"));
-    EXPECT_EQ(value(*sys, QStringLiteral("select value from v$spparameter where name = 'processes'")), QStringLiteral("400"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select value from v$parameter where name = 'processes'")),
+        QStringLiteral("300"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select value from v$spparameter where name = 'processes'")),
+        QStringLiteral("400"));
 
     // The DBA browser's parameter list reads the global views.
-    EXPECT_GT(rows(*sys, QStringLiteral("SELECT   i.instance_name INSTANCE, p.NAME, p.VALUE VALUE, DECODE (p.isdefault, 'TRUE', 'YES', "
-                                        "'FALSE', 'NO') \"DEFAULT\" FROM gv$parameter p, gv$instance i WHERE NAME NOT LIKE 'nls%' "
-                                        "AND (i.inst_id = p.inst_id) ORDER BY p.NAME, i.instance_name "))
-                  .size(),
-              40);
+    EXPECT_GT(
+        rows(*sys,
+            QStringLiteral(
+                "SELECT   i.instance_name INSTANCE, p.NAME, p.VALUE VALUE, DECODE (p.isdefault, 'TRUE', "
+                "'YES', "
+                "'FALSE', 'NO') \"DEFAULT\" FROM gv$parameter p, gv$instance i WHERE NAME NOT LIKE 'nls%' "
+                "AND (i.inst_id = p.inst_id) ORDER BY p.NAME, i.instance_name "))
+            .size(),
+        40);
     auto sc = scott();
     EXPECT_EQ(errorCode(*sc, QStringLiteral("ALTER SYSTEM SET open_cursors = 400")), 1031);
     sys->execute(QStringLiteral("ALTER SYSTEM SET open_cursors = 300"));
@@ -404,13 +476,15 @@ TEST_F(DynamicViews, SgaStatAddsUpToSga)
 {
     auto sys = system();
     for (const char *target : {"1G", "3G"}) {
-        sys->execute(QStringLiteral("ALTER SYSTEM SET sga_target = %1 SCOPE = MEMORY").arg(QLatin1String(target)));
+        sys->execute(
+            QStringLiteral("ALTER SYSTEM SET sga_target = %1 SCOPE = MEMORY").arg(QLatin1String(target)));
         const QString total = value(*sys, QStringLiteral("select sum(value) from v$sga"));
         EXPECT_EQ(value(*sys, QStringLiteral("select sum(bytes) from v$sgastat")), total) << target;
         EXPECT_EQ(value(*sys, QStringLiteral("select sum(bytes) from v$sgastat where pool is not null")),
-                  value(*sys, QStringLiteral("select value from v$sga where name = 'Variable Size'")));
+            value(*sys, QStringLiteral("select value from v$sga where name = 'Variable Size'")));
         EXPECT_EQ(value(*sys, QStringLiteral("select bytes from v$sgastat where name = 'buffer_cache'")),
-                  value(*sys, QStringLiteral("select current_size * 1048576 from v$buffer_pool where name = 'DEFAULT'")));
+            value(*sys,
+                QStringLiteral("select current_size * 1048576 from v$buffer_pool where name = 'DEFAULT'")));
     }
     sys->execute(QStringLiteral("ALTER SYSTEM SET sga_target = 1G"));
 }
@@ -421,18 +495,20 @@ TEST_F(DynamicViews, EveryViewAnswersASystemQuery)
     auto sc = scott();
     sc->execute(QStringLiteral("update dept set loc = loc where deptno = 10")); // a transaction to show
     for (const DynamicView &v : dynamicViews()) {
-        QStringList names{QStringLiteral("V$") + v.name, QStringLiteral("SYS.V_$") + v.name, QStringLiteral("V_$") + v.name};
+        QStringList names {QStringLiteral("V$") + v.name, QStringLiteral("SYS.V_$") + v.name,
+            QStringLiteral("V_$") + v.name};
         if (v.global)
             names << QStringLiteral("GV$") + v.name;
         for (const QString &name : names) {
             try {
                 auto cursor = sys->execute(QStringLiteral("select * from ") + name);
                 ASSERT_TRUE(cursor) << name.toStdString();
-                EXPECT_EQ(cursor->columns().size(), v.columns.count(QStringLiteral(", ")) + 1 + (name.startsWith(QLatin1String("GV")) ? 1 : 0))
+                EXPECT_EQ(cursor->columns().size(),
+                    v.columns.count(QStringLiteral(", ")) + 1
+                        + (name.startsWith(QLatin1String("GV")) ? 1 : 0))
                     << name.toStdString();
                 std::vector<std::vector<QVariant>> data;
-                while (cursor->fetch(100, &data)) {
-                }
+                while (cursor->fetch(100, &data)) { }
             } catch (const EngineError &e) {
                 ADD_FAILURE() << name.toStdString() << ": " << e.message().toStdString();
             }
