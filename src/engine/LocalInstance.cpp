@@ -1040,9 +1040,12 @@ void LocalSession::commit()
     if (!m_inTransaction)
         return;
     execSql(m_db, QStringLiteral("COMMIT"));
-    if (state)
-        state->transactionEnded(true);
     m_inTransaction = false;
+    if (state) {
+        state->transactionEnded(true);
+        if (state->endAfterTransaction && m_instance->registry())
+            m_instance->registry()->endAfterTransaction(state);
+    }
     m_savepoints.clear();
     clearTransactionTemporaries();
 }
@@ -1059,9 +1062,12 @@ void LocalSession::rollback()
     if (!m_inTransaction)
         return;
     execSql(m_db, QStringLiteral("ROLLBACK"));
-    if (state)
-        state->transactionEnded(false);
     m_inTransaction = false;
+    if (state) {
+        state->transactionEnded(false);
+        if (state->endAfterTransaction && m_instance->registry())
+            m_instance->registry()->endAfterTransaction(state);
+    }
     m_savepoints.clear();
 }
 

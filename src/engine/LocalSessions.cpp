@@ -778,7 +778,21 @@ void SessionRegistry::abort(const std::shared_ptr<SessionState> &victim)
     victim->active = false;
 }
 
-void SessionRegistry::kill(SessionState &caller, qint64 sid, qint64 serial)
+void SessionRegistry::endAfterTransaction(const std::shared_ptr<SessionState> &state)
+{
+    state->killed = true;
+    std::lock_guard guard(m_lock);
+    inTransaction(m_db, [&] {
+        SqlStmt(m_db, QStringLiteral("DELETE FROM session WHERE sid = ? AND serial = ?"))
+            .bindAll(state->sid, state->serial)
+            .run();
+        SqlStmt(m_db, QStringLiteral("DELETE FROM sesstat WHERE sid = ?")).bindAll(state->sid).run();
+    });
+}
+
+// POST_TRANSACTION lets a session of this process finish its transaction first; one of another
+// process ends at once, as IMMEDIATE.
+void SessionRegistry::kill(SessionState &caller, qint64 sid, qint64 serial, bool postTransaction)
 {
     if (sid == caller.sid && serial == caller.serial)
         fail(27, QStringLiteral("cannot kill current session"));
@@ -790,6 +804,13 @@ void SessionRegistry::kill(SessionState &caller, qint64 sid, qint64 serial)
         for (const auto &s : localSessions())
             if (s->sid == sid && s->serial == serial && !s->killed)
                 local = s;
+        if (local && postTransaction) {
+            std::lock_guard g(local->lock);
+            if (local->inTransaction) {
+                local->endAfterTransaction = true;
+                return;
+            }
+        }
         bool found = false;
         inTransaction(m_db, [&] {
             found = queryValue(
@@ -856,7 +877,8 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
         if (!option.isEmpty() && option != QLatin1String("IMMEDIATE")
             && option != QLatin1String("POST_TRANSACTION") && option != QLatin1String("NOREPLAY"))
             fail(922, QStringLiteral("missing or invalid option"));
-        kill(caller, m.captured(1).toLongLong(), m.captured(2).toLongLong());
+        kill(caller, m.captured(1).toLongLong(), m.captured(2).toLongLong(),
+            option == QLatin1String("POST_TRANSACTION"));
         return;
     }
     if (verb == QLatin1String("SET") || verb == QLatin1String("RESET")) {

@@ -105,6 +105,8 @@ struct SessionState
     // Held for the length of every call and fetch; a kill takes it to roll back between calls.
     std::recursive_timed_mutex callLock;
     std::atomic<bool> killed {false};
+    // DISCONNECT SESSION ... POST_TRANSACTION: ends the session when its transaction ends.
+    std::atomic<bool> endAfterTransaction {false};
 
     // The fields below, under lock.
     std::mutex lock;
@@ -204,6 +206,9 @@ public:
     // A new session: SID and serial number, published at once.
     std::shared_ptr<SessionState> logon(const SessionEnv &env, sqlite3 *db);
     void logoff(const std::shared_ptr<SessionState> &state);
+    // A session whose transaction ended after a DISCONNECT SESSION ... POST_TRANSACTION: it
+    // leaves the views, and its next call fails.
+    void endAfterTransaction(const std::shared_ptr<SessionState> &state);
 
     // The shared SQL area entry of a statement text parsed by a user; counts a parse call.
     std::shared_ptr<SqlEntry> parse(
@@ -229,7 +234,7 @@ private:
     std::vector<std::shared_ptr<SessionState>> publishLocked();
     void abort(const std::shared_ptr<SessionState> &victim);
     void removeDeadProcesses();
-    void kill(SessionState &caller, qint64 sid, qint64 serial);
+    void kill(SessionState &caller, qint64 sid, qint64 serial, bool postTransaction);
     std::vector<std::shared_ptr<SessionState>> localSessions();
     QHash<QString, QString> parameterTable(const char *table, QHash<QString, QString> *comments = nullptr);
 

@@ -210,9 +210,30 @@ TEST_F(DynamicViews, KillSessionEndsTheSessionAndUndoesItsWork)
                       .arg(otherSid)
                       .arg(otherSerial.toInt() + 1)),
         30);
-    sys->execute(QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' POST_TRANSACTION")
-                     .arg(otherSid, otherSerial));
+    sys->execute(
+        QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' IMMEDIATE").arg(otherSid, otherSerial));
     EXPECT_EQ(errorCode(*other, QStringLiteral("select 1 from dual")), 28);
+
+    // POST_TRANSACTION lets an open transaction finish: its commit keeps the work, then the
+    // session is gone.
+    auto finishing = scott();
+    const QString fSid = sidOf(*finishing);
+    const QString fSerial = value(*sys, QStringLiteral("select serial# from v$session where sid = ") + fSid);
+    finishing->execute(
+        QStringLiteral("insert into dept (deptno, dname, loc) values (78, 'FINISHED', 'HERE')"));
+    sys->execute(
+        QStringLiteral("ALTER SYSTEM DISCONNECT SESSION '%1,%2' POST_TRANSACTION").arg(fSid, fSerial));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + fSid),
+        QStringLiteral("1"));
+    finishing->execute(QStringLiteral("update dept set loc = 'THERE' where deptno = 78"));
+    finishing->commit();
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where sid = ") + fSid),
+        QStringLiteral("0"));
+    EXPECT_EQ(errorCode(*finishing, QStringLiteral("select 1 from dual")), 28);
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select loc from scott.dept where deptno = 78")), QStringLiteral("THERE"));
+    sys->execute(QStringLiteral("delete from scott.dept where deptno = 78"));
+    sys->commit();
 }
 
 TEST_F(DynamicViews, KillBreaksACallThatIsRunning)
