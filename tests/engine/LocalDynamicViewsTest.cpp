@@ -423,6 +423,42 @@ TEST_F(DynamicViews, LockShowsTheLocksOfAnOpenTransactionUntilCommit)
         QStringLiteral("1"));
 }
 
+TEST_F(DynamicViews, ASessionWaitingForALockShowsWhoBlocksIt)
+{
+    auto sys = system();
+    auto holder = scott();
+    auto waiter = scott();
+    const QString holderSid = sidOf(*holder), waiterSid = sidOf(*waiter);
+    holder->execute(QStringLiteral("update emp set sal = sal where empno = 7369"));
+    int code = 0;
+    std::thread t([&] {
+        try {
+            waiter->execute(QStringLiteral("update emp set sal = sal where empno = 7499"));
+        } catch (const EngineError &e) {
+            code = e.code();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QString lockwait;
+    while (clock.elapsed() < 2500) {
+        lockwait = value(*sys, QStringLiteral("select sid from v$session where lockwait is not null"));
+        if (!lockwait.isEmpty())
+            break;
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(lockwait, waiterSid);
+    EXPECT_EQ(value(*sys, QStringLiteral("select blocking_session from v$session where sid = ") + waiterSid), holderSid);
+    EXPECT_EQ(value(*sys, QStringLiteral("select request from v$lock where type = 'TX' and sid = ") + waiterSid), QStringLiteral("6"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select block from v$lock where type = 'TX' and sid = ") + holderSid), QStringLiteral("1"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select event from v$session_wait where sid = ") + waiterSid),
+              QStringLiteral("enq: TX - row lock contention"));
+    t.join();
+    EXPECT_EQ(code, 54); // the holder kept its lock past the wait
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where lockwait is not null")), QStringLiteral("0"));
+    holder->rollback();
+}
+
 // ---------------------------------------------------------------- parameters
 
 TEST_F(DynamicViews, ParametersFollowAlterSessionAndAlterSystem)
