@@ -141,6 +141,14 @@ TEST_F(DynamicViews, SessionListsTheConnectedSessionsWithTheirUsers)
                                  "V$session   where username = 'SCOTT'   and sid = %1)  ORDER BY piece ")
                       .arg(scottSid)),
         QStringLiteral("select ename from emp where empno = 7839"));
+    // The session browser's statement information: the V$SQL row of the session's statement,
+    // here the very query that asks.
+    const QString information = QStringLiteral(
+        "select sql_text from v$sql WHERE (address,hash_value) = (SELECT sql_address,sql_hash_value  "
+        "FROM v$session where sid = %1 ) ")
+                                    .arg(systemSid);
+    EXPECT_EQ(value(*sys, information), information);
+    EXPECT_EQ(errorCode(*sys, QStringLiteral("select 1 from dual where (1, 2) = (select 1 from dual)")), 947);
     // Background processes are there too, as on a server, and every session has its process.
     EXPECT_GT(
         value(*sys, QStringLiteral("select count(*) from v$session where type = 'BACKGROUND'")).toInt(), 0);
@@ -448,14 +456,20 @@ TEST_F(DynamicViews, ASessionWaitingForALockShowsWhoBlocksIt)
         QThread::msleep(20);
     }
     EXPECT_EQ(lockwait, waiterSid);
-    EXPECT_EQ(value(*sys, QStringLiteral("select blocking_session from v$session where sid = ") + waiterSid), holderSid);
-    EXPECT_EQ(value(*sys, QStringLiteral("select request from v$lock where type = 'TX' and sid = ") + waiterSid), QStringLiteral("6"));
-    EXPECT_EQ(value(*sys, QStringLiteral("select block from v$lock where type = 'TX' and sid = ") + holderSid), QStringLiteral("1"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select blocking_session from v$session where sid = ") + waiterSid),
+        holderSid);
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select request from v$lock where type = 'TX' and sid = ") + waiterSid),
+        QStringLiteral("6"));
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select block from v$lock where type = 'TX' and sid = ") + holderSid),
+        QStringLiteral("1"));
     EXPECT_EQ(value(*sys, QStringLiteral("select event from v$session_wait where sid = ") + waiterSid),
-              QStringLiteral("enq: TX - row lock contention"));
+        QStringLiteral("enq: TX - row lock contention"));
     t.join();
     EXPECT_EQ(code, 54); // the holder kept its lock past the wait
-    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where lockwait is not null")), QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$session where lockwait is not null")),
+        QStringLiteral("0"));
     holder->rollback();
 }
 
