@@ -524,6 +524,9 @@ TEST_F(DynamicViews, ParametersFollowAlterSessionAndAlterSystem)
         QStringLiteral("300"));
     EXPECT_EQ(value(*sys, QStringLiteral("select value from v$spparameter where name = 'processes'")),
         QStringLiteral("400"));
+    sys->execute(QStringLiteral("ALTER SYSTEM RESET processes SCOPE = SPFILE"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select isspecified from v$spparameter where name = 'processes'")),
+        QStringLiteral("FALSE"));
 
     // The DBA browser's parameter list reads the global views.
     EXPECT_GT(
