@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,9 +56,13 @@ CREATE TABLE IF NOT EXISTS parameter (name TEXT PRIMARY KEY, value TEXT, comment
 CREATE TABLE IF NOT EXISTS spfile (name TEXT PRIMARY KEY, value TEXT, comment TEXT);
 )SQL";
 
+// The wall clock to the millisecond, read several times per statement: the coarse clock costs
+// a few nanoseconds and is exact enough for call and logon times.
 qint64 nowMs()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 // The start time of a process, in clock ticks since boot: with the pid it names one process,
