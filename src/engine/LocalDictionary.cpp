@@ -7,6 +7,7 @@
 // (the dictionary version in vm$meta), so existing instances get new views and columns.
 #include "engine/LocalDictionary.h"
 
+#include "engine/LocalDynamicViews.h"
 #include "engine/SqlTranslator.h"
 #include "engine/SqliteUtil.h"
 
@@ -385,25 +386,6 @@ const Single kSingles[] = {
      false},
     {"PUBLIC_DEPENDENCY", "OBJECT_ID NUMBER, REFERENCED_OBJECT_ID NUMBER", "SELECT NULL, NULL WHERE 0", true},
     {"SESSION_ROLES", "ROLE VARCHAR2(128)", "SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user()", true},
-    {"V_$INSTANCE",
-     "INSTANCE_NUMBER NUMBER, INSTANCE_NAME VARCHAR2(16), HOST_NAME VARCHAR2(64), VERSION VARCHAR2(17), VERSION_LEGACY VARCHAR2(17), "
-     "VERSION_FULL VARCHAR2(17), STARTUP_TIME DATE, STATUS VARCHAR2(12), PARALLEL VARCHAR2(3), THREAD# NUMBER, ARCHIVER VARCHAR2(7), "
-     "LOG_SWITCH_WAIT VARCHAR2(15), LOGINS VARCHAR2(10), SHUTDOWN_PENDING VARCHAR2(3), DATABASE_STATUS VARCHAR2(17), "
-     "INSTANCE_ROLE VARCHAR2(18), ACTIVE_STATE VARCHAR2(9), BLOCKED VARCHAR2(3), CON_ID NUMBER, INSTANCE_MODE VARCHAR2(11), "
-     "EDITION VARCHAR2(7), FAMILY VARCHAR2(80), DATABASE_TYPE VARCHAR2(15)",
-     "SELECT 1, 'LOCAL', ora_sys_context('USERENV', 'SERVER_HOST'), '19.0.0.0.0', '19.0.0.0.0', '19.3.0.0.0', "
-     "(SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 'OPEN', 'NO', 1, 'STOPPED', NULL, 'ALLOWED', 'NO', 'ACTIVE', "
-     "'PRIMARY_INSTANCE', 'NORMAL', 'NO', 0, 'REGULAR', 'EE', NULL, 'SINGLE'",
-     false},
-    {"V_$DATABASE",
-     "DBID NUMBER, NAME VARCHAR2(9), CREATED DATE, RESETLOGS_CHANGE# NUMBER, RESETLOGS_TIME DATE, LOG_MODE VARCHAR2(12), "
-     "CHECKPOINT_CHANGE# NUMBER, CONTROLFILE_TYPE VARCHAR2(7), OPEN_MODE VARCHAR2(20), PROTECTION_MODE VARCHAR2(20), "
-     "DATABASE_ROLE VARCHAR2(16), PLATFORM_NAME VARCHAR2(101), DB_UNIQUE_NAME VARCHAR2(30), FORCE_LOGGING VARCHAR2(39), "
-     "FLASHBACK_ON VARCHAR2(18), CURRENT_SCN NUMBER, CON_ID NUMBER",
-     "SELECT 1618033988, 'LOCAL', (SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 1, "
-     "(SELECT created FROM \"vm$users\" WHERE username = 'SYS'), 'NOARCHIVELOG', 1, 'CURRENT', 'READ WRITE', "
-     "'MAXIMUM PERFORMANCE', 'PRIMARY', 'Linux x86 64-bit', 'LOCAL', 'NO', 'NO', 1, 0",
-     false},
     {"NLS_SESSION_PARAMETERS", "PARAMETER VARCHAR2(30), VALUE VARCHAR2(64)", NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')"), true},
     {"V_$NLS_PARAMETERS", "PARAMETER VARCHAR2(64), VALUE VARCHAR2(64), CON_ID NUMBER",
      "SELECT parameter, value, 0 FROM (" NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')") ")", true},
@@ -535,6 +517,16 @@ void installDictionary(sqlite3 *db)
         if (name.startsWith(QLatin1String("V_$")))
             syns = QStringList{QStringLiteral("V$") + name.mid(3), name};
         addView(db, nextId, name, QString::fromLatin1(v.columns), QString::fromLatin1(v.sql), v.publicAccess, syns);
+    }
+    // The dynamic performance views, over the dynamic tables of LocalDynamicViews.cpp: V_$NAME
+    // with the synonyms V$NAME, and GV_$NAME (INST_ID first) for the ones a client asks globally.
+    for (const DynamicView &v : dynamicViews()) {
+        const QString table = quoteIdent(dynamicTableName(v.name));
+        addView(db, nextId, QStringLiteral("V_$") + v.name, v.columns, QStringLiteral("SELECT * FROM ") + table, false,
+                {QStringLiteral("V$") + v.name, QStringLiteral("V_$") + v.name});
+        if (v.global)
+            addView(db, nextId, QStringLiteral("GV_$") + v.name, QStringLiteral("INST_ID NUMBER, ") + v.columns,
+                    QStringLiteral("SELECT 1, * FROM ") + table, false, {QStringLiteral("GV$") + v.name, QStringLiteral("GV_$") + v.name});
     }
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();
     SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('dictionary_version', ?)")).bindAll(kDictionaryVersion).run();

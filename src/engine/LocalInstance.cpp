@@ -4,6 +4,8 @@
 
 #include "engine/LocalCatalog.h"
 #include "engine/LocalDictionary.h"
+#include "engine/LocalDynamicViews.h"
+#include "engine/LocalSessions.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
 
@@ -16,6 +18,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -464,6 +467,12 @@ std::shared_ptr<LocalInstance> LocalInstance::open(const QString &pathIn)
         return existing;
     std::shared_ptr<LocalInstance> inst(new LocalInstance(path));
     inst->create();
+    try {
+        inst->m_registry = std::make_unique<SessionRegistry>(path);
+    } catch (const EngineError &) {
+        // A folder the instance cannot write its shared state to: the sessions work, the
+        // dynamic views show none of them.
+    }
     g_instances[path] = inst;
     return inst;
 }
@@ -472,6 +481,7 @@ LocalInstance::LocalInstance(const QString &path) : m_path(path) {}
 
 LocalInstance::~LocalInstance()
 {
+    m_registry.reset();
     if (m_seqDb)
         sqlite3_close_v2(m_seqDb);
 }
@@ -490,6 +500,8 @@ void LocalInstance::create()
     }
     sqlite3_busy_timeout(db, 30000);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> holder(db, &sqlite3_close_v2);
+    // Every connection on the file knows the dynamic tables the V$ views read.
+    registerDynamicTables(db, [] { return std::shared_ptr<const Snapshot>(); });
     try {
         execSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
         // A file is new when it has no catalog; several processes may find it new at once, so
@@ -681,6 +693,7 @@ struct PreparedEntry {
     std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
     qint64 dataVersion = -1;
     bool busy = false;
+    std::shared_ptr<SqlEntry> sql; // its statement in the shared SQL area
     ~PreparedEntry()
     {
         for (sqlite3_stmt *st : stmts)
@@ -691,10 +704,12 @@ struct PreparedEntry {
 class LocalCursor : public EngineCursor
 {
 public:
-    LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry, std::shared_ptr<VersionProbe> hold)
+    LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry, std::shared_ptr<VersionProbe> hold,
+                std::shared_ptr<SessionState> state)
         : m_db(db)
         , m_entry(std::move(entry))
         , m_hold(std::move(hold))
+        , m_state(std::move(state))
         , m_stmt(m_entry->stmts.front())
         , m_cols(m_entry->translation.columns)
     {
@@ -719,6 +734,32 @@ public:
 
     bool fetch(int max, std::vector<std::vector<QVariant>> *rows) override
     {
+        if (!m_state)
+            return fetchRows(max, rows);
+        std::unique_lock call(m_state->callLock);
+        if (m_state->killed)
+            throw EngineError(28, QStringLiteral("your session has been killed"));
+        if (m_done)
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        const size_t before = rows->size();
+        bool more = false;
+        try {
+            more = fetchRows(max, rows);
+        } catch (const EngineError &) {
+            if (m_state->killed)
+                throw EngineError(28, QStringLiteral("your session has been killed"));
+            throw;
+        }
+        if (m_entry->sql)
+            m_state->fetched(*m_entry->sql, qint64(rows->size() - before), m_done,
+                             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        return more;
+    }
+
+private:
+    bool fetchRows(int max, std::vector<std::vector<QVariant>> *rows)
+    {
         if (m_done)
             return false;
         for (int n = 0; n < max; ++n) {
@@ -741,7 +782,6 @@ public:
         return true;
     }
 
-private:
     enum class Kind : unsigned char { DateTime, Numeric, Character, Other };
 
     void releaseHold()
@@ -805,6 +845,7 @@ private:
     sqlite3 *m_db;
     std::shared_ptr<PreparedEntry> m_entry;
     std::shared_ptr<VersionProbe> m_hold;
+    std::shared_ptr<SessionState> m_state;
     sqlite3_stmt *m_stmt;
     QList<ResultColumn> m_cols;
     std::vector<Kind> m_kinds;
@@ -873,6 +914,7 @@ void LocalSession::openConnection(const QString &path)
         },
         nullptr, nullptr, nullptr);
     m_catalog = std::make_unique<LocalCatalog>(m_db, *this);
+    registerDynamicTables(m_db, [this] { return dynamicSnapshot(); });
     // The dictionary views' helpers: which objects the current user may see, the options a
     // table was created with, the last number of a sequence.
     sqlite3_create_function_v2(
@@ -955,20 +997,45 @@ void LocalSession::login(const QString &path, const QString &user, const QString
     m_env.osUser = qEnvironmentVariable("USER");
     m_env.program = QCoreApplication::applicationName();
     m_env.terminal = QStringLiteral("pts/0");
+    if (SessionRegistry *registry = m_instance->registry()) {
+        try {
+            m_state = registry->logon(m_env, m_db);
+            m_env.sid = m_state->sid;
+            m_env.serial = m_state->serial;
+        } catch (const EngineError &) {
+            // The shared file is out of reach: the session works unlisted.
+        }
+    }
 }
 
 void LocalSession::logout()
 {
     if (!m_db)
         return;
+    const std::shared_ptr<SessionState> state = m_state;
+    std::unique_lock<std::recursive_timed_mutex> call;
+    if (state)
+        call = std::unique_lock(state->callLock);
     if (m_inTransaction) {
-        // An orderly logout commits, as SQL*Plus and Oracle do when a session ends normally.
+        // An orderly logout commits, as SQL*Plus and Oracle do when a session ends normally;
+        // a killed session's work is undone.
         try {
-            execSql(m_db, QStringLiteral("COMMIT"));
+            if (state && state->killed) {
+                if (!sqlite3_get_autocommit(m_db))
+                    execSql(m_db, QStringLiteral("ROLLBACK"));
+            } else {
+                execSql(m_db, QStringLiteral("COMMIT"));
+            }
         } catch (const EngineError &) {
         }
     }
     m_inTransaction = false;
+    if (state) {
+        if (SessionRegistry *registry = m_instance->registry())
+            registry->logoff(state);
+        m_state.reset();
+        m_snapshot.reset();
+    }
     clearCache();
     if (m_versionProbe) {
         // A cursor may outlive the connection; it then finds no statement to release.
@@ -999,7 +1066,20 @@ void LocalSession::beginWrite()
 {
     if (m_inTransaction)
         return;
-    execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_state) {
+        // Another session's transaction may hold the file: the wait shows in V$SESSION and V$LOCK.
+        m_state->waitStarted();
+        try {
+            execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const EngineError &) {
+            m_state->waitEnded(true);
+            throw;
+        }
+        m_state->waitEnded(false);
+        m_state->transactionStarted();
+    } else {
+        execSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    }
     m_inTransaction = true;
     m_transactionVersion = dataVersion();
 }
@@ -1007,10 +1087,21 @@ void LocalSession::beginWrite()
 void LocalSession::commit()
 {
     checkAlive();
+    const std::shared_ptr<SessionState> state = m_state;
+    std::unique_lock<std::recursive_timed_mutex> call;
+    if (state) {
+        call = std::unique_lock(state->callLock);
+        checkKilled();
+    }
     if (!m_inTransaction)
         return;
     execSql(m_db, QStringLiteral("COMMIT"));
     m_inTransaction = false;
+    if (state) {
+        state->transactionEnded(true);
+        if (state->endAfterTransaction && m_instance->registry())
+            m_instance->registry()->endAfterTransaction(state);
+    }
     m_savepoints.clear();
     clearTransactionTemporaries();
 }
@@ -1018,10 +1109,21 @@ void LocalSession::commit()
 void LocalSession::rollback()
 {
     checkAlive();
+    const std::shared_ptr<SessionState> state = m_state;
+    std::unique_lock<std::recursive_timed_mutex> call;
+    if (state) {
+        call = std::unique_lock(state->callLock);
+        checkKilled();
+    }
     if (!m_inTransaction)
         return;
     execSql(m_db, QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
+    if (state) {
+        state->transactionEnded(false);
+        if (state->endAfterTransaction && m_instance->registry())
+            m_instance->registry()->endAfterTransaction(state);
+    }
     m_savepoints.clear();
 }
 
@@ -1265,6 +1367,71 @@ EngineError LocalSession::mapConstraintError(const EngineError &e, Statement::Ki
 std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     checkAlive();
+    const std::shared_ptr<SessionState> state = m_state;
+    if (!state)
+        return executeCall(sql, binds, rows);
+    // The call is the session's for its whole length: a kill waits for it, then rolls back.
+    std::unique_lock call(state->callLock);
+    checkKilled();
+    ++m_callNumber;
+    m_callRows = -1;
+    m_callLockObject = 0;
+    m_callLockMode = 0;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::unique_ptr<EngineCursor> cursor;
+    try {
+        cursor = executeCall(sql, binds, rows);
+    } catch (const EngineError &) {
+        state->callEnded(elapsed(), -1, 0, 0);
+        checkKilled(); // a call broken off by a kill reports the kill
+        throw;
+    }
+    state->callEnded(elapsed(), m_callRows, m_callLockObject, m_callLockMode);
+    return cursor;
+}
+
+void LocalSession::trackStatement(const std::shared_ptr<SqlEntry> &sql)
+{
+    if (m_state)
+        m_state->callStarted(sql);
+}
+
+// A session killed by another: its work is undone, its connection closed, and its call fails.
+void LocalSession::checkKilled()
+{
+    if (!m_state || !m_state->killed)
+        return;
+    logout();
+    fail(28, QStringLiteral("your session has been killed"));
+}
+
+std::shared_ptr<const Snapshot> LocalSession::dynamicSnapshot()
+{
+    SessionRegistry *registry = m_instance ? m_instance->registry() : nullptr;
+    if (!registry || !m_state)
+        return nullptr;
+    // The views read in one call see one moment.
+    if (!m_snapshot || m_snapshotCall != m_callNumber) {
+        m_snapshot = std::make_shared<const Snapshot>(registry->snapshot(m_state.get()));
+        m_snapshotCall = m_callNumber;
+    }
+    return m_snapshot;
+}
+
+void LocalSession::alterSystem(const Statement &st)
+{
+    if (!m_catalog->hasSystemPrivilege(QStringLiteral("ALTER SYSTEM")))
+        fail(1031, QStringLiteral("insufficient privileges"));
+    SessionRegistry *registry = m_instance->registry();
+    if (registry && m_state)
+        registry->alterSystem(*m_state, st.words);
+}
+
+std::unique_ptr<EngineCursor> LocalSession::executeCall(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
+{
     if (rows)
         *rows = 0;
     m_interrupted = false;
@@ -1272,10 +1439,21 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     if (m_versionProbe)
         m_versionProbe->release(); // an earlier cursor never fetched: its snapshot is not ours
     bool held = false;
-    if (auto hit = cached(sql, &held))
+    if (auto hit = cached(sql, &held)) {
+        trackStatement(hit->sql);
         return runCached(hit, binds, rows, held);
+    }
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
+    if (st.kind != Statement::Query && st.kind != Statement::Insert && st.kind != Statement::Update && st.kind != Statement::Delete
+        && st.kind != Statement::Merge) {
+        // Statements outside the cache enter the shared SQL area each time; transaction
+        // control stays out of it, as in Oracle.
+        SessionRegistry *registry = m_instance->registry();
+        const bool control = st.kind == Statement::Commit || st.kind == Statement::Rollback || st.kind == Statement::Savepoint
+            || st.kind == Statement::SetTransaction;
+        trackStatement(registry && m_state && !control ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
+    }
 
     switch (st.kind) {
     case Statement::Query:
@@ -1306,17 +1484,25 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     case Statement::SetTransaction:
         return nullptr;
     case Statement::LockTable: {
-        if (!m_catalog->findRelation(st.target.owner, st.target.name))
+        const auto relation = m_catalog->findRelation(st.target.owner, st.target.name);
+        if (!relation)
             fail(942, QStringLiteral("table or view does not exist"));
         beginWrite();
+        // The TM lock's mode, from the words before MODE.
+        const QString text = st.text.toUpper().simplified();
+        m_callLockObject = relation->objectId;
+        m_callLockMode = text.contains(QLatin1String("SHARE ROW EXCLUSIVE")) ? 5
+            : text.contains(QLatin1String("ROW EXCLUSIVE"))                  ? 3
+            : text.contains(QLatin1String("EXCLUSIVE"))                      ? 6
+            : text.contains(QLatin1String("ROW SHARE")) || text.contains(QLatin1String("SHARE UPDATE")) ? 2
+                                                                             : 4;
         return nullptr;
     }
     case Statement::AlterSession:
         alterSession(st);
         return nullptr;
     case Statement::AlterSystem:
-        if (!m_catalog->hasSystemPrivilege(QStringLiteral("ALTER SYSTEM")))
-            fail(1031, QStringLiteral("insufficient privileges"));
+        alterSystem(st);
         return nullptr;
     case Statement::ExplainPlan:
         explainPlan(st);
@@ -1395,6 +1581,13 @@ std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const 
         entry->stmts.push_back(prepare(m_db, text));
         entry->indexes.push_back(parameterIndexes(entry->stmts.back(), entry->translation.binds));
     }
+    if (SessionRegistry *registry = m_instance->registry(); registry && m_state) {
+        const int command = st->kind == Statement::Query ? 3 : st->kind == Statement::Insert ? 2 : st->kind == Statement::Update ? 6
+            : st->kind == Statement::Delete                                                                          ? 7
+                                                                                                                     : 189;
+        entry->sql = registry->parse(*m_state, sql, command, entry->translation.sql);
+    }
+    trackStatement(entry->sql);
     if (m_cache.size() >= 256)
         m_cache.clear();
     m_cache.insert(sql, entry);
@@ -1410,6 +1603,7 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
         copy->kind = entry->kind;
         copy->translation = entry->translation;
         copy->dataVersion = entry->dataVersion;
+        copy->sql = entry->sql;
         for (const QString &text : entry->translation.sql) {
             copy->stmts.push_back(prepare(m_db, text));
             copy->indexes.push_back(parameterIndexes(copy->stmts.back(), copy->translation.binds));
@@ -1427,7 +1621,7 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
                 m_versionProbe->release();
             throw;
         }
-        return std::make_unique<LocalCursor>(m_db, entry, held ? m_versionProbe : nullptr);
+        return std::make_unique<LocalCursor>(m_db, entry, held ? m_versionProbe : nullptr, m_state);
     }
     beginWrite();
     // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
@@ -1462,6 +1656,11 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
     }
     if (rows)
         *rows = total;
+    m_callRows = total;
+    if (t.target) {
+        m_callLockObject = t.target->objectId;
+        m_callLockMode = 3;
+    }
     return nullptr;
 }
 
@@ -1517,12 +1716,16 @@ void LocalSession::runDdl(const Statement &st)
         }
         execSql(m_db, QStringLiteral("COMMIT"));
         m_inTransaction = false;
+        if (m_state)
+            m_state->transactionEnded(true);
     } catch (...) {
         try {
             execSql(m_db, QStringLiteral("ROLLBACK"));
         } catch (const EngineError &) {
         }
         m_inTransaction = false;
+        if (m_state)
+            m_state->transactionEnded(false);
         m_catalog->invalidate();
         throw;
     }
@@ -1563,8 +1766,17 @@ void LocalSession::alterSession(const Statement &st)
                    || s.name.startsWith(QLatin1String("OPTIMIZER_")) || s.name == QLatin1String("EVENTS")) {
             if (s.name == QLatin1String("NLS_CURRENCY"))
                 m_env.nlsCurrency = v;
-        } else {
+        } else if (!findParameter(s.name.toLower())) {
             fail(2248, QStringLiteral("invalid option for ALTER SESSION"));
+        }
+        // A parameter of V$PARAMETER: checked (ORA-02095 when only the system may change it)
+        // and shown with the session's value.
+        if (const ParameterDef *def = findParameter(s.name.toLower())) {
+            SessionRegistry *registry = m_instance->registry();
+            if (registry && m_state)
+                registry->alterSessionParameter(*m_state, s.name, v);
+            else if (!def->sessionModifiable)
+                fail(2095, QStringLiteral("specified initialization parameter cannot be modified"));
         }
     }
 }
@@ -1711,7 +1923,7 @@ void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
             // Sleep in slices so a break from another thread ends the wait at once.
             const qint64 until = QDateTime::currentMSecsSinceEpoch() + qint64(secs * 1000);
             while (QDateTime::currentMSecsSinceEpoch() < until) {
-                if (m_interrupted)
+                if (m_interrupted || (m_state && m_state->killed))
                     fail(1013, QStringLiteral("user requested cancel of current operation"));
                 QThread::msleep(10);
             }

@@ -27,7 +27,11 @@ struct sqlite3_stmt;
 namespace engine {
 
 class LocalSession;
+class SessionRegistry;
 struct PreparedEntry;
+struct SessionState;
+struct Snapshot;
+struct SqlEntry;
 struct VersionProbe;
 
 class LocalInstance
@@ -47,6 +51,9 @@ public:
     QVariant lastNumber(const QString &key); // the next number a fresh cache would start at
     static QStringList splitSeedScript(const QString &script);
 
+    // The shared state behind the dynamic views; null when the companion file cannot be opened.
+    SessionRegistry *registry() const { return m_registry.get(); }
+
 private:
     explicit LocalInstance(const QString &path);
     void create();
@@ -59,6 +66,7 @@ private:
         bool valid = false;
     };
     QHash<QString, Cached> m_seqCache;
+    std::unique_ptr<SessionRegistry> m_registry;
 };
 
 struct EngineBind {
@@ -129,6 +137,14 @@ private:
     std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
         std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
     void clearCache();
+    // The dynamic views' side of a session: its entry in the instance's registry, the statement
+    // of the running call, kills.
+    std::unique_ptr<EngineCursor> executeCall(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
+    void trackStatement(const std::shared_ptr<SqlEntry> &sql);
+    void checkKilled();
+    void endKilled();
+    std::shared_ptr<const Snapshot> dynamicSnapshot();
+    void alterSystem(const Statement &st);
 
     std::shared_ptr<LocalInstance> m_instance;
     sqlite3 *m_db = nullptr;
@@ -146,6 +162,13 @@ private:
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     std::shared_ptr<VersionProbe> m_versionProbe;
     qint64 m_transactionVersion = -1;
+    std::shared_ptr<SessionState> m_state;
+    qint64 m_callNumber = 0;
+    qint64 m_snapshotCall = -1;
+    std::shared_ptr<const Snapshot> m_snapshot;
+    qint64 m_callRows = -1;       // rows the call's DML changed
+    qint64 m_callLockObject = 0; // the table it locked, and how
+    int m_callLockMode = 0;
 };
 
 } // namespace engine

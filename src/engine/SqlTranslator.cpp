@@ -528,6 +528,18 @@ static void chain(const Expr &e, QLatin1String op, std::vector<const Expr *> &op
 Frag Translator::binary(const Expr &e, Scope &scope)
 {
     const QString &op = e.op;
+    // (a, b) = (SELECT x, y ...): a row compared with a query of as many columns.
+    if ((op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=")) && e.args.size() == 2
+        && e.args[0]->kind == Expr::Row && e.args[1]->kind == Expr::Subquery) {
+        const Frag row = expression(*e.args[0], scope);
+        QList<ResultColumn> cols;
+        const QString sub = query(*e.args[1]->select, &scope, &cols);
+        if (size_t(cols.size()) != e.args[0]->args.size())
+            fail(size_t(cols.size()) < e.args[0]->args.size() ? 947 : 913,
+                 size_t(cols.size()) < e.args[0]->args.size() ? QStringLiteral("not enough values") : QStringLiteral("too many values"));
+        return Frag{row.sql + (op == QLatin1String("=") ? QStringLiteral(" = (") : QStringLiteral(" <> (")) + sub + QLatin1Char(')'),
+                    numberType(), row.aggregate};
+    }
     if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
         std::vector<const Expr *> operands;
         QStringList operators;
