@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace engine {
 
 QString quoteIdent(const QString &name)
@@ -96,7 +98,48 @@ private:
     Frag column(const Expr &e, Scope &scope);
     Frag function(const Expr &e, Scope &scope);
     Frag binary(const Expr &e, Scope &scope);
-    QString condition(const Expr &e, Scope &scope) { return expression(e, scope).sql; }
+    QString condition(const Expr &e, Scope &scope)
+    {
+        requireCondition(e);
+        return expression(e, scope).sql;
+    }
+    // Where a condition must stand, a bare expression (a column, a function's value) is
+    // ORA-00920, as in Oracle, rather than a test of its truth as SQLite would make it.
+    static void requireCondition(const Expr &e)
+    {
+        switch (e.kind) {
+        case Expr::Binary:
+            if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
+                for (const auto &a : e.args)
+                    requireCondition(*a);
+                return;
+            }
+            if (e.op == QLatin1String("=") || e.op == QLatin1String("<>") || e.op == QLatin1String("!=") || e.op == QLatin1String("<")
+                || e.op == QLatin1String(">") || e.op == QLatin1String("<=") || e.op == QLatin1String(">="))
+                return;
+            break;
+        case Expr::Unary:
+            if (e.op == QLatin1String("NOT")) {
+                requireCondition(*e.args[0]);
+                return;
+            }
+            break;
+        case Expr::IsNull:
+        case Expr::Like:
+        case Expr::In:
+        case Expr::Between:
+        case Expr::Exists:
+        case Expr::Quantified:
+            return;
+        case Expr::Function:
+            if (e.text == QLatin1String("REGEXP_LIKE") || e.text == QLatin1String("LNNVL"))
+                return;
+            break;
+        default:
+            break;
+        }
+        fail(920, QStringLiteral("invalid relational operator"));
+    }
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const QList<ResultColumn> *outputs);
     QString overClause(const Expr::Over &over, Scope &scope);
     QString headingOf(const Expr &e) const;
@@ -1311,9 +1354,22 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     if (aggregate || !groupSql.isEmpty()) {
         // A grouped query may name a column outside an aggregate only as (part of) a GROUP BY
         // expression; SQLite would quietly take any row's value, Oracle refuses.
-        auto check = [&](const Expr &e) {
+        // An expression passes when it is a GROUP BY expression, or is built only of such
+        // expressions, aggregates and constants: TO_NUMBER(TO_CHAR(d, 'hh24')) under GROUP BY
+        // TO_CHAR(d, 'hh24').
+        std::function<void(const Expr &)> check = [&](const Expr &e) {
             if (groupSql.contains(expression(e, scope).sql))
                 return;
+            if ((e.kind == Expr::Function || e.kind == Expr::Binary || e.kind == Expr::Unary || e.kind == Expr::Case
+                 || e.kind == Expr::Cast)
+                && !(e.kind == Expr::Function && isAggregateName(e.text)) && !e.over) {
+                for (const auto &a : e.args)
+                    if (a)
+                        check(*a);
+                if (e.elseExpr)
+                    check(*e.elseExpr);
+                return;
+            }
             std::vector<const Expr *> bare;
             collectBareColumns(&e, bare);
             for (const Expr *c : bare) {

@@ -273,6 +273,12 @@ TEST_F(LocalDb, ErrorsCarryOracleCodes)
         {"select ename, count(*) from emp", 937},
         {"select deptno, job, count(*) from emp group by deptno", 979},
         {"select * from emp group by deptno", 979},
+        {"select ename from emp where ename and deptno = 10", 920},
+        {"select ename from emp where sal", 920},
+        {"select ename from emp e join dept d on d.deptno", 920},
+        {"select to_number(to_char(hiredate, 'yyyy')) from emp group by to_char(hiredate, 'yyyy')", 0},
+        {"select upper(job) || '-' || count(*) from emp group by job", 0},
+        {"select upper(ename) from emp group by job", 979},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code) << c.sql;
