@@ -67,6 +67,10 @@ QString feedback(const QString &statement, qint64 rows)
         return QStringLiteral("Table truncated.");
     if (first == QLatin1String("LOCK"))
         return QStringLiteral("Table(s) Locked.");
+    if (first == QLatin1String("RENAME"))
+        return QStringLiteral("Table renamed.");
+    if (first == QLatin1String("ANALYZE"))
+        return second == QLatin1String("INDEX") ? QStringLiteral("Index analyzed.") : QStringLiteral("Table analyzed.");
     if (first == QLatin1String("SET") && second == QLatin1String("TRANSACTION"))
         return QStringLiteral("Transaction set.");
     if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE"))

@@ -202,7 +202,8 @@ CREATE TABLE "vm$sequences" (
   cycle_flag TEXT, order_flag TEXT, cache_size INTEGER, start_with REAL);
 CREATE TABLE "vm$synonyms" (object_id INTEGER, owner TEXT, synonym_name TEXT, table_owner TEXT, table_name TEXT, db_link TEXT,
   PRIMARY KEY (owner, synonym_name));
-CREATE TABLE "vm$views" (object_id INTEGER PRIMARY KEY, owner TEXT, view_name TEXT, text TEXT, read_only TEXT, check_option TEXT);
+CREATE TABLE "vm$views" (object_id INTEGER PRIMARY KEY, owner TEXT, view_name TEXT, text TEXT, read_only TEXT, check_option TEXT,
+  create_text TEXT);
 CREATE TABLE "vm$sys_privs" (grantee TEXT, privilege TEXT, admin_option TEXT, PRIMARY KEY (grantee, privilege));
 CREATE TABLE "vm$role_privs" (grantee TEXT, granted_role TEXT, admin_option TEXT, default_role TEXT DEFAULT 'YES',
   PRIMARY KEY (grantee, granted_role));
@@ -446,10 +447,14 @@ std::optional<RelationInfo> LocalCatalog::relationByName(const QString &owner, c
         c.defaultSql = cols.text(3);
         r.columns << c;
     }
-    if (r.kind == RelationInfo::View)
+    if (r.kind == RelationInfo::View) {
         r.readOnly = queryValue(m_db, QStringLiteral("SELECT read_only FROM \"vm$views\" WHERE object_id = ?"), {r.objectId})
                          .toString()
             == QLatin1String("Y");
+        if (queryValue(m_db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {r.objectId}).toString()
+            == QLatin1String("INVALID"))
+            fail(4063, QStringLiteral("view \"%1\".\"%2\" has errors").arg(owner, name));
+    }
     if (temporary) {
         // A global temporary table: each session has its own rows, in a temporary table of its
         // own connection made the first time the session names it.
@@ -1339,7 +1344,38 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         fail(955, QStringLiteral("name is already used by an existing object"));
     if (!existing.isValid())
         requireFreeName(owner, cv.name.name);
-    Translation t = translateQuery(*cv.select, *this, sourceText);
+    m_relations.clear();
+    Translation t;
+    try {
+        t = translateQuery(*cv.select, *this, sourceText);
+    } catch (const EngineError &e) {
+        // FORCE: the view is made all the same, INVALID, to be compiled once what it reads exists.
+        if (!cv.force || (e.code() != 942 && e.code() != 904 && e.code() != 4063))
+            throw;
+        const QString storage = owner + QLatin1Char('.') + cv.name.name;
+        qint64 id;
+        if (existing.isValid()) {
+            id = existing.toLongLong();
+            exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdent(storage)));
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$views\" WHERE object_id = ?")).bindAll(id).run();
+        } else {
+            id = newObjectId();
+            recordObject(id, owner, cv.name.name, QStringLiteral("VIEW"));
+        }
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID', last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option, create_text) "
+                                     "VALUES (?,?,?,?,?,?,?)"))
+            .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
+                     cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
+            .run();
+        m_relations.clear();
+        return;
+    }
+    QList<qint64> readsFrom;
+    for (const RelationInfo &r : std::as_const(m_relations))
+        if ((r.kind == RelationInfo::Table || r.kind == RelationInfo::View) && r.objectId > 0)
+            readsFrom << r.objectId;
     if (!t.binds.isEmpty())
         fail(1027, QStringLiteral("bind variables not allowed for data definition operations"));
     if (!cv.columns.isEmpty()) {
@@ -1386,10 +1422,17 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
             .bind(8, type.sqlText())
             .run();
     }
-    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" VALUES (?,?,?,?,?,?)"))
+    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option, create_text) "
+                                 "VALUES (?,?,?,?,?,?,?)"))
         .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
-                 cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"))
+                 cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
         .run();
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$object_deps\" WHERE object_id = ?")).bind(1, id).run();
+    for (qint64 ref : std::as_const(readsFrom))
+        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$object_deps\" (object_id, referenced_id) VALUES (?, ?)")).bindAll(id, ref).run();
+    // Views on this one were made against its old shape.
+    if (existing.isValid())
+        invalidateDependents(id);
     m_relations.clear();
 }
 
@@ -1687,6 +1730,8 @@ void LocalCatalog::drop(const DropStatement &d)
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$comments\" WHERE owner = ? AND table_name = ?")).bindAll(owner, name).run();
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE owner = ? AND table_name = ?")).bindAll(owner, name).run();
     }
+    invalidateDependents(id.toLongLong());
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$object_deps\" WHERE object_id = ? OR referenced_id = ?")).bindAll(id, id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
     // Partitions of the table and of its indexes.
@@ -2079,6 +2124,7 @@ void LocalCatalog::dropColumns(const RelationInfo &rel, const QStringList &names
             .bindAll(rel.owner, rel.name, name)
             .run();
     }
+    invalidateDependents(rel.objectId);
     // Column numbers close up, as Oracle shows them after a drop.
     exec(QStringLiteral("UPDATE \"vm$columns\" SET column_id = -column_id WHERE object_id = %1").arg(rel.objectId));
     exec(QStringLiteral("UPDATE \"vm$columns\" SET column_id = (SELECT count(*) FROM \"vm$columns\" c2 WHERE c2.object_id = \"vm$columns\".object_id "
@@ -2220,7 +2266,11 @@ void upgradeCatalog(sqlite3 *db)
         "last_analyzed TEXT);"
         "CREATE INDEX IF NOT EXISTS \"vm$partitions_object\" ON \"vm$partitions\" (object_id);"
         "CREATE TABLE IF NOT EXISTS \"vm$table_stats\" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER, "
-        "empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);"));
+        "empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);"
+        "CREATE TABLE IF NOT EXISTS \"vm$object_deps\" (object_id INTEGER, referenced_id INTEGER, PRIMARY KEY (object_id, referenced_id));"));
+    // Columns later builds added to catalog tables of earlier ones.
+    if (!queryValue(db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'create_text'")).isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN create_text TEXT"));
 }
 
 void LocalCatalog::recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec, const OptionList &defaults,
@@ -2524,6 +2574,102 @@ void LocalCatalog::analyze(const QString &kind, const ObjectName &name, const QS
     SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$table_stats\" VALUES (?,?,?,?,?,?,?)"))
         .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, now())
         .run();
+}
+
+void LocalCatalog::rename(const QString &from, const QString &to)
+{
+    const QString owner = currentSchema();
+    SqlStmt obj(m_db, QStringLiteral("SELECT object_id, object_type FROM \"vm$objects\" WHERE owner = ? AND object_name = ? "
+                                     "AND object_type IN ('TABLE', 'VIEW', 'SEQUENCE', 'SYNONYM')"));
+    obj.bindAll(owner, from);
+    if (!obj.step())
+        fail(4043, QStringLiteral("object %1 does not exist").arg(from));
+    const qint64 id = obj.integer(0);
+    const QString type = obj.text(1);
+    if (type == QLatin1String("TABLE")) {
+        AlterTable at;
+        at.table.name = from;
+        at.action = AlterTable::RenameTo;
+        at.names << to;
+        alterTable(at);
+        return;
+    }
+    requireFreeName(owner, to);
+    if (type == QLatin1String("VIEW")) {
+        const QString oldKey = owner + QLatin1Char('.') + from, newKey = owner + QLatin1Char('.') + to;
+        const QString sql = queryValue(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {oldKey}).toString();
+        if (!sql.isEmpty()) {
+            exec(QStringLiteral("DROP VIEW %1").arg(quoteIdent(oldKey)));
+            QString renamed = sql;
+            renamed.replace(renamed.indexOf(quoteIdent(oldKey)), quoteIdent(oldKey).size(), quoteIdent(newKey));
+            exec(renamed);
+        }
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$views\" SET view_name = ? WHERE object_id = ?")).bindAll(to, id).run();
+    } else if (type == QLatin1String("SEQUENCE")) {
+        // The numbers handed out so far stay handed out: the renamed sequence goes on from there.
+        const QString oldKey = owner + QLatin1Char('.') + from;
+        const QVariant next = m_session.m_instance->lastNumber(oldKey);
+        if (next.isValid())
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$sequences\" SET start_with = ? WHERE object_id = ?")).bindAll(next, id).run();
+        m_session.m_instance->dropSequenceCache(oldKey);
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$sequences\" SET sequence_name = ? WHERE object_id = ?")).bindAll(to, id).run();
+    } else {
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$synonyms\" SET synonym_name = ? WHERE owner = ? AND synonym_name = ?")).bindAll(to, owner, from).run();
+    }
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(to, now(), id).run();
+    m_relations.clear();
+}
+
+void LocalCatalog::invalidateDependents(qint64 objectId)
+{
+    QList<qint64> todo{objectId};
+    QSet<qint64> done;
+    while (!todo.isEmpty()) {
+        const qint64 id = todo.takeFirst();
+        SqlStmt deps(m_db, QStringLiteral("SELECT d.object_id FROM \"vm$object_deps\" d JOIN \"vm$objects\" o ON o.object_id = d.object_id "
+                                          "WHERE d.referenced_id = ? AND o.object_type = 'VIEW'"));
+        deps.bind(1, id);
+        QList<qint64> views;
+        while (deps.step())
+            views << deps.integer(0);
+        for (qint64 v : std::as_const(views)) {
+            if (done.contains(v))
+                continue;
+            done.insert(v);
+            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID' WHERE object_id = ?")).bind(1, v).run();
+            todo << v;
+        }
+    }
+    m_relations.clear();
+}
+
+void LocalCatalog::alterView(const ObjectName &view, bool compile)
+{
+    const QString owner = ownerOf(view);
+    SqlStmt st(m_db, QStringLiteral("SELECT v.object_id, v.create_text FROM \"vm$views\" v WHERE v.owner = ? AND v.view_name = ?"));
+    st.bindAll(owner, view.name);
+    if (!st.step())
+        fail(942, QStringLiteral("table or view does not exist"));
+    if (owner != m_session.env().user && !hasSystemPrivilege(QStringLiteral("ALTER ANY TABLE")))
+        fail(1031, QStringLiteral("insufficient privileges"));
+    const qint64 id = st.integer(0);
+    const QString text = st.text(1);
+    if (!compile)
+        return;
+    if (text.isEmpty()) {
+        // A view made by an older build: its query text is all there is; it stays as it is.
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+        return;
+    }
+    // Compiling makes the view anew from its own statement, as CREATE OR REPLACE FORCE would.
+    Statement again = parseStatement(text);
+    if (again.kind != Statement::CreateView || !again.createView)
+        fail(4063, QStringLiteral("view \"%1\".\"%2\" has errors").arg(owner, view.name));
+    again.createView->orReplace = true;
+    again.createView->force = true;
+    createView(*again.createView, text);
+    if (queryValue(m_db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {id}).toString() == QLatin1String("INVALID"))
+        fail(24344, QStringLiteral("success with compilation error"));
 }
 
 } // namespace engine

@@ -60,6 +60,10 @@ public:
     void drop(const DropStatement &d);
     void comment(const CommentStatement &c);
     void truncate(const ObjectName &table);
+    void rename(const QString &from, const QString &to);
+    void alterView(const ObjectName &view, bool compile);
+    // Views that read a relation become INVALID when it goes or changes its columns.
+    void invalidateDependents(qint64 objectId); // RENAME: a table, view, sequence or private synonym of the current schema
     // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
     void analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
 

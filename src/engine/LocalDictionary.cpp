@@ -429,7 +429,7 @@ void addView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &co
             .bind(8, t.sqlText())
             .run();
     }
-    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$views\" VALUES (?, 'SYS', ?, ?, 'Y', 'N')")).bindAll(id, name, sql).run();
+    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option) VALUES (?, 'SYS', ?, ?, 'Y', 'N')")).bindAll(id, name, sql).run();
     if (publicAccess)
         SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$tab_privs\" VALUES ('PUBLIC', 'SYS', ?, 'SYS', 'SELECT', 'NO')")).bindAll(name).run();
     for (const QString &syn : synonyms) {

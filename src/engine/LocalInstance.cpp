@@ -1705,6 +1705,12 @@ void LocalSession::runDdl(const Statement &st)
         case Statement::Comment:
             m_catalog->comment(*st.comment);
             break;
+        case Statement::AlterView:
+            m_catalog->alterView(st.target, st.words.value(0) == QLatin1String("COMPILE"));
+            break;
+        case Statement::Rename:
+            m_catalog->rename(st.target.name, st.words.value(0));
+            break;
         case Statement::Analyze:
             m_catalog->analyze(st.words.value(0), st.target, st.savepoint, st.words.value(1));
             break;

@@ -2147,6 +2147,20 @@ Statement Parser::alterStatement()
         st.createSequence = s;
         return st;
     }
+    if (acceptWord("VIEW")) {
+        // ALTER VIEW v COMPILE, and the constraint clauses of a view, accepted and recorded.
+        st.kind = Statement::AlterView;
+        st.target = objectName();
+        if (acceptWord("COMPILE")) {
+            st.words << QStringLiteral("COMPILE");
+        } else if (word("ADD") || word("MODIFY") || word("DROP")) {
+            while (!atEnd() && !op(";"))
+                st.words << next().str();
+        } else {
+            fail(922, QStringLiteral("missing or invalid option"));
+        }
+        return st;
+    }
     if (acceptWord("TABLE")) {
         auto at = std::make_shared<engine::AlterTable>();
         at->table = objectName();
@@ -2593,10 +2607,34 @@ Statement Parser::parse()
         st.kind = Statement::LockTable;
         st.target = objectName();
         expectWord("IN");
-        while (!atEnd() && !word("MODE"))
-            ++m_i;
+        // ROW SHARE, ROW EXCLUSIVE, SHARE UPDATE, SHARE, SHARE ROW EXCLUSIVE, EXCLUSIVE
+        if (acceptWord("ROW")) {
+            if (!acceptWord("SHARE"))
+                expectWord("EXCLUSIVE");
+        } else if (acceptWord("SHARE")) {
+            if (acceptWord("ROW"))
+                expectWord("EXCLUSIVE");
+            else
+                acceptWord("UPDATE");
+        } else if (!acceptWord("EXCLUSIVE")) {
+            fail(905, QStringLiteral("missing keyword"));
+        }
         expectWord("MODE");
-        acceptWord("NOWAIT");
+        if (!acceptWord("NOWAIT") && acceptWord("WAIT"))
+            integerValue();
+    } else if (w == QLatin1String("RENAME")) {
+        // RENAME old TO new: objects of the current schema only.
+        ++m_i;
+        st.kind = Statement::Rename;
+        const ObjectName from = objectName();
+        if (!from.owner.isEmpty())
+            fail(1765, QStringLiteral("specifying owner's name of the table is not allowed"));
+        expectWord("TO");
+        const ObjectName to = objectName();
+        if (!to.owner.isEmpty())
+            fail(1765, QStringLiteral("specifying owner's name of the table is not allowed"));
+        st.target = from;
+        st.words << to.name;
     } else if (w == QLatin1String("TRUNCATE")) {
         ++m_i;
         expectWord("TABLE");

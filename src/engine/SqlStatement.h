@@ -188,7 +188,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView,
     };
     Kind kind = Query;
     QString text; // the statement as given
