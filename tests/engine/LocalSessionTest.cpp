@@ -618,10 +618,11 @@ TEST_F(LocalDb, MergeInsertSelectViewsAndSynonyms)
     s->execute(QStringLiteral("grant select on dept to hr"));
     auto hr = connect(QStringLiteral("HR"), QStringLiteral("HR"));
     EXPECT_EQ(value(*hr, QStringLiteral("select count(*) from everyone_dept")), QStringLiteral("4"));
-    // A view whose table is gone fails when it is used, not before.
+    // A view whose table is gone is INVALID and fails when it is used, as Oracle's does.
     s->execute(QStringLiteral("drop synonym staff"));
     s->execute(QStringLiteral("drop table emp_copy"));
-    EXPECT_EQ(errorCode(*s, QStringLiteral("select * from rich")), 942);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("select * from rich")), 4063);
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'RICH'")), QStringLiteral("INVALID"));
     s->execute(QStringLiteral("drop view rich"));
     system->execute(QStringLiteral("drop public synonym everyone_dept"));
     EXPECT_EQ(errorCode(*hr, QStringLiteral("select count(*) from everyone_dept")), 942);
