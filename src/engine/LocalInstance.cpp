@@ -2,6 +2,7 @@
 // transaction semantics, sequences, DBMS_OUTPUT and EXPLAIN PLAN.
 #include "engine/LocalInstance.h"
 
+#include "engine/CodeDdl.h"
 #include "engine/LocalCatalog.h"
 #include "engine/LocalDictionary.h"
 #include "engine/SqlLexer.h"
@@ -1420,6 +1421,7 @@ void LocalSession::runDdl(const Statement &st)
     commit();
     clearCache();
     beginWrite();
+    std::optional<EngineError> warning; // stored with compilation errors: reported once committed
     try {
         switch (st.kind) {
         case Statement::CreateTable:
@@ -1458,6 +1460,9 @@ void LocalSession::runDdl(const Statement &st)
         case Statement::Truncate:
             m_catalog->truncate(st.target);
             break;
+        case Statement::CodeDdl:
+            warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);
+            break;
         default:
             fail(900, QStringLiteral("invalid SQL statement"));
         }
@@ -1473,6 +1478,8 @@ void LocalSession::runDdl(const Statement &st)
         throw;
     }
     m_catalog->invalidate();
+    if (warning)
+        throw *warning;
 }
 
 void LocalSession::alterSession(const Statement &st)

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct CodeDdl; // stored code, types, triggers, clusters: CodeDdl.h
+
 struct ConstraintDef {
     enum Kind { PrimaryKey, Unique, Check, ForeignKey, NotNull };
     Kind kind = Check;
@@ -157,7 +159,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block,
+        AlterSession, AlterSystem, ExplainPlan, Block, CodeDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -176,6 +178,7 @@ struct Statement {
     std::shared_ptr<GrantStatement> grant;
     std::shared_ptr<DropStatement> drop;
     std::shared_ptr<CommentStatement> comment;
+    std::shared_ptr<engine::CodeDdl> codeDdl;
     ObjectName target; // TRUNCATE, LOCK TABLE
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET
