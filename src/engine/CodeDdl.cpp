@@ -567,6 +567,17 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
         t.plsType = base;
         return t;
     }
+    // Parameters and returns take character types without a length.
+    static const QHash<QString, QString> unconstrained = {
+        {QStringLiteral("VARCHAR2"), QStringLiteral("VARCHAR2")}, {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR2")},
+        {QStringLiteral("NVARCHAR2"), QStringLiteral("NVARCHAR2")}, {QStringLiteral("CHAR"), QStringLiteral("CHAR")},
+        {QStringLiteral("NCHAR"), QStringLiteral("NCHAR")},        {QStringLiteral("RAW"), QStringLiteral("RAW")},
+    };
+    if (auto it = unconstrained.constFind(up); it != unconstrained.constEnd()) {
+        t.dataType = *it;
+        t.plsType = up;
+        return t;
+    }
     const OraType ot = parseOraType(up);
     if (ot.kind != OraType::Unknown) {
         t.dataType = ot.name();
@@ -627,7 +638,8 @@ TypeInfo readType(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner
 
 const QSet<QString> &parameterStops()
 {
-    static const QSet<QString> s = {QStringLiteral("DEFAULT")};
+    static const QSet<QString> s = {QStringLiteral("DEFAULT"), QStringLiteral("IS"), QStringLiteral("AS"), QStringLiteral("BEGIN"),
+                                    QStringLiteral("RETURN")};
     return s;
 }
 
@@ -1710,7 +1722,16 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
     if (trigger) {
         // The description keeps the name as written, owner included, up to the WHEN clause.
         const auto &t = lx.tokens();
-        const QString description = d.text.mid(t[ownerToken].pos, t[head.descriptionEnd].pos - t[ownerToken].pos);
+        // Blanks before the WHEN clause or the body are cut to the head's own line break, so a
+        // script rebuilt from the dictionary does not grow by an empty line at each round.
+        QString description = d.text.mid(t[ownerToken].pos, t[head.descriptionEnd].pos - t[ownerToken].pos);
+        const QString tail = description.mid(QStringView(description).trimmed().size()); // it starts with the name
+        while (!description.isEmpty() && description.back().isSpace())
+            description.chop(1);
+        if (tail.contains(QLatin1String("\r\n")))
+            description += QStringLiteral("\r\n");
+        else if (tail.contains(QLatin1Char('\n')))
+            description += QLatin1Char('\n');
         QStringList refs;
         refs << QStringLiteral("NEW AS ") + head.newName.toUpper() << QStringLiteral("OLD AS ") + head.oldName.toUpper();
         if (!head.nestedColumn.isEmpty())

@@ -506,27 +506,46 @@ void LocalInstance::create()
 
 QStringList LocalInstance::splitSeedScript(const QString &script)
 {
-    // The seed scripts hold plain SQL statements ended by ";" outside quotes.
+    // The seed scripts hold SQL statements ended by ";" outside quotes, and stored code
+    // (CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TYPE, TRIGGER), which keeps its own
+    // semicolons and comments and runs to a line holding only "/".
+    static const QRegularExpression storedCode(
+        QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?((NON)?EDITIONABLE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE|TRIGGER)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
-    bool quote = false;
-    for (int i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        if (!quote && c == QLatin1Char('-') && i + 1 < script.size() && script[i + 1] == QLatin1Char('-')) {
-            while (i < script.size() && script[i] != QLatin1Char('\n'))
-                ++i;
-            cur += QLatin1Char('\n');
-            continue;
-        }
-        if (c == QLatin1Char('\''))
-            quote = !quote;
-        if (c == QLatin1Char(';') && !quote) {
-            if (!cur.trimmed().isEmpty())
+    bool quote = false, code = false;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        if (code) {
+            if (line.trimmed() == QLatin1String("/")) {
                 out << cur.trimmed();
-            cur.clear();
+                cur.clear();
+                code = false;
+            } else {
+                cur += line + QLatin1Char('\n');
+            }
             continue;
         }
-        cur += c;
+        if (cur.trimmed().isEmpty() && storedCode.match(line).hasMatch()) {
+            cur = line + QLatin1Char('\n');
+            code = true;
+            continue;
+        }
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (!quote && c == QLatin1Char('-') && i + 1 < line.size() && line[i + 1] == QLatin1Char('-'))
+                break;
+            if (c == QLatin1Char('\''))
+                quote = !quote;
+            if (c == QLatin1Char(';') && !quote) {
+                if (!cur.trimmed().isEmpty())
+                    out << cur.trimmed();
+                cur.clear();
+                continue;
+            }
+            cur += c;
+        }
+        cur += QLatin1Char('\n');
     }
     if (!cur.trimmed().isEmpty())
         out << cur.trimmed();
