@@ -4,77 +4,20 @@
 #include "engine/CodeDdl.h"
 #include "engine/LocalInstance.h"
 
+#include "LocalTestDb.h"
 #include "common/TestSupport.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
 
-class CodeDb : public ::testing::Test
+class CodeDb : public LocalTestDb
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_path = s_dir->filePath(QStringLiteral("code.db"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
-    static std::unique_ptr<LocalSession> connect(const QString &user = QStringLiteral("SCOTT"),
-                                                 const QString &password = QStringLiteral("TIGER"))
-    {
-        auto s = std::make_unique<LocalSession>();
-        s->login(s_path, user, password);
-        return s;
-    }
-
-    // Every row as texts, "NULL" for a null.
-    static QList<QStringList> rows(LocalSession &s, const QString &sql, std::vector<EngineBind> binds = {})
-    {
-        auto cursor = s.execute(sql, binds);
-        QList<QStringList> out;
-        if (!cursor)
-            return out;
-        std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(100, &data)) {
-        }
-        for (const auto &r : data) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << (v.isValid() ? v.toString() : QStringLiteral("NULL"));
-            out << cells;
-        }
-        return out;
-    }
-
     static QStringList row(LocalSession &s, const QString &sql)
     {
         const auto r = rows(s, sql);
         return r.isEmpty() ? QStringList() : r.first();
-    }
-
-    static QString value(LocalSession &s, const QString &sql)
-    {
-        const QStringList r = row(s, sql);
-        return r.isEmpty() ? QString() : r.first();
-    }
-
-    static int errorCode(LocalSession &s, const QString &sql)
-    {
-        try {
-            rows(s, sql);
-        } catch (const EngineError &e) {
-            return e.code();
-        }
-        return 0;
     }
 
     static QString source(LocalSession &s, const QString &name, const QString &type)
@@ -93,12 +36,7 @@ protected:
                             .arg(name, type));
     }
 
-    static QTemporaryDir *s_dir;
-    static QString s_path;
 };
-
-QTemporaryDir *CodeDb::s_dir = nullptr;
-QString CodeDb::s_path;
 
 // ---------------------------------------------------------------- source
 
