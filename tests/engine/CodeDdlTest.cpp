@@ -416,8 +416,13 @@ TEST_F(CodeDb, CommonErrorsOfCreateAndDrop)
     EXPECT_EQ(errorCode(*nocode, QStringLiteral("CREATE PROCEDURE P IS BEGIN NULL; END;")), 1031);
     EXPECT_EQ(errorCode(*nocode, QStringLiteral("CREATE TYPE T AS OBJECT (A NUMBER)")), 1031);
     EXPECT_EQ(errorCode(*nocode, QStringLiteral("DROP PROCEDURE SCOTT.ADD_DEPT")), 1031);
-    // SCOTT's code is not NOCODE's to see.
+    // SCOTT's code is not NOCODE's to see, until SCOTT grants EXECUTE on it.
     EXPECT_EQ(value(*nocode, QStringLiteral("SELECT COUNT(*) FROM ALL_SOURCE WHERE OWNER = 'SCOTT'")), QStringLiteral("0"));
+    s->execute(QStringLiteral("GRANT EXECUTE ON EMP_MGMT TO NOCODE"));
+    EXPECT_EQ(value(*nocode, QStringLiteral("SELECT COUNT(DISTINCT NAME) FROM ALL_SOURCE WHERE OWNER = 'SCOTT'")), QStringLiteral("1"));
+    EXPECT_EQ(value(*nocode, QStringLiteral("SELECT COUNT(*) FROM ALL_ARGUMENTS WHERE OWNER = 'SCOTT' AND PACKAGE_NAME = 'EMP_MGMT'")),
+              QStringLiteral("8"));
+    EXPECT_EQ(value(*nocode, QStringLiteral("SELECT COUNT(*) FROM ALL_ARGUMENTS WHERE OWNER = 'SCOTT' AND PACKAGE_NAME IS NULL")), QStringLiteral("0"));
 }
 
 TEST_F(CodeDb, DropPackageTakesItsBody)
