@@ -44,17 +44,22 @@ QString lexable(const QString &sql)
     QString s = sql;
     for (QChar &c : s) {
         const char16_t u = c.unicode();
-        if (u == u'&' || u == u'{' || u == u'}' || u == u'~' || u == u'`' || u == u'\\' || u == u'!' || u == u'^')
+        if (u == u'&' || u == u'{' || u == u'}' || u == u'~' || u == u'`' || u == u'\\' || u == u'!'
+            || u == u'^')
             c = QLatin1Char(' ');
     }
     return s;
 }
 
 // A text and its tokens, which point into it: never copied.
-struct Lexed {
+struct Lexed
+{
     QString text;
     TokenList list;
-    explicit Lexed(const QString &sql) : text(sql), list(lex(text)) {}
+    explicit Lexed(const QString &sql)
+        : text(sql)
+        , list(lex(text))
+    { }
     Lexed(const Lexed &) = delete;
     Lexed &operator=(const Lexed &) = delete;
     const std::vector<Token> &tokens() const { return list.tokens; }
@@ -76,7 +81,10 @@ private:
 class Cursor
 {
 public:
-    explicit Cursor(const Lexed &l, size_t at = 0) : m_t(l.tokens()), m_i(at) {}
+    explicit Cursor(const Lexed &l, size_t at = 0)
+        : m_t(l.tokens())
+        , m_i(at)
+    { }
 
     const Token &peek(int ahead = 0) const { return m_t[std::min(m_i + size_t(ahead), m_t.size() - 1)]; }
     const Token &next()
@@ -149,7 +157,8 @@ private:
 
 bool isCodeKind(const Token &t)
 {
-    return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TYPE") || t.isWord("TRIGGER");
+    return t.isWord("PROCEDURE") || t.isWord("FUNCTION") || t.isWord("PACKAGE") || t.isWord("TYPE")
+        || t.isWord("TRIGGER");
 }
 
 // The first word of a statement, upper-cased, comments skipped; cheap, as every statement
@@ -224,8 +233,10 @@ bool parseCreate(Cursor &c, CodeDdl &d)
     if (!c.word("ON", k) || !c.word("CLUSTER", k + 1) || !c.isName(k + 2))
         return false;
     if (d.orReplace || skip)
-        fail(d.orReplace ? 922 : 2032, d.orReplace ? QStringLiteral("missing or invalid option")
-                                                   : QStringLiteral("clustered tables cannot be used before the cluster index is built"));
+        fail(d.orReplace ? 922 : 2032,
+            d.orReplace
+                ? QStringLiteral("missing or invalid option")
+                : QStringLiteral("clustered tables cannot be used before the cluster index is built"));
     c.seek(c.index() + size_t(skip) + 1);
     d.action = CodeDdl::CreateClusterIndex;
     d.objectType = QStringLiteral("INDEX");
@@ -260,7 +271,8 @@ bool parseAlter(Cursor &c, CodeDdl &d)
         c.acceptWord("DEBUG");
         const bool package = d.objectType == QLatin1String("PACKAGE");
         const bool type = d.objectType == QLatin1String("TYPE");
-        if ((package && c.word("PACKAGE")) || ((package || type) && (c.word("SPECIFICATION") || c.word("BODY"))))
+        if ((package && c.word("PACKAGE"))
+            || ((package || type) && (c.word("SPECIFICATION") || c.word("BODY"))))
             d.compileTarget = c.next().str();
         // Compiler settings (PLSQL_OPTIMIZE_LEVEL = 2 ...) are accepted and not kept.
         while (c.isName() && c.op("=", 1) && !c.word("REUSE")) {
@@ -313,8 +325,8 @@ std::shared_ptr<CodeDdl> parseCodeDdl(const QString &sql)
     auto d = std::make_shared<CodeDdl>();
     d->text = sql;
     const bool ours = first == QLatin1String("CREATE") ? parseCreate(c, *d)
-        : first == QLatin1String("ALTER")             ? parseAlter(c, *d)
-                                                      : parseDrop(c, *d);
+        : first == QLatin1String("ALTER")              ? parseAlter(c, *d)
+                                                       : parseDrop(c, *d);
     return ours ? d : nullptr;
 }
 
@@ -356,16 +368,26 @@ CREATE TABLE IF NOT EXISTS "vm$clu_columns" (owner TEXT, cluster_name TEXT, clu_
 
 // Tables keyed by the object's id that a dropped or replaced object leaves.
 const char *const kPerObject[][2] = {
-    {"vm$source", "object_id"},    {"vm$errors", "object_id"},     {"vm$procedures", "object_id"},
-    {"vm$arguments", "object_id"}, {"vm$dependencies", "object_id"}, {"vm$types", "object_id"},
-    {"vm$type_attrs", "type_id"},  {"vm$type_methods", "type_id"}, {"vm$triggers", "object_id"},
-    {"vm$trigger_cols", "trigger_id"}, {"vm$clusters", "object_id"},
+    {"vm$source", "object_id"},
+    {"vm$errors", "object_id"},
+    {"vm$procedures", "object_id"},
+    {"vm$arguments", "object_id"},
+    {"vm$dependencies", "object_id"},
+    {"vm$types", "object_id"},
+    {"vm$type_attrs", "type_id"},
+    {"vm$type_methods", "type_id"},
+    {"vm$triggers", "object_id"},
+    {"vm$trigger_cols", "trigger_id"},
+    {"vm$clusters", "object_id"},
 };
 
 void clearObject(sqlite3 *db, qint64 id, bool keepObjectRow)
 {
     for (const auto &t : kPerObject)
-        SqlStmt(db, QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?").arg(QLatin1String(t[0]), QLatin1String(t[1]))).bindAll(id).run();
+        SqlStmt(db,
+            QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?").arg(QLatin1String(t[0]), QLatin1String(t[1])))
+            .bindAll(id)
+            .run();
     if (!keepObjectRow) {
         SqlStmt(db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
         SqlStmt(db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
@@ -374,15 +396,19 @@ void clearObject(sqlite3 *db, qint64 id, bool keepObjectRow)
 
 qint64 newObjectId(sqlite3 *db)
 {
-    const qint64 id = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
+    const qint64 id
+        = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'"))
+              .toLongLong();
     execSql(db, QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
     return id;
 }
 
 QVariant objectId(sqlite3 *db, const QString &owner, const QString &name, const QString &type)
 {
-    return queryValue(db, QStringLiteral("SELECT object_id FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
-                      {owner, name, type});
+    return queryValue(db,
+        QStringLiteral(
+            "SELECT object_id FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
+        {owner, name, type});
 }
 
 QVariant nullIfEmpty(const QString &s)
@@ -401,18 +427,21 @@ namespace {
 
 // ---------------------------------------------------------------- analysis of stored source
 
-struct Ctx {
+struct Ctx
+{
     sqlite3 *db;
     LocalCatalog &catalog;
     const SessionEnv &env;
 };
 
-struct TypeInfo {
+struct TypeInfo
+{
     QString dataType, plsType, typeOwner, typeName, typeSubname, typeMod, charUsed;
     int length = -1, precision = -1, scale = -1;
 };
 
-struct Argument {
+struct Argument
+{
     QString name; // empty: a function's return
     QString inOut = QStringLiteral("IN");
     bool defaulted = false;
@@ -420,30 +449,35 @@ struct Argument {
     TypeInfo type;
 };
 
-struct Subprogram {
+struct Subprogram
+{
     QString name;
     bool function = false;
     QList<Argument> args; // a function's return first
-    QStringList flags;    // DETERMINISTIC, PIPELINED, PARALLEL_ENABLE, RESULT_CACHE, AGGREGATE
+    QStringList flags; // DETERMINISTIC, PIPELINED, PARALLEL_ENABLE, RESULT_CACHE, AGGREGATE
     // Methods of object types.
     QString methodType = QStringLiteral("PUBLIC"); // MAP, ORDER
-    bool member = false, isStatic = false, constructor = false, final = false, instantiable = true, overriding = false;
+    bool member = false, isStatic = false, constructor = false, final = false, instantiable = true,
+         overriding = false;
 };
 
-struct CompileError {
+struct CompileError
+{
     int line = 1, position = 1;
     QString text;
     int number = 103;
 };
 
 // Raised inside the analysis at the token the compiler stops on.
-struct CompileStop {
+struct CompileStop
+{
     size_t token;
     QString text;
     int number;
 };
 
-struct TypeSpec {
+struct TypeSpec
+{
     bool present = false;
     QString typecode = QStringLiteral("OBJECT");
     bool incomplete = false, final = true, instantiable = true;
@@ -452,7 +486,8 @@ struct TypeSpec {
     int upperBound = -1;
     TypeInfo elem;
     bool elemNotNull = false;
-    struct Attr {
+    struct Attr
+    {
         QString name;
         TypeInfo type;
         bool inherited = false;
@@ -461,11 +496,13 @@ struct TypeSpec {
     int localAttributes = 0;
 };
 
-struct Dependency {
+struct Dependency
+{
     QString owner, name, type;
 };
 
-struct Analysis {
+struct Analysis
+{
     QList<Subprogram> subs;
     QList<CompileError> errors;
     TypeSpec type;
@@ -477,19 +514,23 @@ struct Analysis {
 QString encountered(const Token &t, const QString &expecting)
 {
     const QString symbol = t.type == Token::End ? QStringLiteral("end-of-file") : t.str();
-    return QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2\n").arg(symbol, expecting);
+    return QStringLiteral(
+        "PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2\n")
+        .arg(symbol, expecting);
 }
 
 [[noreturn]] void stop(const Cursor &c, const QString &expecting)
 {
-    throw CompileStop{c.index(), encountered(c.peek(), expecting), 103};
+    throw CompileStop {c.index(), encountered(c.peek(), expecting), 103};
 }
 
 // Tokens [from, to) as one type text: "NUMBER(7,2)", "VARCHAR2(30 BYTE)", "SCOTT.EMP.SAL%TYPE".
 QString joinTokens(const std::vector<Token> &t, size_t from, size_t to)
 {
     QString out;
-    auto wordLike = [](const Token &k) { return k.type == Token::Ident || k.type == Token::QuotedIdent || k.type == Token::Number; };
+    auto wordLike = [](const Token &k) {
+        return k.type == Token::Ident || k.type == Token::QuotedIdent || k.type == Token::Number;
+    };
     for (size_t i = from; i < to; ++i) {
         if (i > from && wordLike(t[i]) && wordLike(t[i - 1]))
             out += QLatin1Char(' ');
@@ -536,11 +577,14 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
     if (up.endsWith(QLatin1String("%TYPE"))) {
         const QStringList parts = up.chopped(5).split(QLatin1Char('.'));
         if (parts.size() >= 2) {
-            SqlStmt col(x.db, QStringLiteral("SELECT c.data_type, c.data_length, c.data_precision, c.data_scale, c.char_used "
-                                             "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
-                                             "WHERE o.owner = ? AND o.object_name = ? AND o.object_type IN ('TABLE', 'VIEW') "
-                                             "AND c.column_name = ?"));
-            col.bindAll(parts.size() >= 3 ? parts[parts.size() - 3] : owner, parts[parts.size() - 2], parts.last());
+            SqlStmt col(x.db,
+                QStringLiteral(
+                    "SELECT c.data_type, c.data_length, c.data_precision, c.data_scale, c.char_used "
+                    "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
+                    "WHERE o.owner = ? AND o.object_name = ? AND o.object_type IN ('TABLE', 'VIEW') "
+                    "AND c.column_name = ?"));
+            col.bindAll(
+                parts.size() >= 3 ? parts[parts.size() - 3] : owner, parts[parts.size() - 2], parts.last());
             if (col.step()) {
                 t.dataType = t.plsType = col.text(0);
                 t.length = col.isNull(1) || col.text(0) == QLatin1String("NUMBER") ? -1 : int(col.integer(1));
@@ -555,11 +599,16 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
     }
     QString base = up.section(QLatin1Char('('), 0, 0).trimmed();
     static const QHash<QString, QString> plsql = {
-        {QStringLiteral("BOOLEAN"), QStringLiteral("PL/SQL BOOLEAN")},     {QStringLiteral("PLS_INTEGER"), QStringLiteral("PLS_INTEGER")},
-        {QStringLiteral("BINARY_INTEGER"), QStringLiteral("BINARY_INTEGER")}, {QStringLiteral("NATURAL"), QStringLiteral("BINARY_INTEGER")},
-        {QStringLiteral("NATURALN"), QStringLiteral("BINARY_INTEGER")},    {QStringLiteral("POSITIVE"), QStringLiteral("BINARY_INTEGER")},
-        {QStringLiteral("POSITIVEN"), QStringLiteral("BINARY_INTEGER")},   {QStringLiteral("SIGNTYPE"), QStringLiteral("BINARY_INTEGER")},
-        {QStringLiteral("SIMPLE_INTEGER"), QStringLiteral("BINARY_INTEGER")}, {QStringLiteral("SYS_REFCURSOR"), QStringLiteral("REF CURSOR")},
+        {QStringLiteral("BOOLEAN"), QStringLiteral("PL/SQL BOOLEAN")},
+        {QStringLiteral("PLS_INTEGER"), QStringLiteral("PLS_INTEGER")},
+        {QStringLiteral("BINARY_INTEGER"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("NATURAL"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("NATURALN"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("POSITIVE"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("POSITIVEN"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("SIGNTYPE"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("SIMPLE_INTEGER"), QStringLiteral("BINARY_INTEGER")},
+        {QStringLiteral("SYS_REFCURSOR"), QStringLiteral("REF CURSOR")},
         {QStringLiteral("STRING"), QStringLiteral("VARCHAR2")},
     };
     if (auto it = plsql.constFind(base); it != plsql.constEnd()) {
@@ -569,9 +618,12 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
     }
     // Parameters and returns take character types without a length.
     static const QHash<QString, QString> unconstrained = {
-        {QStringLiteral("VARCHAR2"), QStringLiteral("VARCHAR2")}, {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR2")},
-        {QStringLiteral("NVARCHAR2"), QStringLiteral("NVARCHAR2")}, {QStringLiteral("CHAR"), QStringLiteral("CHAR")},
-        {QStringLiteral("NCHAR"), QStringLiteral("NCHAR")},        {QStringLiteral("RAW"), QStringLiteral("RAW")},
+        {QStringLiteral("VARCHAR2"), QStringLiteral("VARCHAR2")},
+        {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR2")},
+        {QStringLiteral("NVARCHAR2"), QStringLiteral("NVARCHAR2")},
+        {QStringLiteral("CHAR"), QStringLiteral("CHAR")},
+        {QStringLiteral("NCHAR"), QStringLiteral("NCHAR")},
+        {QStringLiteral("RAW"), QStringLiteral("RAW")},
     };
     if (auto it = unconstrained.constFind(up); it != unconstrained.constEnd()) {
         t.dataType = *it;
@@ -588,7 +640,8 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
             t.precision = ot.precision;
             t.scale = ot.scale;
         }
-        if (ot.isCharacter() && ot.kind != OraType::Clob && ot.kind != OraType::NClob && ot.kind != OraType::Long)
+        if (ot.isCharacter() && ot.kind != OraType::Clob && ot.kind != OraType::NClob
+            && ot.kind != OraType::Long)
             t.charUsed = ot.charSemantics ? QStringLiteral("C") : QStringLiteral("B");
         return t;
     }
@@ -599,16 +652,18 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
     }
     const QStringList parts = name.split(QLatin1Char('.'));
     const QString tOwner = parts.size() > 1 ? parts[0] : owner;
-    SqlStmt ty(x.db, QStringLiteral("SELECT t.typecode, t.coll_type FROM \"vm$types\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
-                                    "WHERE o.owner = ? AND o.object_name = ?"));
+    SqlStmt ty(x.db,
+        QStringLiteral("SELECT t.typecode, t.coll_type FROM \"vm$types\" t JOIN \"vm$objects\" o ON "
+                       "o.object_id = t.object_id "
+                       "WHERE o.owner = ? AND o.object_name = ?"));
     ty.bindAll(tOwner, parts.last());
     if (ty.step()) {
         t.typeOwner = tOwner;
         t.typeName = parts.last();
-        t.dataType = !t.typeMod.isEmpty()                        ? QStringLiteral("REF")
-            : ty.text(0) == QLatin1String("OBJECT")              ? QStringLiteral("OBJECT")
-            : ty.text(1) == QLatin1String("TABLE")               ? QStringLiteral("TABLE")
-                                                                 : QStringLiteral("VARRAY");
+        t.dataType = !t.typeMod.isEmpty()           ? QStringLiteral("REF")
+            : ty.text(0) == QLatin1String("OBJECT") ? QStringLiteral("OBJECT")
+            : ty.text(1) == QLatin1String("TABLE")  ? QStringLiteral("TABLE")
+                                                    : QStringLiteral("VARRAY");
         return t;
     }
     if (parts.size() == 2 && objectId(x.db, owner, parts[0], QStringLiteral("PACKAGE")).isValid()) {
@@ -624,7 +679,8 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
 }
 
 // A type at the cursor, read to the first stop word or symbol at depth 0.
-TypeInfo readType(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords)
+TypeInfo readType(
+    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords)
 {
     const size_t from = c.index();
     skipTo(c, [&](const Cursor &k) {
@@ -638,17 +694,18 @@ TypeInfo readType(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner
 
 const QSet<QString> &parameterStops()
 {
-    static const QSet<QString> s = {QStringLiteral("DEFAULT"), QStringLiteral("IS"), QStringLiteral("AS"), QStringLiteral("BEGIN"),
-                                    QStringLiteral("RETURN")};
+    static const QSet<QString> s = {QStringLiteral("DEFAULT"), QStringLiteral("IS"), QStringLiteral("AS"),
+        QStringLiteral("BEGIN"), QStringLiteral("RETURN")};
     return s;
 }
 
 const QSet<QString> &returnStops()
 {
-    static const QSet<QString> s = {QStringLiteral("IS"), QStringLiteral("AS"), QStringLiteral("DETERMINISTIC"), QStringLiteral("PIPELINED"),
-                                    QStringLiteral("PARALLEL_ENABLE"), QStringLiteral("RESULT_CACHE"), QStringLiteral("AUTHID"),
-                                    QStringLiteral("AGGREGATE"), QStringLiteral("ACCESSIBLE"), QStringLiteral("DEFAULT"),
-                                    QStringLiteral("SHARING"), QStringLiteral("USING")};
+    static const QSet<QString> s
+        = {QStringLiteral("IS"), QStringLiteral("AS"), QStringLiteral("DETERMINISTIC"),
+            QStringLiteral("PIPELINED"), QStringLiteral("PARALLEL_ENABLE"), QStringLiteral("RESULT_CACHE"),
+            QStringLiteral("AUTHID"), QStringLiteral("AGGREGATE"), QStringLiteral("ACCESSIBLE"),
+            QStringLiteral("DEFAULT"), QStringLiteral("SHARING"), QStringLiteral("USING")};
     return s;
 }
 
@@ -683,7 +740,8 @@ QList<Argument> parameterList(Cursor &c, const Lexed &lx, const Ctx &x, const QS
 }
 
 // PROCEDURE|FUNCTION name [(params)] [RETURN type] [clauses], the kind word already read.
-Subprogram subprogramHead(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a)
+Subprogram subprogramHead(
+    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a)
 {
     Subprogram s;
     s.function = function;
@@ -719,7 +777,8 @@ Subprogram subprogramHead(Cursor &c, const Lexed &lx, const Ctx &x, const QStrin
         } else if (c.acceptWord("AUTHID")) {
             const QString who = c.isName() ? c.name() : QString();
             if (a)
-                a->authid = who == QLatin1String("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
+                a->authid = who == QLatin1String("CURRENT_USER") ? QStringLiteral("CURRENT_USER")
+                                                                 : QStringLiteral("DEFINER");
         } else if (c.acceptWord("ACCESSIBLE")) {
             c.acceptWord("BY");
             if (c.op("("))
@@ -745,7 +804,7 @@ Subprogram subprogramHead(Cursor &c, const Lexed &lx, const Ctx &x, const QStrin
 // Blocks: every BEGIN, and IF, LOOP and CASE not closed as END IF / END LOOP / END CASE, needs
 // an END; extra is the number of ENDs the unit's own frame adds (the package's END).
 void checkBlocks(const Lexed &lx, size_t from, int extraMin, int extraMax, const QString &name, bool namedEnd,
-                 const std::function<void(size_t, const QString &, int)> &report)
+    const std::function<void(size_t, const QString &, int)> &report)
 {
     const auto &t = lx.tokens();
     int depth = 0;
@@ -767,19 +826,23 @@ void checkBlocks(const Lexed &lx, size_t from, int extraMin, int extraMax, const
         }
     }
     if (depth + extraMin > 0) {
-        report(t.size() - 1, encountered(t.back(), QStringLiteral("begin case declare end exception exit for goto if loop mod null "
-                                                                 "pragma raise return select update while with")),
-               103);
+        report(t.size() - 1,
+            encountered(t.back(),
+                QStringLiteral("begin case declare end exception exit for goto if loop mod null "
+                               "pragma raise return select update while with")),
+            103);
         return;
     }
     if (lastEnd == 0)
         return;
-    if (namedEnd && lastEnd + 1 < t.size() && (t[lastEnd + 1].type == Token::Ident || t[lastEnd + 1].type == Token::QuotedIdent)
+    if (namedEnd && lastEnd + 1 < t.size()
+        && (t[lastEnd + 1].type == Token::Ident || t[lastEnd + 1].type == Token::QuotedIdent)
         && t[lastEnd + 1].str() != name) {
-        report(lastEnd + 1, QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line 1, column %3")
-                                .arg(t[lastEnd + 1].str(), name)
-                                .arg(t[1].pos + 1),
-               113);
+        report(lastEnd + 1,
+            QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line 1, column %3")
+                .arg(t[lastEnd + 1].str(), name)
+                .arg(t[1].pos + 1),
+            113);
         return;
     }
     if (!t[t.size() - 2].isOp(";"))
@@ -800,7 +863,8 @@ QPair<int, int> lineColumn(const QString &text, int pos)
 
 // The objects the source names: owner.name pairs and single names of the owner's schema or of
 // PUBLIC synonyms. Local names that match nothing cost one lookup each.
-void collectDependencies(const Ctx &x, const Lexed &lx, size_t from, const QString &owner, const QString &self, Analysis &a)
+void collectDependencies(
+    const Ctx &x, const Lexed &lx, size_t from, const QString &owner, const QString &self, Analysis &a)
 {
     const auto &t = lx.tokens();
     QSet<QString> seen;
@@ -808,14 +872,17 @@ void collectDependencies(const Ctx &x, const Lexed &lx, size_t from, const QStri
         const QString key = o + QLatin1Char('.') + n;
         if (seen.contains(key))
             return true;
-        SqlStmt st(x.db, QStringLiteral("SELECT object_type FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type IN "
-                                        "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE') LIMIT 1"));
+        SqlStmt st(x.db,
+            QStringLiteral(
+                "SELECT object_type FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type "
+                "IN "
+                "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE') LIMIT 1"));
         st.bindAll(o, n);
         if (!st.step())
             return false;
         seen.insert(key);
         if (!(o == owner && n == self))
-            a.deps << Dependency{o, n, st.text(0)};
+            a.deps << Dependency {o, n, st.text(0)};
         return true;
     };
     for (size_t i = from; i + 1 < t.size(); ++i) {
@@ -825,9 +892,12 @@ void collectDependencies(const Ctx &x, const Lexed &lx, size_t from, const QStri
         if (i > 0 && t[i - 1].isOp("."))
             continue;
         const QString n = k.str();
-        if (t[i + 1].isOp(".") && i + 2 < t.size() && (t[i + 2].type == Token::Ident || t[i + 2].type == Token::QuotedIdent)) {
+        if (t[i + 1].isOp(".") && i + 2 < t.size()
+            && (t[i + 2].type == Token::Ident || t[i + 2].type == Token::QuotedIdent)) {
             const QString second = t[i + 2].str();
-            if (queryValue(x.db, QStringLiteral("SELECT 1 FROM \"vm$users\" WHERE username = ?"), {n}).isValid() && lookup(n, second))
+            if (queryValue(x.db, QStringLiteral("SELECT 1 FROM \"vm$users\" WHERE username = ?"), {n})
+                    .isValid()
+                && lookup(n, second))
                 continue;
         }
         if (!lookup(owner, n))
@@ -840,14 +910,16 @@ namespace {
 
 // ---------------------------------------------------------------- triggers
 
-struct TriggerDef {
+struct TriggerDef
+{
     QString timing; // BEFORE, AFTER, INSTEAD OF, COMPOUND
     QStringList events;
     QStringList updateColumns;
     bool dml = true;
     QString baseType; // TABLE, VIEW, SCHEMA, DATABASE
     QString tableOwner, tableName, nestedColumn;
-    QString newName = QStringLiteral("NEW"), oldName = QStringLiteral("OLD"), parentName = QStringLiteral("PARENT");
+    QString newName = QStringLiteral("NEW"), oldName = QStringLiteral("OLD"),
+            parentName = QStringLiteral("PARENT");
     bool forEachRow = false;
     bool enabled = true;
     QString when;
@@ -859,18 +931,33 @@ struct TriggerDef {
 const QStringList &systemEvents()
 {
     static const QStringList s = {
-        QStringLiteral("LOGON"),    QStringLiteral("LOGOFF"),   QStringLiteral("STARTUP"),  QStringLiteral("SHUTDOWN"),
-        QStringLiteral("SERVERERROR"), QStringLiteral("SUSPEND"), QStringLiteral("DB_ROLE_CHANGE"), QStringLiteral("ALTER"),
-        QStringLiteral("ANALYZE"),  QStringLiteral("AUDIT"),    QStringLiteral("COMMENT"),  QStringLiteral("CREATE"),
-        QStringLiteral("DROP"),     QStringLiteral("GRANT"),    QStringLiteral("NOAUDIT"),  QStringLiteral("RENAME"),
-        QStringLiteral("REVOKE"),   QStringLiteral("TRUNCATE"), QStringLiteral("DDL"),
+        QStringLiteral("LOGON"),
+        QStringLiteral("LOGOFF"),
+        QStringLiteral("STARTUP"),
+        QStringLiteral("SHUTDOWN"),
+        QStringLiteral("SERVERERROR"),
+        QStringLiteral("SUSPEND"),
+        QStringLiteral("DB_ROLE_CHANGE"),
+        QStringLiteral("ALTER"),
+        QStringLiteral("ANALYZE"),
+        QStringLiteral("AUDIT"),
+        QStringLiteral("COMMENT"),
+        QStringLiteral("CREATE"),
+        QStringLiteral("DROP"),
+        QStringLiteral("GRANT"),
+        QStringLiteral("NOAUDIT"),
+        QStringLiteral("RENAME"),
+        QStringLiteral("REVOKE"),
+        QStringLiteral("TRUNCATE"),
+        QStringLiteral("DDL"),
     };
     return s;
 }
 
 // The head of CREATE TRIGGER from the name on (the cursor stands on it), checked as Oracle's
 // SQL parser checks it: its faults fail the statement rather than the compilation.
-TriggerDef triggerHead(const Ctx &x, Cursor &c, const Lexed &lx, const QString &triggerOwner, const QString &defaultTableOwner)
+TriggerDef triggerHead(
+    const Ctx &x, Cursor &c, const Lexed &lx, const QString &triggerOwner, const QString &defaultTableOwner)
 {
     TriggerDef t;
     t.nameToken = c.index();
@@ -924,15 +1011,20 @@ TriggerDef triggerHead(const Ctx &x, Cursor &c, const Lexed &lx, const QString &
             t.tableOwner = defaultTableOwner;
         if (t.tableOwner == QLatin1String("SYS"))
             fail(4089, QStringLiteral("cannot create triggers on objects owned by SYS"));
-        SqlStmt obj(x.db, QStringLiteral("SELECT object_type, object_id FROM \"vm$objects\" WHERE owner = ? AND object_name = ? "
-                                         "AND object_type IN ('TABLE', 'VIEW')"));
+        SqlStmt obj(x.db,
+            QStringLiteral(
+                "SELECT object_type, object_id FROM \"vm$objects\" WHERE owner = ? AND object_name = ? "
+                "AND object_type IN ('TABLE', 'VIEW')"));
         obj.bindAll(t.tableOwner, t.tableName);
         if (!obj.step())
             fail(942, QStringLiteral("table or view does not exist"));
         t.baseType = obj.text(0);
         const qint64 tableId = obj.integer(1);
         for (const QString &col : t.updateColumns)
-            if (!queryValue(x.db, QStringLiteral("SELECT 1 FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"), {tableId, col}).isValid())
+            if (!queryValue(x.db,
+                    QStringLiteral("SELECT 1 FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
+                    {tableId, col})
+                     .isValid())
                 fail(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
     } else if (c.acceptWord("DATABASE")) {
         t.baseType = QStringLiteral("DATABASE");
@@ -952,7 +1044,10 @@ TriggerDef triggerHead(const Ctx &x, Cursor &c, const Lexed &lx, const QString &
             const QString which = c.next().str();
             c.acceptWord("AS");
             const QString alias = c.name();
-            (which == QLatin1String("OLD") ? t.oldName : which == QLatin1String("NEW") ? t.newName : t.parentName) = alias;
+            (which == QLatin1String("OLD")          ? t.oldName
+                    : which == QLatin1String("NEW") ? t.newName
+                                                    : t.parentName)
+                = alias;
             any = true;
         }
         if (!any)
@@ -1000,7 +1095,8 @@ TriggerDef triggerHead(const Ctx &x, Cursor &c, const Lexed &lx, const QString &
     }
     if (t.baseType == QLatin1String("TABLE") && t.timing == QLatin1String("INSTEAD OF"))
         fail(25002, QStringLiteral("cannot create INSTEAD OF triggers on tables"));
-    if (t.baseType == QLatin1String("VIEW") && t.timing != QLatin1String("INSTEAD OF") && t.timing != QLatin1String("COMPOUND"))
+    if (t.baseType == QLatin1String("VIEW") && t.timing != QLatin1String("INSTEAD OF")
+        && t.timing != QLatin1String("COMPOUND"))
         fail(25001, QStringLiteral("cannot create this trigger type on views"));
     if (t.timing == QLatin1String("INSTEAD OF"))
         t.forEachRow = true;
@@ -1072,17 +1168,18 @@ void methodElement(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owne
     skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")"); });
 }
 
-void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QString &name, Analysis &a)
+void typeSpec(
+    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QString &name, Analysis &a)
 {
     TypeSpec &ts = a.type;
     ts.present = true;
-    if (c.acceptWord("FORCE")) {
-    }
+    if (c.acceptWord("FORCE")) { }
     if (c.acceptWord("OID"))
         c.next();
     for (;;) {
         if (c.acceptWord("AUTHID")) {
-            a.authid = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
+            a.authid
+                = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
             if (a.authid == QLatin1String("DEFINER"))
                 c.acceptWord("DEFINER");
         } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
@@ -1104,15 +1201,21 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, co
         c.objectName(ts.superOwner, ts.superName);
         if (ts.superOwner.isEmpty())
             ts.superOwner = owner;
-        SqlStmt sup(x.db, QStringLiteral("SELECT t.final, t.object_id FROM \"vm$types\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
-                                         "WHERE o.owner = ? AND o.object_name = ? AND t.typecode = 'OBJECT'"));
+        SqlStmt sup(x.db,
+            QStringLiteral("SELECT t.final, t.object_id FROM \"vm$types\" t JOIN \"vm$objects\" o ON "
+                           "o.object_id = t.object_id "
+                           "WHERE o.owner = ? AND o.object_name = ? AND t.typecode = 'OBJECT'"));
         sup.bindAll(ts.superOwner, ts.superName);
         if (!sup.step())
-            throw CompileStop{c.index() - 1, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(ts.superName), 201};
+            throw CompileStop {c.index() - 1,
+                QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(ts.superName), 201};
         if (sup.text(0) == QLatin1String("YES"))
-            throw CompileStop{c.index() - 1, QStringLiteral("PLS-00590: attempting to create a subtype UNDER a FINAL type"), 590};
-        SqlStmt inh(x.db, QStringLiteral("SELECT attr_name, attr_type_mod, attr_type_owner, attr_type_name, length, precision, scale, "
-                                         "char_used FROM \"vm$type_attrs\" WHERE type_id = ? ORDER BY attr_no"));
+            throw CompileStop {c.index() - 1,
+                QStringLiteral("PLS-00590: attempting to create a subtype UNDER a FINAL type"), 590};
+        SqlStmt inh(x.db,
+            QStringLiteral(
+                "SELECT attr_name, attr_type_mod, attr_type_owner, attr_type_name, length, precision, scale, "
+                "char_used FROM \"vm$type_attrs\" WHERE type_id = ? ORDER BY attr_no"));
         inh.bindAll(sup.integer(1));
         while (inh.step()) {
             TypeSpec::Attr at;
@@ -1136,7 +1239,8 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, co
         } else if (c.acceptWord("TABLE") || c.acceptWord("VARRAY") || c.acceptWord("VARYING")) {
             const QString kind = lx.tokens()[c.index() - 1].str();
             ts.typecode = QStringLiteral("COLLECTION");
-            ts.collType = kind == QLatin1String("TABLE") ? QStringLiteral("TABLE") : QStringLiteral("VARYING ARRAY");
+            ts.collType
+                = kind == QLatin1String("TABLE") ? QStringLiteral("TABLE") : QStringLiteral("VARYING ARRAY");
             if (kind == QLatin1String("VARYING") && !c.acceptWord("ARRAY"))
                 stop(c, QStringLiteral("array"));
             if (kind != QLatin1String("TABLE")) {
@@ -1165,8 +1269,9 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, co
         for (;;) {
             if (c.word("PRAGMA")) {
                 skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")"); });
-            } else if (c.word("NOT") || c.word("OVERRIDING") || c.word("FINAL") || c.word("INSTANTIABLE") || c.word("MAP")
-                       || c.word("ORDER") || c.word("MEMBER") || c.word("STATIC") || c.word("CONSTRUCTOR")) {
+            } else if (c.word("NOT") || c.word("OVERRIDING") || c.word("FINAL") || c.word("INSTANTIABLE")
+                || c.word("MAP") || c.word("ORDER") || c.word("MEMBER") || c.word("STATIC")
+                || c.word("CONSTRUCTOR")) {
                 methodElement(c, lx, x, owner, a);
             } else {
                 if (!c.isName())
@@ -1175,7 +1280,10 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, co
                 at.name = c.name();
                 for (const TypeSpec::Attr &other : ts.attrs)
                     if (other.name == at.name)
-                        throw CompileStop{c.index() - 1, QStringLiteral("PLS-00410: duplicate fields in RECORD,TABLE or argument list are not permitted"), 410};
+                        throw CompileStop {c.index() - 1,
+                            QStringLiteral("PLS-00410: duplicate fields in RECORD,TABLE or argument list are "
+                                           "not permitted"),
+                            410};
                 at.type = readType(c, lx, x, owner, {});
                 ts.attrs << at;
                 ++ts.localAttributes;
@@ -1208,20 +1316,21 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, co
 
 // Packages, procedures and the rest as the compiler would first see them: the header, the
 // declarations of a specification, the balance of the blocks, the objects named.
-Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const QString &name, const QString &source,
-                 const QString &tableOwner, TriggerDef *trigger = nullptr)
+Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
+    const QString &source, const QString &tableOwner, TriggerDef *trigger = nullptr)
 {
     Analysis a;
     Lexed lx(source);
     Cursor c(lx);
     auto report = [&](size_t tok, const QString &text, int number) {
         const auto lc = lineColumn(lx.text, lx.tokens()[std::min(tok, lx.tokens().size() - 1)].pos);
-        a.errors << CompileError{lc.first, lc.second, text, number};
+        a.errors << CompileError {lc.first, lc.second, text, number};
     };
     auto specClauses = [&]() {
         for (;;) {
             if (c.acceptWord("AUTHID")) {
-                a.authid = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
+                a.authid = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER")
+                                                        : QStringLiteral("DEFINER");
                 c.acceptWord("DEFINER");
             } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
                 c.seek(c.index() + 3);
@@ -1272,24 +1381,29 @@ Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const 
             c.name();
             const QString spec = kind.section(QLatin1Char(' '), 0, 0);
             if (!objectId(x.db, owner, name, spec).isValid()) {
-                report(nameToken, QStringLiteral("PLS-00304: cannot compile body of '%1' without its specification").arg(name), 304);
+                report(nameToken,
+                    QStringLiteral("PLS-00304: cannot compile body of '%1' without its specification")
+                        .arg(name),
+                    304);
                 report(nameToken, QStringLiteral("PL/SQL: Compilation unit analysis terminated"), 0);
             } else {
-                a.deps << Dependency{owner, name, spec};
+                a.deps << Dependency {owner, name, spec};
             }
             specClauses();
             isAs();
             codeStart = c.index();
-            checkBlocks(lx, codeStart, kind == QLatin1String("PACKAGE BODY") ? 0 : 1, 1, name, kind == QLatin1String("PACKAGE BODY"), report);
+            checkBlocks(lx, codeStart, kind == QLatin1String("PACKAGE BODY") ? 0 : 1, 1, name,
+                kind == QLatin1String("PACKAGE BODY"), report);
         } else if (kind == QLatin1String("TYPE")) {
             c.name();
             typeSpec(c, lx, x, owner, name, a);
             codeStart = c.index();
             if (!a.type.superName.isEmpty())
-                a.deps << Dependency{a.type.superOwner, a.type.superName, QStringLiteral("TYPE")};
+                a.deps << Dependency {a.type.superOwner, a.type.superName, QStringLiteral("TYPE")};
             auto typeDep = [&](const TypeInfo &t) {
-                if (!t.typeOwner.isEmpty() && !t.typeName.isEmpty() && !(t.typeOwner == owner && t.typeName == name))
-                    a.deps << Dependency{t.typeOwner, t.typeName, QStringLiteral("TYPE")};
+                if (!t.typeOwner.isEmpty() && !t.typeName.isEmpty()
+                    && !(t.typeOwner == owner && t.typeName == name))
+                    a.deps << Dependency {t.typeOwner, t.typeName, QStringLiteral("TYPE")};
             };
             for (const TypeSpec::Attr &at : a.type.attrs)
                 if (!at.inherited)
@@ -1301,7 +1415,7 @@ Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const 
             if (!t.call)
                 checkBlocks(lx, codeStart, t.compound ? 1 : 0, t.compound ? 1 : 0, name, t.compound, report);
             if (!t.tableName.isEmpty())
-                a.deps << Dependency{t.tableOwner, t.tableName, t.baseType};
+                a.deps << Dependency {t.tableOwner, t.tableName, t.baseType};
             Subprogram s;
             a.subs << s;
             if (trigger)
@@ -1353,8 +1467,8 @@ QString flagsText(const QStringList &flags)
     return flags.isEmpty() ? QString() : QLatin1Char(' ') + flags.join(QLatin1Char(' ')) + QLatin1Char(' ');
 }
 
-void insertArgument(SqlStmt &ins, qint64 id, int subId, const QString &objectName, const QVariant &overload, const Argument &arg,
-                    int position, int sequence)
+void insertArgument(SqlStmt &ins, qint64 id, int subId, const QString &objectName, const QVariant &overload,
+    const Argument &arg, int position, int sequence)
 {
     const TypeInfo &t = arg.type;
     ins.reset();
@@ -1381,11 +1495,14 @@ void insertArgument(SqlStmt &ins, qint64 id, int subId, const QString &objectNam
         .run();
 }
 
-void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString &kind, const QString &name, const Analysis &a)
+void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString &kind, const QString &name,
+    const Analysis &a)
 {
     sqlite3 *db = x.db;
     for (const char *t : {"vm$errors", "vm$procedures", "vm$arguments", "vm$dependencies"})
-        SqlStmt(db, QStringLiteral("DELETE FROM \"%1\" WHERE object_id = ?").arg(QLatin1String(t))).bindAll(id).run();
+        SqlStmt(db, QStringLiteral("DELETE FROM \"%1\" WHERE object_id = ?").arg(QLatin1String(t)))
+            .bindAll(id)
+            .run();
     int seq = 0;
     for (const CompileError &e : a.errors)
         SqlStmt(db, QStringLiteral("INSERT INTO \"vm$errors\" VALUES (?, ?, ?, ?, ?, 'ERROR', ?)"))
@@ -1406,18 +1523,24 @@ void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString 
     if (kind.endsWith(QLatin1String(" BODY")))
         return;
     if (container)
-        SqlStmt(db, QStringLiteral("INSERT INTO \"vm$procedures\" VALUES (?, 0, NULL, NULL, NULL, ?)")).bindAll(id, a.authid).run();
+        SqlStmt(db, QStringLiteral("INSERT INTO \"vm$procedures\" VALUES (?, 0, NULL, NULL, NULL, ?)"))
+            .bindAll(id, a.authid)
+            .run();
     SqlStmt proc(db, QStringLiteral("INSERT INTO \"vm$procedures\" VALUES (?, ?, ?, ?, ?, ?)"));
-    SqlStmt arg(db, QStringLiteral("INSERT INTO \"vm$arguments\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    SqlStmt arg(
+        db, QStringLiteral("INSERT INTO \"vm$arguments\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     QHash<QString, int> count, seenName;
     for (const Subprogram &s : a.subs)
         ++count[s.name];
     for (int i = 0; i < a.subs.size(); ++i) {
         const Subprogram &s = a.subs[i];
         const int subId = i + 1;
-        const QVariant overload = container && count[s.name] > 1 ? QVariant(QString::number(++seenName[s.name])) : QVariant();
+        const QVariant overload
+            = container && count[s.name] > 1 ? QVariant(QString::number(++seenName[s.name])) : QVariant();
         proc.reset();
-        proc.bindAll(id, subId, container ? QVariant(s.name) : QVariant(), overload, nullIfEmpty(flagsText(s.flags)), a.authid).run();
+        proc.bindAll(id, subId, container ? QVariant(s.name) : QVariant(), overload,
+                nullIfEmpty(flagsText(s.flags)), a.authid)
+            .run();
         if (!a.errors.isEmpty() || kind == QLatin1String("TRIGGER"))
             continue;
         const QString objectName = container ? s.name : name;
@@ -1442,7 +1565,8 @@ void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString 
     if (kind != QLatin1String("TYPE") || !a.type.present)
         return;
     const TypeSpec &ts = a.type;
-    const QVariant oid = queryValue(db, QStringLiteral("SELECT type_oid FROM \"vm$types\" WHERE object_id = ?"), {id});
+    const QVariant oid
+        = queryValue(db, QStringLiteral("SELECT type_oid FROM \"vm$types\" WHERE object_id = ?"), {id});
     QByteArray raw(16, '\0');
     for (char &b : raw)
         b = char(QRandomGenerator::global()->bounded(256));
@@ -1453,7 +1577,8 @@ void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString 
     SqlStmt(db, QStringLiteral("DELETE FROM \"vm$type_attrs\" WHERE type_id = ?")).bindAll(id).run();
     SqlStmt(db, QStringLiteral("DELETE FROM \"vm$type_methods\" WHERE type_id = ?")).bindAll(id).run();
     const bool object = ts.typecode == QLatin1String("OBJECT");
-    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$types\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
+    SqlStmt(
+        db, QStringLiteral("INSERT INTO \"vm$types\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
         .bind(1, id)
         .bind(2, oid.isValid() ? oid.toString() : QString::fromLatin1(raw.toHex().toUpper()))
         .bind(3, ts.typecode)
@@ -1470,12 +1595,17 @@ void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString 
         .bind(14, nullIfNegative(ts.upperBound))
         .bind(15, nullIfEmpty(ts.elem.typeMod))
         .bind(16, nullIfEmpty(ts.elem.typeOwner))
-        .bind(17, ts.collType.isEmpty() ? QVariant() : QVariant(ts.elem.typeName.isEmpty() ? ts.elem.dataType : ts.elem.typeName))
+        .bind(17,
+            ts.collType.isEmpty()
+                ? QVariant()
+                : QVariant(ts.elem.typeName.isEmpty() ? ts.elem.dataType : ts.elem.typeName))
         .bind(18, nullIfNegative(ts.elem.length))
         .bind(19, nullIfNegative(ts.elem.precision))
         .bind(20, nullIfNegative(ts.elem.scale))
         .bind(21, nullIfEmpty(ts.elem.charUsed))
-        .bind(22, ts.collType.isEmpty() ? QVariant() : QVariant(ts.elemNotNull ? QStringLiteral("NO") : QStringLiteral("YES")))
+        .bind(22,
+            ts.collType.isEmpty() ? QVariant()
+                                  : QVariant(ts.elemNotNull ? QStringLiteral("NO") : QStringLiteral("YES")))
         .run();
     for (int i = 0; i < ts.attrs.size(); ++i) {
         const TypeSpec::Attr &at = ts.attrs[i];
@@ -1499,8 +1629,10 @@ void storeAnalysis(const Ctx &x, qint64 id, const QString &owner, const QString 
             continue;
         int params = int(s.args.size()) - (s.function ? 1 : 0) + (s.member || s.constructor ? 1 : 0);
         SqlStmt(db, QStringLiteral("INSERT INTO \"vm$type_methods\" VALUES (?,?,?,?,?,?,?,?,?,'NO')"))
-            .bindAll(id, ++methodNo, s.name, s.methodType, params, s.function ? 1 : 0, s.final ? QStringLiteral("YES") : QStringLiteral("NO"),
-                     s.instantiable ? QStringLiteral("YES") : QStringLiteral("NO"), s.overriding ? QStringLiteral("YES") : QStringLiteral("NO"))
+            .bindAll(id, ++methodNo, s.name, s.methodType, params, s.function ? 1 : 0,
+                s.final ? QStringLiteral("YES") : QStringLiteral("NO"),
+                s.instantiable ? QStringLiteral("YES") : QStringLiteral("NO"),
+                s.overriding ? QStringLiteral("YES") : QStringLiteral("NO"))
             .run();
     }
 }
@@ -1511,7 +1643,8 @@ void storeTriggerColumns(sqlite3 *db, qint64 id, const TriggerDef &t, const QStr
     SqlStmt(db, QStringLiteral("DELETE FROM \"vm$trigger_cols\" WHERE trigger_id = ?")).bindAll(id).run();
     if (!t.dml)
         return;
-    struct Use {
+    struct Use
+    {
         bool list = false, newIn = false, newOut = false, oldIn = false, parentIn = false;
     };
     QMap<QString, Use> uses;
@@ -1520,12 +1653,16 @@ void storeTriggerColumns(sqlite3 *db, qint64 id, const TriggerDef &t, const QStr
     Lexed lx(source);
     const auto &k = lx.tokens();
     for (size_t i = t.bodyStart; i + 2 < k.size(); ++i) {
-        if (k[i].type != Token::Bind || !k[i + 1].isOp(".") || (k[i + 2].type != Token::Ident && k[i + 2].type != Token::QuotedIdent))
+        if (k[i].type != Token::Bind || !k[i + 1].isOp(".")
+            || (k[i + 2].type != Token::Ident && k[i + 2].type != Token::QuotedIdent))
             continue;
         const QString corr = k[i].str(), col = k[i + 2].str();
-        if (!queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
-                                           "WHERE o.owner = ? AND o.object_name = ? AND o.object_type IN ('TABLE','VIEW') AND c.column_name = ?"),
-                        {t.tableOwner, t.tableName, col})
+        if (!queryValue(db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
+                    "WHERE o.owner = ? AND o.object_name = ? AND o.object_type IN ('TABLE','VIEW') AND "
+                    "c.column_name = ?"),
+                {t.tableOwner, t.tableName, col})
                  .isValid())
             continue;
         Use &u = uses[col];
@@ -1544,14 +1681,15 @@ void storeTriggerColumns(sqlite3 *db, qint64 id, const TriggerDef &t, const QStr
         const Use &u = it.value();
         QStringList usage;
         if (u.newIn || u.newOut)
-            usage << QStringLiteral("NEW") + (u.newIn ? QStringLiteral(" IN") : QString()) + (u.newOut ? QStringLiteral(" OUT") : QString());
+            usage << QStringLiteral("NEW") + (u.newIn ? QStringLiteral(" IN") : QString())
+                    + (u.newOut ? QStringLiteral(" OUT") : QString());
         if (u.oldIn)
             usage << QStringLiteral("OLD IN");
         if (u.parentIn)
             usage << QStringLiteral("PARENT IN");
         SqlStmt(db, QStringLiteral("INSERT INTO \"vm$trigger_cols\" VALUES (?, ?, ?, ?)"))
             .bindAll(id, it.key(), u.list ? QStringLiteral("YES") : QStringLiteral("NO"),
-                     usage.isEmpty() ? QVariant() : QVariant(usage.join(QLatin1Char(' '))))
+                usage.isEmpty() ? QVariant() : QVariant(usage.join(QLatin1Char(' '))))
             .run();
     }
 }
@@ -1568,7 +1706,8 @@ void requireCreate(const Ctx &x, const QString &owner, const QString &what)
 {
     requireUser(x, owner);
     const bool own = owner == x.env.user;
-    if ((own && x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ") + what)) || x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY ") + what))
+    if ((own && x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ") + what))
+        || x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY ") + what))
         return;
     fail(1031, QStringLiteral("insufficient privileges"));
 }
@@ -1591,21 +1730,28 @@ QString privilegeNoun(const QString &kind)
 // Tables, views, sequences, synonyms, clusters, types and stored code share one namespace.
 bool nameTaken(sqlite3 *db, const QString &owner, const QString &name, const QString &except = QString())
 {
-    return queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type IN "
-                                         "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE','CLUSTER',"
-                                         "'MATERIALIZED VIEW') AND object_type <> ?"),
-                      {owner, name, except})
+    return queryValue(db,
+               QStringLiteral(
+                   "SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type IN "
+                   "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE','CLUSTER',"
+                   "'MATERIALIZED VIEW') AND object_type <> ?"),
+               {owner, name, except})
                .isValid()
         || (except != QLatin1String("SYNONYM")
-            && queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$synonyms\" WHERE owner = ? AND synonym_name = ?"), {owner, name}).isValid());
+            && queryValue(db,
+                QStringLiteral("SELECT 1 FROM \"vm$synonyms\" WHERE owner = ? AND synonym_name = ?"),
+                {owner, name})
+                   .isValid());
 }
 
 qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, const QString &type)
 {
     const qint64 id = newObjectId(db);
     const QString t = now();
-    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, last_ddl_time, timestamp) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"))
+    SqlStmt(db,
+        QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, "
+                       "last_ddl_time, timestamp) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"))
         .bindAll(id, owner, name, type, t, t, t)
         .run();
     return id;
@@ -1614,18 +1760,22 @@ qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, c
 void touch(sqlite3 *db, qint64 id, bool specChanged)
 {
     const QString t = now();
-    SqlStmt(db, specChanged ? QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?1, timestamp = ?1 WHERE object_id = ?2")
-                            : QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?1 WHERE object_id = ?2"))
+    SqlStmt(db,
+        specChanged ? QStringLiteral(
+            "UPDATE \"vm$objects\" SET last_ddl_time = ?1, timestamp = ?1 WHERE object_id = ?2")
+                    : QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?1 WHERE object_id = ?2"))
         .bindAll(t, id)
         .run();
 }
 
 bool typeHasDependents(sqlite3 *db, const QString &owner, const QString &name)
 {
-    return queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$dependencies\" d JOIN \"vm$objects\" o ON o.object_id = d.object_id "
-                                         "WHERE d.referenced_owner = ?1 AND d.referenced_name = ?2 AND d.referenced_type = 'TYPE' "
-                                         "AND o.object_type IN ('TYPE', 'TABLE') AND NOT (o.owner = ?1 AND o.object_name = ?2)"),
-                      {owner, name})
+    return queryValue(db,
+        QStringLiteral(
+            "SELECT 1 FROM \"vm$dependencies\" d JOIN \"vm$objects\" o ON o.object_id = d.object_id "
+            "WHERE d.referenced_owner = ?1 AND d.referenced_name = ?2 AND d.referenced_type = 'TYPE' "
+            "AND o.object_type IN ('TYPE', 'TABLE') AND NOT (o.owner = ?1 AND o.object_name = ?2)"),
+        {owner, name})
         .isValid();
 }
 
@@ -1636,10 +1786,12 @@ EngineError compilationError()
 
 // The source as stored: from the kind word, the owner prefix of the name left out, a closing
 // "/" line and trailing blanks removed.
-QString storedSource(const QString &text, const std::vector<Token> &t, size_t kindToken, size_t ownerToken, size_t nameToken)
+QString storedSource(
+    const QString &text, const std::vector<Token> &t, size_t kindToken, size_t ownerToken, size_t nameToken)
 {
-    QString src = ownerToken == nameToken ? text.mid(t[kindToken].pos)
-                                          : text.mid(t[kindToken].pos, t[ownerToken].pos - t[kindToken].pos) + text.mid(t[nameToken].pos);
+    QString src = ownerToken == nameToken
+        ? text.mid(t[kindToken].pos)
+        : text.mid(t[kindToken].pos, t[ownerToken].pos - t[kindToken].pos) + text.mid(t[nameToken].pos);
     for (;;) {
         while (!src.isEmpty() && src.back().isSpace())
             src.chop(1);
@@ -1686,17 +1838,21 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
         if (head.baseType == QLatin1String("DATABASE")) {
             if (!x.catalog.hasSystemPrivilege(QStringLiteral("ADMINISTER DATABASE TRIGGER")))
                 fail(1031, QStringLiteral("insufficient privileges"));
-        } else if ((owner != x.env.user || (head.tableOwner != x.env.user && head.baseType != QLatin1String("SCHEMA")))
-                   && !x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY TRIGGER"))) {
+        } else if ((owner != x.env.user
+                       || (head.tableOwner != x.env.user && head.baseType != QLatin1String("SCHEMA")))
+            && !x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY TRIGGER"))) {
             fail(1031, QStringLiteral("insufficient privileges"));
         }
         if (existing.isValid()) {
             if (!d.orReplace)
                 fail(4081, QStringLiteral("trigger '%1' already exists").arg(d.name));
-            SqlStmt on(db, QStringLiteral("SELECT table_owner, table_name FROM \"vm$triggers\" WHERE object_id = ?"));
+            SqlStmt on(db,
+                QStringLiteral("SELECT table_owner, table_name FROM \"vm$triggers\" WHERE object_id = ?"));
             on.bindAll(existing);
             if (on.step() && !on.isNull(1) && (on.text(0) != head.tableOwner || on.text(1) != head.tableName))
-                fail(4095, QStringLiteral("trigger '%1' already exists on another table, cannot replace it").arg(d.name));
+                fail(4095,
+                    QStringLiteral("trigger '%1' already exists on another table, cannot replace it")
+                        .arg(d.name));
         }
     } else if (existing.isValid()) {
         if (!d.orReplace)
@@ -1725,7 +1881,8 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
         // Blanks before the WHEN clause or the body are cut to the head's own line break, so a
         // script rebuilt from the dictionary does not grow by an empty line at each round.
         QString description = d.text.mid(t[ownerToken].pos, t[head.descriptionEnd].pos - t[ownerToken].pos);
-        const QString tail = description.mid(QStringView(description).trimmed().size()); // it starts with the name
+        const QString tail
+            = description.mid(QStringView(description).trimmed().size()); // it starts with the name
         while (!description.isEmpty() && description.back().isSpace())
             description.chop(1);
         if (tail.contains(QLatin1String("\r\n")))
@@ -1733,7 +1890,8 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
         else if (tail.contains(QLatin1Char('\n')))
             description += QLatin1Char('\n');
         QStringList refs;
-        refs << QStringLiteral("NEW AS ") + head.newName.toUpper() << QStringLiteral("OLD AS ") + head.oldName.toUpper();
+        refs << QStringLiteral("NEW AS ") + head.newName.toUpper()
+             << QStringLiteral("OLD AS ") + head.oldName.toUpper();
         if (!head.nestedColumn.isEmpty())
             refs << QStringLiteral("PARENT AS ") + head.parentName.toUpper();
         const QString body = source.mid(def.bodyPos);
@@ -1767,20 +1925,26 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
 // are reported as the compiler reports an undeclared name.
 bool recompile(const Ctx &x, qint64 id)
 {
-    SqlStmt o(x.db, QStringLiteral("SELECT owner, object_name, object_type FROM \"vm$objects\" WHERE object_id = ?"));
+    SqlStmt o(x.db,
+        QStringLiteral("SELECT owner, object_name, object_type FROM \"vm$objects\" WHERE object_id = ?"));
     o.bindAll(id);
     if (!o.step())
         return true;
     const QString owner = o.text(0), name = o.text(1), kind = o.text(2);
     QList<Dependency> before;
-    SqlStmt dep(x.db, QStringLiteral("SELECT referenced_owner, referenced_name, referenced_type FROM \"vm$dependencies\" WHERE object_id = ?"));
+    SqlStmt dep(x.db,
+        QStringLiteral("SELECT referenced_owner, referenced_name, referenced_type FROM \"vm$dependencies\" "
+                       "WHERE object_id = ?"));
     dep.bindAll(id);
     while (dep.step())
-        before << Dependency{dep.text(0), dep.text(1), dep.text(2)};
+        before << Dependency {dep.text(0), dep.text(1), dep.text(2)};
     const QString source = readSource(x.db, id);
-    const QString tableOwner = queryValue(x.db, QStringLiteral("SELECT table_owner FROM \"vm$triggers\" WHERE object_id = ?"), {id}).toString();
+    const QString tableOwner = queryValue(
+        x.db, QStringLiteral("SELECT table_owner FROM \"vm$triggers\" WHERE object_id = ?"), {id})
+                                   .toString();
     TriggerDef def;
-    Analysis a = analyze(x, owner, kind, name, source, tableOwner, kind == QLatin1String("TRIGGER") ? &def : nullptr);
+    Analysis a = analyze(
+        x, owner, kind, name, source, tableOwner, kind == QLatin1String("TRIGGER") ? &def : nullptr);
     for (const Dependency &d : before) {
         if (objectId(x.db, d.owner, d.name, d.type).isValid())
             continue;
@@ -1792,7 +1956,8 @@ bool recompile(const Ctx &x, qint64 id)
                 break;
             }
         const auto lc = lineColumn(lx.text, pos);
-        a.errors << CompileError{lc.first, lc.second, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(d.name), 201};
+        a.errors << CompileError {lc.first, lc.second,
+            QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(d.name), 201};
         a.deps << d;
     }
     storeAnalysis(x, id, owner, kind, name, a);
@@ -1811,7 +1976,9 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
         requireOwnOr(x, owner, QStringLiteral("ALTER ANY TRIGGER"));
         if (d.alterAction == QLatin1String("ENABLE") || d.alterAction == QLatin1String("DISABLE")) {
             SqlStmt(db, QStringLiteral("UPDATE \"vm$triggers\" SET status = ? WHERE object_id = ?"))
-                .bindAll(d.alterAction == QLatin1String("ENABLE") ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED"), id)
+                .bindAll(d.alterAction == QLatin1String("ENABLE") ? QStringLiteral("ENABLED")
+                                                                  : QStringLiteral("DISABLED"),
+                    id)
                 .run();
             touch(db, id.toLongLong(), false);
             return std::nullopt;
@@ -1819,7 +1986,9 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
         if (d.alterAction == QLatin1String("RENAME")) {
             if (objectId(db, owner, d.newName, QStringLiteral("TRIGGER")).isValid())
                 fail(4081, QStringLiteral("trigger '%1' already exists").arg(d.newName));
-            SqlStmt(db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ? WHERE object_id = ?")).bindAll(d.newName, id).run();
+            SqlStmt(db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ? WHERE object_id = ?"))
+                .bindAll(d.newName, id)
+                .run();
             touch(db, id.toLongLong(), false);
             return std::nullopt;
         }
@@ -1829,7 +1998,9 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
     const QVariant spec = objectId(db, owner, d.name, kind);
     if (!spec.isValid())
         fail(4043, QStringLiteral("object %1 does not exist").arg(d.name));
-    requireOwnOr(x, owner, kind == QLatin1String("TYPE") ? QStringLiteral("ALTER ANY TYPE") : QStringLiteral("ALTER ANY PROCEDURE"));
+    requireOwnOr(x, owner,
+        kind == QLatin1String("TYPE") ? QStringLiteral("ALTER ANY TYPE")
+                                      : QStringLiteral("ALTER ANY PROCEDURE"));
     const QVariant body = objectId(db, owner, d.name, kind + QStringLiteral(" BODY"));
     QList<qint64> units;
     if (d.compileTarget == QLatin1String("BODY")) {
@@ -1852,7 +2023,8 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
 
 void dropClusterIndex(sqlite3 *db, qint64 clusterId)
 {
-    SqlStmt idx(db, QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE table_id = ? AND index_type = 'CLUSTER'"));
+    SqlStmt idx(db,
+        QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE table_id = ? AND index_type = 'CLUSTER'"));
     idx.bindAll(clusterId);
     QList<qint64> ids;
     while (idx.step())
@@ -1874,7 +2046,9 @@ void dropCode(const Ctx &x, const CodeDdl &d)
         if (!id.isValid())
             fail(943, QStringLiteral("cluster does not exist"));
         requireOwnOr(x, owner, QStringLiteral("DROP ANY CLUSTER"));
-        SqlStmt tabs(db, QStringLiteral("SELECT DISTINCT table_name FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ?"));
+        SqlStmt tabs(db,
+            QStringLiteral(
+                "SELECT DISTINCT table_name FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ?"));
         tabs.bindAll(owner, d.name);
         QStringList tables;
         while (tabs.step())
@@ -1885,14 +2059,16 @@ void dropCode(const Ctx &x, const CodeDdl &d)
             if (objectId(db, owner, t, QStringLiteral("TABLE")).isValid()) {
                 DropStatement ds;
                 ds.objectType = QStringLiteral("TABLE");
-                ds.name = ObjectName{owner, t, {}};
+                ds.name = ObjectName {owner, t, {}};
                 ds.cascade = d.cascadeConstraints;
                 x.catalog.drop(ds);
                 dropTableTriggers(db, owner, t);
                 invalidateDependents(db, owner, t);
             }
         }
-        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ?")).bindAll(owner, d.name).run();
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ?"))
+            .bindAll(owner, d.name)
+            .run();
         dropClusterIndex(db, id.toLongLong());
         clearObject(db, id.toLongLong(), false);
         return;
@@ -1908,7 +2084,9 @@ void dropCode(const Ctx &x, const CodeDdl &d)
     const QVariant id = objectId(db, owner, d.name, kind);
     if (!id.isValid())
         fail(4043, QStringLiteral("object %1 does not exist").arg(d.name));
-    requireOwnOr(x, owner, kind.startsWith(QLatin1String("TYPE")) ? QStringLiteral("DROP ANY TYPE") : QStringLiteral("DROP ANY PROCEDURE"));
+    requireOwnOr(x, owner,
+        kind.startsWith(QLatin1String("TYPE")) ? QStringLiteral("DROP ANY TYPE")
+                                               : QStringLiteral("DROP ANY PROCEDURE"));
     if (kind == QLatin1String("TYPE") && !d.force && typeHasDependents(db, owner, d.name))
         fail(2303, QStringLiteral("cannot drop or replace a type with type or table dependents"));
     clearObject(db, id.toLongLong(), false);
@@ -1931,8 +2109,11 @@ QString optionText(const Lexed &lx, size_t from, size_t to)
     QString out;
     for (size_t i = from; i < to; ++i) {
         const Token &k = t[i];
-        const bool unit = k.type == Token::Ident && i > from && t[i - 1].type == Token::Number && !k.spaceBefore;
-        if (unit && !(k.isWord("K") || k.isWord("M") || k.isWord("G") || k.isWord("T") || k.isWord("P") || k.isWord("E")))
+        const bool unit
+            = k.type == Token::Ident && i > from && t[i - 1].type == Token::Number && !k.spaceBefore;
+        if (unit
+            && !(k.isWord("K") || k.isWord("M") || k.isWord("G") || k.isWord("T") || k.isWord("P")
+                || k.isWord("E")))
             fail(922, QStringLiteral("missing or invalid option"));
         if (!out.isEmpty() && !unit && !k.isOp(")") && !(i > from && t[i - 1].isOp("(")))
             out += QLatin1Char(' ');
@@ -1983,7 +2164,8 @@ void createCluster(const Ctx &x, const CodeDdl &d)
     c.objectName(o, n);
     if (!c.acceptOp("("))
         fail(906, QStringLiteral("missing left parenthesis"));
-    struct Col {
+    struct Col
+    {
         QString name;
         OraType type;
     };
@@ -2010,10 +2192,11 @@ void createCluster(const Ctx &x, const CodeDdl &d)
     qint64 keySize = -1, hashKeys = -1;
     bool index = false, single = false;
     QStringList options;
-    static const QStringList numeric = {QStringLiteral("PCTFREE"), QStringLiteral("PCTUSED"), QStringLiteral("INITRANS"), QStringLiteral("MAXTRANS")};
-    static const QStringList flags = {QStringLiteral("LOGGING"),  QStringLiteral("NOLOGGING"),        QStringLiteral("CACHE"),
-                                      QStringLiteral("NOCACHE"),  QStringLiteral("NOPARALLEL"),       QStringLiteral("ROWDEPENDENCIES"),
-                                      QStringLiteral("NOROWDEPENDENCIES")};
+    static const QStringList numeric = {QStringLiteral("PCTFREE"), QStringLiteral("PCTUSED"),
+        QStringLiteral("INITRANS"), QStringLiteral("MAXTRANS")};
+    static const QStringList flags = {QStringLiteral("LOGGING"), QStringLiteral("NOLOGGING"),
+        QStringLiteral("CACHE"), QStringLiteral("NOCACHE"), QStringLiteral("NOPARALLEL"),
+        QStringLiteral("ROWDEPENDENCIES"), QStringLiteral("NOROWDEPENDENCIES")};
     while (!c.atEnd() && !c.op(";")) {
         const size_t from = c.index();
         const QString w = c.peek().type == Token::Ident ? c.peek().str() : QString();
@@ -2061,9 +2244,10 @@ void createCluster(const Ctx &x, const CodeDdl &d)
             c.expectWord("IS", 922, "missing or invalid option");
             const size_t e = c.index();
             skipTo(c, [](const Cursor &k) {
-                return k.op(";") || k.word("SIZE") || k.word("TABLESPACE") || k.word("PCTFREE") || k.word("PCTUSED") || k.word("INITRANS")
-                    || k.word("MAXTRANS") || k.word("STORAGE") || k.word("HASHKEYS") || k.word("LOGGING") || k.word("NOLOGGING")
-                    || k.word("CACHE") || k.word("NOCACHE") || k.word("PARALLEL") || k.word("NOPARALLEL");
+                return k.op(";") || k.word("SIZE") || k.word("TABLESPACE") || k.word("PCTFREE")
+                    || k.word("PCTUSED") || k.word("INITRANS") || k.word("MAXTRANS") || k.word("STORAGE")
+                    || k.word("HASHKEYS") || k.word("LOGGING") || k.word("NOLOGGING") || k.word("CACHE")
+                    || k.word("NOCACHE") || k.word("PARALLEL") || k.word("NOPARALLEL");
             });
             if (c.index() == e)
                 fail(936, QStringLiteral("missing expression"));
@@ -2086,14 +2270,18 @@ void createCluster(const Ctx &x, const CodeDdl &d)
     if (!hashExpr.isEmpty() && cols.size() > 1)
         fail(2455, QStringLiteral("The number of cluster key column must be 1"));
     if (tablespace.isEmpty())
-        tablespace = queryValue(db, QStringLiteral("SELECT default_tablespace FROM \"vm$users\" WHERE username = ?"), {owner}).toString();
+        tablespace = queryValue(
+            db, QStringLiteral("SELECT default_tablespace FROM \"vm$users\" WHERE username = ?"), {owner})
+                         .toString();
     if (tablespace.isEmpty())
         tablespace = QStringLiteral("USERS");
     const bool hash = hashKeys > 0;
     QString function;
     if (hash) {
         const QString expr = hashExpr.trimmed().toUpper();
-        function = hashExpr.isEmpty() ? QStringLiteral("DEFAULT2") : expr == cols.first().name ? QStringLiteral("COLUMN") : QStringLiteral("HASH EXPRESSION");
+        function = hashExpr.isEmpty()   ? QStringLiteral("DEFAULT2")
+            : expr == cols.first().name ? QStringLiteral("COLUMN")
+                                        : QStringLiteral("HASH EXPRESSION");
     }
     const qint64 id = recordNewObject(db, owner, d.name, QStringLiteral("CLUSTER"));
     SqlStmt(db, QStringLiteral("INSERT INTO \"vm$clusters\" VALUES (?,?,?,?,?,?,?,?,?)"))
@@ -2109,16 +2297,24 @@ void createCluster(const Ctx &x, const CodeDdl &d)
         .run();
     for (int i = 0; i < cols.size(); ++i) {
         const OraType &t = cols[i].type;
-        SqlStmt(db, QStringLiteral("INSERT INTO \"vm$columns\" (object_id, column_id, column_name, data_type, data_length, data_precision, "
-                                   "data_scale, nullable, char_used, char_length, type_text) VALUES (?,?,?,?,?,?,?,'Y',?,?,?)"))
+        SqlStmt(db,
+            QStringLiteral(
+                "INSERT INTO \"vm$columns\" (object_id, column_id, column_name, data_type, data_length, "
+                "data_precision, "
+                "data_scale, nullable, char_used, char_length, type_text) VALUES (?,?,?,?,?,?,?,'Y',?,?,?)"))
             .bind(1, id)
             .bind(2, i + 1)
             .bind(3, cols[i].name)
             .bind(4, t.name())
-            .bind(5, t.isNumeric() ? 22 : t.kind == OraType::Date ? 7 : t.length)
+            .bind(5,
+                t.isNumeric()                 ? 22
+                    : t.kind == OraType::Date ? 7
+                                              : t.length)
             .bind(6, t.precision >= 0 && t.kind != OraType::Timestamp ? QVariant(t.precision) : QVariant())
             .bind(7, t.kind == OraType::Number && t.scale != -1 ? QVariant(t.scale) : QVariant())
-            .bind(8, t.isCharacter() ? QVariant(t.charSemantics ? QStringLiteral("C") : QStringLiteral("B")) : QVariant())
+            .bind(8,
+                t.isCharacter() ? QVariant(t.charSemantics ? QStringLiteral("C") : QStringLiteral("B"))
+                                : QVariant())
             .bind(9, t.isCharacter() ? t.length : 0)
             .bind(10, t.sqlText())
             .run();
@@ -2134,11 +2330,18 @@ void createClusterIndex(const Ctx &x, const CodeDdl &d)
     if (!cluster.isValid())
         fail(943, QStringLiteral("cluster does not exist"));
     requireUser(x, owner);
-    if ((owner != x.env.user || clusterOwner != x.env.user) && !x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY INDEX")))
+    if ((owner != x.env.user || clusterOwner != x.env.user)
+        && !x.catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY INDEX")))
         fail(1031, QStringLiteral("insufficient privileges"));
-    if (queryValue(db, QStringLiteral("SELECT cluster_type FROM \"vm$clusters\" WHERE object_id = ?"), {cluster}).toString() == QLatin1String("HASH"))
+    if (queryValue(
+            db, QStringLiteral("SELECT cluster_type FROM \"vm$clusters\" WHERE object_id = ?"), {cluster})
+            .toString()
+        == QLatin1String("HASH"))
         fail(2034, QStringLiteral("cannot create an index on a hash cluster"));
-    if (queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE table_id = ? AND index_type = 'CLUSTER'"), {cluster}).isValid())
+    if (queryValue(db,
+            QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE table_id = ? AND index_type = 'CLUSTER'"),
+            {cluster})
+            .isValid())
         fail(2033, QStringLiteral("a cluster index for this cluster already exists"));
     if (objectId(db, owner, d.name, QStringLiteral("INDEX")).isValid())
         fail(955, QStringLiteral("name is already used by an existing object"));
@@ -2160,23 +2363,34 @@ void createClusterIndex(const Ctx &x, const CodeDdl &d)
     const size_t to = c.index();
     c.endOfStatement();
     if (tablespace.isEmpty())
-        tablespace = queryValue(db, QStringLiteral("SELECT tablespace_name FROM \"vm$clusters\" WHERE object_id = ?"), {cluster}).toString();
+        tablespace = queryValue(
+            db, QStringLiteral("SELECT tablespace_name FROM \"vm$clusters\" WHERE object_id = ?"), {cluster})
+                         .toString();
     const qint64 id = recordNewObject(db, owner, d.name, QStringLiteral("INDEX"));
-    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, table_id, uniqueness, "
-                               "index_type, tablespace_name, options, generated) VALUES (?,?,?,?,?,?,'NONUNIQUE','CLUSTER',?,?,'N')"))
-        .bindAll(id, owner, d.name, clusterOwner, d.clusterName, cluster, tablespace, optionText(lx, from, to))
+    SqlStmt(db,
+        QStringLiteral("INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
+                       "table_id, uniqueness, "
+                       "index_type, tablespace_name, options, generated) VALUES "
+                       "(?,?,?,?,?,?,'NONUNIQUE','CLUSTER',?,?,'N')"))
+        .bindAll(
+            id, owner, d.name, clusterOwner, d.clusterName, cluster, tablespace, optionText(lx, from, to))
         .run();
-    SqlStmt cols(db, QStringLiteral("SELECT column_id, column_name FROM \"vm$columns\" WHERE object_id = ? ORDER BY column_id"));
+    SqlStmt cols(db,
+        QStringLiteral(
+            "SELECT column_id, column_name FROM \"vm$columns\" WHERE object_id = ? ORDER BY column_id"));
     cols.bindAll(cluster);
     while (cols.step())
-        SqlStmt(db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?, ?, ?, NULL, 'ASC')")).bindAll(id, cols.integer(0), cols.text(1)).run();
+        SqlStmt(db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?, ?, ?, NULL, 'ASC')"))
+            .bindAll(id, cols.integer(0), cols.text(1))
+            .run();
 }
 
 } // namespace
 
-std::optional<EngineError> executeCodeDdl(const CodeDdl &ddl, sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env)
+std::optional<EngineError> executeCodeDdl(
+    const CodeDdl &ddl, sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env)
 {
-    const Ctx x{db, catalog, env};
+    const Ctx x {db, catalog, env};
     switch (ddl.action) {
     case CodeDdl::CreateCode:
         return createCode(x, ddl);
@@ -2199,16 +2413,18 @@ std::optional<EngineError> executeCodeDdl(const CodeDdl &ddl, sqlite3 *db, Local
 
 void setTableTriggersEnabled(sqlite3 *db, const QString &owner, const QString &table, bool enabled)
 {
-    SqlStmt(db, QStringLiteral("UPDATE \"vm$triggers\" SET status = ? WHERE table_owner = ? AND table_name = ? "
-                               "AND base_object_type IN ('TABLE', 'VIEW')"))
+    SqlStmt(db,
+        QStringLiteral("UPDATE \"vm$triggers\" SET status = ? WHERE table_owner = ? AND table_name = ? "
+                       "AND base_object_type IN ('TABLE', 'VIEW')"))
         .bindAll(enabled ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED"), owner, table)
         .run();
 }
 
 void dropTableTriggers(sqlite3 *db, const QString &owner, const QString &table)
 {
-    SqlStmt st(db, QStringLiteral("SELECT object_id FROM \"vm$triggers\" WHERE table_owner = ? AND table_name = ? "
-                                  "AND base_object_type IN ('TABLE', 'VIEW')"));
+    SqlStmt st(db,
+        QStringLiteral("SELECT object_id FROM \"vm$triggers\" WHERE table_owner = ? AND table_name = ? "
+                       "AND base_object_type IN ('TABLE', 'VIEW')"));
     st.bindAll(owner, table);
     QList<qint64> ids;
     while (st.step())
@@ -2217,27 +2433,37 @@ void dropTableTriggers(sqlite3 *db, const QString &owner, const QString &table)
         clearObject(db, id, false);
 }
 
-void recordClusterTable(sqlite3 *db, const QString &owner, const QString &cluster, const QString &table, const QStringList &tableColumns)
+void recordClusterTable(sqlite3 *db, const QString &owner, const QString &cluster, const QString &table,
+    const QStringList &tableColumns)
 {
-    SqlStmt cl(db, QStringLiteral("SELECT o.object_id, c.single_table FROM \"vm$objects\" o JOIN \"vm$clusters\" c ON c.object_id = o.object_id "
-                                  "WHERE o.owner = ? AND o.object_name = ? AND o.object_type = 'CLUSTER'"));
+    SqlStmt cl(db,
+        QStringLiteral("SELECT o.object_id, c.single_table FROM \"vm$objects\" o JOIN \"vm$clusters\" c ON "
+                       "c.object_id = o.object_id "
+                       "WHERE o.owner = ? AND o.object_name = ? AND o.object_type = 'CLUSTER'"));
     cl.bindAll(owner, cluster);
     if (!cl.step())
         fail(943, QStringLiteral("cluster does not exist"));
     const qint64 id = cl.integer(0);
     if (cl.text(1) == QLatin1String("Y")
-        && queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ? AND table_name <> ?"),
-                      {owner, cluster, table})
+        && queryValue(db,
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ? AND table_name <> ?"),
+            {owner, cluster, table})
                .isValid())
         fail(25136, QStringLiteral("this cluster can contain only one table"));
-    SqlStmt key(db, QStringLiteral("SELECT column_name FROM \"vm$columns\" WHERE object_id = ? ORDER BY column_id"));
+    SqlStmt key(
+        db, QStringLiteral("SELECT column_name FROM \"vm$columns\" WHERE object_id = ? ORDER BY column_id"));
     key.bindAll(id);
     QStringList keyColumns;
     while (key.step())
         keyColumns << key.text(0);
     if (keyColumns.size() != tableColumns.size())
         fail(944, QStringLiteral("insufficient number of clustered columns"));
-    SqlStmt(db, QStringLiteral("DELETE FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ? AND table_name = ?")).bindAll(owner, cluster, table).run();
+    SqlStmt(db,
+        QStringLiteral(
+            "DELETE FROM \"vm$clu_columns\" WHERE owner = ? AND cluster_name = ? AND table_name = ?"))
+        .bindAll(owner, cluster, table)
+        .run();
     for (int i = 0; i < keyColumns.size(); ++i)
         SqlStmt(db, QStringLiteral("INSERT INTO \"vm$clu_columns\" VALUES (?, ?, ?, ?, ?, ?)"))
             .bindAll(owner, cluster, keyColumns[i], table, tableColumns[i], i + 1)
@@ -2247,11 +2473,13 @@ void recordClusterTable(sqlite3 *db, const QString &owner, const QString &cluste
 void invalidateDependents(sqlite3 *db, const QString &owner, const QString &name)
 {
     QSet<qint64> done;
-    QList<QPair<QString, QString>> todo{qMakePair(owner, name)};
+    QList<QPair<QString, QString>> todo {qMakePair(owner, name)};
     while (!todo.isEmpty()) {
         const auto ref = todo.takeFirst();
-        SqlStmt st(db, QStringLiteral("SELECT DISTINCT o.object_id, o.owner, o.object_name FROM \"vm$dependencies\" d "
-                                      "JOIN \"vm$objects\" o ON o.object_id = d.object_id WHERE d.referenced_owner = ? AND d.referenced_name = ?"));
+        SqlStmt st(db,
+            QStringLiteral("SELECT DISTINCT o.object_id, o.owner, o.object_name FROM \"vm$dependencies\" d "
+                           "JOIN \"vm$objects\" o ON o.object_id = d.object_id WHERE d.referenced_owner = ? "
+                           "AND d.referenced_name = ?"));
         st.bindAll(ref.first, ref.second);
         while (st.step()) {
             const qint64 id = st.integer(0);
@@ -2262,12 +2490,17 @@ void invalidateDependents(sqlite3 *db, const QString &owner, const QString &name
         }
     }
     for (qint64 id : done)
-        SqlStmt(db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID' WHERE object_id = ?")).bindAll(id).run();
+        SqlStmt(db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID' WHERE object_id = ?"))
+            .bindAll(id)
+            .run();
 }
 
-void recordDependency(sqlite3 *db, qint64 objectId, const QString &refOwner, const QString &refName, const QString &refType)
+void recordDependency(
+    sqlite3 *db, qint64 objectId, const QString &refOwner, const QString &refName, const QString &refType)
 {
-    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$dependencies\" VALUES (?, ?, ?, ?, NULL, 'HARD')")).bindAll(objectId, refOwner, refName, refType).run();
+    SqlStmt(db, QStringLiteral("INSERT INTO \"vm$dependencies\" VALUES (?, ?, ?, ?, NULL, 'HARD')"))
+        .bindAll(objectId, refOwner, refName, refType)
+        .run();
 }
 
 // ---------------------------------------------------------------- dictionary
@@ -2278,105 +2511,168 @@ namespace {
 #define COPT(key, dflt) "ora_opt(c.options, '" key "', " dflt ")"
 
 const DictionaryFamily kCodeFamilies[] = {
-    {"SOURCE", "OWNER", "NAME", "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), LINE NUMBER, TEXT VARCHAR2(4000), ORIGIN_CON_ID NUMBER",
-     "SELECT o.owner, o.object_name, o.object_type, s.line, s.text, 0 FROM \"vm$source\" s " CODE_OBJECT "s.object_id"},
+    {"SOURCE", "OWNER", "NAME",
+        "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), LINE NUMBER, TEXT VARCHAR2(4000), "
+        "ORIGIN_CON_ID NUMBER",
+        "SELECT o.owner, o.object_name, o.object_type, s.line, s.text, 0 FROM \"vm$source\" s " CODE_OBJECT
+        "s.object_id"},
     {"ERRORS", "OWNER", "NAME",
-     "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), SEQUENCE NUMBER, LINE NUMBER, POSITION NUMBER, TEXT VARCHAR2(4000), "
-     "ATTRIBUTE VARCHAR2(9), MESSAGE_NUMBER NUMBER, ORIGIN_CON_ID NUMBER",
-     "SELECT o.owner, o.object_name, o.object_type, e.sequence, e.line, e.position, e.text, e.attribute, e.message_number, 0 "
-     "FROM \"vm$errors\" e " CODE_OBJECT "e.object_id"},
+        "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), SEQUENCE NUMBER, LINE NUMBER, POSITION "
+        "NUMBER, TEXT VARCHAR2(4000), "
+        "ATTRIBUTE VARCHAR2(9), MESSAGE_NUMBER NUMBER, ORIGIN_CON_ID NUMBER",
+        "SELECT o.owner, o.object_name, o.object_type, e.sequence, e.line, e.position, e.text, e.attribute, "
+        "e.message_number, 0 "
+        "FROM \"vm$errors\" e " CODE_OBJECT "e.object_id"},
     {"ARGUMENTS", "OWNER", nullptr,
-     "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), PACKAGE_NAME VARCHAR2(128), OBJECT_ID NUMBER, OVERLOAD VARCHAR2(40), "
-     "SUBPROGRAM_ID NUMBER, ARGUMENT_NAME VARCHAR2(128), POSITION NUMBER, SEQUENCE NUMBER, DATA_LEVEL NUMBER, DATA_TYPE VARCHAR2(30), "
-     "DEFAULTED VARCHAR2(1), DEFAULT_VALUE LONG, DEFAULT_LENGTH NUMBER, IN_OUT VARCHAR2(9), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, "
-     "DATA_SCALE NUMBER, RADIX NUMBER, CHARACTER_SET_NAME VARCHAR2(44), TYPE_OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), "
-     "TYPE_SUBNAME VARCHAR2(128), TYPE_LINK VARCHAR2(128), TYPE_OBJECT_TYPE VARCHAR2(7), PLS_TYPE VARCHAR2(128), CHAR_LENGTH NUMBER, "
-     "CHAR_USED VARCHAR2(1), ORIGIN_CON_ID NUMBER",
-     "SELECT o.owner, a.object_name, CASE WHEN o.object_type IN ('PACKAGE', 'TYPE') THEN o.object_name END, o.object_id, a.overload, "
-     "a.subprogram_id, a.argument_name, a.position, a.sequence, 0, a.data_type, a.defaulted, a.default_value, length(a.default_value), "
-     "a.in_out, a.data_length, a.data_precision, a.data_scale, CASE WHEN a.data_type IN ('NUMBER', 'FLOAT') THEN 10 END, "
-     "CASE WHEN a.char_used IS NOT NULL THEN 'CHAR_CS' END, a.type_owner, a.type_name, a.type_subname, NULL, "
-     "CASE WHEN a.type_name IS NOT NULL AND a.type_subname IS NULL THEN 'TYPE' WHEN a.type_subname IS NOT NULL THEN 'PACKAGE' END, "
-     "a.pls_type, a.char_length, a.char_used, 0 FROM \"vm$arguments\" a " CODE_OBJECT "a.object_id"},
+        "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), PACKAGE_NAME VARCHAR2(128), OBJECT_ID NUMBER, "
+        "OVERLOAD VARCHAR2(40), "
+        "SUBPROGRAM_ID NUMBER, ARGUMENT_NAME VARCHAR2(128), POSITION NUMBER, SEQUENCE NUMBER, DATA_LEVEL "
+        "NUMBER, DATA_TYPE VARCHAR2(30), "
+        "DEFAULTED VARCHAR2(1), DEFAULT_VALUE LONG, DEFAULT_LENGTH NUMBER, IN_OUT VARCHAR2(9), DATA_LENGTH "
+        "NUMBER, DATA_PRECISION NUMBER, "
+        "DATA_SCALE NUMBER, RADIX NUMBER, CHARACTER_SET_NAME VARCHAR2(44), TYPE_OWNER VARCHAR2(128), "
+        "TYPE_NAME VARCHAR2(128), "
+        "TYPE_SUBNAME VARCHAR2(128), TYPE_LINK VARCHAR2(128), TYPE_OBJECT_TYPE VARCHAR2(7), PLS_TYPE "
+        "VARCHAR2(128), CHAR_LENGTH NUMBER, "
+        "CHAR_USED VARCHAR2(1), ORIGIN_CON_ID NUMBER",
+        "SELECT o.owner, a.object_name, CASE WHEN o.object_type IN ('PACKAGE', 'TYPE') THEN o.object_name "
+        "END, o.object_id, a.overload, "
+        "a.subprogram_id, a.argument_name, a.position, a.sequence, 0, a.data_type, a.defaulted, "
+        "a.default_value, length(a.default_value), "
+        "a.in_out, a.data_length, a.data_precision, a.data_scale, CASE WHEN a.data_type IN ('NUMBER', "
+        "'FLOAT') THEN 10 END, "
+        "CASE WHEN a.char_used IS NOT NULL THEN 'CHAR_CS' END, a.type_owner, a.type_name, a.type_subname, "
+        "NULL, "
+        "CASE WHEN a.type_name IS NOT NULL AND a.type_subname IS NULL THEN 'TYPE' WHEN a.type_subname IS NOT "
+        "NULL THEN 'PACKAGE' END, "
+        "a.pls_type, a.char_length, a.char_used, 0 FROM \"vm$arguments\" a " CODE_OBJECT "a.object_id"},
     {"PROCEDURES", "OWNER", "OBJECT_NAME",
-     "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), PROCEDURE_NAME VARCHAR2(128), OBJECT_ID NUMBER, SUBPROGRAM_ID NUMBER, "
-     "OVERLOAD VARCHAR2(40), OBJECT_TYPE VARCHAR2(13), AGGREGATE VARCHAR2(3), PIPELINED VARCHAR2(3), IMPLTYPEOWNER VARCHAR2(128), "
-     "IMPLTYPENAME VARCHAR2(128), PARALLEL VARCHAR2(3), INTERFACE VARCHAR2(3), DETERMINISTIC VARCHAR2(3), AUTHID VARCHAR2(12), "
-     "RESULT_CACHE VARCHAR2(3), ORIGIN_CON_ID NUMBER, POLYMORPHIC VARCHAR2(5)",
-     "SELECT o.owner, o.object_name, p.procedure_name, o.object_id, p.subprogram_id, p.overload, o.object_type, "
-     "CASE WHEN instr(p.flags, ' AGGREGATE ') > 0 THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN instr(p.flags, ' PIPELINED ') > 0 THEN 'YES' ELSE 'NO' END, NULL, NULL, "
-     "CASE WHEN instr(p.flags, ' PARALLEL_ENABLE ') > 0 THEN 'YES' ELSE 'NO' END, 'NO', "
-     "CASE WHEN instr(p.flags, ' DETERMINISTIC ') > 0 THEN 'YES' ELSE 'NO' END, p.authid, "
-     "CASE WHEN instr(p.flags, ' RESULT_CACHE ') > 0 THEN 'YES' ELSE 'NO' END, 0, NULL FROM \"vm$procedures\" p " CODE_OBJECT "p.object_id"},
+        "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), PROCEDURE_NAME VARCHAR2(128), OBJECT_ID NUMBER, "
+        "SUBPROGRAM_ID NUMBER, "
+        "OVERLOAD VARCHAR2(40), OBJECT_TYPE VARCHAR2(13), AGGREGATE VARCHAR2(3), PIPELINED VARCHAR2(3), "
+        "IMPLTYPEOWNER VARCHAR2(128), "
+        "IMPLTYPENAME VARCHAR2(128), PARALLEL VARCHAR2(3), INTERFACE VARCHAR2(3), DETERMINISTIC VARCHAR2(3), "
+        "AUTHID VARCHAR2(12), "
+        "RESULT_CACHE VARCHAR2(3), ORIGIN_CON_ID NUMBER, POLYMORPHIC VARCHAR2(5)",
+        "SELECT o.owner, o.object_name, p.procedure_name, o.object_id, p.subprogram_id, p.overload, "
+        "o.object_type, "
+        "CASE WHEN instr(p.flags, ' AGGREGATE ') > 0 THEN 'YES' ELSE 'NO' END, "
+        "CASE WHEN instr(p.flags, ' PIPELINED ') > 0 THEN 'YES' ELSE 'NO' END, NULL, NULL, "
+        "CASE WHEN instr(p.flags, ' PARALLEL_ENABLE ') > 0 THEN 'YES' ELSE 'NO' END, 'NO', "
+        "CASE WHEN instr(p.flags, ' DETERMINISTIC ') > 0 THEN 'YES' ELSE 'NO' END, p.authid, "
+        "CASE WHEN instr(p.flags, ' RESULT_CACHE ') > 0 THEN 'YES' ELSE 'NO' END, 0, NULL FROM "
+        "\"vm$procedures\" p " CODE_OBJECT "p.object_id"},
     {"DEPENDENCIES", "OWNER", "NAME",
-     "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(19), REFERENCED_OWNER VARCHAR2(128), REFERENCED_NAME VARCHAR2(128), "
-     "REFERENCED_TYPE VARCHAR2(19), REFERENCED_LINK_NAME VARCHAR2(128), DEPENDENCY_TYPE VARCHAR2(4)",
-     "SELECT o.owner, o.object_name, o.object_type, d.referenced_owner, d.referenced_name, d.referenced_type, d.referenced_link_name, "
-     "d.dependency_type FROM \"vm$dependencies\" d " CODE_OBJECT "d.object_id"},
+        "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(19), REFERENCED_OWNER VARCHAR2(128), "
+        "REFERENCED_NAME VARCHAR2(128), "
+        "REFERENCED_TYPE VARCHAR2(19), REFERENCED_LINK_NAME VARCHAR2(128), DEPENDENCY_TYPE VARCHAR2(4)",
+        "SELECT o.owner, o.object_name, o.object_type, d.referenced_owner, d.referenced_name, "
+        "d.referenced_type, d.referenced_link_name, "
+        "d.dependency_type FROM \"vm$dependencies\" d " CODE_OBJECT "d.object_id"},
     {"TYPES", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), TYPE_OID RAW(16), TYPECODE VARCHAR2(128), ATTRIBUTES NUMBER, METHODS NUMBER, "
-     "PREDEFINED VARCHAR2(3), INCOMPLETE VARCHAR2(3), FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), SUPERTYPE_OWNER VARCHAR2(128), "
-     "SUPERTYPE_NAME VARCHAR2(128), LOCAL_ATTRIBUTES NUMBER, LOCAL_METHODS NUMBER, TYPEID RAW(16)",
-     "SELECT o.owner, o.object_name, t.type_oid, t.typecode, t.attributes, t.methods, 'NO', t.incomplete, t.final, t.instantiable, "
-     "t.supertype_owner, t.supertype_name, t.local_attributes, t.local_methods, NULL FROM \"vm$types\" t " CODE_OBJECT "t.object_id"},
+        "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), TYPE_OID RAW(16), TYPECODE VARCHAR2(128), ATTRIBUTES "
+        "NUMBER, METHODS NUMBER, "
+        "PREDEFINED VARCHAR2(3), INCOMPLETE VARCHAR2(3), FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), "
+        "SUPERTYPE_OWNER VARCHAR2(128), "
+        "SUPERTYPE_NAME VARCHAR2(128), LOCAL_ATTRIBUTES NUMBER, LOCAL_METHODS NUMBER, TYPEID RAW(16)",
+        "SELECT o.owner, o.object_name, t.type_oid, t.typecode, t.attributes, t.methods, 'NO', t.incomplete, "
+        "t.final, t.instantiable, "
+        "t.supertype_owner, t.supertype_name, t.local_attributes, t.local_methods, NULL FROM \"vm$types\" "
+        "t " CODE_OBJECT "t.object_id"},
     {"TYPE_ATTRS", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), ATTR_NAME VARCHAR2(128), ATTR_TYPE_MOD VARCHAR2(7), ATTR_TYPE_OWNER VARCHAR2(128), "
-     "ATTR_TYPE_NAME VARCHAR2(128), LENGTH NUMBER, PRECISION NUMBER, SCALE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), ATTR_NO NUMBER, "
-     "INHERITED VARCHAR2(3), CHAR_USED VARCHAR2(1)",
-     "SELECT o.owner, o.object_name, a.attr_name, a.attr_type_mod, a.attr_type_owner, a.attr_type_name, a.length, a.precision, a.scale, "
-     "CASE WHEN a.char_used IS NOT NULL THEN 'CHAR_CS' END, a.attr_no, a.inherited, a.char_used FROM \"vm$type_attrs\" a "
-     CODE_OBJECT "a.type_id"},
+        "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), ATTR_NAME VARCHAR2(128), ATTR_TYPE_MOD VARCHAR2(7), "
+        "ATTR_TYPE_OWNER VARCHAR2(128), "
+        "ATTR_TYPE_NAME VARCHAR2(128), LENGTH NUMBER, PRECISION NUMBER, SCALE NUMBER, CHARACTER_SET_NAME "
+        "VARCHAR2(44), ATTR_NO NUMBER, "
+        "INHERITED VARCHAR2(3), CHAR_USED VARCHAR2(1)",
+        "SELECT o.owner, o.object_name, a.attr_name, a.attr_type_mod, a.attr_type_owner, a.attr_type_name, "
+        "a.length, a.precision, a.scale, "
+        "CASE WHEN a.char_used IS NOT NULL THEN 'CHAR_CS' END, a.attr_no, a.inherited, a.char_used FROM "
+        "\"vm$type_attrs\" a " CODE_OBJECT "a.type_id"},
     {"TYPE_METHODS", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), METHOD_NAME VARCHAR2(128), METHOD_NO NUMBER, METHOD_TYPE VARCHAR2(6), "
-     "PARAMETERS NUMBER, RESULTS NUMBER, FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), OVERRIDING VARCHAR2(3), INHERITED VARCHAR2(3)",
-     "SELECT o.owner, o.object_name, m.method_name, m.method_no, m.method_type, m.parameters, m.results, m.final, m.instantiable, "
-     "m.overriding, m.inherited FROM \"vm$type_methods\" m " CODE_OBJECT "m.type_id"},
+        "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), METHOD_NAME VARCHAR2(128), METHOD_NO NUMBER, "
+        "METHOD_TYPE VARCHAR2(6), "
+        "PARAMETERS NUMBER, RESULTS NUMBER, FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), OVERRIDING "
+        "VARCHAR2(3), INHERITED VARCHAR2(3)",
+        "SELECT o.owner, o.object_name, m.method_name, m.method_no, m.method_type, m.parameters, m.results, "
+        "m.final, m.instantiable, "
+        "m.overriding, m.inherited FROM \"vm$type_methods\" m " CODE_OBJECT "m.type_id"},
     {"COLL_TYPES", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), COLL_TYPE VARCHAR2(128), UPPER_BOUND NUMBER, ELEM_TYPE_MOD VARCHAR2(7), "
-     "ELEM_TYPE_OWNER VARCHAR2(128), ELEM_TYPE_NAME VARCHAR2(128), LENGTH NUMBER, PRECISION NUMBER, SCALE NUMBER, "
-     "CHARACTER_SET_NAME VARCHAR2(44), ELEM_STORAGE VARCHAR2(7), NULLS_STORED VARCHAR2(3), CHAR_USED VARCHAR2(1)",
-     "SELECT o.owner, o.object_name, t.coll_type, t.upper_bound, t.elem_type_mod, t.elem_type_owner, t.elem_type_name, t.elem_length, "
-     "t.elem_precision, t.elem_scale, CASE WHEN t.elem_char_used IS NOT NULL THEN 'CHAR_CS' END, NULL, t.nulls_stored, t.elem_char_used "
-     "FROM \"vm$types\" t " CODE_OBJECT "t.object_id WHERE t.typecode = 'COLLECTION'"},
+        "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), COLL_TYPE VARCHAR2(128), UPPER_BOUND NUMBER, "
+        "ELEM_TYPE_MOD VARCHAR2(7), "
+        "ELEM_TYPE_OWNER VARCHAR2(128), ELEM_TYPE_NAME VARCHAR2(128), LENGTH NUMBER, PRECISION NUMBER, SCALE "
+        "NUMBER, "
+        "CHARACTER_SET_NAME VARCHAR2(44), ELEM_STORAGE VARCHAR2(7), NULLS_STORED VARCHAR2(3), CHAR_USED "
+        "VARCHAR2(1)",
+        "SELECT o.owner, o.object_name, t.coll_type, t.upper_bound, t.elem_type_mod, t.elem_type_owner, "
+        "t.elem_type_name, t.elem_length, "
+        "t.elem_precision, t.elem_scale, CASE WHEN t.elem_char_used IS NOT NULL THEN 'CHAR_CS' END, NULL, "
+        "t.nulls_stored, t.elem_char_used "
+        "FROM \"vm$types\" t " CODE_OBJECT "t.object_id WHERE t.typecode = 'COLLECTION'"},
     {"TRIGGERS", "OWNER", nullptr,
-     "OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TRIGGER_TYPE VARCHAR2(16), TRIGGERING_EVENT VARCHAR2(246), "
-     "TABLE_OWNER VARCHAR2(128), BASE_OBJECT_TYPE VARCHAR2(18), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), "
-     "REFERENCING_NAMES VARCHAR2(422), WHEN_CLAUSE VARCHAR2(4000), STATUS VARCHAR2(8), DESCRIPTION VARCHAR2(4000), "
-     "ACTION_TYPE VARCHAR2(11), TRIGGER_BODY LONG, CROSSEDITION VARCHAR2(7), BEFORE_STATEMENT VARCHAR2(3), BEFORE_ROW VARCHAR2(3), "
-     "AFTER_ROW VARCHAR2(3), AFTER_STATEMENT VARCHAR2(3), INSTEAD_OF_ROW VARCHAR2(3), FIRE_ONCE VARCHAR2(3), APPLY_SERVER_ONLY VARCHAR2(3)",
-     "SELECT o.owner, o.object_name, t.trigger_type, t.triggering_event, t.table_owner, t.base_object_type, t.table_name, t.column_name, "
-     "t.referencing_names, t.when_clause, t.status, t.description, t.action_type, t.trigger_body, 'NO', "
-     "CASE WHEN t.trigger_type = 'BEFORE STATEMENT' THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN t.trigger_type = 'BEFORE EACH ROW' THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN t.trigger_type = 'AFTER EACH ROW' THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN t.trigger_type = 'AFTER STATEMENT' THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN t.trigger_type = 'INSTEAD OF' THEN 'YES' ELSE 'NO' END, 'YES', 'NO' FROM \"vm$triggers\" t " CODE_OBJECT "t.object_id"},
+        "OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TRIGGER_TYPE VARCHAR2(16), TRIGGERING_EVENT "
+        "VARCHAR2(246), "
+        "TABLE_OWNER VARCHAR2(128), BASE_OBJECT_TYPE VARCHAR2(18), TABLE_NAME VARCHAR2(128), COLUMN_NAME "
+        "VARCHAR2(4000), "
+        "REFERENCING_NAMES VARCHAR2(422), WHEN_CLAUSE VARCHAR2(4000), STATUS VARCHAR2(8), DESCRIPTION "
+        "VARCHAR2(4000), "
+        "ACTION_TYPE VARCHAR2(11), TRIGGER_BODY LONG, CROSSEDITION VARCHAR2(7), BEFORE_STATEMENT "
+        "VARCHAR2(3), BEFORE_ROW VARCHAR2(3), "
+        "AFTER_ROW VARCHAR2(3), AFTER_STATEMENT VARCHAR2(3), INSTEAD_OF_ROW VARCHAR2(3), FIRE_ONCE "
+        "VARCHAR2(3), APPLY_SERVER_ONLY VARCHAR2(3)",
+        "SELECT o.owner, o.object_name, t.trigger_type, t.triggering_event, t.table_owner, "
+        "t.base_object_type, t.table_name, t.column_name, "
+        "t.referencing_names, t.when_clause, t.status, t.description, t.action_type, t.trigger_body, 'NO', "
+        "CASE WHEN t.trigger_type = 'BEFORE STATEMENT' THEN 'YES' ELSE 'NO' END, "
+        "CASE WHEN t.trigger_type = 'BEFORE EACH ROW' THEN 'YES' ELSE 'NO' END, "
+        "CASE WHEN t.trigger_type = 'AFTER EACH ROW' THEN 'YES' ELSE 'NO' END, "
+        "CASE WHEN t.trigger_type = 'AFTER STATEMENT' THEN 'YES' ELSE 'NO' END, "
+        "CASE WHEN t.trigger_type = 'INSTEAD OF' THEN 'YES' ELSE 'NO' END, 'YES', 'NO' FROM \"vm$triggers\" "
+        "t " CODE_OBJECT "t.object_id"},
     {"TRIGGER_COLS", "TRIGGER_OWNER", nullptr,
-     "TRIGGER_OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
-     "COLUMN_NAME VARCHAR2(4000), COLUMN_LIST VARCHAR2(3), COLUMN_USAGE VARCHAR2(17)",
-     "SELECT o.owner, o.object_name, t.table_owner, t.table_name, c.column_name, c.column_list, c.column_usage "
-     "FROM \"vm$trigger_cols\" c JOIN \"vm$triggers\" t ON t.object_id = c.trigger_id " CODE_OBJECT "c.trigger_id"},
+        "TRIGGER_OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME "
+        "VARCHAR2(128), "
+        "COLUMN_NAME VARCHAR2(4000), COLUMN_LIST VARCHAR2(3), COLUMN_USAGE VARCHAR2(17)",
+        "SELECT o.owner, o.object_name, t.table_owner, t.table_name, c.column_name, c.column_list, "
+        "c.column_usage "
+        "FROM \"vm$trigger_cols\" c JOIN \"vm$triggers\" t ON t.object_id = c.trigger_id " CODE_OBJECT
+        "c.trigger_id"},
     {"CLUSTERS", "OWNER", "CLUSTER_NAME",
-     "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), PCT_FREE NUMBER, PCT_USED NUMBER, KEY_SIZE NUMBER, "
-     "INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, MAX_EXTENTS NUMBER, "
-     "PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, AVG_BLOCKS_PER_KEY NUMBER, CLUSTER_TYPE VARCHAR2(5), "
-     "FUNCTION VARCHAR2(15), HASHKEYS NUMBER, DEGREE VARCHAR2(10), INSTANCES VARCHAR2(10), CACHE VARCHAR2(5), BUFFER_POOL VARCHAR2(7), "
-     "FLASH_CACHE VARCHAR2(7), CELL_FLASH_CACHE VARCHAR2(7), SINGLE_TABLE VARCHAR2(5), DEPENDENCIES VARCHAR2(8)",
-     "SELECT o.owner, o.object_name, c.tablespace_name, " COPT("PCTFREE", "10") ", " COPT("PCTUSED", "40") ", c.key_size, "
-     COPT("INITRANS", "2") ", " COPT("MAXTRANS", "255") ", ora_opt_bytes(c.options, 'INITIAL', 65536), "
-     "ora_opt_bytes(c.options, 'NEXT', 1048576), " COPT("MINEXTENTS", "1") ", " COPT("MAXEXTENTS", "2147483645") ", "
-     COPT("PCTINCREASE", "NULL") ", " COPT("FREELISTS", "NULL") ", " COPT("FREELIST GROUPS", "NULL") ", NULL, c.cluster_type, "
-     "c.function, c.hashkeys, ora_lpad(" COPT("PARALLEL", "1") ", 10), ora_lpad('1', 10), "
-     "ora_lpad(CASE WHEN instr(' ' || c.options || ' ', ' CACHE ') > 0 THEN 'Y' ELSE 'N' END, 5), " COPT("BUFFER_POOL", "'DEFAULT'") ", "
-     "'DEFAULT', 'DEFAULT', c.single_table, "
-     "CASE WHEN instr(' ' || c.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END "
-     "FROM \"vm$clusters\" c " CODE_OBJECT "c.object_id"},
+        "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), PCT_FREE NUMBER, "
+        "PCT_USED NUMBER, KEY_SIZE NUMBER, "
+        "INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, "
+        "MAX_EXTENTS NUMBER, "
+        "PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, AVG_BLOCKS_PER_KEY NUMBER, "
+        "CLUSTER_TYPE VARCHAR2(5), "
+        "FUNCTION VARCHAR2(15), HASHKEYS NUMBER, DEGREE VARCHAR2(10), INSTANCES VARCHAR2(10), CACHE "
+        "VARCHAR2(5), BUFFER_POOL VARCHAR2(7), "
+        "FLASH_CACHE VARCHAR2(7), CELL_FLASH_CACHE VARCHAR2(7), SINGLE_TABLE VARCHAR2(5), DEPENDENCIES "
+        "VARCHAR2(8)",
+        "SELECT o.owner, o.object_name, c.tablespace_name, " COPT("PCTFREE", "10") ", " COPT(
+            "PCTUSED", "40") ", c.key_size, " COPT("INITRANS", "2") ", " COPT("MAXTRANS",
+            "255") ", ora_opt_bytes(c.options, 'INITIAL', 65536), "
+                   "ora_opt_bytes(c.options, 'NEXT', 1048576), " COPT("MINEXTENTS", "1") ", " COPT(
+                       "MAXEXTENTS", "2147483645") ", " COPT("PCTINCREASE", "NULL") ", " COPT("FREELISTS",
+                       "NULL") ", " COPT("FREELIST GROUPS",
+                       "NULL") ", NULL, c.cluster_type, "
+                               "c.function, c.hashkeys, ora_lpad(" COPT("PARALLEL",
+                                   "1") ", 10), ora_lpad('1', 10), "
+                                        "ora_lpad(CASE WHEN instr(' ' || c.options || ' ', ' CACHE ') > 0 "
+                                        "THEN 'Y' ELSE 'N' END, 5), " COPT("BUFFER_POOL",
+                                            "'DEFAULT'") ", "
+                                                         "'DEFAULT', 'DEFAULT', c.single_table, "
+                                                         "CASE WHEN instr(' ' || c.options || ' ', ' "
+                                                         "ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE "
+                                                         "'DISABLED' END "
+                                                         "FROM \"vm$clusters\" c " CODE_OBJECT "c.object_id"},
     {"CLU_COLUMNS", "OWNER", "CLUSTER_NAME",
-     "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), CLU_COLUMN_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), TAB_COLUMN_NAME VARCHAR2(4000)",
-     "SELECT owner, cluster_name, clu_column_name, table_name, tab_column_name FROM \"vm$clu_columns\""},
-    {"CLUSTER_HASH_EXPRESSIONS", "OWNER", "CLUSTER_NAME", "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), HASH_EXPRESSION LONG",
-     "SELECT o.owner, o.object_name, c.hash_expression FROM \"vm$clusters\" c " CODE_OBJECT "c.object_id WHERE c.hash_expression IS NOT NULL"},
+        "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), CLU_COLUMN_NAME VARCHAR2(128), TABLE_NAME "
+        "VARCHAR2(128), TAB_COLUMN_NAME VARCHAR2(4000)",
+        "SELECT owner, cluster_name, clu_column_name, table_name, tab_column_name FROM \"vm$clu_columns\""},
+    {"CLUSTER_HASH_EXPRESSIONS", "OWNER", "CLUSTER_NAME",
+        "OWNER VARCHAR2(128), CLUSTER_NAME VARCHAR2(128), HASH_EXPRESSION LONG",
+        "SELECT o.owner, o.object_name, c.hash_expression FROM \"vm$clusters\" c " CODE_OBJECT
+        "c.object_id WHERE c.hash_expression IS NOT NULL"},
 };
 
 #undef CODE_OBJECT
@@ -2395,15 +2691,20 @@ void installCodeDictionary(sqlite3 *db, qint64 &nextObjectId)
         if (name == QLatin1String("ARGUMENTS"))
             filter = "ora_visible(b.\"OWNER\", coalesce(b.\"PACKAGE_NAME\", b.\"OBJECT_NAME\"))";
         else if (name == QLatin1String("TRIGGERS"))
-            filter = "(b.\"OWNER\" = ora_user() OR b.\"TABLE_OWNER\" = ora_user() OR ora_visible(b.\"OWNER\", b.\"TABLE_NAME\"))";
+            filter = "(b.\"OWNER\" = ora_user() OR b.\"TABLE_OWNER\" = ora_user() OR "
+                     "ora_visible(b.\"OWNER\", b.\"TABLE_NAME\"))";
         else if (name == QLatin1String("TRIGGER_COLS"))
-            filter = "(b.\"TRIGGER_OWNER\" = ora_user() OR b.\"TABLE_OWNER\" = ora_user() OR ora_visible(b.\"TRIGGER_OWNER\", b.\"TABLE_NAME\"))";
+            filter = "(b.\"TRIGGER_OWNER\" = ora_user() OR b.\"TABLE_OWNER\" = ora_user() OR "
+                     "ora_visible(b.\"TRIGGER_OWNER\", b.\"TABLE_NAME\"))";
         addDictionaryFamily(db, nextObjectId, f, filter);
     }
-    addDictionaryView(db, nextObjectId, QStringLiteral("PUBLIC_DEPENDENCY"), QStringLiteral("OBJECT_ID NUMBER, REFERENCED_OBJECT_ID NUMBER"),
-                      QStringLiteral("SELECT DISTINCT d.object_id, o.object_id FROM \"vm$dependencies\" d JOIN \"vm$objects\" o "
-                                     "ON o.owner = d.referenced_owner AND o.object_name = d.referenced_name AND o.object_type = d.referenced_type"),
-                      true, {QStringLiteral("PUBLIC_DEPENDENCY")});
+    addDictionaryView(db, nextObjectId, QStringLiteral("PUBLIC_DEPENDENCY"),
+        QStringLiteral("OBJECT_ID NUMBER, REFERENCED_OBJECT_ID NUMBER"),
+        QStringLiteral(
+            "SELECT DISTINCT d.object_id, o.object_id FROM \"vm$dependencies\" d JOIN \"vm$objects\" o "
+            "ON o.owner = d.referenced_owner AND o.object_name = d.referenced_name AND o.object_type = "
+            "d.referenced_type"),
+        true, {QStringLiteral("PUBLIC_DEPENDENCY")});
 }
 
 } // namespace engine

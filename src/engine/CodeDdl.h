@@ -25,7 +25,8 @@ namespace engine {
 class LocalCatalog;
 struct SessionEnv;
 
-struct CodeDdl {
+struct CodeDdl
+{
     enum Action { CreateCode, CreateCluster, CreateClusterIndex, AlterCode, DropCode };
     Action action = CreateCode;
     // PROCEDURE, FUNCTION, PACKAGE, PACKAGE BODY, TYPE, TYPE BODY, TRIGGER, CLUSTER, INDEX
@@ -53,7 +54,8 @@ std::shared_ptr<CodeDdl> parseCodeDdl(const QString &sql);
 // Runs the statement against the catalog inside the caller's transaction; throws EngineError.
 // A CREATE or ALTER ... COMPILE that stored the object with compilation errors returns
 // ORA-24344, which the caller reports after committing, as Oracle does.
-std::optional<EngineError> executeCodeDdl(const CodeDdl &ddl, sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env);
+std::optional<EngineError> executeCodeDdl(
+    const CodeDdl &ddl, sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env);
 
 // The catalog tables (created when missing, so older files get them too) and the views.
 void installCodeDictionary(sqlite3 *db, qint64 &nextObjectId);
@@ -67,10 +69,11 @@ void dropTableTriggers(sqlite3 *db, const QString &owner, const QString &table);
 // number of columns differs from the key's, ORA-25136 for a second table in a single-table
 // cluster.
 void recordClusterTable(sqlite3 *db, const QString &owner, const QString &cluster, const QString &table,
-                        const QStringList &tableColumns);
+    const QStringList &tableColumns);
 // For any DROP: objects that depend on owner.name become INVALID (recompiling validates them).
 void invalidateDependents(sqlite3 *db, const QString &owner, const QString &name);
 // Records that objectId depends on the object named (views, for example).
-void recordDependency(sqlite3 *db, qint64 objectId, const QString &refOwner, const QString &refName, const QString &refType);
+void recordDependency(
+    sqlite3 *db, qint64 objectId, const QString &refOwner, const QString &refName, const QString &refType);
 
 } // namespace engine

@@ -30,8 +30,8 @@ protected:
         s_dir = nullptr;
     }
 
-    static std::unique_ptr<LocalSession> connect(const QString &user = QStringLiteral("SCOTT"),
-                                                 const QString &password = QStringLiteral("TIGER"))
+    static std::unique_ptr<LocalSession> connect(
+        const QString &user = QStringLiteral("SCOTT"), const QString &password = QStringLiteral("TIGER"))
     {
         auto s = std::make_unique<LocalSession>();
         s->login(s_path, user, password);
@@ -46,8 +46,7 @@ protected:
         if (!cursor)
             return out;
         std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(50, &data)) {
-        }
+        while (cursor->fetch(50, &data)) { }
         for (const auto &r : data) {
             QStringList cells;
             for (const QVariant &v : r) {
@@ -76,8 +75,7 @@ protected:
             auto c = s.execute(sql, none);
             if (c) {
                 std::vector<std::vector<QVariant>> data;
-                while (c->fetch(100, &data)) {
-                }
+                while (c->fetch(100, &data)) { }
             }
         } catch (const EngineError &e) {
             return e.code();
@@ -89,4 +87,3 @@ protected:
     inline static QTemporaryDir *s_dir = nullptr;
     inline static QString s_path;
 };
-
