@@ -1,6 +1,7 @@
 // The LOCAL instance's catalog: its tables, name resolution, privileges and DDL.
 #include "engine/LocalCatalog.h"
 
+#include "engine/CodeDdl.h"
 #include "engine/LocalInstance.h"
 #include "engine/SqliteUtil.h"
 
@@ -14,7 +15,6 @@
 
 namespace engine {
 
-void (*setTableTriggersHook)(sqlite3 *db, const QString &owner, const QString &table, bool enabled) = nullptr;
 
 namespace {
 
@@ -547,7 +547,7 @@ void LocalCatalog::requireFreeName(const QString &owner, const QString &name)
 {
     // Tables, views, sequences, synonyms and stored code share one namespace per schema.
     if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type IN "
-                                        "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE')"),
+                                        "('TABLE','VIEW','SEQUENCE','SYNONYM','PROCEDURE','FUNCTION','PACKAGE','TYPE','CLUSTER','MATERIALIZED VIEW')"),
                    {owner, name})
             .isValid()
         || queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$synonyms\" WHERE owner = ? AND synonym_name = ?"), {owner, name}).isValid())
@@ -830,6 +830,21 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         for (const ColumnInfo &c : cols)
             names << c.name;
         recordPartitions(id, QStringLiteral("TABLE"), *ct.partitioning, ct.options, names);
+    }
+    const QString cluster = optionOf(ct.options, QStringLiteral("CLUSTER"));
+    if (!cluster.isEmpty()) {
+        if (ct.globalTemporary || ct.partitioning || indexOrganized)
+            fail(14451, QStringLiteral("unsupported feature with temporary table"));
+        const QStringList keys = optionOf(ct.options, QStringLiteral("CLUSTER_COLUMNS")).split(QLatin1Char(','));
+        for (const QString &k : keys) {
+            bool found = false;
+            for (const ColumnInfo &c : cols)
+                found = found || c.name == k;
+            if (!found)
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(k));
+        }
+        const QString clusterOwner = cluster.contains(QLatin1Char('.')) ? cluster.section(QLatin1Char('.'), 0, 0) : owner;
+        recordClusterTable(m_db, clusterOwner, cluster.section(QLatin1Char('.'), -1), ct.name.name, keys);
     }
     for (int i = 0; i < cols.size(); ++i) {
         const ColumnInfo &c = cols[i];
@@ -1372,10 +1387,10 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         m_relations.clear();
         return;
     }
-    QList<qint64> readsFrom;
+    QList<RelationInfo> readsFrom;
     for (const RelationInfo &r : std::as_const(m_relations))
         if ((r.kind == RelationInfo::Table || r.kind == RelationInfo::View) && r.objectId > 0)
-            readsFrom << r.objectId;
+            readsFrom << r;
     if (!t.binds.isEmpty())
         fail(1027, QStringLiteral("bind variables not allowed for data definition operations"));
     if (!cv.columns.isEmpty()) {
@@ -1427,9 +1442,9 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
                  cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
         .run();
-    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$object_deps\" WHERE object_id = ?")).bind(1, id).run();
-    for (qint64 ref : std::as_const(readsFrom))
-        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$object_deps\" (object_id, referenced_id) VALUES (?, ?)")).bindAll(id, ref).run();
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$dependencies\" WHERE object_id = ?")).bind(1, id).run();
+    for (const auto &ref : std::as_const(readsFrom))
+        recordDependency(m_db, id, ref.owner, ref.name, ref.kind == RelationInfo::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     // Views on this one were made against its old shape.
     if (existing.isValid())
         invalidateDependents(id);
@@ -1731,7 +1746,8 @@ void LocalCatalog::drop(const DropStatement &d)
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE owner = ? AND table_name = ?")).bindAll(owner, name).run();
     }
     invalidateDependents(id.toLongLong());
-    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$object_deps\" WHERE object_id = ? OR referenced_id = ?")).bindAll(id, id).run();
+    dropTableTriggers(m_db, owner, name);
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$dependencies\" WHERE object_id = ?")).bindAll(id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
     // Partitions of the table and of its indexes.
@@ -2267,7 +2283,7 @@ void upgradeCatalog(sqlite3 *db)
         "CREATE INDEX IF NOT EXISTS \"vm$partitions_object\" ON \"vm$partitions\" (object_id);"
         "CREATE TABLE IF NOT EXISTS \"vm$table_stats\" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER, "
         "empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);"
-        "CREATE TABLE IF NOT EXISTS \"vm$object_deps\" (object_id INTEGER, referenced_id INTEGER, PRIMARY KEY (object_id, referenced_id));"));
+));
     // Columns later builds added to catalog tables of earlier ones.
     if (!queryValue(db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'create_text'")).isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN create_text TEXT"));
@@ -2484,10 +2500,7 @@ void LocalCatalog::alterTableOptions(const RelationInfo &rel, const AlterTable &
     }
     case AlterTable::EnableAllTriggers:
     case AlterTable::DisableAllTriggers:
-        // Triggers of the table keep their own status; the table has none to switch yet when
-        // stored code is not installed.
-        if (setTableTriggersHook)
-            setTableTriggersHook(m_db, rel.owner, rel.name, at.action == AlterTable::EnableAllTriggers);
+        setTableTriggersEnabled(m_db, rel.owner, rel.name, at.action == AlterTable::EnableAllTriggers);
         return;
     case AlterTable::Move:
         if (!at.names.isEmpty()) {
@@ -2622,24 +2635,10 @@ void LocalCatalog::rename(const QString &from, const QString &to)
 
 void LocalCatalog::invalidateDependents(qint64 objectId)
 {
-    QList<qint64> todo{objectId};
-    QSet<qint64> done;
-    while (!todo.isEmpty()) {
-        const qint64 id = todo.takeFirst();
-        SqlStmt deps(m_db, QStringLiteral("SELECT d.object_id FROM \"vm$object_deps\" d JOIN \"vm$objects\" o ON o.object_id = d.object_id "
-                                          "WHERE d.referenced_id = ? AND o.object_type = 'VIEW'"));
-        deps.bind(1, id);
-        QList<qint64> views;
-        while (deps.step())
-            views << deps.integer(0);
-        for (qint64 v : std::as_const(views)) {
-            if (done.contains(v))
-                continue;
-            done.insert(v);
-            SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID' WHERE object_id = ?")).bind(1, v).run();
-            todo << v;
-        }
-    }
+    SqlStmt st(m_db, QStringLiteral("SELECT owner, object_name FROM \"vm$objects\" WHERE object_id = ?"));
+    st.bind(1, objectId);
+    if (st.step())
+        engine::invalidateDependents(m_db, st.text(0), st.text(1));
     m_relations.clear();
 }
 

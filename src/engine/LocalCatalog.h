@@ -21,9 +21,6 @@ void bootstrapCatalog(sqlite3 *db);
 // Adds the catalog tables later builds brought to a database made by an earlier one.
 void upgradeCatalog(sqlite3 *db);
 
-// ALTER TABLE ... ENABLE | DISABLE ALL TRIGGERS reaches the table's triggers through this, set
-// by the stored code's catalog when it is built in.
-extern void (*setTableTriggersHook)(sqlite3 *db, const QString &owner, const QString &table, bool enabled);
 
 // Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
 // case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.

@@ -7,6 +7,7 @@
 // (the dictionary version in vm$meta), so existing instances get new views and columns.
 #include "engine/LocalDictionary.h"
 
+#include "engine/CodeDdl.h"
 #include "engine/LocalDynamicViews.h"
 #include "engine/SqlTranslator.h"
 #include "engine/SqliteUtil.h"
@@ -17,13 +18,7 @@ namespace engine {
 
 namespace {
 
-struct Family {
-    const char *name;        // TABLES: makes DBA_TABLES, ALL_TABLES, USER_TABLES
-    const char *ownerColumn; // the column USER_ drops and filters on; null: no USER_ view
-    const char *nameColumn;  // with the owner, what ALL_ checks visibility of; null: owner alone
-    const char *columns;     // "NAME TYPE, ..." in order
-    const char *sql;         // the DBA_ query, producing the columns in order
-};
+using Family = DictionaryFamily;
 
 // Oracle's storage defaults, read from the options a table or index was created with.
 #define OPT(key, dflt) "ora_opt(t.options, '" key "', " dflt ")"
@@ -227,7 +222,8 @@ const Family kFamilies[] = {
      "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
      "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
      "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type, t.table_owner, t.table_name, 'TABLE', t.uniqueness, "
+     "SELECT t.owner, t.index_name, t.index_type, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+     "ELSE 'TABLE' END, t.uniqueness, "
      "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
@@ -282,23 +278,6 @@ const Family kFamilies[] = {
      "DROPPED VARCHAR2(3)",
      "SELECT tablespace_name, username, 0, max_bytes, 0, CASE WHEN max_bytes < 0 THEN -1 ELSE max_bytes / 8192 END, 'NO' "
      "FROM \"vm$quotas\""},
-    {"SOURCE", "OWNER", "NAME", "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), LINE NUMBER, TEXT VARCHAR2(4000), ORIGIN_CON_ID NUMBER",
-     // Stored code is kept once PL/SQL is compiled into the instance; until then no source.
-     "SELECT NULL, NULL, NULL, NULL, NULL, NULL WHERE 0"},
-    {"DEPENDENCIES", "OWNER", "NAME",
-     "OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(19), REFERENCED_OWNER VARCHAR2(128), REFERENCED_NAME VARCHAR2(128), "
-     "REFERENCED_TYPE VARCHAR2(19), REFERENCED_LINK_NAME VARCHAR2(128), DEPENDENCY_TYPE VARCHAR2(4)",
-     "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0"},
-    {"TYPES", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), TYPE_OID RAW(16), TYPECODE VARCHAR2(128), ATTRIBUTES NUMBER, METHODS NUMBER, "
-     "PREDEFINED VARCHAR2(3), INCOMPLETE VARCHAR2(3), FINAL VARCHAR2(3), INSTANTIABLE VARCHAR2(3), SUPERTYPE_OWNER VARCHAR2(128), "
-     "SUPERTYPE_NAME VARCHAR2(128), LOCAL_ATTRIBUTES NUMBER, LOCAL_METHODS NUMBER, TYPEID RAW(16)",
-     "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0"},
-    {"TYPE_ATTRS", "OWNER", "TYPE_NAME",
-     "OWNER VARCHAR2(128), TYPE_NAME VARCHAR2(128), ATTR_NAME VARCHAR2(128), ATTR_TYPE_MOD VARCHAR2(7), ATTR_TYPE_OWNER VARCHAR2(128), "
-     "ATTR_TYPE_NAME VARCHAR2(128), LENGTH NUMBER, PRECISION NUMBER, SCALE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), ATTR_NO NUMBER, "
-     "INHERITED VARCHAR2(3)",
-     "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0"},
 };
 
 // The instance's tablespaces: their storage cannot act here, so they are fixed.
@@ -384,7 +363,6 @@ const Single kSingles[] = {
      "('PASSWORD_REUSE_MAX', 'PASSWORD', 'UNLIMITED'), ('PASSWORD_VERIFY_FUNCTION', 'PASSWORD', 'NULL'), "
      "('PASSWORD_LOCK_TIME', 'PASSWORD', '1'), ('PASSWORD_GRACE_TIME', 'PASSWORD', '7'))",
      false},
-    {"PUBLIC_DEPENDENCY", "OBJECT_ID NUMBER, REFERENCED_OBJECT_ID NUMBER", "SELECT NULL, NULL WHERE 0", true},
     {"SESSION_ROLES", "ROLE VARCHAR2(128)", "SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user()", true},
     {"NLS_SESSION_PARAMETERS", "PARAMETER VARCHAR2(30), VALUE VARCHAR2(64)", NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')"), true},
     {"V_$NLS_PARAMETERS", "PARAMETER VARCHAR2(64), VALUE VARCHAR2(64), CON_ID NUMBER",
@@ -395,8 +373,10 @@ const Single kSingles[] = {
      true},
 };
 
-void addView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &columns, const QString &sql, bool publicAccess,
-             const QStringList &synonyms)
+} // namespace
+
+void addDictionaryView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &columns, const QString &sql, bool publicAccess,
+                       const QStringList &synonyms)
 {
     const QString storage = QStringLiteral("SYS.") + name;
     QStringList names, types;
@@ -442,7 +422,50 @@ void addView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &co
     }
 }
 
-} // namespace
+void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f, const char *allFilter)
+{
+    const QString base = QString::fromLatin1(f.name);
+    const QString cols = QString::fromLatin1(f.columns);
+    const QString sql = QString::fromLatin1(f.sql);
+    const QString owner = f.ownerColumn ? QString::fromLatin1(f.ownerColumn) : QString();
+    addDictionaryView(db, nextId, QStringLiteral("DBA_") + base, cols, sql, false, {QStringLiteral("DBA_") + base});
+    // ALL_ and USER_ read the DBA_ view, whose columns carry Oracle's names.
+    const QString dba = quoteIdent(QStringLiteral("SYS.DBA_") + base);
+    // ALL_: what the current user owns or may reach through a grant.
+    QString visible = owner.isEmpty() ? QStringLiteral("1")
+        : f.nameColumn ? QStringLiteral("ora_visible(b.%1, b.%2)").arg(quoteIdent(owner), quoteIdent(QString::fromLatin1(f.nameColumn)))
+                       : QStringLiteral("(b.%1 IN (ora_user(), 'PUBLIC') OR ora_visible(b.%1, NULL))").arg(quoteIdent(owner));
+    if (base == QLatin1String("USERS"))
+        visible = QStringLiteral("1");
+    if (allFilter)
+        visible = QString::fromLatin1(allFilter);
+    if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS"))
+        addDictionaryView(db, nextId, QStringLiteral("ALL_") + base, cols,
+                QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
+    if (!owner.isEmpty()) {
+        // USER_: the current user's own rows, without the owner column.
+        QStringList userCols, selectCols;
+        for (const QString &c : cols.split(QStringLiteral(", "))) {
+            const QString n = c.left(c.indexOf(QLatin1Char(' ')));
+            if (n == owner)
+                continue;
+            userCols << c;
+            selectCols << QStringLiteral("b.") + quoteIdent(n);
+        }
+        QString userSql = QStringLiteral("SELECT %1 FROM %2 AS b WHERE b.%3 = ora_user()")
+                              .arg(selectCols.join(QStringLiteral(", ")), dba, quoteIdent(owner));
+        // Oracle's USER_USERS, USER_SYS_PRIVS and USER_ROLE_PRIVS name the user USERNAME.
+        if (base == QLatin1String("SYS_PRIVS") || base == QLatin1String("ROLE_PRIVS")) {
+            userCols.prepend(QStringLiteral("USERNAME VARCHAR2(128)"));
+            selectCols.prepend(QStringLiteral("b.") + quoteIdent(owner));
+            userSql = QStringLiteral("SELECT %1 FROM %2 AS b WHERE b.%3 IN (ora_user(), 'PUBLIC')")
+                          .arg(selectCols.join(QStringLiteral(", ")), dba, quoteIdent(owner));
+        }
+        if (base != QLatin1String("USERS"))
+            addDictionaryView(db, nextId, QStringLiteral("USER_") + base, userCols.join(QStringLiteral(", ")), userSql, true,
+                    {QStringLiteral("USER_") + base});
+    }
+}
 
 void installDictionary(sqlite3 *db)
 {
@@ -470,62 +493,24 @@ void installDictionary(sqlite3 *db)
             .run();
     }
     qint64 nextId = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
-    for (const Family &f : kFamilies) {
-        const QString base = QString::fromLatin1(f.name);
-        const QString cols = QString::fromLatin1(f.columns);
-        const QString sql = QString::fromLatin1(f.sql);
-        const QString owner = f.ownerColumn ? QString::fromLatin1(f.ownerColumn) : QString();
-        addView(db, nextId, QStringLiteral("DBA_") + base, cols, sql, false, {QStringLiteral("DBA_") + base});
-        // ALL_ and USER_ read the DBA_ view, whose columns carry Oracle's names.
-        const QString dba = quoteIdent(QStringLiteral("SYS.DBA_") + base);
-        // ALL_: what the current user owns or may reach through a grant.
-        QString visible = owner.isEmpty() ? QStringLiteral("1")
-            : f.nameColumn ? QStringLiteral("ora_visible(b.%1, b.%2)").arg(quoteIdent(owner), quoteIdent(QString::fromLatin1(f.nameColumn)))
-                           : QStringLiteral("(b.%1 IN (ora_user(), 'PUBLIC') OR ora_visible(b.%1, NULL))").arg(quoteIdent(owner));
-        if (base == QLatin1String("USERS"))
-            visible = QStringLiteral("1");
-        if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS"))
-            addView(db, nextId, QStringLiteral("ALL_") + base, cols,
-                    QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
-        if (!owner.isEmpty()) {
-            // USER_: the current user's own rows, without the owner column.
-            QStringList userCols, selectCols;
-            for (const QString &c : cols.split(QStringLiteral(", "))) {
-                const QString n = c.left(c.indexOf(QLatin1Char(' ')));
-                if (n == owner)
-                    continue;
-                userCols << c;
-                selectCols << QStringLiteral("b.") + quoteIdent(n);
-            }
-            QString userSql = QStringLiteral("SELECT %1 FROM %2 AS b WHERE b.%3 = ora_user()")
-                                  .arg(selectCols.join(QStringLiteral(", ")), dba, quoteIdent(owner));
-            // Oracle's USER_USERS, USER_SYS_PRIVS and USER_ROLE_PRIVS name the user USERNAME.
-            if (base == QLatin1String("SYS_PRIVS") || base == QLatin1String("ROLE_PRIVS")) {
-                userCols.prepend(QStringLiteral("USERNAME VARCHAR2(128)"));
-                selectCols.prepend(QStringLiteral("b.") + quoteIdent(owner));
-                userSql = QStringLiteral("SELECT %1 FROM %2 AS b WHERE b.%3 IN (ora_user(), 'PUBLIC')")
-                              .arg(selectCols.join(QStringLiteral(", ")), dba, quoteIdent(owner));
-            }
-            if (base != QLatin1String("USERS"))
-                addView(db, nextId, QStringLiteral("USER_") + base, userCols.join(QStringLiteral(", ")), userSql, true,
-                        {QStringLiteral("USER_") + base});
-        }
-    }
+    for (const Family &f : kFamilies)
+        addDictionaryFamily(db, nextId, f);
+    installCodeDictionary(db, nextId);
     for (const Single &v : kSingles) {
         const QString name = QString::fromLatin1(v.name);
         QStringList syns{name};
         if (name.startsWith(QLatin1String("V_$")))
             syns = QStringList{QStringLiteral("V$") + name.mid(3), name};
-        addView(db, nextId, name, QString::fromLatin1(v.columns), QString::fromLatin1(v.sql), v.publicAccess, syns);
+        addDictionaryView(db, nextId, name, QString::fromLatin1(v.columns), QString::fromLatin1(v.sql), v.publicAccess, syns);
     }
     // The dynamic performance views, over the dynamic tables of LocalDynamicViews.cpp: V_$NAME
     // with the synonyms V$NAME, and GV_$NAME (INST_ID first) for the ones a client asks globally.
     for (const DynamicView &v : dynamicViews()) {
         const QString table = quoteIdent(dynamicTableName(v.name));
-        addView(db, nextId, QStringLiteral("V_$") + v.name, v.columns, QStringLiteral("SELECT * FROM ") + table, false,
+        addDictionaryView(db, nextId, QStringLiteral("V_$") + v.name, v.columns, QStringLiteral("SELECT * FROM ") + table, false,
                 {QStringLiteral("V$") + v.name, QStringLiteral("V_$") + v.name});
         if (v.global)
-            addView(db, nextId, QStringLiteral("GV_$") + v.name, QStringLiteral("INST_ID NUMBER, ") + v.columns,
+            addDictionaryView(db, nextId, QStringLiteral("GV_$") + v.name, QStringLiteral("INST_ID NUMBER, ") + v.columns,
                     QStringLiteral("SELECT 1, * FROM ") + table, false, {QStringLiteral("GV$") + v.name, QStringLiteral("GV_$") + v.name});
     }
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();

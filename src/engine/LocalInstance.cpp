@@ -2,6 +2,7 @@
 // transaction semantics, sequences, DBMS_OUTPUT and EXPLAIN PLAN.
 #include "engine/LocalInstance.h"
 
+#include "engine/CodeDdl.h"
 #include "engine/LocalCatalog.h"
 #include "engine/LocalDictionary.h"
 #include "engine/LocalDynamicViews.h"
@@ -567,27 +568,46 @@ void LocalInstance::create()
 
 QStringList LocalInstance::splitSeedScript(const QString &script)
 {
-    // The seed scripts hold plain SQL statements ended by ";" outside quotes.
+    // The seed scripts hold SQL statements ended by ";" outside quotes, and stored code
+    // (CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TYPE, TRIGGER), which keeps its own
+    // semicolons and comments and runs to a line holding only "/".
+    static const QRegularExpression storedCode(
+        QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?((NON)?EDITIONABLE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE|TRIGGER)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
-    bool quote = false;
-    for (int i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        if (!quote && c == QLatin1Char('-') && i + 1 < script.size() && script[i + 1] == QLatin1Char('-')) {
-            while (i < script.size() && script[i] != QLatin1Char('\n'))
-                ++i;
-            cur += QLatin1Char('\n');
-            continue;
-        }
-        if (c == QLatin1Char('\''))
-            quote = !quote;
-        if (c == QLatin1Char(';') && !quote) {
-            if (!cur.trimmed().isEmpty())
+    bool quote = false, code = false;
+    for (const QString &line : script.split(QLatin1Char('\n'))) {
+        if (code) {
+            if (line.trimmed() == QLatin1String("/")) {
                 out << cur.trimmed();
-            cur.clear();
+                cur.clear();
+                code = false;
+            } else {
+                cur += line + QLatin1Char('\n');
+            }
             continue;
         }
-        cur += c;
+        if (cur.trimmed().isEmpty() && storedCode.match(line).hasMatch()) {
+            cur = line + QLatin1Char('\n');
+            code = true;
+            continue;
+        }
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (!quote && c == QLatin1Char('-') && i + 1 < line.size() && line[i + 1] == QLatin1Char('-'))
+                break;
+            if (c == QLatin1Char('\''))
+                quote = !quote;
+            if (c == QLatin1Char(';') && !quote) {
+                if (!cur.trimmed().isEmpty())
+                    out << cur.trimmed();
+                cur.clear();
+                continue;
+            }
+            cur += c;
+        }
+        cur += QLatin1Char('\n');
     }
     if (!cur.trimmed().isEmpty())
         out << cur.trimmed();
@@ -1670,6 +1690,7 @@ void LocalSession::runDdl(const Statement &st)
     commit();
     clearCache();
     beginWrite();
+    std::optional<EngineError> warning; // stored with compilation errors: reported once committed
     try {
         switch (st.kind) {
         case Statement::CreateTable:
@@ -1717,6 +1738,9 @@ void LocalSession::runDdl(const Statement &st)
         case Statement::Truncate:
             m_catalog->truncate(st.target);
             break;
+        case Statement::CodeDdl:
+            warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);
+            break;
         default:
             fail(900, QStringLiteral("invalid SQL statement"));
         }
@@ -1736,6 +1760,8 @@ void LocalSession::runDdl(const Statement &st)
         throw;
     }
     m_catalog->invalidate();
+    if (warning)
+        throw *warning;
 }
 
 void LocalSession::alterSession(const Statement &st)

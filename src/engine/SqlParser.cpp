@@ -1,6 +1,7 @@
 // The recursive-descent parser of the LOCAL instance's Oracle SQL. It builds the tree of
 // SqlAst.h / SqlStatement.h and reports syntax errors with the codes Oracle uses for them
 // (ORA-00933 for text after a complete statement, ORA-00936 for a missing expression, ...).
+#include "engine/CodeDdl.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqlStatement.h"
 
@@ -2688,6 +2689,13 @@ Statement Parser::parse()
 
 Statement parseStatement(const QString &sql)
 {
+    if (auto code = parseCodeDdl(sql)) {
+        Statement st;
+        st.kind = Statement::CodeDdl;
+        st.codeDdl = std::move(code);
+        st.text = sql;
+        return st;
+    }
     Parser p(sql);
     Statement st = p.parse();
     st.text = sql;

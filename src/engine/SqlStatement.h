@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct CodeDdl; // stored code, types, triggers, clusters: CodeDdl.h
+
 struct ConstraintDef {
     enum Kind { PrimaryKey, Unique, Check, ForeignKey, NotNull };
     Kind kind = Check;
@@ -188,7 +190,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, CodeDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -207,6 +209,7 @@ struct Statement {
     std::shared_ptr<GrantStatement> grant;
     std::shared_ptr<DropStatement> drop;
     std::shared_ptr<CommentStatement> comment;
+    std::shared_ptr<engine::CodeDdl> codeDdl;
     ObjectName target; // TRUNCATE, LOCK TABLE, ANALYZE (words: TABLE or INDEX, then COMPUTE/ESTIMATE/DELETE/VALIDATE)
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET

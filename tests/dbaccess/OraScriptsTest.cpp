@@ -61,8 +61,11 @@ TEST_F(OraScriptsTest, EveryTextRunsForADbaAndAPlainUser)
         const auto temporary = rows(*s, SqlTemporaryTablespaces());
         ASSERT_EQ(temporary.size(), 1);
         EXPECT_EQ(temporary[0].value(0), QStringLiteral("TEMP"));
-        EXPECT_TRUE(rows(*s, SqlObjectTypes(QStringLiteral("SCOTT"))).isEmpty());
-        EXPECT_TRUE(rows(*s, SqlAllTypes(QStringLiteral("SCOTT"))).isEmpty());
+        // The demo schema's object and collection types.
+        const QList<QStringList> types{{QStringLiteral("ADDRESS_LIST_T")}, {QStringLiteral("ADDRESS_T")}, {QStringLiteral("PHONE_LIST_T")}};
+        EXPECT_EQ(rows(*s, SqlObjectTypes(QStringLiteral("SCOTT"))), types) << login;
+        EXPECT_EQ(rows(*s, SqlAllTypes(QStringLiteral("SCOTT"))), types) << login;
+        EXPECT_EQ(rows(*s, SqlTypeAttributes(QStringLiteral("SCOTT"), QStringLiteral("ADDRESS_T"))).size(), 3) << login;
         EXPECT_TRUE(rows(*s, SqlTypeAttributes(QStringLiteral("SCOTT"), QStringLiteral("T"))).isEmpty());
         const auto times = rows(*s, SqlObjectTimes(), object);
         ASSERT_EQ(times.size(), 1) << login;
@@ -93,9 +96,15 @@ TEST_F(OraScriptsTest, SearchFindsObjectsAndColumnsOnLocal)
 {
     auto s = session("system/manager");
     const QString owners = QStringLiteral("'SCOTT','HR'");
-    const auto objects = rows(*s, BuildDatabaseSearchSQL(QStringLiteral("EMP"), true, false, QString::fromLatin1(kExactMatch), owners, true));
-    ASSERT_EQ(objects.size(), 1);
-    EXPECT_EQ(objects[0], (QStringList{QStringLiteral("SCOTT"), QStringLiteral("TABLE"), QStringLiteral(" "), QStringLiteral("EMP")}));
+    auto objects = rows(*s, BuildDatabaseSearchSQL(QStringLiteral("EMP"), true, false, QString::fromLatin1(kExactMatch), owners, true));
+    std::sort(objects.begin(), objects.end());
+    // The table by its name, and the demo code whose source names it.
+    EXPECT_EQ(objects, (QList<QStringList>{{"SCOTT", "Source Search", "FUNCTION", "DEPT_HEADCOUNT"},
+                                           {"SCOTT", "Source Search", "PACKAGE", "EMP_MGMT"},
+                                           {"SCOTT", "Source Search", "PACKAGE BODY", "EMP_MGMT"},
+                                           {"SCOTT", "Source Search", "TRIGGER", "EMP_AUDIT_AD"},
+                                           {"SCOTT", "Source Search", "TRIGGER", "EMP_BIU"},
+                                           {"SCOTT", "TABLE", " ", "EMP"}}));
     auto columns = rows(*s, BuildDatabaseSearchSQL(QStringLiteral("ENAM"), false, true, QString::fromLatin1(kStartWithText), owners, false));
     std::sort(columns.begin(), columns.end());
     EXPECT_EQ(columns, (QList<QStringList>{{"SCOTT", "TABLECOLUMN", "BONUS", "ENAME(VARCHAR2)"},

@@ -316,17 +316,17 @@ TEST_F(FindInDBTest, FindsSourceText)
     try {
         OraScript script(&scott);
         script.setSQL(QStringLiteral("create or replace procedure raise_all_salaries as\nbegin\n"
-                                     "  update emp set sal = sal * 1.1;\nend;\n/\n"));
+                                     "  -- a raise of ten percent\n  update emp set sal = sal * 1.1;\nend;\n/\n"));
         script.execute();
     } catch (const OraError &e) {
         GTEST_SKIP() << "no stored code on this instance yet: " << e.message().toStdString();
     }
     // Source lines are compared upper-cased: the upper-case text finds the lower-case code.
-    search(*w, QStringLiteral("UPDATE EMP"));
+    search(*w, QStringLiteral("RAISE OF TEN PERCENT"));
     EXPECT_EQ(gridRows(*w),
         (QList<QStringList> {{QStringLiteral("RAISE_ALL_SALARIES"), QStringLiteral("Source Search"),
             QStringLiteral("PROCEDURE"), QStringLiteral("SCOTT")}}));
-    search(*w, QStringLiteral("update emp"));
+    search(*w, QStringLiteral("raise of ten percent"));
     EXPECT_TRUE(gridRows(*w).isEmpty());
 }
 
