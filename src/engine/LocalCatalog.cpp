@@ -3,6 +3,7 @@
 
 #include "engine/LocalInstance.h"
 #include "engine/SqliteUtil.h"
+#include "engine/StorageDdl.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -1189,6 +1190,7 @@ void LocalCatalog::createUser(const CreateUser &cu)
         }
         SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$quotas\" VALUES (?,?,?)")).bindAll(cu.name, q.first, bytes).run();
     }
+    applyUserStorageOptions(m_db, cu);
 }
 
 void LocalCatalog::grant(const GrantStatement &g)

@@ -6,6 +6,7 @@
 #include "engine/LocalDictionary.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
+#include "engine/StorageDdl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1457,6 +1458,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::Truncate:
             m_catalog->truncate(st.target);
+            break;
+        case Statement::StorageDdl:
+            runStorageStatement(m_db, *m_catalog, m_env, *st.storage);
             break;
         default:
             fail(900, QStringLiteral("invalid SQL statement"));

@@ -114,6 +114,9 @@ struct CreateUser {
     QList<QPair<QString, QString>> quotas; // tablespace, size text ("UNLIMITED", "10M")
     std::optional<bool> locked;
     bool expire = false;
+    // ALTER USER ... DEFAULT ROLE: NONE, ALL [EXCEPT roles], or the roles listed
+    bool defaultRole = false, defaultRoleAll = false, defaultRoleNone = false;
+    QStringList defaultRoles;
 };
 
 struct GrantStatement {
@@ -145,6 +148,8 @@ struct SessionSetting {
     QString value;
 };
 
+struct StorageStatement; // StorageDdl.h
+
 // An anonymous block: for now the calls it makes, in order (DBMS_OUTPUT and the like).
 struct BlockCall {
     QStringList name; // package, procedure
@@ -157,7 +162,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block,
+        AlterSession, AlterSystem, ExplainPlan, Block, StorageDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -176,6 +181,7 @@ struct Statement {
     std::shared_ptr<GrantStatement> grant;
     std::shared_ptr<DropStatement> drop;
     std::shared_ptr<CommentStatement> comment;
+    std::shared_ptr<engine::StorageStatement> storage; // tablespaces, rollback segments, links, roles ...
     ObjectName target; // TRUNCATE, LOCK TABLE
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET
