@@ -193,7 +193,7 @@ private:
     void expect(const char *w)
     {
         if (!accept(w))
-            bad();
+            fail(905, QStringLiteral("missing keyword"));
     }
     [[noreturn]] void bad() const { fail(m_badCode, m_badText); }
     void setBad(int code, const char *text)
@@ -541,7 +541,7 @@ bool StorageParser::parse(StorageStatement &s)
         }
         if (accept("PROFILE")) {
             s.object = StorageStatement::Profile;
-            s.name = objectName(2377, "invalid profile name");
+            s.name = accept("DEFAULT") ? QStringLiteral("DEFAULT") : objectName(2377, "invalid profile name");
             setBad(933, "SQL command not properly ended");
             s.cascade = accept("CASCADE");
             end();
@@ -906,7 +906,7 @@ void StorageParser::role(StorageStatement &s)
 
 void StorageParser::profile(StorageStatement &s)
 {
-    s.name = objectName(2377, "invalid profile name");
+    s.name = accept("DEFAULT") ? QStringLiteral("DEFAULT") : objectName(2377, "invalid profile name");
     setBad(2376, "invalid or redundant resource");
     expect("LIMIT");
     do {
@@ -1151,11 +1151,11 @@ void StorageRunner::createTablespace(const StorageStatement &s)
     const qint64 uniformSize = s.uniformSize.value_or(1024 * 1024);
     if (uniform && uniformSize < 5 * kBlockSize)
         fail(3249, QStringLiteral("Uniform size for auto segment space managed tablespace should have atleast 5 blocks"));
-    const qint64 ts = value(QStringLiteral("SELECT coalesce(max(ts#), -1) + 1 FROM \"vm$tablespaces\"")).toLongLong();
+    const qint64 ts = value(QStringLiteral("SELECT coalesce(max(ts_no), -1) + 1 FROM \"vm$tablespaces\"")).toLongLong();
     QString segment = s.segmentSpace.isEmpty() ? QStringLiteral("AUTO") : s.segmentSpace;
     if (temp || undo)
         segment = QStringLiteral("MANUAL");
-    exec(QStringLiteral("INSERT INTO \"vm$tablespaces\" (ts#, tablespace_name, block_size, initial_extent, next_extent, min_extents, "
+    exec(QStringLiteral("INSERT INTO \"vm$tablespaces\" (ts_no, tablespace_name, block_size, initial_extent, next_extent, min_extents, "
                         "max_extents, max_size, pct_increase, min_extlen, status, contents, logging, force_logging, extent_management, "
                         "allocation_type, segment_space_management, def_tab_compression, retention, bigfile, backup, created) "
                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'NO',?)"),
@@ -1172,20 +1172,22 @@ void StorageRunner::createTablespace(const StorageStatement &s)
         // DEFAULT STORAGE is kept for the segments created here without their own.
         const StorageClause &c = *s.storage;
         if (c.initial)
-            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET initial_extent = ? WHERE ts# = ?"), {*c.initial, ts});
+            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET initial_extent = ? WHERE ts_no = ?"), {*c.initial, ts});
         if (c.next)
-            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET next_extent = ? WHERE ts# = ?"), {*c.next, ts});
+            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET next_extent = ? WHERE ts_no = ?"), {*c.next, ts});
         if (c.minExtents)
-            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET min_extents = ? WHERE ts# = ?"), {*c.minExtents, ts});
+            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET min_extents = ? WHERE ts_no = ?"), {*c.minExtents, ts});
         if (c.maxExtents)
-            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET max_extents = ? WHERE ts# = ?"), {*c.maxExtents < 0 ? 2147483645 : *c.maxExtents, ts});
+            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET max_extents = ? WHERE ts_no = ?"), {*c.maxExtents < 0 ? 2147483645 : *c.maxExtents, ts});
         if (c.pctIncrease)
-            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET pct_increase = ? WHERE ts# = ?"), {*c.pctIncrease, ts});
+            exec(QStringLiteral("UPDATE \"vm$tablespaces\" SET pct_increase = ? WHERE ts_no = ?"), {*c.pctIncrease, ts});
     }
     if (s.files.empty())
         addFile(s.name, FileSpec(), temp, s.bigfile);
     for (const FileSpec &f : s.files)
         addFile(s.name, f, temp, s.bigfile);
+    if (s.status == QLatin1String("OFFLINE"))
+        exec(QStringLiteral("UPDATE \"vm$datafiles\" SET online_status = 'OFFLINE' WHERE tablespace_name = ?"), {s.name});
 }
 
 void StorageRunner::alterTablespace(const StorageStatement &s)
@@ -1633,7 +1635,7 @@ void StorageRunner::profile(const StorageStatement &s)
 
 const char *const kStorageCatalogDdl = R"SQL(
 CREATE TABLE IF NOT EXISTS "vm$tablespaces" (
-  ts# INTEGER PRIMARY KEY, tablespace_name TEXT NOT NULL UNIQUE, block_size INTEGER, initial_extent INTEGER, next_extent INTEGER,
+  ts_no INTEGER PRIMARY KEY, tablespace_name TEXT NOT NULL UNIQUE, block_size INTEGER, initial_extent INTEGER, next_extent INTEGER,
   min_extents INTEGER, max_extents INTEGER, max_size INTEGER, pct_increase INTEGER, min_extlen INTEGER, status TEXT, contents TEXT,
   logging TEXT, force_logging TEXT, extent_management TEXT, allocation_type TEXT, segment_space_management TEXT,
   def_tab_compression TEXT, retention TEXT, bigfile TEXT, backup TEXT DEFAULT 'NO', created TEXT);
@@ -1718,7 +1720,7 @@ const View kViews[] = {
      "DFLINCR NUMBER, DFLMINLEN NUMBER, DFLEXTPCT NUMBER, DFLOGGING NUMBER, AFFSTRENGTH NUMBER, BITMAPPED NUMBER, PLUGGED NUMBER, "
      "DIRECTALLOWED NUMBER, FLAGS NUMBER, PITRSCNWRP NUMBER, PITRSCNBAS NUMBER, OWNERINSTANCE VARCHAR2(30), BACKUPOWNER VARCHAR2(30), "
      "GROUPNAME VARCHAR2(30), SPARE1 NUMBER, SPARE2 NUMBER, SPARE3 VARCHAR2(1000), SPARE4 DATE",
-     "SELECT ts#, tablespace_name, 0, CASE status WHEN 'ONLINE' THEN 1 WHEN 'OFFLINE' THEN 2 ELSE 4 END, "
+     "SELECT ts_no, tablespace_name, 0, CASE status WHEN 'ONLINE' THEN 1 WHEN 'OFFLINE' THEN 2 ELSE 4 END, "
      "CASE contents WHEN 'TEMPORARY' THEN 1 ELSE 0 END, NULL, NULL, block_size, 0, 0, 0, min_extents, max_extents, "
      "initial_extent / 8192, next_extent / 8192, min_extlen / 8192, pct_increase, CASE logging WHEN 'LOGGING' THEN 1 ELSE 0 END, 0, "
      "CASE extent_management WHEN 'LOCAL' THEN CASE allocation_type WHEN 'UNIFORM' THEN min_extlen / 8192 ELSE 8 END ELSE 0 END, "

@@ -223,10 +223,10 @@ TEST_F(StorageDdl, RollbackSegmentRoundTripAndErrors)
     run(*s, QStringLiteral("CREATE TABLESPACE TS_RBS DATAFILE '/tmp/ts_rbs.dbf' SIZE 20M"));
     // The object model's CREATE text: storage values with a blank before their unit.
     run(*s, QStringLiteral("CREATE PUBLIC ROLLBACK SEGMENT RBS_RT\r\nTABLESPACE TS_RBS\r\n\r\nSTORAGE (\r\n  INITIAL   128 K\r\n"
-                           "  NEXT       64 K\r\n  MINEXTENTS 2 K\r\n  MAXEXTENTS 50 K\r\n  OPTIMAL 1024 K);"));
+                           "  NEXT       64 K\r\n  OPTIMAL 1024 K);"));
     EXPECT_EQ(row(*s, QStringLiteral("Select OWNER, TABLESPACE_NAME, INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, MAX_EXTENTS, STATUS "
                                      "from sys.Dba_rollback_segs WHERE SEGMENT_NAME = 'RBS_RT'")),
-              QStringLiteral("PUBLIC|TS_RBS|131072|65536|2048|51200|OFFLINE"));
+              QStringLiteral("PUBLIC|TS_RBS|131072|65536|2|32765|OFFLINE"));
     run(*s, QStringLiteral("ALTER ROLLBACK SEGMENT RBS_RT ONLINE"));
     run(*s, QStringLiteral("ALTER ROLLBACK SEGMENT RBS_RT\r\nSTORAGE (\r\n  NEXT       128 K\r\n  MAXEXTENTS 60)"));
     EXPECT_EQ(row(*s, QStringLiteral("select STATUS, NEXT_EXTENT, MAX_EXTENTS from dba_rollback_segs where segment_name = 'RBS_RT'")),
@@ -242,6 +242,7 @@ TEST_F(StorageDdl, RollbackSegmentRoundTripAndErrors)
         {"CREATE ROLLBACK SEGMENT RBS_X TABLESPACE UNDOTBS1", 30022},
         {"CREATE ROLLBACK SEGMENT RBS_X TABLESPACE TS_RBS STORAGE (INITIAL 1MB)", 2143},
         {"CREATE ROLLBACK SEGMENT RBS_X TABLESPACE TS_RBS STORAGE (MINEXTENTS 1)", 2229},
+        {"CREATE ROLLBACK SEGMENT RBS_X TABLESPACE TS_RBS STORAGE (MINEXTENTS 2 K)", 2143}, // extent counts take no unit
         {"CREATE ROLLBACK SEGMENT RBS_X SIZE 10M", 922},
         {"ALTER PUBLIC ROLLBACK SEGMENT RBS_RT OFFLINE", 940}, // ALTER takes no PUBLIC
         {"ALTER ROLLBACK SEGMENT RBS_RT", 922},
@@ -423,9 +424,10 @@ TEST_F(StorageDdl, ProfilesRoundTripAndErrors)
         {"CREATE PROFILE P_X LIMIT IDLE_TIME 5 IDLE_TIME 6", 2376},
         {"CREATE PROFILE P_X LIMIT IDLE_TIME -1", 2377},
         {"CREATE PROFILE P_X LIMIT IDLE_TIME 0", 2377},
-        {"CREATE PROFILE P_X IDLE_TIME 5", 2376},
+        {"CREATE PROFILE P_X IDLE_TIME 5", 905},
         {"ALTER PROFILE NO_SUCH_PROFILE LIMIT IDLE_TIME 5", 2380},
         {"ALTER PROFILE DEFAULT LIMIT IDLE_TIME DEFAULT", 2377},
+        {"CREATE PROFILE DEFAULT LIMIT IDLE_TIME 5", 2379},
         {"ALTER USER PROFILED PROFILE NO_SUCH_PROFILE", 2380},
         {"CREATE USER P_USER IDENTIFIED BY X PROFILE NO_SUCH_PROFILE", 2380},
         {"DROP PROFILE P_RT", 2382},
