@@ -358,6 +358,10 @@ TEST_F(StorageDdl, RolesDefaultRolesAndPrivilegeViews)
               (QStringList{QStringLiteral("R_ONE|CREATE SESSION"), QStringLiteral("R_ONE|CREATE TABLE")}));
     EXPECT_EQ(rows(*user, QStringLiteral("select role, granted_role, admin_option from role_role_privs")),
               QStringList{QStringLiteral("R_TWO|R_ONE|YES")});
+    // A role held WITH ADMIN OPTION may be passed on; one held without it may not.
+    run(*user, QStringLiteral("GRANT R_ONE TO SCOTT"));
+    EXPECT_EQ(errorCode(*user, QStringLiteral("GRANT R_TWO TO SCOTT")), 1031);
+    run(*user, QStringLiteral("REVOKE R_ONE FROM SCOTT"));
 
     struct Case {
         const char *sql;
@@ -371,6 +375,7 @@ TEST_F(StorageDdl, RolesDefaultRolesAndPrivilegeViews)
         {"ALTER ROLE R_ONE", 922},
         {"DROP ROLE NO_SUCH_ROLE", 1919},
         {"GRANT NO_SUCH_ROLE TO ROLE_USER", 1919},
+        {"GRANT CREATE NOTHING TO ROLE_USER", 990},
         {"ALTER USER ROLE_USER DEFAULT ROLE NO_SUCH_ROLE", 1919},
         {"ALTER USER ROLE_USER DEFAULT ROLE DBA", 1955},
     };
