@@ -918,7 +918,7 @@ void StorageParser::profile(StorageStatement &s)
             bad();
         for (const auto &l : s.limits)
             if (l.first == res)
-                bad();
+                fail(2378, QStringLiteral("duplicate resource name %1").arg(res));
         QString value;
         if (accept("UNLIMITED")) {
             value = QStringLiteral("UNLIMITED");
@@ -930,14 +930,14 @@ void StorageParser::profile(StorageStatement &s)
             else if (isNameToken(peek()))
                 value = next().str();
             else
-                fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+                fail(2377, QStringLiteral("invalid resource limit"));
         } else if (peek().type == Token::Number) {
             if (r->kind == 's') {
                 value = QString::number(size());
             } else if (r->kind == 'i') {
                 const qint64 v = integer();
                 if (v <= 0)
-                    fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+                    fail(2377, QStringLiteral("invalid resource limit"));
                 value = QString::number(v);
             } else {
                 // Days, possibly as a fraction (1/24 for an hour).
@@ -945,20 +945,20 @@ void StorageParser::profile(StorageStatement &s)
                 if (peek().isOp("/")) {
                     ++m_i;
                     if (peek().type != Token::Number)
-                        fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+                        fail(2377, QStringLiteral("invalid resource limit"));
                     const double d = next().text.toDouble();
                     if (d == 0)
-                        fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+                        fail(2377, QStringLiteral("invalid resource limit"));
                     v /= d;
                 }
                 if (v <= 0)
-                    fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+                    fail(2377, QStringLiteral("invalid resource limit"));
                 value = QString::number(v, 'g', 10);
                 if (value.startsWith(QLatin1String("0.")))
                     value = value.mid(1);
             }
         } else {
-            fail(2377, QStringLiteral("invalid profile limit %1").arg(res));
+            fail(2377, QStringLiteral("invalid resource limit"));
         }
         s.limits << qMakePair(res, value);
     } while (isNameToken(peek()) && !word("CONTAINER"));
@@ -1626,7 +1626,7 @@ void StorageRunner::profile(const StorageStatement &s)
     for (const auto &l : s.limits) {
         QString v = l.second;
         if (s.name == QLatin1String("DEFAULT") && v == QLatin1String("DEFAULT"))
-            fail(2377, QStringLiteral("invalid profile limit %1").arg(l.first));
+            fail(2377, QStringLiteral("invalid resource limit"));
         exec(QStringLiteral("UPDATE \"vm$profiles\" SET limit_value = ? WHERE profile = ? AND resource_name = ?"), {v, s.name, l.first});
     }
 }
@@ -1655,6 +1655,11 @@ CREATE TABLE IF NOT EXISTS "vm$role_passwords" (role TEXT PRIMARY KEY, password_
 CREATE TABLE IF NOT EXISTS "vm$profiles" (profile TEXT, resource_name TEXT, resource_type TEXT, limit_value TEXT,
   PRIMARY KEY (profile, resource_name));
 CREATE TABLE IF NOT EXISTS "vm$system_privilege_map" (privilege INTEGER PRIMARY KEY, name TEXT UNIQUE, property INTEGER);
+)SQL";
+
+// The instance's own tablespaces, files and SYSTEM rollback segment, written once: a file of an
+// older build gets them when the tables are created, and later rebuilds leave them as changed.
+const char *const kStorageFixedRows = R"SQL(
 INSERT OR IGNORE INTO "vm$tablespaces" VALUES
   (0, 'SYSTEM', 8192, 65536, NULL, 1, 2147483645, 2147483645, NULL, 65536, 'ONLINE', 'PERMANENT', 'LOGGING', 'NO', 'LOCAL', 'SYSTEM',
    'MANUAL', 'DISABLED', 'NOT APPLY', 'NO', 'NO', datetime('now')),
@@ -1862,6 +1867,8 @@ void applyUserStorageOptions(sqlite3 *db, const CreateUser &u)
 void installStorageDictionary(sqlite3 *db, qint64 &nextId)
 {
     execSql(db, QString::fromUtf8(kStorageCatalogDdl));
+    if (queryValue(db, QStringLiteral("SELECT count(*) FROM \"vm$tablespaces\"")).toLongLong() == 0)
+        execSql(db, QString::fromUtf8(kStorageFixedRows));
     for (const Resource &r : kResources)
         SqlStmt(db, QStringLiteral("INSERT OR IGNORE INTO \"vm$profiles\" VALUES ('DEFAULT', ?, ?, ?)"))
             .bindAll(QString::fromLatin1(r.name), QString::fromLatin1(r.type), QString::fromLatin1(r.dflt))

@@ -3,6 +3,7 @@
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
 #include "engine/LocalInstance.h"
+#include "engine/SqliteUtil.h"
 
 #include "common/TestSupport.h"
 
@@ -182,6 +183,8 @@ TEST_F(StorageDdl, TablespaceErrors)
         {"CREATE TABLESPACE TS_X DATAFILE '/tmp/x.dbf' SIZE 10M BLOCKSIZE 16K", 29339},
         {"CREATE TEMPORARY TABLESPACE TS_X DATAFILE '/tmp/x.dbf' SIZE 10M", 25139},
         {"CREATE UNDO TABLESPACE TS_X DATAFILE '/tmp/x.dbf' SIZE 10M NOLOGGING", 30024},
+        // Oracle's undo tablespace clause has no BLOCKSIZE and no ONLINE.
+        {"CREATE UNDO TABLESPACE TS_X\r\nBLOCKSIZE 8192\r\nONLINE\r\nEXTENT MANAGEMENT LOCAL AUTOALLOCATE\r\nRETENTION GUARANTEE;", 30024},
         {"CREATE TABLESPACE TS_X DATAFILE '/tmp/x.dbf' SIZE 10M RETENTION GUARANTEE", 2180},
         {"ALTER TABLESPACE NO_SUCH_TS ONLINE", 959},
         {"ALTER TABLESPACE TS_ERR", 2142},
@@ -426,7 +429,7 @@ TEST_F(StorageDdl, ProfilesRoundTripAndErrors)
     } cases[] = {
         {"CREATE PROFILE P_RT LIMIT IDLE_TIME 5", 2379},
         {"CREATE PROFILE P_X LIMIT NO_SUCH_RESOURCE 5", 2376},
-        {"CREATE PROFILE P_X LIMIT IDLE_TIME 5 IDLE_TIME 6", 2376},
+        {"CREATE PROFILE P_X LIMIT IDLE_TIME 5 IDLE_TIME 6", 2378},
         {"CREATE PROFILE P_X LIMIT IDLE_TIME -1", 2377},
         {"CREATE PROFILE P_X LIMIT IDLE_TIME 0", 2377},
         {"CREATE PROFILE P_X IDLE_TIME 5", 905},
@@ -477,6 +480,81 @@ TEST_F(StorageDdl, SeedObjectsAreVisible)
     auto scott = connect(QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
     EXPECT_EQ(row(*scott, QStringLiteral("select count(*) from ALL_DB_LINKS  where OWNER = 'PUBLIC' order by DB_LINK ")), QStringLiteral("1"));
     EXPECT_EQ(row(*scott, QStringLiteral("select count(*) from all_directories")), QStringLiteral("1"));
+}
+
+// The dictionary texts the object model and the DBA console send for these kinds, as SYSTEM.
+TEST_F(StorageDdl, ObjectModelQueriesRun)
+{
+    auto s = connect();
+    const char *const texts[] = {
+        "select * from sys.user_tablespaces order by tablespace_name ",
+        "Select *  from sys.user_tablespaces WHERE tablespace_name = :pName ",
+        "Select *  from DBA_DATA_FILES WHERE tablespace_name = :pName ",
+        "select * from SYS.Dba_rollback_segs  order by SEGMENT_NAME ",
+        "Select *  from sys.Dba_rollback_segs WHERE SEGMENT_NAME = :pName ",
+        "select * from ALL_DB_LINKS  where OWNER = 'PUBLIC' order by DB_LINK ",
+        "Select *  from ALL_DB_LINKS WHERE DB_LINK = :pName   AND OWNER = :pOwner ",
+        "select * from SYS.DBA_DIRECTORIES  order by DIRECTORY_NAME ",
+        "Select *  from DBA_DIRECTORIES WHERE DIRECTORY_NAME = :pName ",
+        "select * from dba_roles ",
+        "select * from sys.system_privilege_map ",
+        "Select  distinct(profile) profile from sys.DBA_PROFILES",
+        "select * from sys.user_tablespaces where contents = 'TEMPORARY'  order by tablespace_name ",
+        " Select GRANTEE, spm.name,  decode(dsp.GRANTEE,null,'NO','YES') GRANTED,  nvl(dsp.ADMIN_OPTION,'NO') ADMIN_OPTION,  PROPERTY  "
+        "from sys.dba_sys_privs dsp,  sys.system_privilege_map spm  where dsp.privilege(+) = spm.name  and dsp.grantee(+)= :pName  "
+        "and spm.name not in ('DEBUG CONNECT ANY', 'DEBUG CONNECT USER')  order by spm.name ",
+        "select username, T.tablespace_name,   decode(mod(max_bytes,1048576), -1, 'YES', 'NO') UNL,   "
+        "decode(mod(max_bytes,1048576), 0, max_bytes / 1048576, -1, 0, max_bytes / 1024) amt,   "
+        "decode(mod(max_bytes,1048576), 0, 'MB', -1, '', null, null, 'KB') unit   from dba_ts_quotas q, dba_tablespaces t  "
+        "where  q.TABLESPACE_NAME (+) = t.TABLESPACE_NAME    AND username (+) = :pName ",
+        "SELECT   tablespace_name,           ROUND (  SQRT (MAX (blocks) / SUM (blocks))                 * (100 / SQRT (SQRT (COUNT (blocks)))),"
+        "                 2                ) fragmentation_index,          COUNT (*) free_chunks,          "
+        "DECODE (ROUND ((MAX (BYTES) / 1024000), 2),                  NULL, 0,                  ROUND ((MAX (BYTES) / 1024000), 2)"
+        "                 ) largest_chunk     FROM SYS.dba_free_space GROUP BY tablespace_name ORDER BY 2 DESC, 1 ",
+        "SELECT   ddf.file_name, ROUND(ddf.BYTES/1024/1024,2) bytes, ROUND(SUM (dfs.BYTES)/1024/1024,2) bytes_free, ddf.status,          "
+        "ddf.blocks, ddf.autoextensible,          NVL (ddf.increment_by, 0) increment_by, ddf.maxbytes, ddf.maxblocks     "
+        "FROM dba_data_files ddf, dba_free_space dfs    WHERE ddf.file_id = dfs.file_id AND ddf.tablespace_name = :pName "
+        "GROUP BY dfs.file_id,          ddf.file_name,          ddf.BYTES,          ddf.status,          ddf.blocks,          "
+        "ddf.autoextensible,          NVL (ddf.increment_by, 0),          ddf.maxbytes,         ddf.maxblocks ",
+        "SELECT segment_id, segment_name, owner, status, instance_num, initial_extent,        next_extent, min_extents, max_extents, "
+        "pct_increase   FROM dba_rollback_segs  WHERE tablespace_name = :pName ",
+        "SELECT NAME s_name FROM SYS.ts$ WHERE online$ <> 3",
+    };
+    for (const char *text : texts) {
+        std::vector<EngineBind> binds;
+        const QString sql = QString::fromLatin1(text);
+        for (const char *b : {"PNAME", "POWNER"})
+            if (sql.contains(QLatin1Char(':') + QString::fromLatin1(b), Qt::CaseInsensitive))
+                binds.push_back(EngineBind{QString::fromLatin1(b), QStringLiteral("USERS"), OraType(), false});
+        try {
+            rows(*s, sql, binds);
+        } catch (const EngineError &e) {
+            ADD_FAILURE() << text << " -> " << qPrintable(e.message());
+        }
+    }
+}
+
+TEST_F(StorageDdl, FileOfAnOlderBuildGetsTheStorageCatalog)
+{
+    const QString path = s_dir->filePath(QStringLiteral("older.db"));
+    {
+        LocalSession s;
+        s.login(path, QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        // What a file made before these objects existed looks like.
+        for (const char *t : {"vm$tablespaces", "vm$datafiles", "vm$rollback_segs", "vm$directories", "vm$db_links",
+                              "vm$role_passwords", "vm$profiles", "vm$system_privilege_map"})
+            execSql(s.db(), QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(t)));
+        execSql(s.db(), QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
+    }
+    LocalSession s;
+    s.login(path, QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    EXPECT_EQ(rows(s, QStringLiteral("select tablespace_name from dba_tablespaces order by 1")),
+              (QStringList{QStringLiteral("SYSAUX"), QStringLiteral("SYSTEM"), QStringLiteral("TEMP"), QStringLiteral("UNDOTBS1"),
+                           QStringLiteral("USERS")}));
+    EXPECT_EQ(row(s, QStringLiteral("select count(*) from dba_data_files")), QStringLiteral("4"));
+    EXPECT_EQ(row(s, QStringLiteral("select limit from dba_profiles where profile = 'DEFAULT' and resource_name = 'PASSWORD_LIFE_TIME'")),
+              QStringLiteral("180"));
+    run(s, QStringLiteral("CREATE ROLE R_OLDER"));
 }
 
 } // namespace
