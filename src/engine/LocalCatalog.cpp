@@ -1306,6 +1306,7 @@ void LocalCatalog::drop(const DropStatement &d)
             owned.emplace_back(objs.text(0), objs.text(1));
         if (!owned.empty() && !d.cascade)
             fail(1922, QStringLiteral("CASCADE must be specified to drop '%1'").arg(d.name.name));
+        dropUserStorageObjects(m_db, d.name.name, d.cascade);
         for (const auto &o : owned) {
             DropStatement inner;
             inner.objectType = o.second;
