@@ -4,6 +4,7 @@
 #include "engine/CodeDdl.h"
 #include "engine/LocalInstance.h"
 #include "engine/SqliteUtil.h"
+#include "engine/StorageDdl.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -1511,6 +1512,7 @@ void LocalCatalog::createUser(const CreateUser &cu)
         }
         SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$quotas\" VALUES (?,?,?)")).bindAll(cu.name, q.first, bytes).run();
     }
+    applyUserStorageOptions(m_db, cu);
 }
 
 void LocalCatalog::grant(const GrantStatement &g)
@@ -1571,8 +1573,14 @@ void LocalCatalog::grant(const GrantStatement &g)
     // System privileges and roles.
     for (const QString &p : g.privileges) {
         const bool isRole = queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$roles\" WHERE role = ?"), {p}).isValid();
+        // A role or privilege held WITH ADMIN OPTION may be passed on without the ANY privilege.
+        const bool admin = queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$role_privs\" WHERE grantee = ?1 AND granted_role = ?2 "
+                                                           "AND admin_option = 'YES' UNION SELECT 1 FROM \"vm$sys_privs\" "
+                                                           "WHERE grantee = ?1 AND privilege = ?2 AND admin_option = 'YES'"),
+                                      {m_session.env().user, p})
+                               .isValid();
         if (isRole) {
-            if (!hasSystemPrivilege(QStringLiteral("GRANT ANY ROLE")))
+            if (!admin && !hasSystemPrivilege(QStringLiteral("GRANT ANY ROLE")))
                 fail(1031, QStringLiteral("insufficient privileges"));
             for (const QString &grantee : g.grantees) {
                 if (g.revoke) {
@@ -1587,12 +1595,12 @@ void LocalCatalog::grant(const GrantStatement &g)
             }
             continue;
         }
-        static const QRegularExpression sysPriv(QStringLiteral("^(CREATE|ALTER|DROP|SELECT|INSERT|UPDATE|DELETE|EXECUTE|GRANT|LOCK|COMMENT|"
-                                                               "ANALYZE|AUDIT|BACKUP|BECOME|FLASHBACK|MANAGE|RESTRICTED|UNLIMITED|SYSDBA|SYSOPER|"
-                                                               "DEBUG|EXEMPT|FORCE|ADMINISTER|ON|QUERY|RESUMABLE|UNDER|MERGE|READ|EXPORT|IMPORT)\\b"));
-        if (!sysPriv.match(p).hasMatch())
+        if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$system_privilege_map\" WHERE name = ?"), {p}).isValid()) {
+            if (p.contains(QLatin1Char(' ')))
+                fail(990, QStringLiteral("missing or invalid privilege"));
             fail(1919, QStringLiteral("role '%1' does not exist").arg(p));
-        if (!hasSystemPrivilege(QStringLiteral("GRANT ANY PRIVILEGE")))
+        }
+        if (!admin && !hasSystemPrivilege(QStringLiteral("GRANT ANY PRIVILEGE")))
             fail(1031, QStringLiteral("insufficient privileges"));
         for (const QString &grantee : g.grantees) {
             if (g.revoke)
@@ -1620,6 +1628,7 @@ void LocalCatalog::drop(const DropStatement &d)
             owned.emplace_back(objs.text(0), objs.text(1));
         if (!owned.empty() && !d.cascade)
             fail(1922, QStringLiteral("CASCADE must be specified to drop '%1'").arg(d.name.name));
+        dropUserStorageObjects(m_db, d.name.name, d.cascade);
         for (const auto &o : owned) {
             DropStatement inner;
             inner.objectType = o.second;

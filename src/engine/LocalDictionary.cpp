@@ -11,6 +11,7 @@
 #include "engine/LocalDynamicViews.h"
 #include "engine/SqlTranslator.h"
 #include "engine/SqliteUtil.h"
+#include "engine/StorageDdl.h"
 
 #include <QStringList>
 
@@ -280,20 +281,6 @@ const Family kFamilies[] = {
      "FROM \"vm$quotas\""},
 };
 
-// The instance's tablespaces: their storage cannot act here, so they are fixed.
-#define TABLESPACE_COLUMNS                                                                                                    \
-    "TABLESPACE_NAME VARCHAR2(30), BLOCK_SIZE NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, "     \
-    "MAX_EXTENTS NUMBER, MAX_SIZE NUMBER, PCT_INCREASE NUMBER, MIN_EXTLEN NUMBER, STATUS VARCHAR2(9), CONTENTS VARCHAR2(21), " \
-    "LOGGING VARCHAR2(9), FORCE_LOGGING VARCHAR2(3), EXTENT_MANAGEMENT VARCHAR2(10), ALLOCATION_TYPE VARCHAR2(9), "           \
-    "SEGMENT_SPACE_MANAGEMENT VARCHAR2(6), DEF_TAB_COMPRESSION VARCHAR2(8), RETENTION VARCHAR2(11), BIGFILE VARCHAR2(3), "    \
-    "ENCRYPTED VARCHAR2(3)"
-#define TABLESPACE_SQL                                                                                                        \
-    "SELECT column1, 8192, 65536, NULL, 1, 2147483645, 2147483645, NULL, 65536, 'ONLINE', column2, column3, 'NO', 'LOCAL', "   \
-    "column4, column5, 'DISABLED', column6, 'NO', 'NO' FROM (VALUES ('SYSTEM', 'PERMANENT', 'LOGGING', 'SYSTEM', 'MANUAL', "  \
-    "'NOT APPLY'), ('SYSAUX', 'PERMANENT', 'LOGGING', 'SYSTEM', 'AUTO', 'NOT APPLY'), ('UNDOTBS1', 'UNDO', 'LOGGING', "       \
-    "'SYSTEM', 'MANUAL', 'NOGUARANTEE'), ('TEMP', 'TEMPORARY', 'NOLOGGING', 'UNIFORM', 'MANUAL', 'NOT APPLY'), "              \
-    "('USERS', 'PERMANENT', 'LOGGING', 'SYSTEM', 'AUTO', 'NOT APPLY'))"
-
 // The NLS parameters, with the date format given (the session's, or the database's default).
 #define NLS_SQL(dateFormat)                                                                                                   \
     "SELECT column1 AS parameter, column2 AS value FROM (VALUES ('NLS_LANGUAGE', ora_sys_context('USERENV', 'LANGUAGE')), "    \
@@ -334,11 +321,6 @@ const Single kSingles[] = {
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
      "AND o.object_type NOT IN ('INDEX') WHERE ora_user() IN (p.grantee, p.owner, p.grantor)",
      true},
-    {"DBA_ROLES",
-     "ROLE VARCHAR2(128), ROLE_ID NUMBER, PASSWORD_REQUIRED VARCHAR2(8), AUTHENTICATION_TYPE VARCHAR2(11), COMMON VARCHAR2(3), "
-     "ORACLE_MAINTAINED VARCHAR2(1)",
-     "SELECT role, role_id, password_required, 'NONE', 'NO', CASE WHEN role_id < 100 THEN 'Y' ELSE 'N' END FROM \"vm$roles\"",
-     false},
     {"USER_USERS",
      "USERNAME VARCHAR2(128), USER_ID NUMBER, ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, EXPIRY_DATE DATE, "
      "DEFAULT_TABLESPACE VARCHAR2(30), TEMPORARY_TABLESPACE VARCHAR2(30), CREATED DATE",
@@ -350,19 +332,6 @@ const Single kSingles[] = {
      "'Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production' || char(10) || 'Version 19.3.0.0.0 (Velmora LOCAL)', "
      "'Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production', 0",
      true},
-    {"DBA_TABLESPACES", TABLESPACE_COLUMNS, TABLESPACE_SQL, false},
-    {"USER_TABLESPACES", TABLESPACE_COLUMNS, TABLESPACE_SQL, true},
-    {"DBA_PROFILES",
-     "PROFILE VARCHAR2(128), RESOURCE_NAME VARCHAR2(32), RESOURCE_TYPE VARCHAR2(8), LIMIT VARCHAR2(128), COMMON VARCHAR2(3), "
-     "INHERITED VARCHAR2(3), IMPLICIT VARCHAR2(3)",
-     "SELECT 'DEFAULT', column1, column2, column3, 'NO', 'NO', 'NO' FROM (VALUES ('COMPOSITE_LIMIT', 'KERNEL', 'UNLIMITED'), "
-     "('SESSIONS_PER_USER', 'KERNEL', 'UNLIMITED'), ('CPU_PER_SESSION', 'KERNEL', 'UNLIMITED'), ('CPU_PER_CALL', 'KERNEL', 'UNLIMITED'), "
-     "('LOGICAL_READS_PER_SESSION', 'KERNEL', 'UNLIMITED'), ('LOGICAL_READS_PER_CALL', 'KERNEL', 'UNLIMITED'), "
-     "('IDLE_TIME', 'KERNEL', 'UNLIMITED'), ('CONNECT_TIME', 'KERNEL', 'UNLIMITED'), ('PRIVATE_SGA', 'KERNEL', 'UNLIMITED'), "
-     "('FAILED_LOGIN_ATTEMPTS', 'PASSWORD', '10'), ('PASSWORD_LIFE_TIME', 'PASSWORD', '180'), ('PASSWORD_REUSE_TIME', 'PASSWORD', 'UNLIMITED'), "
-     "('PASSWORD_REUSE_MAX', 'PASSWORD', 'UNLIMITED'), ('PASSWORD_VERIFY_FUNCTION', 'PASSWORD', 'NULL'), "
-     "('PASSWORD_LOCK_TIME', 'PASSWORD', '1'), ('PASSWORD_GRACE_TIME', 'PASSWORD', '7'))",
-     false},
     {"SESSION_ROLES", "ROLE VARCHAR2(128)", "SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user()", true},
     {"NLS_SESSION_PARAMETERS", "PARAMETER VARCHAR2(30), VALUE VARCHAR2(64)", NLS_SQL("ora_sys_context('USERENV', 'NLS_DATE_FORMAT')"), true},
     {"V_$NLS_PARAMETERS", "PARAMETER VARCHAR2(64), VALUE VARCHAR2(64), CON_ID NUMBER",
@@ -513,6 +482,7 @@ void installDictionary(sqlite3 *db)
             addDictionaryView(db, nextId, QStringLiteral("GV_$") + v.name, QStringLiteral("INST_ID NUMBER, ") + v.columns,
                     QStringLiteral("SELECT 1, * FROM ") + table, false, {QStringLiteral("GV$") + v.name, QStringLiteral("GV_$") + v.name});
     }
+    installStorageDictionary(db, nextId);
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();
     SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('dictionary_version', ?)")).bindAll(kDictionaryVersion).run();
 }

@@ -8,7 +8,7 @@ struct sqlite3;
 namespace engine {
 
 // Raise it whenever a view or column changes: files made by an older build get the new views.
-constexpr int kDictionaryVersion = 7;
+constexpr int kDictionaryVersion = 8;
 
 // Creates the dictionary views, or recreates them when the file holds an older version. Runs
 // inside the caller's write transaction.
@@ -26,7 +26,8 @@ struct DictionaryFamily {
 
 // Adds a family; allFilter, when given, replaces ALL_'s visibility condition (columns as b.X).
 void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f, const char *allFilter = nullptr);
-// Adds one view owned by SYS with the given public synonyms.
+// Adds one view SYS.name (columns "NAME TYPE, ..."), recorded as a SYS object with its columns,
+// granted to PUBLIC when publicAccess, with PUBLIC synonyms of the given names.
 void addDictionaryView(sqlite3 *db, qint64 &nextId, const QString &name, const QString &columns, const QString &sql,
                        bool publicAccess, const QStringList &synonyms);
 

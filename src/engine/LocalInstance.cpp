@@ -9,6 +9,7 @@
 #include "engine/LocalSessions.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
+#include "engine/StorageDdl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1737,6 +1738,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::Truncate:
             m_catalog->truncate(st.target);
+            break;
+        case Statement::StorageDdl:
+            runStorageStatement(m_db, *m_catalog, m_env, *st.storage);
             break;
         case Statement::CodeDdl:
             warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);

@@ -4,6 +4,7 @@
 #include "engine/CodeDdl.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqlStatement.h"
+#include "engine/StorageDdl.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -1948,8 +1949,7 @@ void Parser::userOptions(engine::CreateUser &u)
             u.password = peek().type == Token::String ? next().str() : name();
         } else if (acceptWord("DEFAULT")) {
             if (u.alter && acceptWord("ROLE")) {
-                while (!atEnd() && !op(";"))
-                    next();
+                parseDefaultRoleClause(m_t, m_i, u);
             } else {
                 expectWord("TABLESPACE");
                 u.defaultTablespace = name();
@@ -2430,9 +2430,12 @@ Statement Parser::grantStatement(bool revoke)
         g->privileges << priv;
     } while (acceptOp(","));
     if (acceptWord("ON")) {
-        if (acceptWord("DIRECTORY") || acceptWord("JAVA")) {
-        }
+        const bool directory = acceptWord("DIRECTORY");
+        if (!directory)
+            acceptWord("JAVA");
         g->object = objectName();
+        if (directory && g->object.owner.isEmpty())
+            g->object.owner = QStringLiteral("SYS"); // directories belong to SYS
     }
     if (revoke)
         expectWord("FROM");
@@ -2552,6 +2555,10 @@ Statement Parser::parse()
     }
     if (t.type != Token::Ident)
         fail(900, QStringLiteral("invalid SQL statement"));
+    if (parseStorageStatement(m_t, m_i, st)) {
+        endOfStatement();
+        return st;
+    }
     const QString w = t.str();
     if (w == QLatin1String("SELECT") || w == QLatin1String("WITH")) {
         st.kind = Statement::Query;

@@ -147,6 +147,9 @@ struct CreateUser {
     QList<QPair<QString, QString>> quotas; // tablespace, size text ("UNLIMITED", "10M")
     std::optional<bool> locked;
     bool expire = false;
+    // ALTER USER ... DEFAULT ROLE: NONE, ALL [EXCEPT roles], or the roles listed
+    bool defaultRole = false, defaultRoleAll = false, defaultRoleNone = false;
+    QStringList defaultRoles;
 };
 
 struct GrantStatement {
@@ -178,6 +181,8 @@ struct SessionSetting {
     QString value;
 };
 
+struct StorageStatement; // StorageDdl.h
+
 // An anonymous block: for now the calls it makes, in order (DBMS_OUTPUT and the like).
 struct BlockCall {
     QStringList name; // package, procedure
@@ -190,7 +195,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, CodeDdl,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, CodeDdl, StorageDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -210,6 +215,7 @@ struct Statement {
     std::shared_ptr<DropStatement> drop;
     std::shared_ptr<CommentStatement> comment;
     std::shared_ptr<engine::CodeDdl> codeDdl;
+    std::shared_ptr<engine::StorageStatement> storage; // tablespaces, rollback segments, links, roles ...
     ObjectName target; // TRUNCATE, LOCK TABLE, ANALYZE (words: TABLE or INDEX, then COMPUTE/ESTIMATE/DELETE/VALIDATE)
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,10 +59,12 @@ TEST_F(OraScriptsTest, EveryTextRunsForADbaAndAPlainUser)
                                                 {QStringLiteral("pType"), QStringLiteral("TABLE")}};
     for (const char *login : {"system/manager", "scott/tiger"}) {
         auto s = session(login);
-        EXPECT_EQ(rows(*s, SqlTablespaces()).size(), 5) << login;
+        // The seed's ten tablespaces, two of them temporary.
+        EXPECT_EQ(rows(*s, SqlTablespaces()).size(), 10) << login;
         const auto temporary = rows(*s, SqlTemporaryTablespaces());
-        ASSERT_EQ(temporary.size(), 1);
+        ASSERT_EQ(temporary.size(), 2);
         EXPECT_EQ(temporary[0].value(0), QStringLiteral("TEMP"));
+        EXPECT_EQ(temporary[1].value(0), QStringLiteral("TEMP_BATCH"));
         // The demo schema's object and collection types.
         const QList<QStringList> types{{QStringLiteral("ADDRESS_LIST_T")}, {QStringLiteral("ADDRESS_T")}, {QStringLiteral("PHONE_LIST_T")}};
         EXPECT_EQ(rows(*s, SqlObjectTypes(QStringLiteral("SCOTT"))), types) << login;
@@ -75,7 +79,10 @@ TEST_F(OraScriptsTest, EveryTextRunsForADbaAndAPlainUser)
         rows(*s, SqlDependencies(), dep);
     }
     auto system = session("system/manager");
-    EXPECT_EQ(rows(*system, SqlProfiles()), (QList<QStringList>{{QStringLiteral("DEFAULT")}}));
+    // DEFAULT and the seed's APP_USER, each once (the text asks for no order).
+    auto profiles = rows(*system, SqlProfiles());
+    std::sort(profiles.begin(), profiles.end());
+    EXPECT_EQ(profiles, (QList<QStringList>{{QStringLiteral("APP_USER")}, {QStringLiteral("DEFAULT")}}));
 }
 
 TEST_F(OraScriptsTest, SearchQueryIsBuiltFromTheOptions)

@@ -40,7 +40,7 @@ TEST_F(GenelDMTest, LookupsComeFromTheSession)
     auto s = session();
     dm.OpenLookups(s.get());
     dm.qTablespace()->last();
-    EXPECT_EQ(dm.qTablespace()->recordCount(), 5);
+    EXPECT_EQ(dm.qTablespace()->recordCount(), 10); // the seed's tablespaces
     dm.qSchema()->first();
     EXPECT_EQ(dm.qSchema()->text(QStringLiteral("USERNAME")), QStringLiteral("HR"));
     EXPECT_TRUE(TdmGenel::AppFolder().endsWith(QLatin1Char('/')));
