@@ -397,7 +397,7 @@ void externalPart(sqlite3_context *ctx, int, sqlite3_value **argv)
             }
             value = rest.mid(1, e - 1).trimmed();
         } else {
-            value = rest.section(QLatin1Char(' '), 0, 0);
+            value = rest.simplified().section(QLatin1Char(' '), 0, 0).toUpper(); // a name: the access driver or directory
         }
     }
     if (value.isEmpty()) {

@@ -393,7 +393,7 @@ TEST_F(CodeDb, ClustersRecordTheirAttributesAndTables)
     EXPECT_EQ(
         row(*s,
             QStringLiteral(
-                "SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS")),
+                "SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
         (QStringList {"C_IDX", "DEPTNO", "C_EMP", "DEPT"}));
     EXPECT_EQ(errorCode(*s, QStringLiteral("DROP CLUSTER C_IDX")), 951);
     s->execute(QStringLiteral("DROP CLUSTER C_IDX INCLUDING TABLES CASCADE CONSTRAINTS"));
