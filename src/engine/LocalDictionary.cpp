@@ -340,6 +340,7 @@ const Single kSingles[] = {
      "SELECT column1, column2 FROM (VALUES ('NLS_CHARACTERSET', 'AL32UTF8'), ('NLS_NCHAR_CHARACTERSET', 'AL16UTF16'), "
      "('NLS_RDBMS_VERSION', '19.0.0.0.0')) UNION ALL SELECT * FROM (" NLS_SQL("'DD-MON-RR'") ")",
      true},
+    {"NLS_INSTANCE_PARAMETERS", "PARAMETER VARCHAR2(128), VALUE VARCHAR2(64)", NLS_SQL("'DD-MON-RR'"), true},
 };
 
 } // namespace

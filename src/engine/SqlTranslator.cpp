@@ -832,6 +832,14 @@ Frag Translator::function(const Expr &e, Scope &scope)
     }
     if (n == QLatin1String("TO_DATE")) {
         need(1, 3);
+        // A date given to TO_DATE is first written as text in the session's format, as Oracle
+        // converts it implicitly; the format model then reads that text.
+        if (a[0].type.isDateTime()) {
+            a[0].sql = QStringLiteral("%1(%2)").arg(a[0].type.kind == OraType::Timestamp ? QStringLiteral("ora_to_char_timestamp")
+                                                                                          : QStringLiteral("ora_to_char_date"),
+                                                    a[0].sql);
+            a[0].type = charType();
+        }
         return call("ora_to_date", OraType::date());
     }
     if (n == QLatin1String("TO_TIMESTAMP")) {
