@@ -2601,13 +2601,17 @@ void LocalCatalog::analyze(const QString &kind, const ObjectName &name, const QS
 void LocalCatalog::rename(const QString &from, const QString &to)
 {
     const QString owner = currentSchema();
-    SqlStmt obj(m_db, QStringLiteral("SELECT object_id, object_type FROM \"vm$objects\" WHERE owner = ? AND object_name = ? "
-                                     "AND object_type IN ('TABLE', 'VIEW', 'SEQUENCE', 'SYNONYM')"));
-    obj.bindAll(owner, from);
-    if (!obj.step())
-        fail(4043, QStringLiteral("object %1 does not exist").arg(from));
-    const qint64 id = obj.integer(0);
-    const QString type = obj.text(1);
+    qint64 id = 0;
+    QString type;
+    {
+        SqlStmt obj(m_db, QStringLiteral("SELECT object_id, object_type FROM \"vm$objects\" WHERE owner = ? AND object_name = ? "
+                                         "AND object_type IN ('TABLE', 'VIEW', 'SEQUENCE', 'SYNONYM')"));
+        obj.bindAll(owner, from);
+        if (!obj.step())
+            fail(4043, QStringLiteral("object %1 does not exist").arg(from));
+        id = obj.integer(0);
+        type = obj.text(1);
+    }
     if (type == QLatin1String("TABLE")) {
         AlterTable at;
         at.table.name = from;
@@ -2654,14 +2658,18 @@ void LocalCatalog::invalidateDependents(qint64 objectId)
 void LocalCatalog::alterView(const ObjectName &view, bool compile)
 {
     const QString owner = ownerOf(view);
-    SqlStmt st(m_db, QStringLiteral("SELECT v.object_id, v.create_text FROM \"vm$views\" v WHERE v.owner = ? AND v.view_name = ?"));
-    st.bindAll(owner, view.name);
-    if (!st.step())
-        fail(942, QStringLiteral("table or view does not exist"));
+    qint64 id = 0;
+    QString text;
+    {
+        SqlStmt st(m_db, QStringLiteral("SELECT v.object_id, v.create_text FROM \"vm$views\" v WHERE v.owner = ? AND v.view_name = ?"));
+        st.bindAll(owner, view.name);
+        if (!st.step())
+            fail(942, QStringLiteral("table or view does not exist"));
+        id = st.integer(0);
+        text = st.text(1);
+    }
     if (owner != m_session.env().user && !hasSystemPrivilege(QStringLiteral("ALTER ANY TABLE")))
         fail(1031, QStringLiteral("insufficient privileges"));
-    const qint64 id = st.integer(0);
-    const QString text = st.text(1);
     if (!compile)
         return;
     if (text.isEmpty()) {
@@ -2678,6 +2686,95 @@ void LocalCatalog::alterView(const ObjectName &view, bool compile)
     createView(*again.createView, text);
     if (queryValue(m_db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {id}).toString() == QLatin1String("INVALID"))
         fail(24344, QStringLiteral("success with compilation error"));
+}
+
+void LocalCatalog::alterIndex(const AlterTable &at)
+{
+    const QString owner = ownerOf(at.table);
+    qint64 id = 0;
+    QString oldOptions;
+    {
+        // Read and let go: an open statement would keep SQLite from dropping the index.
+        SqlStmt ix(m_db, QStringLiteral("SELECT object_id, options FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"));
+        ix.bindAll(owner, at.table.name);
+        if (!ix.step())
+            fail(1418, QStringLiteral("specified index does not exist"));
+        id = ix.integer(0);
+        oldOptions = ix.text(1);
+    }
+    if (owner != m_session.env().user && !hasSystemPrivilege(QStringLiteral("ALTER ANY INDEX")))
+        fail(1031, QStringLiteral("insufficient privileges"));
+    switch (at.action) {
+    case AlterTable::RenameTo: {
+        const QString to = at.names.first();
+        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = 'INDEX'"), {owner, to})
+                .isValid())
+            fail(955, QStringLiteral("name is already used by an existing object"));
+        // SQLite cannot rename an index: it is made again under the new name.
+        const QString oldKey = owner + QLatin1Char('.') + at.table.name, newKey = owner + QLatin1Char('.') + to;
+        const QString sql = queryValue(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {oldKey}).toString();
+        if (!sql.isEmpty()) {
+            exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(oldKey)));
+            QString renamed = sql;
+            renamed.replace(renamed.indexOf(quoteIdent(oldKey)), quoteIdent(oldKey).size(), quoteIdent(newKey));
+            exec(renamed);
+        }
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET index_name = ? WHERE object_id = ?")).bindAll(to, id).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET index_name = ? WHERE index_owner = ? AND index_name = ?"))
+            .bindAll(to, owner, at.table.name)
+            .run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ? WHERE object_id = ?")).bindAll(to, id).run();
+        break;
+    }
+    case AlterTable::RenameConstraint: // a partition
+        if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"), {id, at.names[0]})
+                 .isValid())
+            fail(2149, QStringLiteral("Specified partition does not exist"));
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET partition_name = ? WHERE object_id = ? AND partition_name = ?"))
+            .bindAll(at.names[1], id, at.names[0])
+            .run();
+        break;
+    case AlterTable::Move: {
+        // REBUILD: the index is consistent already; what changes is where and how it is stored.
+        const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
+        if (!at.names.isEmpty()) {
+            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND (partition_name = ? OR subpartition_name = ?)"),
+                            {id, at.names.first(), at.names.first()})
+                     .isValid())
+                fail(2149, QStringLiteral("Specified partition does not exist"));
+            if (!ts.isEmpty())
+                SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET tablespace_name = ? WHERE object_id = ? AND (partition_name = ? OR subpartition_name = ?)"))
+                    .bindAll(ts, id, at.names.first(), at.names.first())
+                    .run();
+            break;
+        }
+        OptionList merged = mergeOptions(readOptions(oldOptions), at.options);
+        merged.removeIf([](const auto &o) { return o.first == QLatin1String("UNUSABLE"); });
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET options = ?, tablespace_name = coalesce(?, tablespace_name) WHERE object_id = ?"))
+            .bindAll(writeOptions(merged), ts.isEmpty() ? QVariant() : QVariant(ts), id)
+            .run();
+        break;
+    }
+    default: {
+        OptionList changes = at.options;
+        const QString word = at.names.value(0);
+        if (word == QLatin1String("UNUSABLE") || word == QLatin1String("INVISIBLE") || word == QLatin1String("VISIBLE")
+            || word.endsWith(QLatin1String("MONITORING USAGE")))
+            changes << qMakePair(word == QLatin1String("VISIBLE") ? QStringLiteral("INVISIBLE") : word, QString());
+        OptionList merged = mergeOptions(readOptions(oldOptions), changes);
+        if (word == QLatin1String("VISIBLE"))
+            merged.removeIf([](const auto &o) { return o.first == QLatin1String("INVISIBLE"); });
+        if (word == QLatin1String("NOMONITORING USAGE"))
+            merged.removeIf([](const auto &o) { return o.first == QLatin1String("MONITORING USAGE"); });
+        const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
+        if (!ts.isEmpty()) // an index moves only by a rebuild
+            fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET options = ? WHERE object_id = ?")).bindAll(writeOptions(merged), id).run();
+        break;
+    }
+    }
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+    m_relations.clear();
 }
 
 } // namespace engine

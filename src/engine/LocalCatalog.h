@@ -59,6 +59,9 @@ public:
     void truncate(const ObjectName &table);
     void rename(const QString &from, const QString &to);
     void alterView(const ObjectName &view, bool compile);
+    // ALTER INDEX, in the shape of an ALTER TABLE: Move is REBUILD, RenameTo, RenameConstraint
+    // a partition's new name, Other options or the word in names (COALESCE, UNUSABLE ...).
+    void alterIndex(const AlterTable &at);
     // Views that read a relation become INVALID when it goes or changes its columns.
     void invalidateDependents(qint64 objectId); // RENAME: a table, view, sequence or private synonym of the current schema
     // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.

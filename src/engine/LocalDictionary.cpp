@@ -230,8 +230,12 @@ const Family kFamilies[] = {
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
      OPT("PCTINCREASE", "NULL") ", NULL, NULL, NULL, NULL, " OPT("PCTFREE", "10") ", "
      "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
-     "'VALID', NULL, NULL, NULL, '1', '1', 'NO', 'N', t.generated, 'N', 'DEFAULT', 'NO', NULL, NULL, NULL, NULL, NULL, 'NO', NULL, "
-     "NULL, CASE WHEN t.index_type LIKE 'FUNCTION%' THEN 'ENABLED' END, 'NO', 'VISIBLE' FROM \"vm$indexes\" t"},
+     "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' ELSE 'VALID' END, NULL, NULL, NULL, "
+     "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES", "1") ", 40), "
+     "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' END, 'N', "
+     "t.generated, 'N', " OPT("BUFFER_POOL", "'DEFAULT'") ", 'NO', NULL, NULL, NULL, NULL, NULL, 'NO', NULL, "
+     "NULL, CASE WHEN t.index_type LIKE 'FUNCTION%' THEN 'ENABLED' END, 'NO', "
+     "CASE WHEN instr(' ' || t.options || ' ', ' INVISIBLE ') > 0 THEN 'INVISIBLE' ELSE 'VISIBLE' END FROM \"vm$indexes\" t"},
     {"IND_COLUMNS", "INDEX_OWNER", "TABLE_NAME",
      "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
      "COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER, COLUMN_LENGTH NUMBER, CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4)",

@@ -1727,6 +1727,9 @@ void LocalSession::runDdl(const Statement &st)
         case Statement::Comment:
             m_catalog->comment(*st.comment);
             break;
+        case Statement::AlterIndex:
+            m_catalog->alterIndex(*st.alterTable);
+            break;
         case Statement::AlterView:
             m_catalog->alterView(st.target, st.words.value(0) == QLatin1String("COMPILE"));
             break;

@@ -2148,6 +2148,57 @@ Statement Parser::alterStatement()
         st.createSequence = s;
         return st;
     }
+    if (acceptWord("INDEX")) {
+        // ALTER INDEX i REBUILD [PARTITION p] [ONLINE] [options] | COALESCE | RENAME TO n |
+        // UNUSABLE | VISIBLE | INVISIBLE | MONITORING USAGE | NOMONITORING USAGE | options
+        auto at = std::make_shared<engine::AlterTable>();
+        at->table = objectName();
+        st.kind = Statement::AlterIndex;
+        st.alterTable = at;
+        if (acceptWord("REBUILD")) {
+            at->action = AlterTable::Move;
+            if (acceptWord("PARTITION") || acceptWord("SUBPARTITION"))
+                at->names << name();
+            acceptWord("ONLINE");
+            skipOptions(at->options);
+            acceptWord("ONLINE");
+            return st;
+        }
+        if (acceptWord("RENAME")) {
+            if (acceptWord("PARTITION")) {
+                at->action = AlterTable::RenameConstraint; // a partition: old and new name
+                at->names << name();
+                expectWord("TO");
+                at->names << name();
+                return st;
+            }
+            expectWord("TO");
+            at->action = AlterTable::RenameTo;
+            const ObjectName to = objectName();
+            if (!to.owner.isEmpty())
+                fail(14047, QStringLiteral("ALTER TABLE|INDEX RENAME may not be combined with other operations"));
+            at->names << to.name;
+            return st;
+        }
+        if (word("COALESCE") || word("UNUSABLE") || word("VISIBLE") || word("INVISIBLE") || word("COMPILE")) {
+            at->action = AlterTable::Other;
+            at->names << next().str();
+            if (at->names.first() == QLatin1String("COALESCE"))
+                acceptWord("CLEANUP");
+            return st;
+        }
+        if (acceptWord("MONITORING") || acceptWord("NOMONITORING")) {
+            at->action = AlterTable::Other;
+            at->names << m_t[m_i - 1].str() + QStringLiteral(" USAGE");
+            expectWord("USAGE");
+            return st;
+        }
+        at->action = AlterTable::Other;
+        skipOptions(at->options);
+        if (at->options.isEmpty())
+            fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        return st;
+    }
     if (acceptWord("VIEW")) {
         // ALTER VIEW v COMPILE, and the constraint clauses of a view, accepted and recorded.
         st.kind = Statement::AlterView;

@@ -195,7 +195,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, CodeDdl, StorageDdl,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given

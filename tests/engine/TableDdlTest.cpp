@@ -214,6 +214,41 @@ TEST_F(TableDdl, ConstraintsAndColumnsChangeAndAreEnforcedAsChanged)
     EXPECT_EQ(rows(QStringLiteral("select count(*) from t_con where rowid = '%1'").arg(rowid)), QStringList{QStringLiteral("1")});
 }
 
+TEST_F(TableDdl, IndexesAreRebuiltRenamedAndSwitched)
+{
+    run(QStringLiteral("create table t_ix (a number, b varchar2(10))"));
+    run(QStringLiteral("CREATE INDEX SCOTT.T_IX_A ON SCOTT.T_IX (A) TABLESPACE USERS PCTFREE 10"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A REBUILD TABLESPACE SYSTEM PCTFREE 25 STORAGE (INITIAL 131072)"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A PARALLEL 3"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A UNUSABLE"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A INVISIBLE"));
+    EXPECT_EQ(rows(QStringLiteral("select tablespace_name, pct_free, initial_extent, trim(degree), status, visibility from user_indexes "
+                                  "where index_name = 'T_IX_A'")),
+              QStringList{QStringLiteral("SYSTEM|25|131072|3|UNUSABLE|INVISIBLE")});
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A REBUILD"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A VISIBLE"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A COALESCE"));
+    run(QStringLiteral("ALTER INDEX SCOTT.T_IX_A RENAME TO T_IX_A2"));
+    EXPECT_EQ(rows(QStringLiteral("select index_name, status, visibility from user_indexes where table_name = 'T_IX'")),
+              QStringList{QStringLiteral("T_IX_A2|VALID|VISIBLE")});
+    // The renamed index still serves: dropping it by its new name works, the old name is gone.
+    EXPECT_EQ(errorOf(QStringLiteral("drop index t_ix_a")), 1418);
+    const struct {
+        const char *sql;
+        int code;
+    } cases[] = {
+        {"alter index nope rebuild", 1418},
+        {"alter index t_ix_a2 tablespace users", 2243},
+        {"alter index t_ix_a2 frobnicate", 2243},
+        {"alter index t_ix_a2 rename to scott.other", 14047},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+    run(QStringLiteral("drop index t_ix_a2"));
+}
+
 TEST_F(TableDdl, AnalyzeFillsAndDeletesStatistics)
 {
     run(QStringLiteral("create table t_stat (a number, b varchar2(20))"));
