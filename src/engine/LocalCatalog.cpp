@@ -2598,6 +2598,20 @@ void LocalCatalog::analyze(const QString &kind, const ObjectName &name, const QS
         .run();
 }
 
+// SQLite renames neither views nor indexes: the object is made again under its new name.
+void LocalCatalog::recreateUnderName(const char *type, const QString &oldKey, const QString &newKey)
+{
+    const QString sql = queryValue(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = lower(?) AND name = ?"),
+                                   {QString::fromLatin1(type), oldKey})
+                            .toString();
+    if (sql.isEmpty())
+        return;
+    exec(QStringLiteral("DROP %1 %2").arg(QLatin1String(type), quoteIdent(oldKey)));
+    QString renamed = sql;
+    renamed.replace(renamed.indexOf(quoteIdent(oldKey)), quoteIdent(oldKey).size(), quoteIdent(newKey));
+    exec(renamed);
+}
+
 void LocalCatalog::rename(const QString &from, const QString &to)
 {
     const QString owner = currentSchema();
@@ -2622,14 +2636,7 @@ void LocalCatalog::rename(const QString &from, const QString &to)
     }
     requireFreeName(owner, to);
     if (type == QLatin1String("VIEW")) {
-        const QString oldKey = owner + QLatin1Char('.') + from, newKey = owner + QLatin1Char('.') + to;
-        const QString sql = queryValue(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {oldKey}).toString();
-        if (!sql.isEmpty()) {
-            exec(QStringLiteral("DROP VIEW %1").arg(quoteIdent(oldKey)));
-            QString renamed = sql;
-            renamed.replace(renamed.indexOf(quoteIdent(oldKey)), quoteIdent(oldKey).size(), quoteIdent(newKey));
-            exec(renamed);
-        }
+        recreateUnderName("VIEW", owner + QLatin1Char('.') + from, owner + QLatin1Char('.') + to);
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$views\" SET view_name = ? WHERE object_id = ?")).bindAll(to, id).run();
     } else if (type == QLatin1String("SEQUENCE")) {
         // The numbers handed out so far stay handed out: the renamed sequence goes on from there.
@@ -2710,15 +2717,7 @@ void LocalCatalog::alterIndex(const AlterTable &at)
         if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = 'INDEX'"), {owner, to})
                 .isValid())
             fail(955, QStringLiteral("name is already used by an existing object"));
-        // SQLite cannot rename an index: it is made again under the new name.
-        const QString oldKey = owner + QLatin1Char('.') + at.table.name, newKey = owner + QLatin1Char('.') + to;
-        const QString sql = queryValue(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {oldKey}).toString();
-        if (!sql.isEmpty()) {
-            exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(oldKey)));
-            QString renamed = sql;
-            renamed.replace(renamed.indexOf(quoteIdent(oldKey)), quoteIdent(oldKey).size(), quoteIdent(newKey));
-            exec(renamed);
-        }
+        recreateUnderName("INDEX", owner + QLatin1Char('.') + at.table.name, owner + QLatin1Char('.') + to);
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET index_name = ? WHERE object_id = ?")).bindAll(to, id).run();
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET index_name = ? WHERE index_owner = ? AND index_name = ?"))
             .bindAll(to, owner, at.table.name)

@@ -62,6 +62,7 @@ public:
     // ALTER INDEX, in the shape of an ALTER TABLE: Move is REBUILD, RenameTo, RenameConstraint
     // a partition's new name, Other options or the word in names (COALESCE, UNUSABLE ...).
     void alterIndex(const AlterTable &at);
+    void recreateUnderName(const char *type, const QString &oldKey, const QString &newKey);
     // Views that read a relation become INVALID when it goes or changes its columns.
     void invalidateDependents(qint64 objectId); // RENAME: a table, view, sequence or private synonym of the current schema
     // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
