@@ -9,6 +9,7 @@
 
 #include "engine/CodeDdl.h"
 #include "engine/LocalDynamicViews.h"
+#include "engine/MviewDdl.h"
 #include "engine/SqlTranslator.h"
 #include "engine/SqliteUtil.h"
 #include "engine/StorageDdl.h"
@@ -483,6 +484,7 @@ void installDictionary(sqlite3 *db)
                     QStringLiteral("SELECT 1, * FROM ") + table, false, {QStringLiteral("GV$") + v.name, QStringLiteral("GV_$") + v.name});
     }
     installStorageDictionary(db, nextId);
+    installMviewDictionary(db, nextId);
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();
     SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('dictionary_version', ?)")).bindAll(kDictionaryVersion).run();
 }

@@ -9,6 +9,7 @@
 #include "engine/LocalSessions.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
+#include "engine/MviewDdl.h"
 #include "engine/StorageDdl.h"
 
 #include <QCoreApplication>
@@ -1741,6 +1742,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::StorageDdl:
             runStorageStatement(m_db, *m_catalog, m_env, *st.storage);
+            break;
+        case Statement::MviewDdl:
+            runMviewStatement(m_db, *m_catalog, m_env, *st.mview, st.text);
             break;
         case Statement::CodeDdl:
             warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);
