@@ -1,6 +1,6 @@
 // Materialized views and their logs as the LOCAL instance records them: DDL in the shapes
 // Velmora's create dialogs write, read back through ALL_MVIEWS, ALL_MVIEW_LOGS and ALL_OBJECTS.
-#include "engine/LocalInstance.h"
+#include "DdlSessionTest.h"
 
 #include <QTemporaryDir>
 
@@ -10,51 +10,17 @@ using namespace engine;
 
 namespace {
 
-class MviewDdl : public ::testing::Test
+class MviewDdl : public DdlSessionTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_session.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        DdlSessionTest::SetUp();
         run(QStringLiteral("CREATE TABLE MV_DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))"));
         run(QStringLiteral("INSERT INTO MV_DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')"));
         run(QStringLiteral("INSERT INTO MV_DEPT VALUES (20, 'RESEARCH', 'DALLAS')"));
         run(QStringLiteral("COMMIT"));
     }
-
-    void run(const QString &sql) { m_session.execute(sql); }
-
-    int errorOf(const QString &sql)
-    {
-        try {
-            run(sql);
-        } catch (const EngineError &e) {
-            return e.code();
-        }
-        return 0;
-    }
-
-    // The rows of a query as "a|b|c" texts ("" for NULL).
-    QStringList rows(const QString &sql)
-    {
-        std::vector<EngineBind> none;
-        auto cursor = m_session.execute(sql, none);
-        std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(100, &data)) {
-        }
-        QStringList out;
-        for (const auto &r : data) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << (v.isValid() ? v.toString() : QString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    QTemporaryDir m_dir;
-    LocalSession m_session;
 };
 
 TEST_F(MviewDdl, DialogScriptRoundTrip)
