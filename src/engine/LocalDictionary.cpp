@@ -409,7 +409,8 @@ void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f,
         visible = QStringLiteral("1");
     if (allFilter)
         visible = QString::fromLatin1(allFilter);
-    if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS"))
+    if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS")
+        && base != QLatin1String("SEGMENTS") && base != QLatin1String("EXTENTS"))
         addDictionaryView(db, nextId, QStringLiteral("ALL_") + base, cols,
                 QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
     if (!owner.isEmpty()) {

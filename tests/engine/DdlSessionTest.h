@@ -29,15 +29,17 @@ protected:
         return 0;
     }
 
-    // The rows of a query as "a|b|c" texts ("" for NULL).
-    QStringList rows(const QString &sql)
+    // The rows of a query as "a|b|c" texts ("" for NULL); none for a statement without rows.
+    static QStringList rowsOf(engine::LocalSession &session, const QString &sql)
     {
         std::vector<engine::EngineBind> none;
-        auto cursor = m_session.execute(sql, none);
+        auto cursor = session.execute(sql, none);
+        QStringList out;
+        if (!cursor)
+            return out;
         std::vector<std::vector<QVariant>> data;
         while (cursor->fetch(100, &data)) {
         }
-        QStringList out;
         for (const auto &r : data) {
             QStringList cells;
             for (const QVariant &v : r)
@@ -46,6 +48,7 @@ protected:
         }
         return out;
     }
+    QStringList rows(const QString &sql) { return rowsOf(m_session, sql); }
 
     QTemporaryDir m_dir;
     engine::LocalSession m_session;

@@ -142,4 +142,56 @@ TEST_F(MviewDdl, LogRoundTripAndErrors)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_TABLES WHERE TABLE_NAME = 'MLOG$_MV_DEPT'")), QStringList{QStringLiteral("0")});
 }
 
+// Segments and extents: one segment per table, index and partition, sized from the storage
+// clause and, once analyzed, from the rows; the extents add up to the segment.
+TEST_F(MviewDdl, SegmentsAndExtentsAgree)
+{
+    run(QStringLiteral("CREATE TABLE SEG_T (ID NUMBER PRIMARY KEY, TXT VARCHAR2(200)) TABLESPACE USERS STORAGE (INITIAL 131072)"));
+    run(QStringLiteral("CREATE INDEX SEG_T_TXT ON SEG_T (TXT)"));
+    run(QStringLiteral("CREATE TABLE SEG_P (ID NUMBER, CODE NUMBER) PARTITION BY RANGE (ID) "
+                       "(PARTITION P1 VALUES LESS THAN (100), PARTITION P2 VALUES LESS THAN (MAXVALUE))"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT SEGMENT_TYPE, PARTITION_NAME, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS, INITIAL_EXTENT "
+                                  "FROM USER_SEGMENTS WHERE SEGMENT_NAME IN ('SEG_T', 'SEG_P') ORDER BY SEGMENT_NAME, PARTITION_NAME")),
+              (QStringList{QStringLiteral("TABLE PARTITION|P1|USERS|65536|8|1|65536"),
+                           QStringLiteral("TABLE PARTITION|P2|USERS|65536|8|1|65536"),
+                           QStringLiteral("TABLE||USERS|131072|16|1|131072")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_SEGMENTS s JOIN USER_INDEXES i ON i.INDEX_NAME = s.SEGMENT_NAME "
+                                  "WHERE i.TABLE_NAME = 'SEG_T' AND s.SEGMENT_TYPE = 'INDEX'")),
+              QStringList{QStringLiteral("2")});
+
+    // Rows make the segment grow past its initial extent, in whole 64K steps.
+    run(QStringLiteral("INSERT INTO SEG_T SELECT LEVEL, RPAD('x', 150, 'x') FROM DUAL CONNECT BY LEVEL <= 3000"));
+    run(QStringLiteral("COMMIT"));
+    run(QStringLiteral("ANALYZE TABLE SEG_T COMPUTE STATISTICS"));
+    const QStringList grown = rows(QStringLiteral("SELECT BYTES, EXTENTS, mod(BYTES, 65536) FROM USER_SEGMENTS WHERE SEGMENT_NAME = 'SEG_T'"));
+    ASSERT_EQ(grown.size(), 1);
+    EXPECT_GT(grown.first().section(QLatin1Char('|'), 0, 0).toLongLong(), 3000 * 150);
+    EXPECT_EQ(grown.first().section(QLatin1Char('|'), 1), QStringLiteral("2|0"));
+
+    LocalSession system;
+    system.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    auto all = [&](const QString &sql) { return rowsOf(system, sql); };
+    // Every segment of the instance, rollback segments included, is the sum of its extents.
+    EXPECT_EQ(all(QStringLiteral("SELECT count(*) FROM DBA_SEGMENTS s WHERE s.BYTES <> (SELECT sum(e.BYTES) FROM DBA_EXTENTS e "
+                                 "WHERE e.OWNER = s.OWNER AND e.SEGMENT_NAME = s.SEGMENT_NAME AND e.SEGMENT_TYPE = s.SEGMENT_TYPE "
+                                 "AND nvl(e.PARTITION_NAME, '-') = nvl(s.PARTITION_NAME, '-')) "
+                                 "OR s.EXTENTS <> (SELECT count(*) FROM DBA_EXTENTS e WHERE e.OWNER = s.OWNER "
+                                 "AND e.SEGMENT_NAME = s.SEGMENT_NAME AND nvl(e.PARTITION_NAME, '-') = nvl(s.PARTITION_NAME, '-'))")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(all(QStringLiteral("SELECT count(*) FROM DBA_SEGMENTS WHERE SEGMENT_TYPE = 'ROLLBACK' AND OWNER = 'SYS'")).value(0).toInt() > 0,
+              true);
+    // The segment's file is its tablespace's.
+    EXPECT_EQ(all(QStringLiteral("SELECT s.HEADER_FILE FROM DBA_SEGMENTS s WHERE s.OWNER = 'SCOTT' AND s.SEGMENT_NAME = 'SEG_T'")),
+              all(QStringLiteral("SELECT min(FILE_ID) FROM DBA_DATA_FILES WHERE TABLESPACE_NAME = 'USERS'")));
+
+    // The dynamic file views follow the dictionary, new files included.
+    system.execute(QStringLiteral("CREATE TABLESPACE SEG_TS DATAFILE '%1' SIZE 10M").arg(m_dir.filePath(QStringLiteral("seg_ts01.dbf"))));
+    EXPECT_EQ(all(QStringLiteral("SELECT FILE#, NAME, BYTES, BLOCKS FROM V$DATAFILE ORDER BY 1")),
+              all(QStringLiteral("SELECT FILE_ID, FILE_NAME, BYTES, BYTES / 8192 FROM DBA_DATA_FILES ORDER BY 1")));
+    EXPECT_EQ(all(QStringLiteral("SELECT FILE#, NAME, BYTES, BLOCKS FROM V$TEMPFILE ORDER BY 1")),
+              all(QStringLiteral("SELECT FILE_ID, FILE_NAME, BYTES, BYTES / 8192 FROM DBA_TEMP_FILES ORDER BY 1")));
+    EXPECT_EQ(all(QStringLiteral("SELECT count(*) FROM V$DATAFILE WHERE NAME = '%1' AND BYTES = 10485760").arg(m_dir.filePath(QStringLiteral("seg_ts01.dbf")))),
+              QStringList{QStringLiteral("1")});
+}
+
 } // namespace
