@@ -1723,6 +1723,7 @@ void LocalSession::runDdl(const Statement &st)
             if (st.drop->objectType == QLatin1String("SEQUENCE"))
                 m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
                                               + st.drop->name.name);
+            beforeDrop(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
             break;
         case Statement::Comment:

@@ -1,6 +1,7 @@
 // Materialized views and their logs: see MviewDdl.h.
 #include "engine/MviewDdl.h"
 
+#include "engine/CodeDdl.h"
 #include "engine/LocalCatalog.h"
 #include "engine/LocalDictionary.h"
 #include "engine/SqlFunctions.h"
@@ -117,6 +118,10 @@ void MviewRunner::createMview(const MviewStatement &s)
     const bool prebuilt = s.buildMode == QLatin1String("PREBUILT");
     // The query must be valid whatever the build: a deferred view is checked all the same.
     translateQuery(*s.select, m_catalog, m_text);
+    QList<RelationInfo> readsFrom;
+    for (const RelationInfo &r : m_catalog.relationsRead())
+        if ((r.kind == RelationInfo::Table || r.kind == RelationInfo::View) && r.objectId > 0)
+            readsFrom << r;
     if (prebuilt) {
         if (!tableExists(owner, s.name.name))
             fail(12059, QStringLiteral("prebuilt table \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
@@ -136,6 +141,8 @@ void MviewRunner::createMview(const MviewStatement &s)
                                  "VALUES (?, ?, ?, 'MATERIALIZED VIEW', ?, ?, ?)"))
         .bindAll(id, owner, s.name.name, t, t, t)
         .run();
+    for (const RelationInfo &r : std::as_const(readsFrom))
+        recordDependency(m_db, id, r.owner, r.name, r.kind == RelationInfo::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     // Without a REFRESH clause Oracle refreshes FORCE ON DEMAND; a deferred build has never run.
     const QString method = s.refreshMethod.isEmpty() ? QStringLiteral("FORCE") : s.refreshMethod;
     const QString mode = method == QLatin1String("NEVER") ? QStringLiteral("NEVER")
@@ -175,7 +182,18 @@ void MviewRunner::alterMview(const MviewStatement &s)
             .run();
     };
     if (s.compile) {
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'VALID' WHERE object_id = ?")).bindAll(id).run();
+        // Valid again only when the query compiles against what its masters are now.
+        const QString text = queryValue(m_db, QStringLiteral("SELECT create_text FROM \"vm$mviews\" WHERE object_id = ?"), {id}).toString();
+        bool valid = true;
+        try {
+            const Statement created = parseStatement(text);
+            translateQuery(*created.mview->select, m_catalog, text);
+        } catch (const EngineError &) {
+            valid = false;
+        }
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = ? WHERE object_id = ?"))
+            .bindAll(valid ? QStringLiteral("VALID") : QStringLiteral("INVALID"), id)
+            .run();
         return;
     }
     if (s.refreshGiven) {
@@ -378,6 +396,37 @@ const DictionaryFamily kSegmentFamilies[] = {
 void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const MviewStatement &s, const QString &sourceText)
 {
     MviewRunner(db, catalog, env, sourceText).run(s);
+}
+
+void beforeDrop(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const DropStatement &d)
+{
+    if (d.objectType == QLatin1String("USER")) {
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE owner = ? AND object_type = 'MATERIALIZED VIEW'")).bindAll(d.name.name).run();
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mviews\" WHERE owner = ?")).bindAll(d.name.name).run();
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ?")).bindAll(d.name.name).run();
+        return;
+    }
+    if (d.objectType != QLatin1String("TABLE"))
+        return;
+    const QString owner = d.name.owner.isEmpty() ? env.schema : d.name.owner;
+    if (queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$mviews\" WHERE owner = ? AND mview_name = ? AND build_mode <> 'PREBUILT'"),
+                   {owner, d.name.name})
+            .isValid())
+        fail(12083, QStringLiteral("must use DROP MATERIALIZED VIEW to drop \"%1\".\"%2\"").arg(owner, d.name.name));
+    // The log goes with its master, and a log table dropped by hand takes its log record.
+    const QVariant logTable
+        = queryValue(db, QStringLiteral("SELECT log_table FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"), {owner, d.name.name});
+    SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ? AND (master = ? OR log_table = ?)"))
+        .bindAll(owner, d.name.name, d.name.name)
+        .run();
+    if (logTable.isValid()
+        && queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"), {owner, logTable}).isValid()) {
+        DropStatement log;
+        log.objectType = QStringLiteral("TABLE");
+        log.name.owner = owner;
+        log.name.name = logTable.toString();
+        catalog.drop(log);
+    }
 }
 
 void installMviewDictionary(sqlite3 *db, qint64 &nextId)

@@ -55,6 +55,10 @@ struct MviewStatement
 void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const MviewStatement &s,
                        const QString &sourceText);
 
+// Before DROP TABLE or DROP USER: a materialized view's container is dropped only with its view
+// (ORA-12083), a master table takes its log with it, and a dropped user's views and logs go too.
+void beforeDrop(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const DropStatement &d);
+
 // Catalog tables and dictionary views of this unit.
 void installMviewDictionary(sqlite3 *db, qint64 &nextId);
 

@@ -89,6 +89,9 @@ TEST_F(MviewDdl, AlterAndDrop)
     EXPECT_EQ(errorOf(QStringLiteral("CREATE MATERIALIZED VIEW MV_BAD AS SELECT * FROM NO_SUCH_TABLE")), 942);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'MV_BAD'")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(errorOf(QStringLiteral("ALTER MATERIALIZED VIEW MV_NONE COMPILE")), 12003);
+    // The container goes only with its view.
+    EXPECT_EQ(errorOf(QStringLiteral("DROP TABLE MV_ALT")), 12083);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM MV_ALT")), QStringList{QStringLiteral("2")});
 
     run(QStringLiteral("DROP MATERIALIZED VIEW MV_ALT"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'MV_ALT'")), QStringList{QStringLiteral("0")});
@@ -104,6 +107,30 @@ TEST_F(MviewDdl, AlterAndDrop)
     run(QStringLiteral("DROP MATERIALIZED VIEW MV_PRE"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM MV_PRE")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(errorOf(QStringLiteral("CREATE MATERIALIZED VIEW MV_MISSING ON PREBUILT TABLE AS SELECT * FROM MV_DEPT")), 12059);
+}
+
+TEST_F(MviewDdl, MasterChangesReachViewsAndLogs)
+{
+    run(QStringLiteral("CREATE TABLE MV_SRC (ID NUMBER PRIMARY KEY, V VARCHAR2(10))"));
+    run(QStringLiteral("CREATE MATERIALIZED VIEW LOG ON MV_SRC WITH PRIMARY KEY"));
+    run(QStringLiteral("CREATE MATERIALIZED VIEW MV_DEP REFRESH FAST AS SELECT ID, V FROM MV_SRC"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT FAST_REFRESHABLE, COMPILE_STATE FROM USER_MVIEWS WHERE MVIEW_NAME = 'MV_DEP'")),
+              QStringList{QStringLiteral("DML|VALID")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT REFERENCED_NAME FROM USER_DEPENDENCIES WHERE NAME = 'MV_DEP' AND TYPE = 'MATERIALIZED VIEW'")),
+              QStringList{QStringLiteral("MV_SRC")});
+    // Dropping the master takes its log and leaves the view needing a compile.
+    run(QStringLiteral("DROP TABLE MV_SRC"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_MVIEW_LOGS")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_TABLES WHERE TABLE_NAME = 'MLOG$_MV_SRC'")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COMPILE_STATE, STALENESS FROM USER_MVIEWS WHERE MVIEW_NAME = 'MV_DEP'")),
+              QStringList{QStringLiteral("NEEDS_COMPILE|NEEDS_COMPILE")});
+    run(QStringLiteral("ALTER MATERIALIZED VIEW MV_DEP COMPILE"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COMPILE_STATE FROM USER_MVIEWS WHERE MVIEW_NAME = 'MV_DEP'")), QStringList{QStringLiteral("NEEDS_COMPILE")});
+    run(QStringLiteral("CREATE TABLE MV_SRC (ID NUMBER PRIMARY KEY, V VARCHAR2(10))"));
+    run(QStringLiteral("ALTER MATERIALIZED VIEW MV_DEP COMPILE"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COMPILE_STATE FROM USER_MVIEWS WHERE MVIEW_NAME = 'MV_DEP'")), QStringList{QStringLiteral("VALID")});
+    run(QStringLiteral("DROP MATERIALIZED VIEW MV_DEP"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_TABLES WHERE TABLE_NAME = 'MV_DEP'")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(MviewDdl, LogRoundTripAndErrors)
