@@ -1968,6 +1968,20 @@ void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
                     fail(1013, QStringLiteral("user requested cancel of current operation"));
                 QThread::msleep(10);
             }
+        } else if (name == QLatin1String("DBMS_MVIEW.REFRESH")) {
+            // A list of [owner.]name, each refreshed completely in a transaction of its own.
+            for (const QString &item : text(0).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QStringList parts = item.trimmed().toUpper().split(QLatin1Char('.'));
+                Statement refresh;
+                refresh.kind = Statement::MviewDdl;
+                refresh.mview = std::make_shared<MviewStatement>();
+                refresh.mview->verb = MviewStatement::Alter;
+                refresh.mview->refreshNow = true;
+                refresh.mview->name.name = parts.last();
+                if (parts.size() > 1)
+                    refresh.mview->name.owner = parts.first();
+                runDdl(refresh);
+            }
         } else if (name == QLatin1String("DBMS_APPLICATION_INFO.SET_MODULE")) {
             m_env.module = text(0);
             m_env.action = text(1);

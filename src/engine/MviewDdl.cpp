@@ -38,9 +38,11 @@ class MviewRunner
 {
 public:
     MviewRunner(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const QString &text)
-        : m_db(db), m_catalog(catalog), m_env(env), m_text(text)
-    {
-    }
+        : m_db(db)
+        , m_catalog(catalog)
+        , m_env(env)
+        , m_text(text)
+    { }
     void run(const MviewStatement &s);
 
 private:
@@ -51,6 +53,7 @@ private:
     void createMview(const MviewStatement &s);
     void alterMview(const MviewStatement &s);
     void dropMview(const MviewStatement &s);
+    void refreshMview(const QString &owner, const QString &name, qint64 id);
     void createLog(const MviewStatement &s);
     void dropLog(const MviewStatement &s);
     void runDdl(const QString &sql);
@@ -68,10 +71,13 @@ void MviewRunner::run(const MviewStatement &s)
             createLog(s);
         else if (s.verb == MviewStatement::Drop)
             dropLog(s);
-        else if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"),
-                             {ownerOf(s.name), s.name.name})
+        else if (!queryValue(m_db,
+                     QStringLiteral("SELECT 1 FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"),
+                     {ownerOf(s.name), s.name.name})
                       .isValid())
-            fail(12002, QStringLiteral("there is no materialized view log on table \"%1\".\"%2\"").arg(ownerOf(s.name), s.name.name));
+            fail(12002,
+                QStringLiteral("there is no materialized view log on table \"%1\".\"%2\"")
+                    .arg(ownerOf(s.name), s.name.name));
         return;
     }
     if (s.verb == MviewStatement::Create)
@@ -84,19 +90,25 @@ void MviewRunner::run(const MviewStatement &s)
 
 qint64 MviewRunner::newObjectId()
 {
-    const qint64 id = queryValue(m_db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
+    const qint64 id
+        = queryValue(m_db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'"))
+              .toLongLong();
     execSql(m_db, QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
     return id;
 }
 
 QVariant MviewRunner::mviewId(const QString &owner, const QString &name)
 {
-    return queryValue(m_db, QStringLiteral("SELECT object_id FROM \"vm$mviews\" WHERE owner = ? AND mview_name = ?"), {owner, name});
+    return queryValue(m_db,
+        QStringLiteral("SELECT object_id FROM \"vm$mviews\" WHERE owner = ? AND mview_name = ?"),
+        {owner, name});
 }
 
 bool MviewRunner::tableExists(const QString &owner, const QString &name)
 {
-    return queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"), {owner, name}).isValid();
+    return queryValue(
+        m_db, QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"), {owner, name})
+        .isValid();
 }
 
 // Tables this unit makes for itself (prebuilt containers aside) go through the catalog's own
@@ -124,7 +136,8 @@ void MviewRunner::createMview(const MviewStatement &s)
             readsFrom << r;
     if (prebuilt) {
         if (!tableExists(owner, s.name.name))
-            fail(12059, QStringLiteral("prebuilt table \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
+            fail(
+                12059, QStringLiteral("prebuilt table \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
     } else {
         CreateTable ct;
         ct.name = s.name;
@@ -133,21 +146,25 @@ void MviewRunner::createMview(const MviewStatement &s)
         ct.options = s.options;
         m_catalog.createTable(ct, m_text);
         if (s.buildMode == QLatin1String("DEFERRED"))
-            execSql(m_db, QStringLiteral("DELETE FROM %1").arg(quoteIdent(owner + QLatin1Char('.') + s.name.name)));
+            execSql(m_db,
+                QStringLiteral("DELETE FROM %1").arg(quoteIdent(owner + QLatin1Char('.') + s.name.name)));
     }
     const qint64 id = newObjectId();
     const QString t = now();
-    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, last_ddl_time, timestamp) "
-                                 "VALUES (?, ?, ?, 'MATERIALIZED VIEW', ?, ?, ?)"))
+    SqlStmt(m_db,
+        QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, "
+                       "last_ddl_time, timestamp) "
+                       "VALUES (?, ?, ?, 'MATERIALIZED VIEW', ?, ?, ?)"))
         .bindAll(id, owner, s.name.name, t, t, t)
         .run();
     for (const RelationInfo &r : std::as_const(readsFrom))
-        recordDependency(m_db, id, r.owner, r.name, r.kind == RelationInfo::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
+        recordDependency(m_db, id, r.owner, r.name,
+            r.kind == RelationInfo::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));
     // Without a REFRESH clause Oracle refreshes FORCE ON DEMAND; a deferred build has never run.
     const QString method = s.refreshMethod.isEmpty() ? QStringLiteral("FORCE") : s.refreshMethod;
     const QString mode = method == QLatin1String("NEVER") ? QStringLiteral("NEVER")
-        : s.refreshMode.isEmpty()                        ? QStringLiteral("DEMAND")
-                                                         : s.refreshMode;
+        : s.refreshMode.isEmpty()                         ? QStringLiteral("DEMAND")
+                                                          : s.refreshMode;
     const bool built = s.buildMode == QLatin1String("IMMEDIATE");
     SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$mviews\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
         .bind(1, id)
@@ -177,13 +194,21 @@ void MviewRunner::alterMview(const MviewStatement &s)
     if (!id.isValid())
         fail(12003, QStringLiteral("materialized view \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
     auto set = [&](const char *column, const QVariant &value) {
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$mviews\" SET %1 = ? WHERE object_id = ?").arg(QString::fromLatin1(column)))
+        SqlStmt(m_db,
+            QStringLiteral("UPDATE \"vm$mviews\" SET %1 = ? WHERE object_id = ?")
+                .arg(QString::fromLatin1(column)))
             .bindAll(value, id)
             .run();
     };
+    if (s.refreshNow) {
+        refreshMview(owner, s.name.name, id.toLongLong());
+        return;
+    }
     if (s.compile) {
         // Valid again only when the query compiles against what its masters are now.
-        const QString text = queryValue(m_db, QStringLiteral("SELECT create_text FROM \"vm$mviews\" WHERE object_id = ?"), {id}).toString();
+        const QString text = queryValue(
+            m_db, QStringLiteral("SELECT create_text FROM \"vm$mviews\" WHERE object_id = ?"), {id})
+                                 .toString();
         bool valid = true;
         try {
             const Statement created = parseStatement(text);
@@ -201,8 +226,11 @@ void MviewRunner::alterMview(const MviewStatement &s)
             set("refresh_method", QStringLiteral("NEVER"));
             set("refresh_mode", QStringLiteral("NEVER"));
         } else {
-            const bool wasNever = queryValue(m_db, QStringLiteral("SELECT refresh_method FROM \"vm$mviews\" WHERE object_id = ?"), {id})
-                                      .toString() == QLatin1String("NEVER");
+            const bool wasNever
+                = queryValue(m_db,
+                      QStringLiteral("SELECT refresh_method FROM \"vm$mviews\" WHERE object_id = ?"), {id})
+                      .toString()
+                == QLatin1String("NEVER");
             if (!s.refreshMethod.isEmpty() || wasNever)
                 set("refresh_method", s.refreshMethod.isEmpty() ? QStringLiteral("FORCE") : s.refreshMethod);
             if (!s.refreshMode.isEmpty() || wasNever)
@@ -222,7 +250,36 @@ void MviewRunner::alterMview(const MviewStatement &s)
     if (s.forUpdate)
         set("updatable", QStringLiteral("Y"));
     const QString t = now();
-    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, timestamp = ? WHERE object_id = ?")).bindAll(t, t, id).run();
+    SqlStmt(m_db,
+        QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, timestamp = ? WHERE object_id = ?"))
+        .bindAll(t, t, id)
+        .run();
+}
+
+// A complete refresh: the container's rows are replaced by the query's.
+void MviewRunner::refreshMview(const QString &owner, const QString &name, qint64 id)
+{
+    if (queryValue(m_db, QStringLiteral("SELECT refresh_method FROM \"vm$mviews\" WHERE object_id = ?"), {id})
+            .toString()
+        == QLatin1String("NEVER"))
+        fail(23538,
+            QStringLiteral("cannot explicitly refresh a NEVER REFRESH materialized view (\"%1\")").arg(name));
+    const QString text
+        = queryValue(m_db, QStringLiteral("SELECT create_text FROM \"vm$mviews\" WHERE object_id = ?"), {id})
+              .toString();
+    const Statement created = parseStatement(text);
+    const Translation t = translateQuery(*created.mview->select, m_catalog, text);
+    const QString storage = quoteIdent(owner + QLatin1Char('.') + name);
+    execSql(m_db, QStringLiteral("DELETE FROM %1").arg(storage));
+    execSql(m_db, QStringLiteral("INSERT INTO %1 %2").arg(storage, t.sql.first()));
+    SqlStmt(m_db,
+        QStringLiteral("UPDATE \"vm$mviews\" SET last_refresh_type = 'COMPLETE', last_refresh_date = ? WHERE "
+                       "object_id = ?"))
+        .bindAll(now(), id)
+        .run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'VALID' WHERE object_id = ?"))
+        .bindAll(id)
+        .run();
 }
 
 void MviewRunner::dropMview(const MviewStatement &s)
@@ -231,7 +288,9 @@ void MviewRunner::dropMview(const MviewStatement &s)
     const QVariant id = mviewId(owner, s.name.name);
     if (!id.isValid())
         fail(12003, QStringLiteral("materialized view \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
-    const bool prebuilt = queryValue(m_db, QStringLiteral("SELECT build_mode FROM \"vm$mviews\" WHERE object_id = ?"), {id}).toString()
+    const bool prebuilt
+        = queryValue(m_db, QStringLiteral("SELECT build_mode FROM \"vm$mviews\" WHERE object_id = ?"), {id})
+              .toString()
         == QLatin1String("PREBUILT");
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$mviews\" WHERE object_id = ?")).bindAll(id).run();
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
@@ -244,30 +303,36 @@ void MviewRunner::dropMview(const MviewStatement &s)
 void MviewRunner::createLog(const MviewStatement &s)
 {
     const QString owner = ownerOf(s.name);
-    const QVariant tableId
-        = queryValue(m_db, QStringLiteral("SELECT object_id FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"), {owner, s.name.name});
+    const QVariant tableId = queryValue(m_db,
+        QStringLiteral("SELECT object_id FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"),
+        {owner, s.name.name});
     if (!tableId.isValid())
         fail(942, QStringLiteral("table or view does not exist"));
-    if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"), {owner, s.name.name}).isValid())
+    if (queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"),
+            {owner, s.name.name})
+            .isValid())
         fail(12000, QStringLiteral("a materialized view log already exists on table '%1'").arg(s.name.name));
     // Without a WITH clause the log records primary keys.
     const bool primaryKey = s.withPrimaryKey || !(s.withRowid || s.withSequence || s.withObjectId);
     QStringList keyColumns;
     if (primaryKey) {
-        SqlStmt keys(m_db, QStringLiteral("SELECT cc.column_name FROM \"vm$constraints\" c JOIN \"vm$cons_columns\" cc "
-                                          "ON cc.owner = c.owner AND cc.constraint_name = c.constraint_name "
-                                          "WHERE c.table_id = ? AND c.constraint_type = 'P' ORDER BY cc.position"));
+        SqlStmt keys(m_db,
+            QStringLiteral("SELECT cc.column_name FROM \"vm$constraints\" c JOIN \"vm$cons_columns\" cc "
+                           "ON cc.owner = c.owner AND cc.constraint_name = c.constraint_name "
+                           "WHERE c.table_id = ? AND c.constraint_type = 'P' ORDER BY cc.position"));
         keys.bindAll(tableId);
         while (keys.step())
             keyColumns << keys.text(0);
         if (keyColumns.isEmpty())
-            fail(12014, QStringLiteral("table '%1' does not contain a primary key constraint").arg(s.name.name));
+            fail(12014,
+                QStringLiteral("table '%1' does not contain a primary key constraint").arg(s.name.name));
     }
     // The log table: the key and filter columns with the master's types, then Oracle's own columns.
     QStringList defs;
     for (const QString &c : keyColumns + s.filterColumns) {
-        const QVariant type = queryValue(m_db, QStringLiteral("SELECT type_text FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
-                                         {tableId, c});
+        const QVariant type = queryValue(m_db,
+            QStringLiteral("SELECT type_text FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
+            {tableId, c});
         if (!type.isValid())
             fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
         const QString def = QStringLiteral("\"%1\" %2").arg(c, type.toString());
@@ -278,31 +343,39 @@ void MviewRunner::createLog(const MviewStatement &s)
         defs << QStringLiteral("M_ROW$$ VARCHAR2(255)");
     if (s.withSequence)
         defs << QStringLiteral("SEQUENCE$$ NUMBER");
-    defs << QStringLiteral("SNAPTIME$$ DATE") << QStringLiteral("DMLTYPE$$ VARCHAR2(1)") << QStringLiteral("OLD_NEW$$ VARCHAR2(1)")
-         << QStringLiteral("CHANGE_VECTOR$$ RAW(255)") << QStringLiteral("XID$$ NUMBER");
+    defs << QStringLiteral("SNAPTIME$$ DATE") << QStringLiteral("DMLTYPE$$ VARCHAR2(1)")
+         << QStringLiteral("OLD_NEW$$ VARCHAR2(1)") << QStringLiteral("CHANGE_VECTOR$$ RAW(255)")
+         << QStringLiteral("XID$$ NUMBER");
     const QString logTable = QStringLiteral("MLOG$_") + s.name.name.left(20);
-    runDdl(QStringLiteral("CREATE TABLE \"%1\".\"%2\" (%3)").arg(owner, logTable, defs.join(QStringLiteral(", "))));
+    runDdl(QStringLiteral("CREATE TABLE \"%1\".\"%2\" (%3)")
+               .arg(owner, logTable, defs.join(QStringLiteral(", "))));
     auto yn = [](bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO"); };
     SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$mview_logs\" VALUES (?,?,?,?,?,?,?,?,?,?)"))
-        .bindAll(owner, s.name.name, logTable, yn(s.withRowid), yn(primaryKey), yn(s.withObjectId), yn(s.withSequence),
-                 yn(s.newValues == 1), yn(!s.filterColumns.isEmpty()), now())
+        .bindAll(owner, s.name.name, logTable, yn(s.withRowid), yn(primaryKey), yn(s.withObjectId),
+            yn(s.withSequence), yn(s.newValues == 1), yn(!s.filterColumns.isEmpty()), now())
         .run();
 }
 
 void MviewRunner::dropLog(const MviewStatement &s)
 {
     const QString owner = ownerOf(s.name);
-    const QVariant logTable
-        = queryValue(m_db, QStringLiteral("SELECT log_table FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"), {owner, s.name.name});
+    const QVariant logTable = queryValue(m_db,
+        QStringLiteral("SELECT log_table FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"),
+        {owner, s.name.name});
     if (!logTable.isValid())
-        fail(12002, QStringLiteral("there is no materialized view log on table \"%1\".\"%2\"").arg(owner, s.name.name));
-    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?")).bindAll(owner, s.name.name).run();
+        fail(12002,
+            QStringLiteral("there is no materialized view log on table \"%1\".\"%2\"")
+                .arg(owner, s.name.name));
+    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"))
+        .bindAll(owner, s.name.name)
+        .run();
     if (tableExists(owner, logTable.toString()))
         runDdl(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(owner, logTable.toString()));
 }
 
 // ---------------------------------------------------------------- dictionary
 
+// clang-format off
 const DictionaryFamily kMviewFamilies[] = {
     {"MVIEWS", "OWNER", "MVIEW_NAME",
      "OWNER VARCHAR2(128), MVIEW_NAME VARCHAR2(128), CONTAINER_NAME VARCHAR2(128), QUERY LONG, QUERY_LEN NUMBER, "
@@ -331,8 +404,9 @@ const DictionaryFamily kMviewFamilies[] = {
      "SELECT owner, master, log_table, NULL, rowids, primary_key, object_id_col, filter_columns, sequence, include_new_values "
      "FROM \"vm$mview_logs\""},
 };
+// clang-format on
 
-
+// clang-format off
 // Every segment of the instance: heap tables, table (sub)partitions, indexes, index
 // (sub)partitions and rollback segments, with the storage their DDL gave. USED is what the rows
 // take by the last ANALYZE (rows times average length; an index counts 20 bytes a row); a
@@ -390,10 +464,12 @@ const DictionaryFamily kSegmentFamilies[] = {
      "SELECT owner, name, part, type, ts, 1, file_id, block_id + initial / 8192, bytes - initial, (bytes - initial) / 8192, file_id "
      "FROM " SEG_SIZED " WHERE bytes > initial"},
 };
+// clang-format on
 
 } // namespace
 
-void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const MviewStatement &s, const QString &sourceText)
+void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const MviewStatement &s,
+    const QString &sourceText)
 {
     MviewRunner(db, catalog, env, sourceText).run(s);
 }
@@ -401,26 +477,39 @@ void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env
 void beforeDrop(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const DropStatement &d)
 {
     if (d.objectType == QLatin1String("USER")) {
-        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE owner = ? AND object_type = 'MATERIALIZED VIEW'")).bindAll(d.name.name).run();
+        SqlStmt(db,
+            QStringLiteral(
+                "DELETE FROM \"vm$objects\" WHERE owner = ? AND object_type = 'MATERIALIZED VIEW'"))
+            .bindAll(d.name.name)
+            .run();
         SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mviews\" WHERE owner = ?")).bindAll(d.name.name).run();
-        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ?")).bindAll(d.name.name).run();
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ?"))
+            .bindAll(d.name.name)
+            .run();
         return;
     }
     if (d.objectType != QLatin1String("TABLE"))
         return;
     const QString owner = d.name.owner.isEmpty() ? env.schema : d.name.owner;
-    if (queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$mviews\" WHERE owner = ? AND mview_name = ? AND build_mode <> 'PREBUILT'"),
-                   {owner, d.name.name})
+    if (queryValue(db,
+            QStringLiteral("SELECT 1 FROM \"vm$mviews\" WHERE owner = ? AND mview_name = ? AND build_mode <> "
+                           "'PREBUILT'"),
+            {owner, d.name.name})
             .isValid())
-        fail(12083, QStringLiteral("must use DROP MATERIALIZED VIEW to drop \"%1\".\"%2\"").arg(owner, d.name.name));
+        fail(12083,
+            QStringLiteral("must use DROP MATERIALIZED VIEW to drop \"%1\".\"%2\"").arg(owner, d.name.name));
     // The log goes with its master, and a log table dropped by hand takes its log record.
-    const QVariant logTable
-        = queryValue(db, QStringLiteral("SELECT log_table FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"), {owner, d.name.name});
-    SqlStmt(db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ? AND (master = ? OR log_table = ?)"))
+    const QVariant logTable = queryValue(db,
+        QStringLiteral("SELECT log_table FROM \"vm$mview_logs\" WHERE owner = ? AND master = ?"),
+        {owner, d.name.name});
+    SqlStmt(
+        db, QStringLiteral("DELETE FROM \"vm$mview_logs\" WHERE owner = ? AND (master = ? OR log_table = ?)"))
         .bindAll(owner, d.name.name, d.name.name)
         .run();
     if (logTable.isValid()
-        && queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"), {owner, logTable}).isValid()) {
+        && queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE owner = ? AND table_name = ?"),
+            {owner, logTable})
+               .isValid()) {
         DropStatement log;
         log.objectType = QStringLiteral("TABLE");
         log.name.owner = owner;

@@ -25,7 +25,7 @@ struct MviewStatement
     enum Verb { Create, Alter, Drop };
     Verb verb = Create;
     bool log = false; // MATERIALIZED VIEW LOG ON table
-    ObjectName name;  // the view, or the log's master table
+    ObjectName name; // the view, or the log's master table
     OptionList options; // physical attributes, TABLESPACE, LOGGING, CACHE ...
 
     // Materialized views
@@ -34,15 +34,16 @@ struct MviewStatement
     QString buildMode = QStringLiteral("IMMEDIATE"); // DEFERRED, PREBUILT
     bool refreshGiven = false;
     QString refreshMethod; // FAST, COMPLETE, FORCE, NEVER; empty: not given
-    QString refreshMode;   // DEMAND, COMMIT; empty: not given
+    QString refreshMode; // DEMAND, COMMIT; empty: not given
     QString startWith, next; // the expressions as written
-    QString withKind;        // PRIMARY KEY, ROWID; empty: not given
+    QString withKind; // PRIMARY KEY, ROWID; empty: not given
     QString rollbackSegment; // USING ... MASTER ROLLBACK SEGMENT name
     QString indexTablespace; // USING INDEX TABLESPACE
     bool forUpdate = false;
     int queryRewrite = -1; // 1 ENABLE, 0 DISABLE, -1 not given
-    bool compile = false;  // ALTER ... COMPILE
+    bool compile = false; // ALTER ... COMPILE
     bool preserveTable = false; // DROP ... PRESERVE TABLE
+    bool refreshNow = false; // DBMS_MVIEW.REFRESH: a complete refresh from the query
 
     // Logs
     bool withRowid = false, withPrimaryKey = false, withSequence = false, withObjectId = false;
@@ -53,7 +54,7 @@ struct MviewStatement
 
 // Runs the statement inside the caller's transaction; throws EngineError.
 void runMviewStatement(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const MviewStatement &s,
-                       const QString &sourceText);
+    const QString &sourceText);
 
 // Before DROP TABLE or DROP USER: a materialized view's container is dropped only with its view
 // (ORA-12083), a master table takes its log with it, and a dropped user's views and logs go too.

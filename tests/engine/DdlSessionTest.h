@@ -14,7 +14,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_session.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        m_session.login(
+            m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
     }
 
     void run(const QString &sql) { m_session.execute(sql); }
@@ -38,8 +39,7 @@ protected:
         if (!cursor)
             return out;
         std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(100, &data)) {
-        }
+        while (cursor->fetch(100, &data)) { }
         for (const auto &r : data) {
             QStringList cells;
             for (const QVariant &v : r)
