@@ -377,7 +377,7 @@ void MviewRunner::dropLog(const MviewStatement &s)
 
 // clang-format off
 const DictionaryFamily kMviewFamilies[] = {
-    {"MVIEWS", "OWNER", "MVIEW_NAME",
+    {"MVIEWS", nullptr, "MVIEW_NAME",
      "OWNER VARCHAR2(128), MVIEW_NAME VARCHAR2(128), CONTAINER_NAME VARCHAR2(128), QUERY LONG, QUERY_LEN NUMBER, "
      "UPDATABLE VARCHAR2(1), UPDATE_LOG VARCHAR2(128), MASTER_ROLLBACK_SEG VARCHAR2(128), MASTER_LINK VARCHAR2(128), "
      "REWRITE_ENABLED VARCHAR2(1), REWRITE_CAPABILITY VARCHAR2(9), REFRESH_MODE VARCHAR2(6), REFRESH_METHOD VARCHAR2(8), "
@@ -397,7 +397,11 @@ const DictionaryFamily kMviewFamilies[] = {
      "CASE WHEN m.build_mode = 'PREBUILT' THEN 'Y' ELSE 'N' END, 'N', 'N', 'N', 'N', 'N', "
      "CASE WHEN o.status = 'VALID' THEN 'VALID' ELSE 'NEEDS_COMPILE' END, 'N', NULL "
      "FROM \"vm$mviews\" m JOIN \"vm$objects\" o ON o.object_id = m.object_id"},
-    {"MVIEW_LOGS", "LOG_OWNER", "MASTER",
+    {"MVIEW_REFRESH_TIMES", nullptr, "NAME",
+     "OWNER VARCHAR2(128), NAME VARCHAR2(128), MASTER_OWNER VARCHAR2(128), MASTER VARCHAR2(128), LAST_REFRESH DATE",
+     "SELECT m.owner, m.mview_name, d.referenced_owner, d.referenced_name, m.last_refresh_date "
+     "FROM \"vm$mviews\" m JOIN \"vm$dependencies\" d ON d.object_id = m.object_id"},
+    {"MVIEW_LOGS", nullptr, "MASTER",
      "LOG_OWNER VARCHAR2(128), MASTER VARCHAR2(128), LOG_TABLE VARCHAR2(128), LOG_TRIGGER VARCHAR2(128), ROWIDS VARCHAR2(3), "
      "PRIMARY_KEY VARCHAR2(3), OBJECT_ID VARCHAR2(3), FILTER_COLUMNS VARCHAR2(3), SEQUENCE VARCHAR2(3), "
      "INCLUDE_NEW_VALUES VARCHAR2(3)",
@@ -521,8 +525,20 @@ void beforeDrop(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const
 void installMviewDictionary(sqlite3 *db, qint64 &nextId)
 {
     execSql(db, QString::fromUtf8(kMviewCatalogDdl));
-    for (const DictionaryFamily &f : kMviewFamilies)
-        addDictionaryFamily(db, nextId, f);
+    // Oracle's USER_ views of this kind keep the owner column, so they are made here rather
+    // than by the family, which drops it.
+    for (const DictionaryFamily &f : kMviewFamilies) {
+        const QString columns = QString::fromLatin1(f.columns);
+        const QString owner = columns.left(columns.indexOf(QLatin1Char(' '))); // the first column
+        const QString name = QString::fromLatin1(f.nameColumn);
+        const QByteArray visible = QStringLiteral("ora_visible(b.%1, b.%2)").arg(owner, name).toLatin1();
+        addDictionaryFamily(db, nextId, f, visible.constData());
+        const QString base = QString::fromLatin1(f.name);
+        addDictionaryView(db, nextId, QStringLiteral("USER_") + base, columns,
+                          QStringLiteral("SELECT * FROM %1 AS b WHERE b.%2 = ora_user()")
+                              .arg(quoteIdent(QStringLiteral("SYS.DBA_") + base), owner),
+                          true, {QStringLiteral("USER_") + base});
+    }
     for (const DictionaryFamily &f : kSegmentFamilies)
         addDictionaryFamily(db, nextId, f);
 }

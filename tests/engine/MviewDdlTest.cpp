@@ -157,6 +157,10 @@ TEST_F(MviewDdl, MasterChangesReachViewsAndLogs)
     EXPECT_EQ(rows(QStringLiteral("SELECT REFERENCED_NAME FROM USER_DEPENDENCIES WHERE NAME = 'MV_DEP' AND "
                                   "TYPE = 'MATERIALIZED VIEW'")),
         QStringList {QStringLiteral("MV_SRC")});
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT MASTER_OWNER, MASTER, CASE WHEN LAST_REFRESH IS NULL THEN 'NO' ELSE 'YES' END "
+                  "FROM USER_MVIEW_REFRESH_TIMES WHERE NAME = 'MV_DEP'")),
+        QStringList {QStringLiteral("SCOTT|MV_SRC|YES")});
     // Dropping the master takes its log and leaves the view needing a compile.
     run(QStringLiteral("DROP TABLE MV_SRC"));
     EXPECT_EQ(
@@ -188,7 +192,7 @@ TEST_F(MviewDdl, LogRoundTripAndErrors)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT LOG_OWNER, MASTER, LOG_TABLE, LOG_TRIGGER, ROWIDS, PRIMARY_KEY, "
                             "OBJECT_ID, FILTER_COLUMNS, "
-                            "SEQUENCE, INCLUDE_NEW_VALUES FROM ALL_MVIEW_LOGS WHERE MASTER = 'MV_DEPT'")),
+                            "SEQUENCE, INCLUDE_NEW_VALUES FROM USER_MVIEW_LOGS WHERE MASTER = 'MV_DEPT'")),
         QStringList {QStringLiteral("SCOTT|MV_DEPT|MLOG$_MV_DEPT||YES|YES|NO|YES|YES|YES")});
     EXPECT_EQ(
         rows(QStringLiteral(
