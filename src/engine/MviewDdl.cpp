@@ -193,6 +193,8 @@ void MviewRunner::alterMview(const MviewStatement &s)
     const QVariant id = mviewId(owner, s.name.name);
     if (!id.isValid())
         fail(12003, QStringLiteral("materialized view \"%1\".\"%2\" does not exist").arg(owner, s.name.name));
+    if (owner != m_env.user && !m_catalog.hasSystemPrivilege(QStringLiteral("ALTER ANY MATERIALIZED VIEW")))
+        fail(1031, QStringLiteral("insufficient privileges"));
     auto set = [&](const char *column, const QVariant &value) {
         SqlStmt(m_db,
             QStringLiteral("UPDATE \"vm$mviews\" SET %1 = ? WHERE object_id = ?")

@@ -161,6 +161,27 @@ TEST_F(MviewDdl, MasterChangesReachViewsAndLogs)
                   "SELECT MASTER_OWNER, MASTER, CASE WHEN LAST_REFRESH IS NULL THEN 'NO' ELSE 'YES' END "
                   "FROM USER_MVIEW_REFRESH_TIMES WHERE NAME = 'MV_DEP'")),
         QStringList {QStringLiteral("SCOTT|MV_SRC|YES")});
+    // Another user may neither refresh nor change the view without the ANY privilege.
+    {
+        LocalSession system;
+        system.login(
+            m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        system.execute(QStringLiteral("CREATE USER MV_OTHER IDENTIFIED BY pw"));
+        system.execute(QStringLiteral("GRANT CREATE SESSION TO MV_OTHER"));
+        LocalSession other;
+        other.login(
+            m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("MV_OTHER"), QStringLiteral("pw"));
+        for (const char *sql : {"ALTER MATERIALIZED VIEW SCOTT.MV_DEP NEVER REFRESH",
+                 "begin dbms_mview.refresh('SCOTT.MV_DEP'); end;"}) {
+            int code = 0;
+            try {
+                other.execute(QString::fromLatin1(sql));
+            } catch (const EngineError &e) {
+                code = e.code();
+            }
+            EXPECT_EQ(code, 1031) << sql;
+        }
+    }
     // Dropping the master takes its log and leaves the view needing a compile.
     run(QStringLiteral("DROP TABLE MV_SRC"));
     EXPECT_EQ(
