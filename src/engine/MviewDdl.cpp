@@ -135,6 +135,9 @@ void MviewRunner::createMview(const MviewStatement &s)
         if ((r.kind == RelationInfo::Table || r.kind == RelationInfo::View) && r.objectId > 0)
             readsFrom << r;
     if (prebuilt) {
+        // No table is made, so the catalog's CREATE TABLE check does not speak for this one.
+        if (owner != m_env.user && !m_catalog.hasSystemPrivilege(QStringLiteral("CREATE ANY MATERIALIZED VIEW")))
+            fail(1031, QStringLiteral("insufficient privileges"));
         if (!tableExists(owner, s.name.name))
             fail(
                 12059, QStringLiteral("prebuilt table \"%1\".\"%2\" does not exist").arg(owner, s.name.name));

@@ -172,7 +172,8 @@ TEST_F(MviewDdl, MasterChangesReachViewsAndLogs)
         other.login(
             m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("MV_OTHER"), QStringLiteral("pw"));
         for (const char *sql : {"ALTER MATERIALIZED VIEW SCOTT.MV_DEP NEVER REFRESH",
-                 "begin dbms_mview.refresh('SCOTT.MV_DEP'); end;"}) {
+                 "begin dbms_mview.refresh('SCOTT.MV_DEP'); end;",
+                 "CREATE MATERIALIZED VIEW SCOTT.MV_SRC ON PREBUILT TABLE AS SELECT 1 X FROM DUAL"}) {
             int code = 0;
             try {
                 other.execute(QString::fromLatin1(sql));
