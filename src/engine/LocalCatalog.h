@@ -68,6 +68,8 @@ public:
     // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
     void analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
 
+    // The tables and views the statement being compiled has resolved so far.
+    QList<RelationInfo> relationsRead() const { return m_relations.values(); }
     void invalidate()
     {
         m_relations.clear();

@@ -9,6 +9,7 @@
 
 #include "engine/CodeDdl.h"
 #include "engine/LocalDynamicViews.h"
+#include "engine/MviewDdl.h"
 #include "engine/SqlTranslator.h"
 #include "engine/SqliteUtil.h"
 #include "engine/StorageDdl.h"
@@ -419,7 +420,8 @@ void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f,
         visible = QStringLiteral("1");
     if (allFilter)
         visible = QString::fromLatin1(allFilter);
-    if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS"))
+    if (base != QLatin1String("SYS_PRIVS") && base != QLatin1String("ROLE_PRIVS") && base != QLatin1String("TS_QUOTAS")
+        && base != QLatin1String("SEGMENTS") && base != QLatin1String("EXTENTS"))
         addDictionaryView(db, nextId, QStringLiteral("ALL_") + base, cols,
                 QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
     if (!owner.isEmpty()) {
@@ -494,6 +496,7 @@ void installDictionary(sqlite3 *db)
                     QStringLiteral("SELECT 1, * FROM ") + table, false, {QStringLiteral("GV$") + v.name, QStringLiteral("GV_$") + v.name});
     }
     installStorageDictionary(db, nextId);
+    installMviewDictionary(db, nextId);
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();
     SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('dictionary_version', ?)")).bindAll(kDictionaryVersion).run();
 }

@@ -1344,46 +1344,47 @@ void segmentStatRows(const DynamicContext &c, DynamicRows &out)
 
 // ---------------------------------------------------------------- files
 
-// The instance's files, beside each other as a server's would be.
+// The instance's files as the catalog records them (DBA_DATA_FILES, DBA_TEMP_FILES), so that the
+// dynamic views agree with the dictionary after files are added, resized or taken offline.
 struct FileDef
 {
-    int number;
-    const char *tablespace;
-    int ts;
-    const char *name;
-    qint64 mb;
+    qint64 number;
+    QString tablespace;
+    qint64 ts;
+    QString name;
+    qint64 bytes;
     bool temp;
-};
-const FileDef kFiles[] = {
-    {1, "SYSTEM", 0, "system01.dbf", 900, false},
-    {2, "SYSAUX", 1, "sysaux01.dbf", 600, false},
-    {3, "UNDOTBS1", 2, "undotbs01.dbf", 200, false},
-    {4, "USERS", 4, "users01.dbf", 100, false},
-    {1, "TEMP", 3, "temp01.dbf", 128, true},
+    QString status; // SYSTEM, ONLINE, OFFLINE
 };
 
-QString fileName(const FileDef &f)
+std::vector<FileDef> instanceFiles(const DynamicContext &c)
 {
-    return QStringLiteral("/u01/app/oracle/oradata/LOCAL/") + QLatin1String(f.name);
+    std::vector<FileDef> files;
+    SqlStmt st(c.db, QStringLiteral("SELECT f.file_id, f.tablespace_name, coalesce(t.ts_no, 0), f.file_name, coalesce(f.bytes, 0), "
+                                    "f.file_type = 'TEMP', coalesce(f.online_status, 'ONLINE') FROM \"vm$datafiles\" f "
+                                    "LEFT JOIN \"vm$tablespaces\" t ON t.tablespace_name = f.tablespace_name ORDER BY f.file_type, f.file_id"));
+    while (st.step())
+        files.push_back({st.integer(0), st.text(1), st.integer(2), st.text(3), st.integer(4), st.integer(5) != 0, st.text(6)});
+    return files;
 }
 
 void datafileRows(const DynamicContext &c, DynamicRows &out, bool temp)
 {
     const QVariant created = c.snap.startup.addDays(-30);
-    for (const FileDef &f : kFiles) {
+    for (const FileDef &f : instanceFiles(c)) {
         if (f.temp != temp)
             continue;
-        const qint64 bytes = f.mb * kMB;
+        const qint64 bytes = f.bytes;
         if (temp) {
             out.push_back({num(f.number), num(1500000), created, num(f.ts), num(1), text("ONLINE"),
                 text("READ WRITE"), num(bytes), num(bytes / kBlockSize), num(bytes), num(kBlockSize),
-                text(fileName(f)), num(0)});
+                text(f.name), num(0)});
             continue;
         }
         out.push_back({num(f.number), num(f.number * 10), created, num(f.ts), num(f.number),
-            text(f.number == 1 ? "SYSTEM" : "ONLINE"), text("READ WRITE"), num(1000000), c.snap.startup,
+            text(f.status), text("READ WRITE"), num(1000000), c.snap.startup,
             num(0), QVariant(), QVariant(), QVariant(), num(0), num(0), QVariant(), num(bytes),
-            num(bytes / kBlockSize), num(bytes), num(kBlockSize), text(fileName(f)), num(0), num(1),
+            num(bytes / kBlockSize), num(bytes), num(kBlockSize), text(f.name), num(0), num(1),
             text("NONE"), num(0), QVariant(), num(0), num(0), QVariant(), text("NO"), num(0), num(0),
             QVariant(), num(0)});
     }
@@ -1392,33 +1393,34 @@ void datafileRows(const DynamicContext &c, DynamicRows &out, bool temp)
 void fileStatRows(const DynamicContext &c, DynamicRows &out, bool temp)
 {
     const qint64 reads = systemStat(c.snap, StPhysicalReads), writes = systemStat(c.snap, StPhysicalWrites);
-    for (const FileDef &f : kFiles) {
+    for (const FileDef &f : instanceFiles(c)) {
         if (f.temp != temp)
             continue;
+        const qint64 mb = f.bytes / kMB;
         // The system files are read at startup; the users' file takes the sessions' reads.
-        const qint64 r = temp ? systemStat(c.snap, StSortsDisk) : f.number == 4 ? reads + 4 : f.mb * 2;
+        const qint64 r = temp ? systemStat(c.snap, StSortsDisk) : f.number == 4 ? reads + 4 : mb * 2;
         const qint64 w = temp ? 0
             : f.number == 4   ? writes + 1
             : f.number == 3   ? systemStat(c.snap, StUserCommits) + 1
-                              : f.mb / 10;
+                              : mb / 10;
         out.push_back({num(f.number), num(r), num(w), num(r + r / 4), num(w), num(r - r / 8), num(r / 5),
             num(w / 3), num(r / 6), num(r ? 1 : 0), num(0), num(0), num(r ? 7 : 0), num(w ? 3 : 0), num(0)});
     }
 }
 
-void tempSpaceHeaderRows(const DynamicContext &, DynamicRows &out)
+void tempSpaceHeaderRows(const DynamicContext &c, DynamicRows &out)
 {
-    for (const FileDef &f : kFiles)
+    for (const FileDef &f : instanceFiles(c))
         if (f.temp) {
-            const qint64 bytes = f.mb * kMB, used = 2 * kMB;
+            const qint64 bytes = f.bytes, used = std::min<qint64>(2 * kMB, f.bytes);
             out.push_back({text(f.tablespace), num(f.number), num(used), num(used / kBlockSize),
                 num(bytes - used), num((bytes - used) / kBlockSize), num(f.number), num(0)});
         }
 }
 
-void tempExtentPoolRows(const DynamicContext &, DynamicRows &out)
+void tempExtentPoolRows(const DynamicContext &c, DynamicRows &out)
 {
-    for (const FileDef &f : kFiles)
+    for (const FileDef &f : instanceFiles(c))
         if (f.temp)
             out.push_back({text(f.tablespace), num(f.number), num(2), num(0), num(2 * kMB / kBlockSize),
                 num(0), num(2 * kMB), num(0), num(f.number), num(0)});

@@ -9,6 +9,7 @@
 #include "engine/LocalSessions.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
+#include "engine/MviewDdl.h"
 #include "engine/StorageDdl.h"
 
 #include <QCoreApplication>
@@ -1722,6 +1723,7 @@ void LocalSession::runDdl(const Statement &st)
             if (st.drop->objectType == QLatin1String("SEQUENCE"))
                 m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
                                               + st.drop->name.name);
+            beforeDrop(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
             break;
         case Statement::Comment:
@@ -1744,6 +1746,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::StorageDdl:
             runStorageStatement(m_db, *m_catalog, m_env, *st.storage);
+            break;
+        case Statement::MviewDdl:
+            runMviewStatement(m_db, *m_catalog, m_env, *st.mview, st.text);
             break;
         case Statement::CodeDdl:
             warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);
@@ -1965,6 +1970,20 @@ void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
                 if (m_interrupted || (m_state && m_state->killed))
                     fail(1013, QStringLiteral("user requested cancel of current operation"));
                 QThread::msleep(10);
+            }
+        } else if (name == QLatin1String("DBMS_MVIEW.REFRESH")) {
+            // A list of [owner.]name, each refreshed completely in a transaction of its own.
+            for (const QString &item : text(0).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QStringList parts = item.trimmed().toUpper().split(QLatin1Char('.'));
+                Statement refresh;
+                refresh.kind = Statement::MviewDdl;
+                refresh.mview = std::make_shared<MviewStatement>();
+                refresh.mview->verb = MviewStatement::Alter;
+                refresh.mview->refreshNow = true;
+                refresh.mview->name.name = parts.last();
+                if (parts.size() > 1)
+                    refresh.mview->name.owner = parts.first();
+                runDdl(refresh);
             }
         } else if (name == QLatin1String("DBMS_APPLICATION_INFO.SET_MODULE")) {
             m_env.module = text(0);

@@ -4,6 +4,7 @@
 #include "engine/CodeDdl.h"
 #include "engine/SqlLexer.h"
 #include "engine/SqlStatement.h"
+#include "engine/MviewDdl.h"
 #include "engine/StorageDdl.h"
 
 #include <QRegularExpression>
@@ -192,6 +193,10 @@ private:
     std::shared_ptr<engine::Merge> mergeStatement();
     void returningClause(std::vector<ExprPtr> &exprs, QStringList &into);
     Statement createStatement();
+    Statement materializedView(MviewStatement::Verb verb);
+    void mviewOptions(MviewStatement &m);
+    void refreshClause(MviewStatement &m);
+    void mviewLogOptions(MviewStatement &m);
     Statement alterStatement();
     Statement dropStatement();
     Statement analyzeStatement();
@@ -1988,6 +1993,8 @@ Statement Parser::createStatement()
         expectWord("REPLACE");
         orReplace = true;
     }
+    if (acceptWord("MATERIALIZED"))
+        return materializedView(MviewStatement::Create);
     if (acceptWord("GLOBAL")) {
         expectWord("TEMPORARY");
         expectWord("TABLE");
@@ -2103,6 +2110,182 @@ Statement Parser::createStatement()
     fail(901, QStringLiteral("invalid CREATE command"));
 }
 
+// After CREATE, ALTER or DROP MATERIALIZED: a materialized view or a materialized view log.
+Statement Parser::materializedView(MviewStatement::Verb verb)
+{
+    expectWord("VIEW");
+    Statement st;
+    st.kind = Statement::MviewDdl;
+    auto m = std::make_shared<MviewStatement>();
+    st.mview = m;
+    m->verb = verb;
+    if (acceptWord("LOG")) {
+        m->log = true;
+        expectWord("ON");
+        m->name = objectName();
+        if (verb != MviewStatement::Drop)
+            mviewLogOptions(*m);
+        return st;
+    }
+    m->name = objectName();
+    if (verb == MviewStatement::Drop) {
+        if (acceptWord("PRESERVE")) {
+            expectWord("TABLE");
+            m->preserveTable = true;
+        }
+        return st;
+    }
+    if (verb == MviewStatement::Alter) {
+        if (acceptWord("COMPILE"))
+            m->compile = true;
+        else
+            mviewOptions(*m);
+        return st;
+    }
+    if (acceptWord("ON")) {
+        expectWord("PREBUILT");
+        expectWord("TABLE");
+        m->buildMode = QStringLiteral("PREBUILT");
+        if (acceptWord("WITH") || acceptWord("WITHOUT")) {
+            expectWord("REDUCED");
+            expectWord("PRECISION");
+        }
+    }
+    mviewOptions(*m);
+    expectWord("AS");
+    const int pos = peek().pos;
+    m->select = query();
+    m->queryText = textBetween(pos, m->select->end);
+    return st;
+}
+
+void Parser::mviewOptions(MviewStatement &m)
+{
+    for (;;) {
+        skipOptions(m.options);
+        if (acceptWord("BUILD")) {
+            if (acceptWord("DEFERRED"))
+                m.buildMode = QStringLiteral("DEFERRED");
+            else
+                expectWord("IMMEDIATE");
+        } else if (word("USING") && peek(1).isWord("INDEX")) {
+            m_i += 2;
+            OptionList index;
+            skipOptions(index);
+            for (const auto &o : std::as_const(index))
+                if (o.first == QLatin1String("TABLESPACE"))
+                    m.indexTablespace = o.second;
+        } else if (word("USING") && peek(1).isWord("NO")) {
+            m_i += 2;
+            expectWord("INDEX");
+        } else if (acceptWord("NEVER")) {
+            expectWord("REFRESH");
+            m.refreshGiven = true;
+            m.refreshMethod = QStringLiteral("NEVER");
+        } else if (acceptWord("REFRESH")) {
+            m.refreshGiven = true;
+            refreshClause(m);
+        } else if (acceptWord("FOR")) {
+            expectWord("UPDATE");
+            m.forUpdate = true;
+        } else if ((word("ENABLE") || word("DISABLE")) && peek(1).isWord("QUERY")) {
+            m.queryRewrite = next().str() == QLatin1String("ENABLE") ? 1 : 0;
+            ++m_i;
+            expectWord("REWRITE");
+        } else {
+            return;
+        }
+    }
+}
+
+void Parser::refreshClause(MviewStatement &m)
+{
+    static const QStringList clauseWords = {QStringLiteral("FOR"),  QStringLiteral("ENABLE"), QStringLiteral("DISABLE"),
+                                            QStringLiteral("AS"),   QStringLiteral("USING"),  QStringLiteral("START"),
+                                            QStringLiteral("NEXT"), QStringLiteral("WITH"),   QStringLiteral("ON"),
+                                            QStringLiteral("FAST"), QStringLiteral("COMPLETE"), QStringLiteral("FORCE")};
+    for (;;) {
+        if (word("FAST") || word("COMPLETE") || word("FORCE")) {
+            m.refreshMethod = next().str();
+        } else if (acceptWord("ON")) {
+            if (acceptWord("DEMAND")) {
+                m.refreshMode = QStringLiteral("DEMAND");
+            } else {
+                expectWord("COMMIT");
+                m.refreshMode = QStringLiteral("COMMIT");
+            }
+        } else if (word("START") && peek(1).isWord("WITH")) {
+            m_i += 2;
+            const int pos = peek().pos;
+            expr();
+            m.startWith = textBetween(pos, lastEnd());
+        } else if (acceptWord("NEXT")) {
+            const int pos = peek().pos;
+            expr();
+            m.next = textBetween(pos, lastEnd());
+        } else if (word("WITH") && (peek(1).isWord("PRIMARY") || peek(1).isWord("ROWID"))) {
+            ++m_i;
+            if (acceptWord("ROWID")) {
+                m.withKind = QStringLiteral("ROWID");
+            } else {
+                expectWord("PRIMARY");
+                expectWord("KEY");
+                m.withKind = QStringLiteral("PRIMARY KEY");
+            }
+        } else if (word("USING") && !peek(1).isWord("INDEX") && !peek(1).isWord("NO")) {
+            // USING [DEFAULT] {MASTER | LOCAL} ROLLBACK SEGMENT [name]
+            ++m_i;
+            const bool isDefault = acceptWord("DEFAULT");
+            const bool master = acceptWord("MASTER");
+            if (!master)
+                expectWord("LOCAL");
+            expectWord("ROLLBACK");
+            expectWord("SEGMENT");
+            QString segment;
+            if (!isDefault && peek().type == Token::Ident && !clauseWords.contains(peek().text))
+                segment = name();
+            if (master)
+                m.rollbackSegment = segment;
+        } else {
+            return;
+        }
+    }
+}
+
+void Parser::mviewLogOptions(MviewStatement &m)
+{
+    skipOptions(m.options);
+    if (acceptWord("WITH")) {
+        m.withGiven = true;
+        do {
+            if (acceptWord("ROWID")) {
+                m.withRowid = true;
+            } else if (acceptWord("SEQUENCE")) {
+                m.withSequence = true;
+            } else if (acceptWord("PRIMARY")) {
+                expectWord("KEY");
+                m.withPrimaryKey = true;
+            } else if (acceptWord("OBJECT")) {
+                expectWord("ID");
+                m.withObjectId = true;
+            } else if (op("(")) {
+                break;
+            } else {
+                fail(905, QStringLiteral("missing keyword"));
+            }
+        } while (acceptOp(","));
+        if (acceptOp("(")) {
+            m.filterColumns = nameList();
+            expectOp(")");
+        }
+    }
+    if (acceptWord("INCLUDING") || acceptWord("EXCLUDING")) {
+        m.newValues = m_t[m_i - 1].str() == QLatin1String("INCLUDING") ? 1 : 0;
+        expectWord("NEW");
+        expectWord("VALUES");
+    }
+}
+
 Statement Parser::alterStatement()
 {
     Statement st;
@@ -2148,6 +2331,8 @@ Statement Parser::alterStatement()
         st.createSequence = s;
         return st;
     }
+    if (acceptWord("MATERIALIZED"))
+        return materializedView(MviewStatement::Alter);
     if (acceptWord("INDEX")) {
         // ALTER INDEX i REBUILD [PARTITION p] [ONLINE] [options] | COALESCE | RENAME TO n |
         // UNUSABLE | VISIBLE | INVISIBLE | MONITORING USAGE | NOMONITORING USAGE | options
@@ -2419,6 +2604,8 @@ Statement Parser::dropStatement()
     expectWord("DROP");
     auto d = std::make_shared<DropStatement>();
     st.drop = d;
+    if (acceptWord("MATERIALIZED"))
+        return materializedView(MviewStatement::Drop);
     if (acceptWord("PUBLIC")) {
         d->isPublic = true;
         expectWord("SYNONYM");

@@ -182,6 +182,7 @@ struct SessionSetting {
 };
 
 struct StorageStatement; // StorageDdl.h
+struct MviewStatement;   // MviewDdl.h
 
 // An anonymous block: for now the calls it makes, in order (DBMS_OUTPUT and the like).
 struct BlockCall {
@@ -195,7 +196,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl, MviewDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -216,6 +217,7 @@ struct Statement {
     std::shared_ptr<CommentStatement> comment;
     std::shared_ptr<engine::CodeDdl> codeDdl;
     std::shared_ptr<engine::StorageStatement> storage; // tablespaces, rollback segments, links, roles ...
+    std::shared_ptr<engine::MviewStatement> mview;      // materialized views and their logs
     ObjectName target; // TRUNCATE, LOCK TABLE, ANALYZE (words: TABLE or INDEX, then COMPUTE/ESTIMATE/DELETE/VALIDATE)
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET

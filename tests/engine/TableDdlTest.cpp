@@ -1,6 +1,6 @@
 // Tables, their storage options, partitions and constraint changes as the LOCAL instance records
 // them: DDL in the shapes Velmora writes, read back through the dictionary views.
-#include "engine/LocalInstance.h"
+#include "DdlSessionTest.h"
 
 #include "common/TestSupport.h"
 
@@ -12,47 +12,8 @@ using namespace engine;
 
 namespace {
 
-class TableDdl : public ::testing::Test
+class TableDdl : public DdlSessionTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_session.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
-    }
-
-    void run(const QString &sql) { m_session.execute(sql); }
-
-    int errorOf(const QString &sql)
-    {
-        try {
-            run(sql);
-        } catch (const EngineError &e) {
-            return e.code();
-        }
-        return 0;
-    }
-
-    // The rows of a query as "a|b|c" texts ("" for NULL).
-    QStringList rows(const QString &sql)
-    {
-        std::vector<EngineBind> none;
-        auto cursor = m_session.execute(sql, none);
-        std::vector<std::vector<QVariant>> data;
-        while (cursor->fetch(100, &data)) {
-        }
-        QStringList out;
-        for (const auto &r : data) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << (v.isValid() ? v.toString() : QString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    QTemporaryDir m_dir;
-    LocalSession m_session;
 };
 
 TEST_F(TableDdl, PhysicalAttributesAndStorageReadBack)
