@@ -414,6 +414,11 @@ QString Translator::fromClause(const Select &s, Scope &scope, std::vector<const 
         it.name = scope.sources.back().alias;
         items.push_back(std::move(it));
     }
+    // An inline view without an alias is named here by its place, which no qualifier can be,
+    // so that an unqualified (+) column of it still finds it.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].name.isEmpty())
+            items[i].name = QStringLiteral("#%1").arg(i);
     auto sourceFor = [&](const QString &qual) -> int {
         for (size_t i = 0; i < items.size(); ++i) {
             if (!qual.isEmpty() && items[i].name == qual)

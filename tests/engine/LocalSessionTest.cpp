@@ -84,6 +84,10 @@ TEST_F(LocalDb, ClassicOuterJoinAndAnsiJoins)
     }
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from emp e join dept d on d.deptno = e.deptno where d.loc = 'DALLAS'")),
               QStringLiteral("5"));
+    // An unqualified (+) column of an inline view without an alias.
+    EXPECT_EQ(rows(*s, QStringLiteral("select d, n from (select deptno d from dept), (select deptno e, count(*) n from emp group by deptno) "
+                                      "where d = e(+) and d = 40")),
+              (QList<QStringList>{{QStringLiteral("40"), QStringLiteral("NULL")}}));
 }
 
 TEST_F(LocalDb, HierarchicalQueries)

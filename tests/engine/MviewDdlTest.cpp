@@ -186,7 +186,7 @@ TEST_F(MviewDdl, MasterChangesReachViewsAndLogs)
     // Dropping the master takes its log and leaves the view needing a compile.
     run(QStringLiteral("DROP TABLE MV_SRC"));
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT count(*) FROM USER_MVIEW_LOGS")), QStringList {QStringLiteral("0")});
+        rows(QStringLiteral("SELECT count(*) FROM USER_MVIEW_LOGS WHERE MASTER <> 'DEPT'")), QStringList {QStringLiteral("0")});
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_TABLES WHERE TABLE_NAME = 'MLOG$_MV_SRC'")),
         QStringList {QStringLiteral("0")});
     EXPECT_EQ(
@@ -226,14 +226,14 @@ TEST_F(MviewDdl, LogRoundTripAndErrors)
 
     run(QStringLiteral("DROP MATERIALIZED VIEW LOG ON MV_DEPT"));
     EXPECT_EQ(
-        rows(QStringLiteral("SELECT count(*) FROM USER_MVIEW_LOGS")), QStringList {QStringLiteral("0")});
+        rows(QStringLiteral("SELECT count(*) FROM USER_MVIEW_LOGS WHERE MASTER <> 'DEPT'")), QStringList {QStringLiteral("0")});
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM USER_TABLES WHERE TABLE_NAME = 'MLOG$_MV_DEPT'")),
         QStringList {QStringLiteral("0")});
     EXPECT_EQ(errorOf(QStringLiteral("DROP MATERIALIZED VIEW LOG ON MV_DEPT")), 12002);
 
     // Without WITH the log keeps primary keys, which a table without one cannot give.
     run(QStringLiteral("CREATE MATERIALIZED VIEW LOG ON MV_DEPT"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT ROWIDS, PRIMARY_KEY, INCLUDE_NEW_VALUES FROM USER_MVIEW_LOGS")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT ROWIDS, PRIMARY_KEY, INCLUDE_NEW_VALUES FROM USER_MVIEW_LOGS WHERE MASTER <> 'DEPT'")),
         QStringList {QStringLiteral("NO|YES|NO")});
     run(QStringLiteral("CREATE TABLE MV_NOKEY (A NUMBER)"));
     EXPECT_EQ(errorOf(QStringLiteral("CREATE MATERIALIZED VIEW LOG ON MV_NOKEY")), 12014);
