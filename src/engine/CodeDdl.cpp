@@ -1315,7 +1315,7 @@ void typeSpec(
 // ---------------------------------------------------------------- the analysis
 
 // Packages, procedures and the rest as the compiler would first see them: the header, the
-// declarations of a specification, the balance of the blocks, the objects named.
+// declarations of a package header, the balance of the blocks, the objects named.
 Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
     const QString &source, const QString &tableOwner, TriggerDef *trigger = nullptr)
 {
@@ -1379,15 +1379,15 @@ Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const 
         } else if (kind == QLatin1String("PACKAGE BODY") || kind == QLatin1String("TYPE BODY")) {
             const size_t nameToken = c.index();
             c.name();
-            const QString spec = kind.section(QLatin1Char(' '), 0, 0);
-            if (!objectId(x.db, owner, name, spec).isValid()) {
+            const QString header = kind.section(QLatin1Char(' '), 0, 0);
+            if (!objectId(x.db, owner, name, header).isValid()) {
                 report(nameToken,
                     QStringLiteral("PLS-00304: cannot compile body of '%1' without its specification")
                         .arg(name),
                     304);
                 report(nameToken, QStringLiteral("PL/SQL: Compilation unit analysis terminated"), 0);
             } else {
-                a.deps << Dependency {owner, name, spec};
+                a.deps << Dependency {owner, name, header};
             }
             specClauses();
             isAs();
@@ -1995,8 +1995,8 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
         return recompile(x, id.toLongLong()) ? std::nullopt : std::optional<EngineError>(compilationError());
     }
     const QString &kind = d.objectType;
-    const QVariant spec = objectId(db, owner, d.name, kind);
-    if (!spec.isValid())
+    const QVariant header = objectId(db, owner, d.name, kind);
+    if (!header.isValid())
         fail(4043, QStringLiteral("object %1 does not exist").arg(d.name));
     requireOwnOr(x, owner,
         kind == QLatin1String("TYPE") ? QStringLiteral("ALTER ANY TYPE")
@@ -2008,8 +2008,8 @@ std::optional<EngineError> alterCode(const Ctx &x, const CodeDdl &d)
             fail(4043, QStringLiteral("object %1 does not exist").arg(d.name));
         units << body.toLongLong();
     } else {
-        units << spec.toLongLong();
-        // COMPILE [PACKAGE] compiles the body too; COMPILE SPECIFICATION the specification alone.
+        units << header.toLongLong();
+        // COMPILE [PACKAGE] compiles the body too; COMPILE SPECIFICATION the package header alone.
         if (d.compileTarget != QLatin1String("SPECIFICATION") && body.isValid())
             units << body.toLongLong();
     }
@@ -2091,7 +2091,7 @@ void dropCode(const Ctx &x, const CodeDdl &d)
         fail(2303, QStringLiteral("cannot drop or replace a type with type or table dependents"));
     clearObject(db, id.toLongLong(), false);
     if (!kind.endsWith(QLatin1String(" BODY"))) {
-        // The specification takes its body with it.
+        // A package or type header takes its body with it.
         const QVariant body = objectId(db, owner, d.name, kind + QStringLiteral(" BODY"));
         if (body.isValid())
             clearObject(db, body.toLongLong(), false);

@@ -7,7 +7,7 @@
 // PL/SQL is stored, not run: the source is kept line by line as Oracle keeps it, the headers
 // (parameters, return types, object type attributes, trigger timing and events) are parsed into
 // the dictionary, and a few checks a compiler would make first (a body without its
-// specification, unbalanced BEGIN/END, a missing identifier on recompilation) mark the object
+// package or type header, unbalanced BEGIN/END, a missing identifier on recompilation) mark the object
 // INVALID with rows in ALL_ERRORS. Triggers are recorded but do not fire.
 #pragma once
 

@@ -440,7 +440,7 @@ TEST_F(CodeDb, AlterCompileFollowsOraclesGrammar)
 TEST_F(CodeDb, CompilationErrorsLeaveTheObjectInvalidWithErrorRows)
 {
     auto s = connect();
-    // A body before its specification: stored, INVALID, ORA-24344 to the client.
+    // A body before its package header: stored, INVALID, ORA-24344 to the client.
     EXPECT_EQ(errorCode(*s,
                   QStringLiteral("CREATE OR REPLACE PACKAGE BODY LATE_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
                                  "END;\nEND LATE_PKG;")),
