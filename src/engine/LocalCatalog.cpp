@@ -1360,6 +1360,29 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         fail(955, QStringLiteral("name is already used by an existing object"));
     if (!existing.isValid())
         requireFreeName(owner, cv.name.name);
+    // The view's object, made or taken over from the one it replaces, with the given status.
+    auto claimView = [&](const QString &status) -> qint64 {
+        qint64 id;
+        if (existing.isValid()) {
+            id = existing.toLongLong();
+            exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdent(owner + QLatin1Char('.') + cv.name.name)));
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$views\" WHERE object_id = ?")).bindAll(id).run();
+        } else {
+            id = newObjectId();
+            recordObject(id, owner, cv.name.name, QStringLiteral("VIEW"));
+        }
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(status, now(), id).run();
+        return id;
+    };
+    // Its text as written, and the statement that made it, for COMPILE.
+    auto recordViewText = [&](qint64 id) {
+        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option, create_text) "
+                                     "VALUES (?,?,?,?,?,?,?)"))
+            .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
+                     cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
+            .run();
+    };
     m_relations.clear();
     Translation t;
     try {
@@ -1368,23 +1391,7 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         // FORCE: the view is made all the same, INVALID, to be compiled once what it reads exists.
         if (!cv.force || (e.code() != 942 && e.code() != 904 && e.code() != 4063))
             throw;
-        const QString storage = owner + QLatin1Char('.') + cv.name.name;
-        qint64 id;
-        if (existing.isValid()) {
-            id = existing.toLongLong();
-            exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdent(storage)));
-            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
-            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$views\" WHERE object_id = ?")).bindAll(id).run();
-        } else {
-            id = newObjectId();
-            recordObject(id, owner, cv.name.name, QStringLiteral("VIEW"));
-        }
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'INVALID', last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
-        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option, create_text) "
-                                     "VALUES (?,?,?,?,?,?,?)"))
-            .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
-                     cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
-            .run();
+        recordViewText(claimView(QStringLiteral("INVALID")));
         m_relations.clear();
         return;
     }
@@ -1409,17 +1416,7 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
         seen.insert(c.name);
     }
     const QString storage = owner + QLatin1Char('.') + cv.name.name;
-    qint64 id;
-    if (existing.isValid()) {
-        id = existing.toLongLong();
-        exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdent(storage)));
-        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
-        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$views\" WHERE object_id = ?")).bindAll(id).run();
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, status = 'VALID' WHERE object_id = ?")).bindAll(now(), id).run();
-    } else {
-        id = newObjectId();
-        recordObject(id, owner, cv.name.name, QStringLiteral("VIEW"));
-    }
+    const qint64 id = claimView(QStringLiteral("VALID"));
     QStringList names;
     for (const ResultColumn &c : t.columns)
         names << quoteIdent(c.name);
@@ -1438,11 +1435,7 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
             .bind(8, type.sqlText())
             .run();
     }
-    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, check_option, create_text) "
-                                 "VALUES (?,?,?,?,?,?,?)"))
-        .bindAll(id, owner, cv.name.name, cv.selectText, cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
-                 cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
-        .run();
+    recordViewText(id);
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$dependencies\" WHERE object_id = ?")).bind(1, id).run();
     for (const auto &ref : std::as_const(readsFrom))
         recordDependency(m_db, id, ref.owner, ref.name, ref.kind == RelationInfo::View ? QStringLiteral("VIEW") : QStringLiteral("TABLE"));

@@ -217,6 +217,7 @@ private:
     QString storageClause();
     std::shared_ptr<PartitionSpec> partitionClause(bool index);
     PartitionDef partitionDef(const QString &method, bool sub);
+    QStringList storeIn();
     QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void userOptions(engine::CreateUser &u);
@@ -1475,31 +1476,14 @@ std::shared_ptr<PartitionSpec> Parser::partitionClause(bool index)
     if (index && acceptWord("LOCAL")) {
         spec->local = true;
         if (acceptOp("(")) {
-            do {
-                PartitionDef p;
-                expectWord("PARTITION");
-                if (isName(peek()) && !word("TABLESPACE"))
-                    p.name = name();
-                skipOptions(p.options);
-                if (acceptOp("(")) {
-                    do {
-                        PartitionDef sp;
-                        expectWord("SUBPARTITION");
-                        if (isName(peek()) && !word("TABLESPACE"))
-                            sp.name = name();
-                        skipOptions(sp.options);
-                        p.subpartitions.push_back(std::move(sp));
-                    } while (acceptOp(","));
-                    expectOp(")");
-                }
-                spec->partitions.push_back(std::move(p));
-            } while (acceptOp(","));
+            // The partitions of a local index carry names and storage, never bounds.
+            m_subMethod.clear();
+            do
+                spec->partitions.push_back(partitionDef(QString(), false));
+            while (acceptOp(","));
             expectOp(")");
-        } else if (acceptWord("STORE")) {
-            expectWord("IN");
-            expectOp("(");
-            spec->storeIn = nameList();
-            expectOp(")");
+        } else if (word("STORE")) {
+            spec->storeIn = storeIn();
         }
         return spec;
     }
@@ -1532,12 +1516,8 @@ std::shared_ptr<PartitionSpec> Parser::partitionClause(bool index)
             spec->subpartitionCount = integerValue().toInt();
             if (spec->subpartitionCount < 1)
                 fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
-            if (acceptWord("STORE")) {
-                expectWord("IN");
-                expectOp("(");
-                spec->subStoreIn = nameList();
-                expectOp(")");
-            }
+            if (word("STORE"))
+                spec->subStoreIn = storeIn();
         } else if (acceptWord("SUBPARTITION")) {
             expectWord("TEMPLATE");
             expectOp("(");
@@ -1551,12 +1531,8 @@ std::shared_ptr<PartitionSpec> Parser::partitionClause(bool index)
         spec->partitionCount = integerValue().toInt();
         if (spec->partitionCount < 1 || spec->partitionCount > 1048575)
             fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
-        if (acceptWord("STORE")) {
-            expectWord("IN");
-            expectOp("(");
-            spec->storeIn = nameList();
-            expectOp(")");
-        }
+        if (word("STORE"))
+            spec->storeIn = storeIn();
         return spec;
     }
     if (!op("("))
@@ -1568,6 +1544,17 @@ std::shared_ptr<PartitionSpec> Parser::partitionClause(bool index)
     while (acceptOp(","));
     expectOp(")");
     return spec;
+}
+
+// STORE IN (tablespace, ...)
+QStringList Parser::storeIn()
+{
+    expectWord("STORE");
+    expectWord("IN");
+    expectOp("(");
+    const QStringList names = nameList();
+    expectOp(")");
+    return names;
 }
 
 // One PARTITION (or SUBPARTITION) of a partitioning clause.
@@ -1604,12 +1591,8 @@ PartitionDef Parser::partitionDef(const QString &method, bool sub)
         expectOp(")");
     } else if (!sub && acceptWord("SUBPARTITIONS")) {
         p.subpartitionCount = integerValue().toInt();
-        if (acceptWord("STORE")) {
-            expectWord("IN");
-            expectOp("(");
-            nameList();
-            expectOp(")");
-        }
+        if (word("STORE"))
+            storeIn();
     }
     return p;
 }
