@@ -405,6 +405,7 @@ private:
     void databaseLink(StorageStatement &s);
     void role(StorageStatement &s);
     void profile(StorageStatement &s);
+    bool roleOrProfile(StorageStatement &s);
 
     const std::vector<Token> &m_t;
     size_t m_i;
@@ -622,17 +623,7 @@ bool StorageParser::parse(StorageStatement &s)
             databaseLink(s);
             return true;
         }
-        if (accept("ROLE")) {
-            s.object = StorageStatement::Role;
-            role(s);
-            return true;
-        }
-        if (accept("PROFILE")) {
-            s.object = StorageStatement::Profile;
-            profile(s);
-            return true;
-        }
-        return false;
+        return roleOrProfile(s);
     }
     if (accept("ALTER")) {
         s.verb = StorageStatement::Alter;
@@ -652,17 +643,7 @@ bool StorageParser::parse(StorageStatement &s)
             databaseLink(s);
             return true;
         }
-        if (accept("ROLE")) {
-            s.object = StorageStatement::Role;
-            role(s);
-            return true;
-        }
-        if (accept("PROFILE")) {
-            s.object = StorageStatement::Profile;
-            profile(s);
-            return true;
-        }
-        return false;
+        return roleOrProfile(s);
     }
     if (accept("DROP")) {
         s.verb = StorageStatement::Drop;
@@ -1046,6 +1027,22 @@ void StorageParser::databaseLink(StorageStatement &s)
     }
     if (s.verb == StorageStatement::Alter && !any)
         fail(922, QStringLiteral("missing or invalid option"));
+}
+
+// CREATE or ALTER ROLE / PROFILE, the verb already read.
+bool StorageParser::roleOrProfile(StorageStatement &s)
+{
+    if (accept("ROLE")) {
+        s.object = StorageStatement::Role;
+        role(s);
+        return true;
+    }
+    if (accept("PROFILE")) {
+        s.object = StorageStatement::Profile;
+        profile(s);
+        return true;
+    }
+    return false;
 }
 
 void StorageParser::role(StorageStatement &s)
