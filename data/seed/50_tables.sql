@@ -103,3 +103,16 @@ CREATE MATERIALIZED VIEW SCOTT.DEPT_SALARIES_MV
       WHERE e.deptno(+) = d.deptno
       GROUP BY d.deptno, d.dname;
 COMMIT;
+
+-- A queue table for order events, made as a DBA makes one: through DBMS_AQADM.
+BEGIN
+  sys.dbms_aqadm.create_queue_table(
+    queue_table        => 'SCOTT.ORDER_EVENTS_QT',
+    queue_payload_type => 'RAW',
+    storage_clause     => 'PCTFREE 10 TABLESPACE USERS',
+    sort_list          => 'PRIORITY,ENQ_TIME',
+    multiple_consumers => FALSE,
+    comment            => 'Order events for the shipping service',
+    compatible         => '8.1');
+END;
+/

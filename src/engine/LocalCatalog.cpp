@@ -1,5 +1,6 @@
 // The LOCAL instance's catalog: its tables, name resolution, privileges and DDL.
 #include "engine/LocalCatalog.h"
+#include "engine/QueueDdl.h"
 
 #include "engine/CodeDdl.h"
 #include "engine/LocalInstance.h"
@@ -2286,6 +2287,7 @@ void upgradeCatalog(sqlite3 *db)
         "CREATE TABLE IF NOT EXISTS \"vm$table_stats\" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER, "
         "empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);"
 ));
+    createQueueCatalog(db);
     // Columns later builds added to catalog tables of earlier ones.
     if (!queryValue(db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'create_text'")).isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN create_text TEXT"));

@@ -10,6 +10,7 @@
 #include "engine/SqlLexer.h"
 #include "engine/SqliteUtil.h"
 #include "engine/MviewDdl.h"
+#include "engine/QueueDdl.h"
 #include "engine/StorageDdl.h"
 
 #include <QCoreApplication>
@@ -571,11 +572,12 @@ void LocalInstance::create()
 QStringList LocalInstance::splitSeedScript(const QString &script)
 {
     // The seed scripts hold SQL statements ended by ";" outside quotes, and stored code
-    // (CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TYPE, TRIGGER), which keeps its own
-    // semicolons and comments and runs to a line holding only "/".
+    // (CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TYPE, TRIGGER) and anonymous blocks,
+    // which keep their own semicolons and comments and run to a line holding only "/".
     static const QRegularExpression storedCode(
         QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?((NON)?EDITIONABLE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE|TRIGGER)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression block(QStringLiteral("^\\s*(BEGIN|DECLARE)\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
     bool quote = false, code = false;
@@ -590,7 +592,7 @@ QStringList LocalInstance::splitSeedScript(const QString &script)
             }
             continue;
         }
-        if (cur.trimmed().isEmpty() && storedCode.match(line).hasMatch()) {
+        if (cur.trimmed().isEmpty() && (storedCode.match(line).hasMatch() || block.match(line).hasMatch())) {
             cur = line + QLatin1Char('\n');
             code = true;
             continue;
@@ -1723,6 +1725,13 @@ void LocalSession::runDdl(const Statement &st)
             if (st.drop->objectType == QLatin1String("SEQUENCE"))
                 m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
                                               + st.drop->name.name);
+            if (st.drop->objectType == QLatin1String("TABLE")) {
+                const QString owner = st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner;
+                if (isQueueTable(m_db, owner, st.drop->name.name))
+                    fail(24005, QStringLiteral("Inappropriate utilities used to perform DDL on AQ table %1.%2").arg(owner, st.drop->name.name));
+            } else if (st.drop->objectType == QLatin1String("USER")) {
+                forgetQueueTables(m_db, st.drop->name.name);
+            }
             beforeDrop(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
             break;
@@ -1752,6 +1761,9 @@ void LocalSession::runDdl(const Statement &st)
             break;
         case Statement::CodeDdl:
             warning = executeCodeDdl(*st.codeDdl, m_db, *m_catalog, m_env);
+            break;
+        case Statement::QueueDdl:
+            runQueueTableCall(m_db, *m_catalog, m_env, *st.queue);
             break;
         default:
             fail(900, QStringLiteral("invalid SQL statement"));
@@ -1909,18 +1921,135 @@ void LocalSession::setBind(std::vector<EngineBind> &binds, const Expr &target, c
     fail(1008, QStringLiteral("not all variables bound"));
 }
 
+namespace {
+
+[[noreturn]] void wrongArguments(const QString &procedure)
+{
+    fail(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(procedure));
+}
+
+// The actual parameters of a call in the order of the procedure's formal ones, positional ones
+// first, then those given by name; null where the call leaves a parameter to its default.
+std::vector<const Expr *> formalArguments(const BlockCall &call, std::initializer_list<const char *> formals)
+{
+    std::vector<const Expr *> out(formals.size(), nullptr);
+    for (size_t i = 0; i < call.args.size(); ++i) {
+        const QString named = call.argNames.value(qsizetype(i));
+        size_t slot = i;
+        if (!named.isEmpty()) {
+            slot = 0;
+            for (const char *f : formals) {
+                if (named == QLatin1String(f))
+                    break;
+                ++slot;
+            }
+        }
+        if (slot >= out.size() || out[slot])
+            wrongArguments(call.name.last());
+        out[slot] = call.args[i].get();
+    }
+    return out;
+}
+
+// A BOOLEAN argument: TRUE or FALSE as written.
+bool booleanArgument(const Expr *e, bool byDefault, const QString &procedure)
+{
+    if (!e)
+        return byDefault;
+    if (e->kind == Expr::Column && e->parts.size() == 1) {
+        if (e->parts[0].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (e->parts[0].compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    wrongArguments(procedure);
+}
+
+// A package constant written as PACKAGE.NAME (or SYS.PACKAGE.NAME): its name, else empty.
+QString packageConstant(const Expr *e, const QString &package)
+{
+    if (!e || e->kind != Expr::Column)
+        return QString();
+    QStringList parts = e->parts;
+    if (parts.size() == 3 && parts[0].compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0)
+        parts.removeFirst();
+    if (parts.size() != 2 || parts[0].compare(package, Qt::CaseInsensitive) != 0)
+        return QString();
+    return parts[1].toUpper();
+}
+
+ObjectName objectNameOf(const QString &text)
+{
+    ObjectName n;
+    const QStringList parts = text.trimmed().toUpper().split(QLatin1Char('.'));
+    n.name = parts.last();
+    if (parts.size() > 1)
+        n.owner = parts.first();
+    return n;
+}
+
+} // namespace
+
 void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
 {
     for (const BlockCall &call : st.calls) {
-        const QString name = call.name.join(QLatin1Char('.'));
+        // Packages of SYS may be named with their owner.
+        QStringList nameParts = call.name;
+        if (nameParts.size() == 3 && nameParts.first() == QLatin1String("SYS"))
+            nameParts.removeFirst();
+        const QString name = nameParts.join(QLatin1Char('.'));
         auto arg = [&](size_t i) { return i < call.args.size() ? evaluate(*call.args[i], binds) : QVariant(); };
-        auto text = [&](size_t i) {
-            const QVariant v = arg(i);
+        auto textOf = [&](const Expr *e) {
+            const QVariant v = e ? evaluate(*e, binds) : QVariant();
             if (v.typeId() == QMetaType::Double)
                 return formatNumber(v.toDouble(), QString(), m_env);
             return v.toString();
         };
-        if (name == QLatin1String("DBMS_OUTPUT.ENABLE")) {
+        auto text = [&](size_t i) { return textOf(i < call.args.size() ? call.args[i].get() : nullptr); };
+        if (name == QLatin1String("COMMIT") && call.args.empty()) {
+            commit();
+        } else if (name == QLatin1String("ROLLBACK") && call.args.empty()) {
+            rollback();
+        } else if (name == QLatin1String("DBMS_AQADM.CREATE_QUEUE_TABLE")) {
+            const std::vector<const Expr *> a = formalArguments(call,
+                {"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE", "STORAGE_CLAUSE", "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING",
+                 "COMMENT", "AUTO_COMMIT", "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
+            if (!a[0] || !a[1])
+                wrongArguments(QStringLiteral("CREATE_QUEUE_TABLE"));
+            Statement ddl;
+            ddl.kind = Statement::QueueDdl;
+            ddl.queue = std::make_shared<QueueTableCall>();
+            QueueTableCall &q = *ddl.queue;
+            q.table = objectNameOf(textOf(a[0]));
+            q.payloadType = textOf(a[1]);
+            q.storageClause = textOf(a[2]);
+            q.sortList = textOf(a[3]);
+            q.multipleConsumers = booleanArgument(a[4], false, QStringLiteral("CREATE_QUEUE_TABLE"));
+            const QString grouping = packageConstant(a[5], QStringLiteral("DBMS_AQADM"));
+            if (grouping == QLatin1String("TRANSACTIONAL"))
+                q.transactionalGrouping = true;
+            else if (a[5] && grouping != QLatin1String("NONE"))
+                q.transactionalGrouping = textOf(a[5]).toInt() == 1; // the constants' values: NONE 0, TRANSACTIONAL 1
+            q.comment = textOf(a[6]);
+            booleanArgument(a[7], true, QStringLiteral("CREATE_QUEUE_TABLE")); // queue DDL always commits here
+            q.primaryInstance = textOf(a[8]).toLongLong();
+            q.secondaryInstance = textOf(a[9]).toLongLong();
+            q.compatible = textOf(a[10]);
+            q.secure = booleanArgument(a[11], false, QStringLiteral("CREATE_QUEUE_TABLE"));
+            runDdl(ddl);
+        } else if (name == QLatin1String("DBMS_AQADM.DROP_QUEUE_TABLE")) {
+            const std::vector<const Expr *> a = formalArguments(call, {"QUEUE_TABLE", "FORCE", "AUTO_COMMIT"});
+            if (!a[0])
+                wrongArguments(QStringLiteral("DROP_QUEUE_TABLE"));
+            Statement ddl;
+            ddl.kind = Statement::QueueDdl;
+            ddl.queue = std::make_shared<QueueTableCall>();
+            ddl.queue->verb = QueueTableCall::Drop;
+            ddl.queue->table = objectNameOf(textOf(a[0]));
+            ddl.queue->force = booleanArgument(a[1], false, QStringLiteral("DROP_QUEUE_TABLE"));
+            booleanArgument(a[2], true, QStringLiteral("DROP_QUEUE_TABLE"));
+            runDdl(ddl);
+        } else if (name == QLatin1String("DBMS_OUTPUT.ENABLE")) {
             m_outputEnabled = true;
             const QVariant n = arg(0);
             m_outputLimit = call.args.empty() ? 20000 : (n.isValid() ? n.toInt() : -1);

@@ -2733,8 +2733,15 @@ Statement Parser::blockStatement()
         if (acceptOp("(")) {
             if (!op(")")) {
                 for (;;) {
-                    if (isName(peek()) && peek(1).isOp("=>"))
+                    QString formal;
+                    if (isName(peek()) && peek(1).isOp("=>")) {
+                        formal = peek().str().toUpper();
                         m_i += 2;
+                    } else if (!call.argNames.isEmpty() && !call.argNames.last().isEmpty()) {
+                        fail(6550, QStringLiteral("line 1, column %1:\nPLS-00312: a positional parameter association may not follow a named association")
+                                       .arg(peek().pos + 1));
+                    }
+                    call.argNames << formal;
                     call.args.push_back(expr());
                     if (!acceptOp(","))
                         break;

@@ -183,11 +183,13 @@ struct SessionSetting {
 
 struct StorageStatement; // StorageDdl.h
 struct MviewStatement;   // MviewDdl.h
+struct QueueTableCall;   // QueueDdl.h
 
 // An anonymous block: for now the calls it makes, in order (DBMS_OUTPUT and the like).
 struct BlockCall {
     QStringList name; // package, procedure
     std::vector<ExprPtr> args;
+    QStringList argNames; // beside args: the formal name of "name => value", else empty
 };
 
 struct Statement {
@@ -196,7 +198,7 @@ struct Statement {
         CreateTable, AlterTable, CreateIndex, CreateSequence, CreateSynonym, CreateView, CreateUser,
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
-        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl, MviewDdl,
+        AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl, MviewDdl, QueueDdl,
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -218,6 +220,7 @@ struct Statement {
     std::shared_ptr<engine::CodeDdl> codeDdl;
     std::shared_ptr<engine::StorageStatement> storage; // tablespaces, rollback segments, links, roles ...
     std::shared_ptr<engine::MviewStatement> mview;      // materialized views and their logs
+    std::shared_ptr<engine::QueueTableCall> queue;      // DBMS_AQADM's queue tables
     ObjectName target; // TRUNCATE, LOCK TABLE, ANALYZE (words: TABLE or INDEX, then COMPUTE/ESTIMATE/DELETE/VALIDATE)
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET
