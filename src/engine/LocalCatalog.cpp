@@ -250,6 +250,12 @@ ConstraintDef shallowCopy(const ConstraintDef &c)
     return copy;
 }
 
+// How the triggers of a key treat a breach: -1 not deferrable, else initially deferred (1) or not.
+int deferralOf(const ConstraintDef &c)
+{
+    return c.deferrable ? int(c.initiallyDeferred) : -1;
+}
+
 QString joinQuoted(const QStringList &names, const QString &prefix = QString())
 {
     QStringList out;
@@ -641,8 +647,10 @@ void LocalCatalog::recordConstraint(const QString &owner, const QString &name, c
 // Foreign keys are kept by triggers, so that every violation reports its constraint by name as
 // Oracle does. The child side is checked after the row is written, which lets a row refer to
 // itself (an employee who is his own manager).
+// A deferrable key (deferral 0: initially immediate, 1: initially deferred; -1: not deferrable)
+// reports a breach through ora_constraint_violated, which fails at once or notes it for COMMIT.
 static QString foreignKeyTriggers(const QString &owner, const QString &name, const QString &child, const QStringList &cols,
-                                  const QString &parent, const QStringList &pcols, ConstraintDef::OnDelete onDelete)
+                                  const QString &parent, const QStringList &pcols, ConstraintDef::OnDelete onDelete, int deferral)
 {
     const QString tag = owner + QLatin1Char('.') + name;
     QStringList match, notNull, matchOld, changed;
@@ -652,12 +660,21 @@ static QString foreignKeyTriggers(const QString &owner, const QString &name, con
         matchOld << QStringLiteral("c.%1 = OLD.%2").arg(quoteIdent(cols[i]), quoteIdent(pcols[i]));
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(quoteIdent(pcols[i]));
     }
-    const QString parentMissing = QStringLiteral("SELECT RAISE(ABORT, 'ORA-02291: integrity constraint (%1) violated - parent key not found') "
-                                                 "WHERE NOT EXISTS (SELECT 1 FROM %2 AS p WHERE %3);")
-                                      .arg(tag, quoteIdent(parent), match.join(QStringLiteral(" AND ")));
-    const QString childFound = QStringLiteral("SELECT RAISE(ABORT, 'ORA-02292: integrity constraint (%1) violated - child record found') "
-                                              "WHERE EXISTS (SELECT 1 FROM %2 AS c WHERE %3);")
-                                   .arg(tag, quoteIdent(child), matchOld.join(QStringLiteral(" AND ")));
+    const auto raise = [&](const QString &message) {
+        const QString text = QStringLiteral("%1: integrity constraint (%2) violated - %3")
+                                 .arg(message.left(9), tag, message.mid(10))
+                                 .replace(QLatin1Char('\''), QStringLiteral("''"));
+        return deferral < 0 ? QStringLiteral("RAISE(ABORT, '%1')").arg(text)
+                            : QStringLiteral("ora_constraint_violated('%1', '%2', %3)")
+                                  .arg(QString(tag).replace(QLatin1Char('\''), QStringLiteral("''")), text)
+                                  .arg(deferral);
+    };
+    const QString parentMissing = QStringLiteral("SELECT %1 WHERE NOT EXISTS (SELECT 1 FROM %2 AS p WHERE %3);")
+                                      .arg(raise(QStringLiteral("ORA-02291 parent key not found")), quoteIdent(parent),
+                                           match.join(QStringLiteral(" AND ")));
+    const QString childFound = QStringLiteral("SELECT %1 WHERE EXISTS (SELECT 1 FROM %2 AS c WHERE %3);")
+                                   .arg(raise(QStringLiteral("ORA-02292 child record found")), quoteIdent(child),
+                                        matchOld.join(QStringLiteral(" AND ")));
     QString sql;
     sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4 END;")
                .arg(quoteIdent(QStringLiteral("fk$i$") + tag), quoteIdent(child), notNull.join(QStringLiteral(" AND ")), parentMissing);
@@ -928,7 +945,8 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                 fail(942, QStringLiteral("table or view does not exist"));
             if (pcols.size() != c.columns.size())
                 fail(2256, QStringLiteral("number of referencing columns must match referenced columns"));
-            fkSql += foreignKeyTriggers(owner, cname, storage, c.columns, rOwner + QLatin1Char('.') + c.refTable.name, pcols, c.onDelete);
+            fkSql += foreignKeyTriggers(owner, cname, storage, c.columns, rOwner + QLatin1Char('.') + c.refTable.name, pcols, c.onDelete,
+                                        deferralOf(c));
             break;
         }
         case ConstraintDef::NotNull:
@@ -1038,7 +1056,7 @@ void LocalCatalog::alterTable(const AlterTable &at)
                             .isValid())
                         fail(2298, QStringLiteral("cannot validate (%1) - parent keys not found").arg(tag));
                 }
-                exec(foreignKeyTriggers(owner, cname, storage, c.columns, parent->storage, pcols, c.onDelete));
+                exec(foreignKeyTriggers(owner, cname, storage, c.columns, parent->storage, pcols, c.onDelete, deferralOf(c)));
             } else if (c.kind == ConstraintDef::NotNull) {
                 const QString col = c.columns.first();
                 for (const char *ev : {"INSERT", "UPDATE"})
@@ -1829,7 +1847,7 @@ bool isNotNullCheck(const QString &type, const QString &search, const QString &c
 } // namespace
 
 struct LocalCatalog::ConstraintRow {
-    QString name, type, search, status, rOwner, rName, deleteRule, indexName;
+    QString name, type, search, status, rOwner, rName, deleteRule, indexName, deferrable, deferred;
     QStringList columns;
     bool enabled() const { return status == QLatin1String("ENABLED"); }
 };
@@ -1838,10 +1856,11 @@ QList<LocalCatalog::ConstraintRow> LocalCatalog::constraintsOf(const QString &ow
 {
     QList<ConstraintRow> out;
     SqlStmt st(m_db, QStringLiteral("SELECT constraint_name, constraint_type, search_condition, status, r_owner, r_constraint_name, "
-                                    "delete_rule, index_name FROM \"vm$constraints\" WHERE owner = ? AND table_name = ? ORDER BY rowid"));
+                                    "delete_rule, index_name, \"deferrable\", \"deferred\" FROM \"vm$constraints\" WHERE owner = ? AND table_name = ? "
+                                    "ORDER BY rowid"));
     st.bindAll(owner, table);
     while (st.step()) {
-        ConstraintRow r{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6), st.text(7), {}};
+        ConstraintRow r{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6), st.text(7), st.text(8), st.text(9), {}};
         SqlStmt cols(m_db, QStringLiteral("SELECT column_name FROM \"vm$cons_columns\" WHERE owner = ? AND constraint_name = ? ORDER BY position"));
         cols.bindAll(owner, r.name);
         while (cols.step())
@@ -1987,7 +2006,8 @@ void LocalCatalog::rebuildStorage(qint64 tableId)
                                                   {fk.first, c.name})
                                            .toString();
             exec(foreignKeyTriggers(fk.first, c.name, fk.first + QLatin1Char('.') + childTable, c.columns,
-                                    c.rOwner + QLatin1Char('.') + parentTable, keyColumns(c.rOwner, c.rName), rule));
+                                    c.rOwner + QLatin1Char('.') + parentTable, keyColumns(c.rOwner, c.rName), rule,
+                                    c.deferrable == QLatin1String("DEFERRABLE") ? int(c.deferred == QLatin1String("DEFERRED")) : -1));
         }
     } catch (...) {
         execSql(m_db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
@@ -2202,6 +2222,40 @@ void LocalCatalog::dropConstraint(const RelationInfo &rel, const QString &name, 
         fail(2443, QStringLiteral("Cannot drop constraint  - nonexistent constraint"));
     dropConstraintRows(rel.owner, name, cascade);
     rebuildStorage(rel.objectId);
+}
+
+std::optional<bool> LocalCatalog::isDeferrable(const QString &tag)
+{
+    const QVariant v = queryValue(m_db, QStringLiteral("SELECT \"deferrable\" FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
+                                  {tag.section(QLatin1Char('.'), 0, 0), tag.section(QLatin1Char('.'), 1)});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString() == QLatin1String("DEFERRABLE");
+}
+
+bool LocalCatalog::foreignKeyBroken(const QString &tag)
+{
+    const QString owner = tag.section(QLatin1Char('.'), 0, 0), name = tag.section(QLatin1Char('.'), 1);
+    SqlStmt row(m_db, QStringLiteral("SELECT c.table_name, c.r_owner, p.table_name, c.r_constraint_name FROM \"vm$constraints\" c "
+                                     "JOIN \"vm$constraints\" p ON p.owner = c.r_owner AND p.constraint_name = c.r_constraint_name "
+                                     "WHERE c.owner = ? AND c.constraint_name = ? AND c.constraint_type = 'R' AND c.status = 'ENABLED'"));
+    row.bindAll(owner, name);
+    if (!row.step())
+        return false; // dropped or disabled since: nothing left to check
+    const auto child = relationByName(owner, row.text(0));
+    const auto parent = relationByName(row.text(1), row.text(2));
+    const QStringList cols = keyColumns(owner, name), pcols = keyColumns(row.text(1), row.text(3));
+    if (!child || !parent || cols.size() != pcols.size() || cols.isEmpty())
+        return false;
+    QStringList match, notNull;
+    for (int i = 0; i < cols.size(); ++i) {
+        match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(cols[i]));
+        notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(cols[i]));
+    }
+    return queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
+                                .arg(quoteIdent(child->storage), notNull.join(QStringLiteral(" AND ")), quoteIdent(parent->storage),
+                                     match.join(QStringLiteral(" AND "))))
+        .isValid();
 }
 
 void LocalCatalog::setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate)

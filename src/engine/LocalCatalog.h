@@ -45,6 +45,11 @@ public:
     // or may read any table. name empty: any object of that owner.
     bool isVisible(const QString &owner, const QString &name);
 
+    // Deferrable constraints: whether "OWNER.NAME" names one (nullopt: no such constraint), and
+    // whether the rows now break a foreign key of that name.
+    std::optional<bool> isDeferrable(const QString &tag);
+    bool foreignKeyBroken(const QString &tag);
+
     // DDL; each runs inside the caller's transaction and throws EngineError.
     void createTable(const CreateTable &ct, const QString &sourceText);
     void alterTable(const AlterTable &at);

@@ -1117,10 +1117,22 @@ void LocalSession::commit()
         call = std::unique_lock(state->callLock);
         checkKilled();
     }
-    if (!m_inTransaction)
+    if (!m_inTransaction) {
+        forgetConstraintModes();
         return;
+    }
+    // Deferred constraints broken during the transaction are checked again now: still broken,
+    // the whole transaction goes.
+    if (!m_env.pendingConstraints.isEmpty()) {
+        const QString broken = brokenDeferredConstraint(m_env.pendingConstraints.values());
+        if (!broken.isEmpty()) {
+            rollback();
+            fail(2091, QStringLiteral("transaction rolled back\nORA-02291: integrity constraint (%1) violated - parent key not found").arg(broken));
+        }
+    }
     execSql(m_db, QStringLiteral("COMMIT"));
     m_inTransaction = false;
+    forgetConstraintModes();
     if (state) {
         state->transactionEnded(true);
         if (state->endAfterTransaction && m_instance->registry())
@@ -1139,6 +1151,7 @@ void LocalSession::rollback()
         call = std::unique_lock(state->callLock);
         checkKilled();
     }
+    forgetConstraintModes();
     if (!m_inTransaction)
         return;
     execSql(m_db, QStringLiteral("ROLLBACK"));
@@ -1149,6 +1162,58 @@ void LocalSession::rollback()
             m_instance->registry()->endAfterTransaction(state);
     }
     m_savepoints.clear();
+}
+
+void LocalSession::forgetConstraintModes()
+{
+    m_env.constraintsAll = -1;
+    m_env.constraintModes.clear();
+    m_env.pendingConstraints.clear();
+}
+
+// The first of the given deferred constraints the rows break now, or empty.
+QString LocalSession::brokenDeferredConstraint(const QStringList &tags)
+{
+    QStringList sorted = tags;
+    sorted.sort();
+    for (const QString &tag : std::as_const(sorted))
+        if (m_catalog->foreignKeyBroken(tag))
+            return tag;
+    return QString();
+}
+
+// SET CONSTRAINT[S] {ALL | name, ...} {IMMEDIATE | DEFERRED}, for the rest of the transaction.
+// Turning constraints immediate checks what they deferred first; a breach fails the statement
+// and leaves the modes as they were.
+void LocalSession::setConstraints(const Statement &st)
+{
+    QStringList tags;
+    for (const QString &n : st.words) {
+        const QString tag = n.contains(QLatin1Char('.')) ? n : m_env.schema + QLatin1Char('.') + n;
+        const std::optional<bool> deferrable = m_catalog->isDeferrable(tag);
+        if (!deferrable)
+            fail(2448, QStringLiteral("constraint does not exist"));
+        if (!*deferrable)
+            fail(2447, QStringLiteral("cannot defer a constraint that is not deferrable"));
+        tags << tag;
+    }
+    if (!st.constraintsDeferred) {
+        QStringList check;
+        for (const QString &tag : std::as_const(m_env.pendingConstraints))
+            if (st.words.isEmpty() || tags.contains(tag))
+                check << tag;
+        const QString broken = brokenDeferredConstraint(check);
+        if (!broken.isEmpty())
+            fail(2291, QStringLiteral("integrity constraint (%1) violated - parent key not found").arg(broken));
+        for (const QString &tag : std::as_const(check))
+            m_env.pendingConstraints.remove(tag);
+    }
+    if (st.words.isEmpty()) {
+        m_env.constraintsAll = st.constraintsDeferred ? 1 : 0;
+        m_env.constraintModes.clear();
+    }
+    for (const QString &tag : std::as_const(tags))
+        m_env.constraintModes.insert(tag, st.constraintsDeferred);
 }
 
 void LocalSession::clearTransactionTemporaries()
@@ -1475,7 +1540,7 @@ std::unique_ptr<EngineCursor> LocalSession::executeCall(const QString &sql, std:
         // control stays out of it, as in Oracle.
         SessionRegistry *registry = m_instance->registry();
         const bool control = st.kind == Statement::Commit || st.kind == Statement::Rollback || st.kind == Statement::Savepoint
-            || st.kind == Statement::SetTransaction;
+            || st.kind == Statement::SetTransaction || st.kind == Statement::SetConstraints;
         trackStatement(registry && m_state && !control ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
     }
 
@@ -1506,6 +1571,9 @@ std::unique_ptr<EngineCursor> LocalSession::executeCall(const QString &sql, std:
         m_savepoints << st.savepoint;
         return nullptr;
     case Statement::SetTransaction:
+        return nullptr;
+    case Statement::SetConstraints:
+        setConstraints(st);
         return nullptr;
     case Statement::LockTable: {
         const auto relation = m_catalog->findRelation(st.target.owner, st.target.name);

@@ -123,6 +123,9 @@ private:
     void openConnection(const QString &path);
     void checkAlive();
     void clearTransactionTemporaries();
+    void setConstraints(const Statement &st);
+    QString brokenDeferredConstraint(const QStringList &tags);
+    void forgetConstraintModes();
     void alterSession(const Statement &st);
     void runBlock(const Statement &st, std::vector<EngineBind> &binds);
     void explainPlan(const Statement &st);

@@ -1588,6 +1588,26 @@ void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, envOf(ctx).user);
 }
 
+// ora_constraint_violated(tag, message, initially deferred): raised by the triggers of a
+// deferrable constraint. A deferred constraint notes the breach for COMMIT; an immediate one
+// fails the statement with the message.
+void fnConstraintViolated(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionEnv &env = envOf(ctx);
+    const QString tag = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+    bool deferred = sqlite3_value_int(argv[2]) != 0;
+    if (env.constraintsAll >= 0)
+        deferred = env.constraintsAll == 1;
+    if (const auto it = env.constraintModes.constFind(tag); it != env.constraintModes.constEnd())
+        deferred = *it;
+    if (!deferred) {
+        reportError(ctx, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1]))));
+        return;
+    }
+    env.pendingConstraints.insert(tag);
+    sqlite3_result_null(ctx);
+}
+
 void fnUid(sqlite3_context *ctx, int, sqlite3_value **)
 {
     sqlite3_result_int64(ctx, envOf(ctx).uid);
@@ -2073,6 +2093,7 @@ const ScalarDef kScalars[] = {
     {"ora_to_blob", 1, 1, STRICT(fnHexToRaw), true},
     {"ora_to_clob", 1, 1, STRICT(fnToClob), true},
     {"ora_user", 0, 0, LOOSE(fnUser), false},
+    {"ora_constraint_violated", 3, 3, LOOSE(fnConstraintViolated), false},
     {"ora_uid", 0, 0, LOOSE(fnUid), false},
     {"ora_userenv", 1, 1, STRICT(fnUserenv), false},
     {"ora_sys_context", 2, 3, STRICT(fnSysContext), false},

@@ -66,6 +66,8 @@
 #include "engine/EngineTypes.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -100,6 +102,12 @@ struct SessionEnv {
     QString nlsCurrency = QStringLiteral("$");
     // Local time; SYSDATE of the running statement, set when a statement first reads it.
     mutable QDateTime statementTime;
+    // Deferrable constraints in the open transaction: SET CONSTRAINTS ALL (-1: as each was
+    // created, 0 IMMEDIATE, 1 DEFERRED), SET CONSTRAINT per "OWNER.NAME" (true: deferred), and
+    // the deferred constraints a statement broke, checked again at COMMIT.
+    int constraintsAll = -1;
+    QHash<QString, bool> constraintModes;
+    QSet<QString> pendingConstraints;
 };
 
 // Registers every function above on the connection. Returns false (and a message) when SQLite

@@ -1599,6 +1599,14 @@ PartitionDef Parser::partitionDef(const QString &method, bool sub)
 
 void Parser::constraintState(ConstraintDef &c)
 {
+    // INITIALLY DEFERRED makes a constraint deferrable unless NOT DEFERRABLE says otherwise.
+    bool notDeferrable = false;
+    const auto settle = [&] {
+        if (c.initiallyDeferred && notDeferrable)
+            fail(2447, QStringLiteral("cannot defer a constraint that is not deferrable"));
+        if (c.initiallyDeferred)
+            c.deferrable = true;
+    };
     for (;;) {
         if (acceptWord("ENABLE")) {
             c.enabled = true;
@@ -1612,6 +1620,7 @@ void Parser::constraintState(ConstraintDef &c)
         } else if (word("NOT") && peek(1).isWord("DEFERRABLE")) {
             m_i += 2;
             c.deferrable = false;
+            notDeferrable = true;
         } else if (acceptWord("DEFERRABLE")) {
             c.deferrable = true;
         } else if (acceptWord("INITIALLY")) {
@@ -1638,6 +1647,7 @@ void Parser::constraintState(ConstraintDef &c)
             expectWord("INTO");
             objectName();
         } else {
+            settle();
             return;
         }
     }
@@ -2833,6 +2843,20 @@ Statement Parser::parse()
         ++m_i;
         st.kind = Statement::Savepoint;
         st.savepoint = name();
+    } else if (w == QLatin1String("SET") && (peek(1).isWord("CONSTRAINT") || peek(1).isWord("CONSTRAINTS"))) {
+        m_i += 2;
+        st.kind = Statement::SetConstraints;
+        if (!acceptWord("ALL")) {
+            do {
+                const ObjectName n = objectName();
+                st.words << (n.owner.isEmpty() ? n.name : n.owner + QLatin1Char('.') + n.name);
+            } while (acceptOp(","));
+        }
+        if (!acceptWord("IMMEDIATE")) {
+            expectWord("DEFERRED");
+            st.constraintsDeferred = true;
+        }
+        endOfStatement();
     } else if (w == QLatin1String("SET") && peek(1).isWord("TRANSACTION")) {
         st.kind = Statement::SetTransaction;
         while (!atEnd() && !op(";"))

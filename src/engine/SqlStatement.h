@@ -199,6 +199,7 @@ struct Statement {
         Grant, Drop, Comment, Truncate,
         Commit, Rollback, Savepoint, SetTransaction, LockTable,
         AlterSession, AlterSystem, ExplainPlan, Block, Analyze, Rename, AlterView, AlterIndex, CodeDdl, StorageDdl, MviewDdl, QueueDdl,
+        SetConstraints, // words: [owner.]name of each, none for ALL; constraintsDeferred
     };
     Kind kind = Query;
     QString text; // the statement as given
@@ -225,6 +226,7 @@ struct Statement {
     QString savepoint;
     QList<SessionSetting> settings; // ALTER SESSION SET
     QStringList words;              // ALTER SYSTEM: the rest, as words and strings
+    bool constraintsDeferred = false; // SET CONSTRAINTS ... DEFERRED
     // EXPLAIN PLAN
     QString statementId;
     ObjectName planTable;
