@@ -521,6 +521,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
+    // Both sides run on SQLite as the instance configures it.
+    engine::LocalInstance::configureSqlite();
     Bench bench;
     if (!bench.dir.isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <mutex>
 
 static void initSeedResources()
 {
@@ -181,6 +182,25 @@ bool storeNumberCell(Cell &c, int precision, int scale, QString *error)
 
 // The value a character column of max characters (chars) or bytes stores, blank-padded for
 // CHAR (pad), in place; an error text naming column when it is too long.
+// The length of a text in UTF-8 bytes, counted without converting it.
+qsizetype utf8Length(QStringView t)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u < 0x80)
+            n += 1;
+        else if (u < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(u) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}
+
 bool storeCharCell(Cell &c, int max, bool chars, bool pad, const QString &column, QString *error)
 {
     if (c.type == SQLITE_NULL)
@@ -196,7 +216,7 @@ bool storeCharCell(Cell &c, int max, bool chars, bool pad, const QString &column
     if (t.isEmpty())
         return true;
     if (max > 0) {
-        const int actual = chars ? int(t.size()) : int(t.toUtf8().size());
+        const int actual = chars ? int(t.size()) : int(utf8Length(t));
         if (actual > max) {
             *error = QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
                          .arg(column)
@@ -463,8 +483,15 @@ QString LocalInstance::versionText()
     return QStringLiteral("Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production (Velmora LOCAL)");
 }
 
+void LocalInstance::configureSqlite()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 std::shared_ptr<LocalInstance> LocalInstance::open(const QString &pathIn)
 {
+    configureSqlite();
     const QString path = QFileInfo(pathIn).absoluteFilePath();
     std::lock_guard guard(g_instancesLock);
     if (auto existing = g_instances[path].lock())
@@ -1326,9 +1353,12 @@ int bindCell(sqlite3_stmt *stmt, int idx, const Cell &c)
         return sqlite3_bind_double(stmt, idx, c.d);
     case SQLITE_NULL:
         return sqlite3_bind_null(stmt, idx);
-    default:
-        // UTF-16 as it is: SQLite converts once, with no copy of ours in between.
-        return sqlite3_bind_text16(stmt, idx, c.text.utf16(), int(c.text.size() * 2), SQLITE_TRANSIENT);
+    default: {
+        // Qt's UTF-8 conversion is far quicker than SQLite's from UTF-16, which the UTF-8
+        // database would otherwise run on every bound text.
+        const QByteArray utf8 = c.text.toUtf8();
+        return sqlite3_bind_text64(stmt, idx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
     }
 }
 
@@ -1364,10 +1394,18 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
     const std::vector<int> &idx = indexes ? *indexes : computed;
     for (qsizetype n = 0; n < names.size(); ++n) {
         const QString &name = names[n];
+        // Callers mostly pass the binds in the statement's order: try that place first.
         const EngineBind *b = nullptr;
-        for (const EngineBind &x : binds)
-            if (x.name.size() == name.size() && (x.name == name || x.name.compare(name, Qt::CaseInsensitive) == 0))
-                b = &x;
+        if (size_t(n) < binds.size() && binds[size_t(n)].name.size() == name.size() && binds[size_t(n)].name == name) {
+            b = &binds[size_t(n)];
+            for (size_t k = size_t(n) + 1; k < binds.size(); ++k) // a later bind of the same name wins
+                if (binds[k].name.size() == name.size() && binds[k].name.compare(name, Qt::CaseInsensitive) == 0)
+                    b = &binds[k];
+        } else {
+            for (const EngineBind &x : binds)
+                if (x.name.size() == name.size() && (x.name == name || x.name.compare(name, Qt::CaseInsensitive) == 0))
+                    b = &x;
+        }
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
         if (idx[size_t(n)] == 0)
@@ -1375,7 +1413,7 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         const BindStore *store = nullptr;
         if (stores)
             for (const BindStore &s : *stores)
-                if (s.bind == name)
+                if (s.bind.size() == name.size() && s.bind == name)
                     store = &s;
         const int rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)

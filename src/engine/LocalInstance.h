@@ -44,6 +44,10 @@ public:
     QString path() const { return m_path; }
     static QString defaultPath(); // the user's data folder
     static QString versionText(); // V$VERSION's banner
+    // Process-wide SQLite settings the instance runs with (no memory statistics, so no global
+    // lock on every allocation). Takes effect only before the process's first SQLite call;
+    // open() calls it, and a program that opens SQLite itself first calls it earlier.
+    static void configureSqlite();
 
     // NEXTVAL of a sequence (key "OWNER.NAME") read from the catalog through db.
     double nextValue(sqlite3 *db, const QString &key);

@@ -173,6 +173,7 @@ void SessionState::callStarted(const std::shared_ptr<SqlEntry> &sql)
 void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, int lockMode)
 {
     std::shared_ptr<SqlEntry> sql;
+    qint64 endMs = 0;
     {
         std::lock_guard g(lock);
         sql = current;
@@ -181,6 +182,7 @@ void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, i
             previous = current;
         current.reset();
         lastCallMs = nowMs();
+        endMs = lastCallMs;
         add(StDbTime, elapsedUs / 10000);
         add(StCpuUsed, elapsedUs / 10000);
         add(StBytesSent, 120);
@@ -216,7 +218,7 @@ void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, i
         ++sql->now.diskReads; // the first run reads its blocks in
     if (rows >= 0)
         sql->now.rows += rows;
-    sql->lastActiveMs = nowMs();
+    sql->lastActiveMs = endMs;
 }
 
 void SessionState::fetched(SqlEntry &sql, qint64 rows, bool done, qint64 elapsedUs)
