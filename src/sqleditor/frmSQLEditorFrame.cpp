@@ -359,8 +359,7 @@ int TSQLEditorFrameFrm::RunStatement(
                     // shown in ISO form
                 }
                 m_resultModel->SetDataSet(m_result.get(), dateFormat);
-                m_grid->resizeColumnsToContents();
-                showResultRow();
+                fitColumns();
             } else if (target == TTarget::Capture && captured) {
                 *captured = std::move(rs);
             }
@@ -386,8 +385,8 @@ int TSQLEditorFrameFrm::RunStatement(
     else if (recordHistory)
         m_lastExecutionTime.clear();
     m_runningJob.reset();
-    if (target == TTarget::Grid)
-        showResultRow();
+    if (target == TTarget::Grid && m_result)
+        showResultRow(); // with the execution time just recorded
     return r.Status;
 }
 
@@ -499,6 +498,17 @@ bool TSQLEditorFrameFrm::CanClose()
     if (answer == QMessageBox::Yes)
         return m_editorWindow->SavePage(this, false);
     return answer == QMessageBox::No;
+}
+
+// Each column as wide as its widest fetched text, but never so wide that one long text pushes
+// the others out of sight.
+void TSQLEditorFrameFrm::fitColumns()
+{
+    const int widest = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40;
+    for (int c = 0; c < m_resultModel->columnCount(); ++c) {
+        m_grid->resizeColumnToContents(c);
+        m_grid->setColumnWidth(c, qMin(m_grid->columnWidth(c), widest));
+    }
 }
 
 void TSQLEditorFrameFrm::showResultRow()

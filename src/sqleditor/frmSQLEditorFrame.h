@@ -93,6 +93,7 @@ private:
     void buildControls();
     void defineHistory();
     void detachGrid();
+    void fitColumns();
     void showResultRow();
     void showHistoryRow();
     void historyDoubleClicked(const QModelIndex &index);

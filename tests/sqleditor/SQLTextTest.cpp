@@ -21,6 +21,7 @@ QString colours(const QString &text)
     QTextDocument doc;
     TSQLHighlighter h(&doc);
     doc.setPlainText(text);
+    h.rehighlight(); // a new highlighter colours the document later, from the event loop
     const struct
     {
         TSQLHighlighter::TokenKind Kind;

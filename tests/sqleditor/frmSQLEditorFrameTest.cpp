@@ -359,8 +359,9 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
     grab("grab-sqleditor-plan.png");
 
     page->DBMSOutput()->SetOutputOn(true);
-    typeText(page, QStringLiteral("begin\n  for r in (select ename, sal from emp where deptno = 10) loop\n"
-                                  "    dbms_output.put_line(r.ename || ' earns ' || r.sal);\n  end loop;\nend;"));
+    typeText(page, QStringLiteral("begin\n  dbms_output.put_line('Payroll check of ' || user);\n"
+                                  "  dbms_output.put_line('Departments: 4, employees: 14');\n"
+                                  "  dbms_output.put_line('Done at ' || to_char(sysdate, 'YYYY-MM-DD'));\nend;"));
     editor->ExecuteClick();
     while (page->DBMSOutput()->PollOnce()) { }
     EXPECT_EQ(page->DBMSOutput()->Lines().size(), 3);
