@@ -7,7 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
-#include "shell/Icons.h"
+#include "sqleditor/EditorIcons.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -29,21 +29,21 @@ TDBMSOutputPanel::TDBMSOutputPanel(QWidget *parent)
     m_bar = new QToolBar(this);
     m_bar->setObjectName(QStringLiteral("tbDBMSOutput"));
     m_bar->setIconSize(QSize(16, 16));
-    m_onOff = m_bar->addAction(ThemeIcon(QStringLiteral("media-playback-start")), QString());
+    m_onOff = m_bar->addAction(EditorIcon(QStringLiteral("media-playback-start")), QString());
     m_onOff->setObjectName(QStringLiteral("btnDBMSOnOff"));
     m_onOff->setCheckable(true);
     m_onOff->setToolTip(QStringLiteral("Turn Output On/Off"));
     connect(m_onOff, &QAction::toggled, this, &TDBMSOutputPanel::SetOutputOn);
 
-    QAction *clear = m_bar->addAction(ThemeIcon(QStringLiteral("edit-clear")), QString());
+    QAction *clear = m_bar->addAction(EditorIcon(QStringLiteral("edit-clear")), QString());
     clear->setObjectName(QStringLiteral("btnDBMSClear"));
     clear->setToolTip(QStringLiteral("Clear the output window"));
     connect(clear, &QAction::triggered, this, &TDBMSOutputPanel::ClearOutput);
-    QAction *size = m_bar->addAction(ThemeIcon(QStringLiteral("document-properties")), QString());
+    QAction *size = m_bar->addAction(EditorIcon(QStringLiteral("document-properties")), QString());
     size->setObjectName(QStringLiteral("btnDBMSBufferSize"));
     size->setToolTip(QStringLiteral("Set Output buffer size"));
     connect(size, &QAction::triggered, this, &TDBMSOutputPanel::SetBufferSizeClick);
-    QAction *save = m_bar->addAction(ThemeIcon(QStringLiteral("document-save")), QString());
+    QAction *save = m_bar->addAction(EditorIcon(QStringLiteral("document-save")), QString());
     save->setObjectName(QStringLiteral("btnDBMSSave"));
     save->setToolTip(QStringLiteral("Save To File"));
     connect(save, &QAction::triggered, this, &TDBMSOutputPanel::SaveToFileClick);
@@ -109,7 +109,7 @@ void TDBMSOutputPanel::SetOutputOn(bool on)
         m_onOff->setChecked(on); // comes back here through toggled
         return;
     }
-    m_onOff->setIcon(ThemeIcon(on ? QStringLiteral("media-playback-stop") : QStringLiteral("media-playback-start")));
+    m_onOff->setIcon(EditorIcon(on ? QStringLiteral("media-playback-stop") : QStringLiteral("media-playback-start")));
     if (m_run)
         m_run(on ? EnableSQL(m_bufferSize) : DisableSQL());
     // The timer follows the button even when the call failed: the error was shown already.

@@ -4,6 +4,7 @@
 #include "platform/RecordTable.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -132,6 +133,7 @@ void FillPlanTree(RecordTable &t, QTreeWidget *tree)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         byId.insert(id, item);
     }
+    tree->header()->setStretchLastSection(false);
     tree->expandAll();
     for (int c = 0; c < 5; ++c)
         tree->resizeColumnToContents(c);

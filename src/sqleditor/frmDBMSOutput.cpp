@@ -5,7 +5,7 @@
 #include "dbaccess/DBQuery.h"
 #include "platform/FormSetup.h"
 #include "platform/oracle/OraSession.h"
-#include "shell/Icons.h"
+#include "sqleditor/EditorIcons.h"
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
 #include "sqleditor/DBMSOutputPanel.h"
@@ -29,7 +29,7 @@ TDBMSOutputFrm::TDBMSOutputFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDBMSOutput"));
     setWindowTitle(kWindowName);
-    setWindowIcon(ThemeIcon(QStringLiteral("utilities-terminal")));
+    setWindowIcon(EditorIcon(QStringLiteral("utilities-terminal")));
 
     m_panel = new TDBMSOutputPanel(this);
     m_panel->setObjectName(QStringLiteral("pnlDBMSOutput"));
@@ -39,7 +39,7 @@ TDBMSOutputFrm::TDBMSOutputFrm(QWidget *parent)
     });
     QToolBar *bar = m_panel->ToolBar();
     bar->addSeparator();
-    QAction *close = bar->addAction(ThemeIcon(QStringLiteral("window-close")), QStringLiteral("Close"));
+    QAction *close = bar->addAction(EditorIcon(QStringLiteral("window-close")), QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QAction::triggered, this, &TDBMSOutputFrm::btnCloseClick);
 

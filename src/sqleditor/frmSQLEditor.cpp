@@ -13,7 +13,7 @@
 #include "platform/oracle/OraSession.h"
 #include "shell/DataSetModel.h"
 #include "shell/GenelDM.h"
-#include "shell/Icons.h"
+#include "sqleditor/EditorIcons.h"
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
 #include "sqleditor/FindDialog.h"
@@ -134,11 +134,21 @@ QDockWidget *newDock(QMainWindow *window, const QString &title, const char *name
     return dock;
 }
 
-void placeDock(QMainWindow *window, QDockWidget *dock, QWidget *content, Qt::DockWidgetArea area)
+void placeDock(QMainWindow *window, QDockWidget *dock, QWidget *content, Qt::DockWidgetArea area, int size)
 {
     dock->setWidget(content);
     window->addDockWidget(area, dock);
     dock->hide();
+    // A hidden panel has no size to keep: it gets a sensible one the first time it is shown,
+    // and whatever the user makes of it after that.
+    const Qt::Orientation across = area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal;
+    auto sized = std::make_shared<bool>(false);
+    QObject::connect(dock, &QDockWidget::visibilityChanged, window, [window, dock, size, across, sized](bool visible) {
+        if (!visible || *sized)
+            return;
+        *sized = true;
+        window->resizeDocks({dock}, {size}, across);
+    });
 }
 
 QString sqlFileFilter()
@@ -153,7 +163,7 @@ TSQLEditorFrm::TSQLEditorFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSQLEditor"));
     setWindowTitle(kWindowName);
-    setWindowIcon(ThemeIcon(QStringLiteral("accessories-text-editor")));
+    setWindowIcon(EditorIcon(QStringLiteral("accessories-text-editor")));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcSQLEditor"));
@@ -194,7 +204,7 @@ void TSQLEditorFrm::createActions()
 {
     auto add = [this](const char *name, const QString &caption, const QString &icon, const QKeySequence &key,
                    auto slot) {
-        auto *a = new QAction(ThemeIcon(icon), caption, this);
+        auto *a = new QAction(EditorIcon(icon), caption, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(caption);
         if (!key.isEmpty()) {
@@ -324,6 +334,7 @@ void TSQLEditorFrm::createToolBars()
         {"btnExecute", "btnStop", "", "btnCommit", "btnRollback", "", "btnExplainPlan", "", "btnPriorSQL",
             "btnNextSQL"});
     sql->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBarBreak(); // the editing commands and the panels on a row of their own
     bar("EditBar", QStringLiteral("Edit"),
         {"btnUndo", "btnRedo", "", "btnCut", "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "", "btnAlignLeft",
             "btnAlignCenter", "btnAlignRight", "", "btnIndent", "btnUnIndent", "", "btnFindText", "btnReplace"});
@@ -365,11 +376,11 @@ void TSQLEditorFrm::createObjectPalette()
     userLabel->setBuddy(m_paletteUser);
     auto *tools = new QToolBar(panel);
     tools->setIconSize(QSize(16, 16));
-    QAction *refresh = tools->addAction(ThemeIcon(QStringLiteral("view-refresh")), QString());
+    QAction *refresh = tools->addAction(EditorIcon(QStringLiteral("view-refresh")), QString());
     refresh->setObjectName(QStringLiteral("btnRefreshObjects"));
     refresh->setToolTip(QStringLiteral("Refresh Object List"));
     connect(refresh, &QAction::triggered, this, &TSQLEditorFrm::RefreshObjectPalette);
-    m_showColumns = tools->addAction(ThemeIcon(QStringLiteral("view-list-details")), QString());
+    m_showColumns = tools->addAction(EditorIcon(QStringLiteral("view-list-details")), QString());
     m_showColumns->setObjectName(QStringLiteral("btnShowColumns"));
     m_showColumns->setToolTip(QStringLiteral("Show/Hide Columns"));
     m_showColumns->setCheckable(true);
@@ -411,7 +422,7 @@ void TSQLEditorFrm::createObjectPalette()
     layout->addLayout(userRow);
     layout->addWidget(tools);
     layout->addWidget(split, 1);
-    placeDock(this, m_dockPalette, panel, Qt::LeftDockWidgetArea);
+    placeDock(this, m_dockPalette, panel, Qt::LeftDockWidgetArea, 240);
 }
 
 void TSQLEditorFrm::createRecallList()
@@ -421,7 +432,7 @@ void TSQLEditorFrm::createRecallList()
     auto *tools = new QToolBar(panel);
     tools->setIconSize(QSize(16, 16));
     auto tool = [this, tools](const char *name, const QString &caption, const QString &icon, auto slot) {
-        QAction *a = tools->addAction(ThemeIcon(icon), QString());
+        QAction *a = tools->addAction(EditorIcon(icon), QString());
         a->setObjectName(QLatin1String(name));
         a->setToolTip(caption);
         connect(a, &QAction::triggered, this, slot);
@@ -448,7 +459,7 @@ void TSQLEditorFrm::createRecallList()
     tool("btnRecallNext", QStringLiteral("Next"), QStringLiteral("go-next"), [this] { recallMove(1); });
     tool("btnRecallLast", QStringLiteral("Last"), QStringLiteral("go-last"), [this] { recallMove(2); });
     tools->addSeparator();
-    m_recallCurrentAll = tools->addAction(ThemeIcon(QStringLiteral("network-server")), QString());
+    m_recallCurrentAll = tools->addAction(EditorIcon(QStringLiteral("network-server")), QString());
     m_recallCurrentAll->setObjectName(QStringLiteral("btnRecallCurrentAll"));
     m_recallCurrentAll->setToolTip(QStringLiteral("Current/All SQL"));
     m_recallCurrentAll->setCheckable(true);
@@ -496,7 +507,7 @@ void TSQLEditorFrm::createRecallList()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(tools);
     layout->addWidget(tabs, 1);
-    placeDock(this, m_dockRecall, panel, Qt::RightDockWidgetArea);
+    placeDock(this, m_dockRecall, panel, Qt::RightDockWidgetArea, 320);
 }
 
 void TSQLEditorFrm::createOutputList()
@@ -509,7 +520,7 @@ void TSQLEditorFrm::createOutputList()
     m_output->setRootIsDecorated(false);
     m_output->header()->resizeSection(0, 160);
     m_output->header()->resizeSection(1, 80);
-    placeDock(this, m_dockOutput, m_output, Qt::BottomDockWidgetArea);
+    placeDock(this, m_dockOutput, m_output, Qt::BottomDockWidgetArea, 120);
 
     // The panels are reached from a toolbar of their own.
     QToolBar *view = addToolBar(QStringLiteral("View"));
@@ -733,6 +744,7 @@ void TSQLEditorFrm::SetModified(bool modified)
     if (QTextEdit *e = ActiveEditor())
         e->document()->setModified(modified);
     m_panels[2]->setText(modified ? QStringLiteral("Modified") : QString());
+    m_panels[1]->setPixmap(modified ? EditorIcon(QStringLiteral("document-save")).pixmap(16, 16) : QPixmap());
     Command(QStringLiteral("btnSaveQuery"))->setEnabled(modified);
 }
 
@@ -831,7 +843,6 @@ void TSQLEditorFrm::EditorChange()
         return;
     SelectionChange();
     SetModified(e->document()->isModified());
-    m_panels[1]->setText(e->document()->isModified() ? QStringLiteral("*") : QString());
     Command(QStringLiteral("btnUndo"))->setEnabled(e->document()->isUndoAvailable());
     Command(QStringLiteral("btnRedo"))->setEnabled(e->document()->isRedoAvailable());
 }
@@ -1134,7 +1145,7 @@ void TSQLEditorFrm::RefreshObjectPalette()
     };
     for (const TKind &kind : kinds) {
         auto *root = new QTreeWidgetItem(m_objectTree, {QLatin1String(kind.Caption)});
-        root->setIcon(0, ThemeIcon(QStringLiteral("folder")));
+        root->setIcon(0, EditorIcon(QStringLiteral("folder")));
         root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
         std::unique_ptr<OraQuery> rows = openPaletteQuery(kind.Sql);
         if (!rows)
@@ -1149,7 +1160,7 @@ void TSQLEditorFrm::RefreshObjectPalette()
             rows->fetchAll();
             for (rows->first(); !rows->eof(); rows->next()) {
                 auto *item = new QTreeWidgetItem(root, {rows->text(QLatin1String(kind.Field))});
-                item->setIcon(0, ThemeIcon(kind.Caption[0] == 'T' ? QStringLiteral("x-office-spreadsheet")
+                item->setIcon(0, EditorIcon(kind.Caption[0] == 'T' ? QStringLiteral("x-office-spreadsheet")
                                                                    : QStringLiteral("document-preview")));
             }
         } catch (const DataSetError &e) {

@@ -4,6 +4,7 @@
 #include "SQLEditorTestSupport.h"
 
 #include "dbaccess/DBQuery.h"
+#include "shell/Icons.h"
 #include "shell/OraBarConn.h"
 #include "sqleditor/DBMSOutputPanel.h"
 #include "sqleditor/HistoryModel.h"
@@ -334,6 +335,8 @@ namespace {
 TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
 {
     const QString out = qEnvironmentVariable("VELMORA_GRAB_DIR");
+    if (!out.isEmpty())
+        SetupIconTheme(); // as the program does at start
     QMdiSubWindow *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget());
     ASSERT_NE(frame, nullptr);
     mainFrm->resize(1280, 800);
