@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,7 @@ qint64 readRows(TResultGridModel &m, int from, int to)
 
 double g_firstMs = 0;
 double g_scrollMs = 0;
+double g_scrollCpuMs = 0;
 double g_bytesPerRow = 0;
 long g_peakKb = 0;
 
@@ -122,6 +124,7 @@ void BM_ScrollToEnd(benchmark::State &state)
     auto session = connectScott();
     for (auto _ : state) {
         const long before = statusKb("VmRSS:");
+        const std::clock_t cpu = std::clock();
         QElapsedTimer t;
         t.start();
         TOpened o = openInGrid(session.get());
@@ -133,6 +136,7 @@ void BM_ScrollToEnd(benchmark::State &state)
             read = m.rowCount();
         }
         g_scrollMs = t.nsecsElapsed() / 1e6;
+        g_scrollCpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         const long after = statusKb("VmRSS:");
         g_peakKb = statusKb("VmHWM:");
         if (m.rowCount() != kRows)
@@ -142,6 +146,20 @@ void BM_ScrollToEnd(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same scroll without reading the cells: how much of it is fetching and how much is the
+// text the grid shows.
+void BM_FetchOnly(benchmark::State &state)
+{
+    auto session = connectScott();
+    for (auto _ : state) {
+        TOpened o = openInGrid(session.get());
+        while (o.Model->canFetchMore(QModelIndex()))
+            o.Model->fetchMore(QModelIndex());
+        benchmark::DoNotOptimize(o.Model->rowCount());
+    }
+}
+BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Milliseconds the sqlite3 shell takes to print the query's rows to /dev/null.
 double sqliteShellMs(const QString &sql)
@@ -190,7 +208,8 @@ int main(int argc, char **argv)
     std::printf("\nResult grid over %d rows x 5 columns (LOCAL) beside the sqlite3 shell on the same file:\n", kRows);
     std::printf("  first 500 rows shown : velmora %8.1f ms   sqlite3 shell %8.1f ms  (target < 100 ms)\n", g_firstMs,
         shellFirst);
-    std::printf("  scroll to last row   : velmora %8.1f ms   sqlite3 shell %8.1f ms\n", g_scrollMs, shellAll);
+    std::printf("  scroll to last row   : velmora %8.1f ms   sqlite3 shell %8.1f ms  (velmora CPU %.1f ms, every cell read)\n",
+        g_scrollMs, shellAll, g_scrollCpuMs);
     std::printf("  peak memory          : velmora %8.1f MB   result kept %.0f bytes per row\n", g_peakKb / 1024.0,
         g_bytesPerRow);
     return 0;

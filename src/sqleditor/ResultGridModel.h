@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
 #include "platform/DataSet.h"
 
 class TResultGridModel : public QAbstractTableModel
@@ -41,7 +43,19 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
+    // A date format model reduced once to its parts, for the formats made only of the common
+    // elements; the rest go through the full formatter cell by cell.
+    struct TDatePart
+    {
+        enum Kind { Literal, Year4, Year2, Month, MonthAbbrev, Day, Hour24, Hour12, Minute, Second } kind;
+        QString text;
+    };
+    bool compileDateFormat(const QString &format);
+    QString formatDate(const QDateTime &value) const;
+
     QPointer<DataSet> m_dataSet;
+    std::vector<TDatePart> m_dateParts;
+    bool m_dateCompiled = false;
     QString m_dateFormat;
     int m_rows = 0;
     int m_columns = 0;

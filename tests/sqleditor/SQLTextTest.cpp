@@ -2,9 +2,12 @@
 // filled from PLAN_TABLE rows and shown as a tree.
 #include "common/TestSupport.h"
 #include "platform/RecordTable.h"
+#include "engine/SqlFunctions.h"
 #include "sqleditor/PlanTable.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLHighlighter.h"
 
+#include <QDateTime>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -144,6 +147,42 @@ TEST(PlanTableTest, StatementTexts)
         QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = 'SCOTT42' into PLAN_TABLE FOR select * from emp"));
     EXPECT_EQ(PlanRowsSQL(QStringLiteral("O'K")),
         QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = 'O''K' ORDER BY ID,POSITION "));
+}
+
+// The grid shows dates as the server's formatter would, whichever road a format takes.
+TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("D"), FieldType::DateTime);
+    t.open();
+    const QDateTime dates[] = {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), QDateTime(QDate(2000, 1, 1), QTime(12, 5, 9)),
+        QDateTime(QDate(987, 7, 4), QTime(1, 2, 3))};
+    for (const QDateTime &d : dates)
+        t.appendRecord({d});
+    const char *const formats[] = {"DD-MON-RR", "YYYY-MM-DD HH24:MI:SS", "DD.MM.YYYY", "MM/DD/YY HH:MI",
+        "RRRR/MON/DD", "Day DD Month YYYY", "DD-MON-YYYY HH24:MI:SS AM"};
+    TResultGridModel m;
+    for (const char *format : formats) {
+        m.SetDataSet(&t, QLatin1String(format));
+        for (int r = 0; r < t.recordCount(); ++r)
+            EXPECT_EQ(m.CellText(r, 0), engine::formatDate(dates[r], QLatin1String(format), engine::SessionEnv()))
+                << format << " " << dates[r].toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("N"), FieldType::Float);
+    t.open();
+    const double values[] = {0, 7, -42, 1250, 0.004, -0.5, 1234567.89, 1e20};
+    for (double v : values)
+        t.appendRecord({v});
+    TResultGridModel m;
+    m.SetDataSet(&t);
+    for (int r = 0; r < t.recordCount(); ++r)
+        EXPECT_EQ(m.CellText(r, 0), engine::formatNumber(values[r], QString(), engine::SessionEnv())) << values[r];
 }
 
 } // namespace
