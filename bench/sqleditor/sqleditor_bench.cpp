@@ -59,9 +59,11 @@ void buildTable()
     auto s = connectScott();
     s->executeStatement(QStringLiteral("create table big_rows (id number, grp number, name varchar2(30), "
                                        "label varchar2(60), created date)"));
-    s->executeStatement(QStringLiteral(
-        "insert into big_rows select level, mod(level, 97), 'NAME' || level, 'a label of row number ' || level, "
-        "to_date('2020-01-01', 'YYYY-MM-DD') + mod(level, 1000) from dual connect by level <= ")
+    s->executeStatement(
+        QStringLiteral(
+            "insert into big_rows select level, mod(level, 97), 'NAME' || level, 'a label of row number ' || "
+            "level, "
+            "to_date('2020-01-01', 'YYYY-MM-DD') + mod(level, 1000) from dual connect by level <= ")
         + QString::number(kRows));
     s->commit();
 }
@@ -178,9 +180,11 @@ double sqliteShellMs(const QString &sql)
 QString sqliteTableName()
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), g_file,
-        QStringLiteral("select name from sqlite_master where type = 'table' and upper(name) like '%BIG_ROWS' "
-                       "order by length(name) limit 1")});
+    p.start(QStringLiteral("sqlite3"),
+        {QStringLiteral("-readonly"), g_file,
+            QStringLiteral(
+                "select name from sqlite_master where type = 'table' and upper(name) like '%BIG_ROWS' "
+                "order by length(name) limit 1")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -205,12 +209,14 @@ int main(int argc, char **argv)
     const QString sql = QStringLiteral("select * from \"%1\"").arg(table);
     const double shellFirst = sqliteShellMs(sql + QStringLiteral(" limit 500"));
     const double shellAll = sqliteShellMs(sql);
-    std::printf("\nResult grid over %d rows x 5 columns (LOCAL) beside the sqlite3 shell on the same file:\n", kRows);
-    std::printf("  first 500 rows shown : velmora %8.1f ms   sqlite3 shell %8.1f ms  (target < 100 ms)\n", g_firstMs,
-        shellFirst);
-    std::printf("  scroll to last row   : velmora %8.1f ms   sqlite3 shell %8.1f ms  (velmora CPU %.1f ms, every cell read)\n",
+    std::printf(
+        "\nResult grid over %d rows x 5 columns (LOCAL) beside the sqlite3 shell on the same file:\n", kRows);
+    std::printf("  first 500 rows shown : velmora %8.1f ms   sqlite3 shell %8.1f ms  (target < 100 ms)\n",
+        g_firstMs, shellFirst);
+    std::printf("  scroll to last row   : velmora %8.1f ms   sqlite3 shell %8.1f ms  (velmora CPU %.1f ms, "
+                "every cell read)\n",
         g_scrollMs, shellAll, g_scrollCpuMs);
-    std::printf("  peak memory          : velmora %8.1f MB   result kept %.0f bytes per row\n", g_peakKb / 1024.0,
-        g_bytesPerRow);
+    std::printf("  peak memory          : velmora %8.1f MB   result kept %.0f bytes per row\n",
+        g_peakKb / 1024.0, g_bytesPerRow);
     return 0;
 }

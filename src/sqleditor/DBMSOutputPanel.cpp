@@ -109,7 +109,8 @@ void TDBMSOutputPanel::SetOutputOn(bool on)
         m_onOff->setChecked(on); // comes back here through toggled
         return;
     }
-    m_onOff->setIcon(EditorIcon(on ? QStringLiteral("media-playback-stop") : QStringLiteral("media-playback-start")));
+    m_onOff->setIcon(
+        EditorIcon(on ? QStringLiteral("media-playback-stop") : QStringLiteral("media-playback-start")));
     if (m_run)
         m_run(on ? EnableSQL(m_bufferSize) : DisableSQL());
     // The timer follows the button even when the call failed: the error was shown already.
@@ -190,10 +191,9 @@ void TDBMSOutputPanel::SetBufferSizeClick()
 
 void TDBMSOutputPanel::SaveToFileClick()
 {
-    const QString file = m_askFile
-        ? m_askFile(this)
-        : QFileDialog::getSaveFileName(this, QStringLiteral("Save To File"), QString(),
-              QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    const QString file = m_askFile ? m_askFile(this)
+                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Save To File"),
+                                       QString(), QStringLiteral("Text Files (*.txt);;All Files (*)"));
     if (file.isEmpty())
         return;
     QString error;

@@ -97,7 +97,8 @@ void CopyPlanRows(DataSet &source, RecordTable &t)
         t.setValue(QStringLiteral("CARDINALITY"), thousandsOf(source, "CARDINALITY"));
         t.setValue(QStringLiteral("BYTES"), thousandsOf(source, "BYTES"));
         t.setValue(QStringLiteral("COST"), thousandsOf(source, "COST"));
-        for (const char *f : {"OBJECT_NODE", "OTHER_TAG", "DISTRIBUTION", "PARTITION_START", "PARTITION_STOP"})
+        for (const char *f :
+            {"OBJECT_NODE", "OTHER_TAG", "DISTRIBUTION", "PARTITION_START", "PARTITION_STOP"})
             t.setValue(QLatin1String(f), textOf(source, f));
         t.setValue(QStringLiteral("STEP_NAME"), step.left(100));
         t.post();

@@ -142,8 +142,8 @@ bool TResultGridModel::compileDateFormat(const QString &format)
 
 QString TResultGridModel::formatDate(const QDateTime &value) const
 {
-    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT",
-        "NOV", "DEC"};
+    static const char *const months[]
+        = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
@@ -154,16 +154,36 @@ QString TResultGridModel::formatDate(const QDateTime &value) const
     };
     for (const TDatePart &p : m_dateParts) {
         switch (p.kind) {
-        case TDatePart::Literal: out += p.text; break;
-        case TDatePart::Year4: out += QString::number(d.year()).rightJustified(4, QLatin1Char('0')); break;
-        case TDatePart::Year2: two(d.year() % 100); break;
-        case TDatePart::Month: two(d.month()); break;
-        case TDatePart::MonthAbbrev: out += QLatin1String(months[d.month() - 1]); break;
-        case TDatePart::Day: two(d.day()); break;
-        case TDatePart::Hour24: two(t.hour()); break;
-        case TDatePart::Hour12: two(t.hour() % 12 == 0 ? 12 : t.hour() % 12); break;
-        case TDatePart::Minute: two(t.minute()); break;
-        case TDatePart::Second: two(t.second()); break;
+        case TDatePart::Literal:
+            out += p.text;
+            break;
+        case TDatePart::Year4:
+            out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+            break;
+        case TDatePart::Year2:
+            two(d.year() % 100);
+            break;
+        case TDatePart::Month:
+            two(d.month());
+            break;
+        case TDatePart::MonthAbbrev:
+            out += QLatin1String(months[d.month() - 1]);
+            break;
+        case TDatePart::Day:
+            two(d.day());
+            break;
+        case TDatePart::Hour24:
+            two(t.hour());
+            break;
+        case TDatePart::Hour12:
+            two(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+            break;
+        case TDatePart::Minute:
+            two(t.minute());
+            break;
+        case TDatePart::Second:
+            two(t.second());
+            break;
         }
     }
     return out;
@@ -210,7 +230,8 @@ QVariant TResultGridModel::headerData(int section, Qt::Orientation orientation, 
 
 bool TResultGridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive() && !m_dataSet->allFetched();
+    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive()
+        && !m_dataSet->allFetched();
 }
 
 void TResultGridModel::fetchMore(const QModelIndex &parent)

@@ -14,22 +14,20 @@ const QSet<QString> &keywords()
 {
     static const QSet<QString> words = [] {
         const char *const list[] = {"ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUDIT",
-            "BEGIN", "BETWEEN", "BINARY_INTEGER", "BODY", "BOOLEAN", "BULK", "BY", "CASE", "CHAR",
-            "CHECK", "CLOSE", "CLUSTER", "COLLECT", "COLUMN", "COMMENT", "COMMIT", "COMPRESS",
-            "CONNECT", "CONSTANT", "CONSTRAINT", "CREATE", "CURRENT", "CURSOR", "DATE", "DECIMAL",
-            "DECLARE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "ELSIF", "END",
-            "EXCEPTION", "EXCLUSIVE", "EXECUTE", "EXISTS", "EXIT", "EXPLAIN", "FETCH", "FILE",
-            "FLOAT", "FOR", "FORALL", "FOREIGN", "FROM", "FUNCTION", "GOTO", "GRANT", "GROUP",
-            "HAVING", "IDENTIFIED", "IF", "IMMEDIATE", "IN", "INDEX", "INSERT", "INTEGER",
-            "INTERSECT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LEVEL", "LIKE", "LOCK", "LONG",
-            "LOOP", "MERGE", "MINUS", "MODE", "NOCOMPRESS", "NOT", "NOWAIT", "NULL", "NUMBER", "OF",
-            "ON", "OPEN", "OPTION", "OR", "ORDER", "OTHERS", "OUT", "OUTER", "PACKAGE", "PLAN",
-            "PRAGMA", "PRIMARY", "PRIOR", "PROCEDURE", "PUBLIC", "RAISE", "RAW", "RECORD",
-            "REFERENCES", "RENAME", "REPLACE", "RETURN", "RETURNING", "REVOKE", "RIGHT",
-            "ROLLBACK", "ROW", "ROWID", "ROWNUM", "ROWS", "ROWTYPE", "SAVEPOINT", "SELECT",
-            "SEQUENCE", "SET", "SHARE", "SIZE", "START", "SUBTYPE", "SYNONYM", "SYSDATE", "TABLE",
-            "THEN", "TO", "TRIGGER", "TRUNCATE", "TYPE", "UNION", "UNIQUE", "UPDATE", "USING",
-            "VALUES", "VARCHAR", "VARCHAR2", "VIEW", "WHEN", "WHERE", "WHILE", "WITH", "WORK"};
+            "BEGIN", "BETWEEN", "BINARY_INTEGER", "BODY", "BOOLEAN", "BULK", "BY", "CASE", "CHAR", "CHECK",
+            "CLOSE", "CLUSTER", "COLLECT", "COLUMN", "COMMENT", "COMMIT", "COMPRESS", "CONNECT", "CONSTANT",
+            "CONSTRAINT", "CREATE", "CURRENT", "CURSOR", "DATE", "DECIMAL", "DECLARE", "DEFAULT", "DELETE",
+            "DESC", "DISTINCT", "DROP", "ELSE", "ELSIF", "END", "EXCEPTION", "EXCLUSIVE", "EXECUTE", "EXISTS",
+            "EXIT", "EXPLAIN", "FETCH", "FILE", "FLOAT", "FOR", "FORALL", "FOREIGN", "FROM", "FUNCTION",
+            "GOTO", "GRANT", "GROUP", "HAVING", "IDENTIFIED", "IF", "IMMEDIATE", "IN", "INDEX", "INSERT",
+            "INTEGER", "INTERSECT", "INTO", "IS", "JOIN", "KEY", "LEFT", "LEVEL", "LIKE", "LOCK", "LONG",
+            "LOOP", "MERGE", "MINUS", "MODE", "NOCOMPRESS", "NOT", "NOWAIT", "NULL", "NUMBER", "OF", "ON",
+            "OPEN", "OPTION", "OR", "ORDER", "OTHERS", "OUT", "OUTER", "PACKAGE", "PLAN", "PRAGMA", "PRIMARY",
+            "PRIOR", "PROCEDURE", "PUBLIC", "RAISE", "RAW", "RECORD", "REFERENCES", "RENAME", "REPLACE",
+            "RETURN", "RETURNING", "REVOKE", "RIGHT", "ROLLBACK", "ROW", "ROWID", "ROWNUM", "ROWS", "ROWTYPE",
+            "SAVEPOINT", "SELECT", "SEQUENCE", "SET", "SHARE", "SIZE", "START", "SUBTYPE", "SYNONYM",
+            "SYSDATE", "TABLE", "THEN", "TO", "TRIGGER", "TRUNCATE", "TYPE", "UNION", "UNIQUE", "UPDATE",
+            "USING", "VALUES", "VARCHAR", "VARCHAR2", "VIEW", "WHEN", "WHERE", "WHILE", "WITH", "WORK"};
         QSet<QString> s;
         for (const char *w : list)
             s.insert(QLatin1String(w));
@@ -86,12 +84,18 @@ bool TSQLHighlighter::IsKeyword(const QString &word)
 QTextCharFormat TSQLHighlighter::FormatOf(TokenKind kind) const
 {
     switch (kind) {
-    case Keyword: return m_keyword;
-    case String: return m_string;
-    case QuotedName: return m_quotedName;
-    case Number: return m_number;
-    case Comment: return m_comment;
-    case Plain: break;
+    case Keyword:
+        return m_keyword;
+    case String:
+        return m_string;
+    case QuotedName:
+        return m_quotedName;
+    case Number:
+        return m_number;
+    case Comment:
+        return m_comment;
+    case Plain:
+        break;
     }
     return QTextCharFormat();
 }

@@ -5,10 +5,10 @@
 #include "dbaccess/DBQuery.h"
 #include "platform/FormSetup.h"
 #include "platform/oracle/OraSession.h"
-#include "sqleditor/EditorIcons.h"
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
 #include "sqleditor/DBMSOutputPanel.h"
+#include "sqleditor/EditorIcons.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "sqleditor/frmSQLEditor.h"
 
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
@@ -13,9 +14,9 @@
 #include "platform/oracle/OraSession.h"
 #include "shell/DataSetModel.h"
 #include "shell/GenelDM.h"
-#include "sqleditor/EditorIcons.h"
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
+#include "sqleditor/EditorIcons.h"
 #include "sqleditor/FindDialog.h"
 #include "sqleditor/frmSQLEditorFrame.h"
 
@@ -143,12 +144,13 @@ void placeDock(QMainWindow *window, QDockWidget *dock, QWidget *content, Qt::Doc
     // and whatever the user makes of it after that.
     const Qt::Orientation across = area == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal;
     auto sized = std::make_shared<bool>(false);
-    QObject::connect(dock, &QDockWidget::visibilityChanged, window, [window, dock, size, across, sized](bool visible) {
-        if (!visible || *sized)
-            return;
-        *sized = true;
-        window->resizeDocks({dock}, {size}, across);
-    });
+    QObject::connect(
+        dock, &QDockWidget::visibilityChanged, window, [window, dock, size, across, sized](bool visible) {
+            if (!visible || *sized)
+                return;
+            *sized = true;
+            window->resizeDocks({dock}, {size}, across);
+        });
 }
 
 QString sqlFileFilter()
@@ -215,28 +217,34 @@ void TSQLEditorFrm::createActions()
         addAction(a);
         return a;
     };
-    add("btnNewQuery", QStringLiteral("New Query"), QStringLiteral("document-new"), QKeySequence(), [this] { NewQuery(); });
-    add("btnOpenQuery", QStringLiteral("Open Query"), QStringLiteral("document-open"), QKeySequence(QStringLiteral("Ctrl+O")),
-        [this] { OpenQuery(); });
-    add("btnDeleteQuery", QStringLiteral("Delete Query"), QStringLiteral("window-close"), QKeySequence(), [this] { DeleteQuery(); });
-    add("btnSaveQuery", QStringLiteral("Save Query"), QStringLiteral("document-save"), QKeySequence(QStringLiteral("Ctrl+S")),
-        [this] { SaveQuery(true); });
-    add("btnPrint", QStringLiteral("Print"), QStringLiteral("document-print"), QKeySequence(), [this] { PrintClick(); });
-    add("btnExecute", QStringLiteral("Execute"), QStringLiteral("media-playback-start"), QKeySequence(Qt::Key_F9),
-        [this] { ExecuteClick(); });
-    add("btnStop", QStringLiteral("Stop"), QStringLiteral("media-playback-stop"), QKeySequence(), [this] { StopClick(); });
+    add("btnNewQuery", QStringLiteral("New Query"), QStringLiteral("document-new"), QKeySequence(),
+        [this] { NewQuery(); });
+    add("btnOpenQuery", QStringLiteral("Open Query"), QStringLiteral("document-open"),
+        QKeySequence(QStringLiteral("Ctrl+O")), [this] { OpenQuery(); });
+    add("btnDeleteQuery", QStringLiteral("Delete Query"), QStringLiteral("window-close"), QKeySequence(),
+        [this] { DeleteQuery(); });
+    add("btnSaveQuery", QStringLiteral("Save Query"), QStringLiteral("document-save"),
+        QKeySequence(QStringLiteral("Ctrl+S")), [this] { SaveQuery(true); });
+    add("btnPrint", QStringLiteral("Print"), QStringLiteral("document-print"), QKeySequence(),
+        [this] { PrintClick(); });
+    add("btnExecute", QStringLiteral("Execute"), QStringLiteral("media-playback-start"),
+        QKeySequence(Qt::Key_F9), [this] { ExecuteClick(); });
+    add("btnStop", QStringLiteral("Stop"), QStringLiteral("media-playback-stop"), QKeySequence(),
+        [this] { StopClick(); });
     add("btnCommit", QStringLiteral("Commit"), QStringLiteral("dialog-ok-apply"), QKeySequence(), [this] {
         if (TSQLEditorFrameFrm *p = ActivePage())
             p->CommitWork();
     });
-    add("btnRollback", QStringLiteral("Rollback"), QStringLiteral("edit-undo-history"), QKeySequence(), [this] {
-        if (TSQLEditorFrameFrm *p = ActivePage())
-            p->RollbackWork();
-    });
-    add("btnExplainPlan", QStringLiteral("Explain Plan"), QStringLiteral("view-list-tree"), QKeySequence(), [this] {
-        if (TSQLEditorFrameFrm *p = ActivePage())
-            p->ExplainPlan();
-    });
+    add("btnRollback", QStringLiteral("Rollback"), QStringLiteral("edit-undo-history"), QKeySequence(),
+        [this] {
+            if (TSQLEditorFrameFrm *p = ActivePage())
+                p->RollbackWork();
+        });
+    add("btnExplainPlan", QStringLiteral("Explain Plan"), QStringLiteral("view-list-tree"), QKeySequence(),
+        [this] {
+            if (TSQLEditorFrameFrm *p = ActivePage())
+                p->ExplainPlan();
+        });
     add("btnPriorSQL", QStringLiteral("Prior SQL"), QStringLiteral("go-previous"), QKeySequence(), [this] {
         if (TSQLEditorFrameFrm *p = ActivePage())
             p->HistoryPrior();
@@ -255,51 +263,59 @@ void TSQLEditorFrm::createActions()
         if (QTextEdit *e = ActiveEditor())
             e->redo();
     });
-    add("btnCut", QStringLiteral("Cut"), QStringLiteral("edit-cut"), QKeySequence(QStringLiteral("Ctrl+X")), [this] {
-        if (QTextEdit *e = ActiveEditor())
-            e->cut();
-    });
-    add("btnCopy", QStringLiteral("Copy"), QStringLiteral("edit-copy"), QKeySequence(QStringLiteral("Ctrl+C")), [this] {
-        // From the result grid when it has the focus, else from the editor.
-        TSQLEditorFrameFrm *p = ActivePage();
-        if (p && p->ResultGrid()->hasFocus())
-            p->CopyResultCells();
-        else if (QTextEdit *e = ActiveEditor())
-            e->copy();
-    });
-    add("btnPaste", QStringLiteral("Paste"), QStringLiteral("edit-paste"), QKeySequence(QStringLiteral("Ctrl+V")), [this] {
-        if (QTextEdit *e = ActiveEditor())
-            e->paste();
-    });
+    add("btnCut", QStringLiteral("Cut"), QStringLiteral("edit-cut"), QKeySequence(QStringLiteral("Ctrl+X")),
+        [this] {
+            if (QTextEdit *e = ActiveEditor())
+                e->cut();
+        });
+    add("btnCopy", QStringLiteral("Copy"), QStringLiteral("edit-copy"),
+        QKeySequence(QStringLiteral("Ctrl+C")), [this] {
+            // From the result grid when it has the focus, else from the editor.
+            TSQLEditorFrameFrm *p = ActivePage();
+            if (p && p->ResultGrid()->hasFocus())
+                p->CopyResultCells();
+            else if (QTextEdit *e = ActiveEditor())
+                e->copy();
+        });
+    add("btnPaste", QStringLiteral("Paste"), QStringLiteral("edit-paste"),
+        QKeySequence(QStringLiteral("Ctrl+V")), [this] {
+            if (QTextEdit *e = ActiveEditor())
+                e->paste();
+        });
     add("btnClear", QStringLiteral("Clear"), QStringLiteral("edit-delete"), QKeySequence(), [this] {
         if (QTextEdit *e = ActiveEditor())
             e->textCursor().removeSelectedText();
     });
-    add("btnSelectAll", QStringLiteral("Select All"), QStringLiteral("edit-select-all"), QKeySequence(), [this] {
-        if (QTextEdit *e = ActiveEditor())
-            e->selectAll();
-    });
-    QAction *left = add("btnAlignLeft", QStringLiteral("Align Left"), QStringLiteral("format-justify-left"), QKeySequence(),
-        [this](bool on) { setAlignment(on ? Qt::AlignLeft : Qt::AlignLeft); });
-    QAction *center = add("btnAlignCenter", QStringLiteral("Align Center"), QStringLiteral("format-justify-center"),
-        QKeySequence(), [this](bool on) { setAlignment(on ? Qt::AlignHCenter : Qt::AlignLeft); });
-    QAction *right = add("btnAlignRight", QStringLiteral("Align Right"), QStringLiteral("format-justify-right"),
-        QKeySequence(), [this](bool on) { setAlignment(on ? Qt::AlignRight : Qt::AlignLeft); });
+    add("btnSelectAll", QStringLiteral("Select All"), QStringLiteral("edit-select-all"), QKeySequence(),
+        [this] {
+            if (QTextEdit *e = ActiveEditor())
+                e->selectAll();
+        });
+    QAction *left = add("btnAlignLeft", QStringLiteral("Align Left"), QStringLiteral("format-justify-left"),
+        QKeySequence(), [this](bool on) { setAlignment(on ? Qt::AlignLeft : Qt::AlignLeft); });
+    QAction *center
+        = add("btnAlignCenter", QStringLiteral("Align Center"), QStringLiteral("format-justify-center"),
+            QKeySequence(), [this](bool on) { setAlignment(on ? Qt::AlignHCenter : Qt::AlignLeft); });
+    QAction *right
+        = add("btnAlignRight", QStringLiteral("Align Right"), QStringLiteral("format-justify-right"),
+            QKeySequence(), [this](bool on) { setAlignment(on ? Qt::AlignRight : Qt::AlignLeft); });
     for (QAction *a : {left, center, right})
         a->setCheckable(true);
     left->setChecked(true);
-    add("btnIndent", QStringLiteral("Indent"), QStringLiteral("format-indent-more"), QKeySequence(), [this] { IndentClick(true); });
+    add("btnIndent", QStringLiteral("Indent"), QStringLiteral("format-indent-more"), QKeySequence(),
+        [this] { IndentClick(true); });
     add("btnUnIndent", QStringLiteral("UnIndent"), QStringLiteral("format-indent-less"), QKeySequence(),
         [this] { IndentClick(false); });
-    add("btnFindText", QStringLiteral("Find Text"), QStringLiteral("edit-find"), QKeySequence(QStringLiteral("Ctrl+F")),
-        [this] { openFindDialog(false); });
-    add("btnReplace", QStringLiteral("Replace"), QStringLiteral("edit-find-replace"), QKeySequence(QStringLiteral("Ctrl+R")),
-        [this] { openFindDialog(true); });
+    add("btnFindText", QStringLiteral("Find Text"), QStringLiteral("edit-find"),
+        QKeySequence(QStringLiteral("Ctrl+F")), [this] { openFindDialog(false); });
+    add("btnReplace", QStringLiteral("Replace"), QStringLiteral("edit-find-replace"),
+        QKeySequence(QStringLiteral("Ctrl+R")), [this] { openFindDialog(true); });
 
     m_editorMenu = new QMenu(this);
     m_editorMenu->setObjectName(QStringLiteral("pmEditor"));
-    for (const char *name : {"btnExecute", "btnExplainPlan", "", "btnUndo", "btnRedo", "", "btnCut", "btnCopy",
-             "btnPaste", "btnClear", "btnSelectAll", "", "btnIndent", "btnUnIndent", "", "btnFindText", "btnReplace"}) {
+    for (const char *name :
+        {"btnExecute", "btnExplainPlan", "", "btnUndo", "btnRedo", "", "btnCut", "btnCopy", "btnPaste",
+            "btnClear", "btnSelectAll", "", "btnIndent", "btnUnIndent", "", "btnFindText", "btnReplace"}) {
         if (*name)
             m_editorMenu->addAction(Command(QLatin1String(name)));
         else
@@ -311,22 +327,24 @@ void TSQLEditorFrm::createActions()
 
 void TSQLEditorFrm::createToolBars()
 {
-    auto bar = [this](const char *name, const QString &caption, std::initializer_list<const char *> commands) {
-        auto *b = addToolBar(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setIconSize(QSize(16, 16));
-        for (const char *c : commands) {
-            if (*c)
-                b->addAction(Command(QLatin1String(c)));
-            else
-                b->addSeparator();
-        }
-        return b;
-    };
+    auto bar
+        = [this](const char *name, const QString &caption, std::initializer_list<const char *> commands) {
+              auto *b = addToolBar(caption);
+              b->setObjectName(QLatin1String(name));
+              b->setIconSize(QSize(16, 16));
+              for (const char *c : commands) {
+                  if (*c)
+                      b->addAction(Command(QLatin1String(c)));
+                  else
+                      b->addSeparator();
+              }
+              return b;
+          };
     QToolBar *file = bar("FileBar", QStringLiteral("File"),
         {"btnNewQuery", "btnOpenQuery", "btnSaveQuery", "btnDeleteQuery", "", "btnPrint"});
     // Open's drop-down lists the files opened lately.
-    if (auto *open = qobject_cast<QToolButton *>(file->widgetForAction(Command(QStringLiteral("btnOpenQuery"))))) {
+    if (auto *open
+        = qobject_cast<QToolButton *>(file->widgetForAction(Command(QStringLiteral("btnOpenQuery"))))) {
         open->setMenu(m_recentMenu);
         open->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -336,8 +354,9 @@ void TSQLEditorFrm::createToolBars()
     sql->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBarBreak(); // the editing commands and the panels on a row of their own
     bar("EditBar", QStringLiteral("Edit"),
-        {"btnUndo", "btnRedo", "", "btnCut", "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "", "btnAlignLeft",
-            "btnAlignCenter", "btnAlignRight", "", "btnIndent", "btnUnIndent", "", "btnFindText", "btnReplace"});
+        {"btnUndo", "btnRedo", "", "btnCut", "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "",
+            "btnAlignLeft", "btnAlignCenter", "btnAlignRight", "", "btnIndent", "btnUnIndent", "",
+            "btnFindText", "btnReplace"});
 }
 
 void TSQLEditorFrm::createStatusBar()
@@ -450,12 +469,14 @@ void TSQLEditorFrm::createRecallList()
         if (!file.isEmpty() && dmGenel && !dmGenel->LoadHistory(file, &error))
             ShowError(error);
     });
-    tool("btnRecallLoad", QStringLiteral("Load in SQL Editor"), QStringLiteral("go-up"), [this] { RecallLoadInEditor(); });
+    tool("btnRecallLoad", QStringLiteral("Load in SQL Editor"), QStringLiteral("go-up"),
+        [this] { RecallLoadInEditor(); });
     tool("btnRecallDelete", QStringLiteral("Delete in SQL Recall List"), QStringLiteral("edit-delete"),
         [this] { RecallDelete(); });
     tools->addSeparator();
     tool("btnRecallFirst", QStringLiteral("First"), QStringLiteral("go-first"), [this] { recallMove(-2); });
-    tool("btnRecallPrior", QStringLiteral("Prior"), QStringLiteral("go-previous"), [this] { recallMove(-1); });
+    tool(
+        "btnRecallPrior", QStringLiteral("Prior"), QStringLiteral("go-previous"), [this] { recallMove(-1); });
     tool("btnRecallNext", QStringLiteral("Next"), QStringLiteral("go-next"), [this] { recallMove(1); });
     tool("btnRecallLast", QStringLiteral("Last"), QStringLiteral("go-last"), [this] { recallMove(2); });
     tools->addSeparator();
@@ -471,7 +492,8 @@ void TSQLEditorFrm::createRecallList()
     m_recallFilter->setObjectName(QStringLiteral("edtRecallFilter"));
     m_recallFilter->setToolTip(QStringLiteral("Filter in SQLS"));
     tools->addWidget(m_recallFilter);
-    connect(m_recallFilter, &QLineEdit::returnPressed, this, [this] { RecallFilter(m_recallFilter->text()); });
+    connect(
+        m_recallFilter, &QLineEdit::returnPressed, this, [this] { RecallFilter(m_recallFilter->text()); });
 
     auto *tabs = new QTabWidget(panel);
     tabs->setObjectName(QStringLiteral("pcRecall"));
@@ -487,7 +509,8 @@ void TSQLEditorFrm::createRecallList()
     m_recallGrid->horizontalHeader()->setStretchLastSection(true);
     m_recallModel = new TDataSetModel(this);
     m_recallModel->SetColumns({{QStringLiteral("LAST_EXEC"), QStringLiteral("Last Exec")},
-        {QStringLiteral("CONNECTION"), QStringLiteral("Connection")}, {QStringLiteral("SQL"), QStringLiteral("SQL")}});
+        {QStringLiteral("CONNECTION"), QStringLiteral("Connection")},
+        {QStringLiteral("SQL"), QStringLiteral("SQL")}});
     auto *order = new TRecallOrder(this);
     m_recallSorted = order;
     order->setSourceModel(m_recallModel);
@@ -516,7 +539,8 @@ void TSQLEditorFrm::createOutputList()
     m_output = new QTreeWidget(m_dockOutput);
     m_output->setObjectName(QStringLiteral("lvOutput"));
     m_output->setColumnCount(3);
-    m_output->setHeaderLabels({QStringLiteral("Connection"), QStringLiteral("Time"), QStringLiteral("Description")});
+    m_output->setHeaderLabels(
+        {QStringLiteral("Connection"), QStringLiteral("Time"), QStringLiteral("Description")});
     m_output->setRootIsDecorated(false);
     m_output->header()->resizeSection(0, 160);
     m_output->header()->resizeSection(1, 80);
@@ -636,7 +660,8 @@ void TSQLEditorFrm::wirePage(TSQLEditorFrameFrm *page)
     connect(page, &TSQLEditorFrameFrm::captionChanged, this, [this, page](const QString &caption) {
         const int i = m_pages->indexOf(page);
         if (i >= 0) {
-            m_pages->setTabText(i, QFileInfo(caption).fileName().isEmpty() ? caption : QFileInfo(caption).fileName());
+            m_pages->setTabText(
+                i, QFileInfo(caption).fileName().isEmpty() ? caption : QFileInfo(caption).fileName());
             m_pages->setTabToolTip(i, caption);
         }
     });
@@ -700,7 +725,8 @@ QString TSQLEditorFrm::askFile(bool save, const QString &start)
 {
     if (m_fileDialog)
         return m_fileDialog(this, save, start);
-    QFileDialog dialog(this, save ? QStringLiteral("Save As") : QStringLiteral("Open"), start, sqlFileFilter());
+    QFileDialog dialog(
+        this, save ? QStringLiteral("Save As") : QStringLiteral("Open"), start, sqlFileFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("SQL"));
@@ -754,7 +780,8 @@ void TSQLEditorFrm::pageChanged()
     if (!page)
         return;
     EditorChange();
-    Command(QStringLiteral("btnExecute"))->setEnabled(!page->Running() && !page->SQLEditor()->toPlainText().isEmpty());
+    Command(QStringLiteral("btnExecute"))
+        ->setEnabled(!page->Running() && !page->SQLEditor()->toPlainText().isEmpty());
     Command(QStringLiteral("btnStop"))->setEnabled(page->Running());
 }
 
@@ -787,7 +814,8 @@ void TSQLEditorFrm::progressStep()
     m_progress->setValue(v);
 }
 
-void TSQLEditorFrm::ShowRowInfo(int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3)
+void TSQLEditorFrm::ShowRowInfo(
+    int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3)
 {
     if (count <= 0)
         m_panels[3]->setText(panel3);
@@ -854,7 +882,8 @@ void TSQLEditorFrm::SelectionChange()
         return;
     QTextEdit *e = page->SQLEditor();
     const QTextCursor c = e->textCursor();
-    m_panels[0]->setText(QString::asprintf("Line: %3d   Col: %3d", c.blockNumber() + 1, c.positionInBlock() + 1));
+    m_panels[0]->setText(
+        QString::asprintf("Line: %3d   Col: %3d", c.blockNumber() + 1, c.positionInBlock() + 1));
     const bool selected = c.hasSelection();
     Command(QStringLiteral("btnCopy"))->setEnabled(selected);
     Command(QStringLiteral("btnCut"))->setEnabled(selected);
@@ -984,7 +1013,8 @@ void TSQLEditorFrm::openFindDialog(bool replace)
     m_findDialog->FindEdit()->selectAll();
 }
 
-bool TSQLEditorFrm::FindNext(const QString &text, bool matchCase, bool wholeWord, bool fromSelectionEnd, bool quiet)
+bool TSQLEditorFrm::FindNext(
+    const QString &text, bool matchCase, bool wholeWord, bool fromSelectionEnd, bool quiet)
 {
     QTextEdit *e = ActiveEditor();
     if (!e || text.isEmpty())
@@ -1002,24 +1032,28 @@ bool TSQLEditorFrm::FindNext(const QString &text, bool matchCase, bool wholeWord
     QApplication::restoreOverrideCursor();
     if (found.isNull()) {
         if (!quiet)
-            ShowInformation(QStringLiteral("The search text is not found."));
+            ShowInformation(TranslateString(
+                QStringLiteral("strSearchTextNotFound"), QStringLiteral("The search text is not found.")));
         return false;
     }
     e->setTextCursor(found);
     // Keep the found text in sight: a dialog over it moves above or below the caret.
     if (m_findDialog && m_findDialog->isVisible()) {
-        const QRect caret(e->viewport()->mapToGlobal(e->cursorRect(found).topLeft()), e->cursorRect(found).size());
+        const QRect caret(
+            e->viewport()->mapToGlobal(e->cursorRect(found).topLeft()), e->cursorRect(found).size());
         if (m_findDialog->frameGeometry().intersects(caret)) {
             const QScreen *screen = e->screen();
             const int half = screen ? screen->geometry().center().y() : 0;
-            const int top = caret.top() < half ? caret.bottom() + 40 : caret.top() - 20 - m_findDialog->height();
+            const int top
+                = caret.top() < half ? caret.bottom() + 40 : caret.top() - 20 - m_findDialog->height();
             m_findDialog->move(m_findDialog->x(), top);
         }
     }
     return true;
 }
 
-int TSQLEditorFrm::ReplaceText(const QString &text, const QString &replacement, bool matchCase, bool wholeWord, bool all)
+int TSQLEditorFrm::ReplaceText(
+    const QString &text, const QString &replacement, bool matchCase, bool wholeWord, bool all)
 {
     QTextEdit *e = ActiveEditor();
     if (!e || text.isEmpty())
@@ -1046,8 +1080,11 @@ int TSQLEditorFrm::ReplaceText(const QString &text, const QString &replacement, 
         QTextCursor back = e->textCursor();
         back.setPosition(qMin(caret, e->document()->characterCount() - 1));
         e->setTextCursor(back);
-        ShowInformation(count > 0 ? QString::asprintf("Replaced %d occurances.", count)
-                                  : QStringLiteral("The search text is not found."));
+        ShowInformation(count > 0 ? TranslateString(QStringLiteral("strReplacedOccurances"),
+                            QStringLiteral("Replaced %d occurances."))
+                                        .replace(QLatin1String("%d"), QString::number(count))
+                                  : TranslateString(QStringLiteral("strSearchTextNotFound"),
+                                      QStringLiteral("The search text is not found.")));
     }
     return count;
 }
@@ -1058,7 +1095,8 @@ void TSQLEditorFrm::ConnectedTimeTick()
     if (!m_mainForm || m_mainForm->MdiArea()->activeSubWindow() != frame() || !frame())
         return;
     const int s = m_connectedSeconds;
-    m_mainForm->ShowStatus(QString::asprintf("Connected: %.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60), 1);
+    m_mainForm->ShowStatus(
+        QString::asprintf("Connected: %.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60), 1);
 }
 
 // ================================================================ recent files
@@ -1136,10 +1174,12 @@ void TSQLEditorFrm::RefreshObjectPalette()
         const char *Field;
     };
     const TKind kinds[] = {
-        {"Tables", QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
+        {"Tables",
+            QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by table_name"),
             "TABLE_NAME"},
-        {"Views", QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
+        {"Views",
+            QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by view_name"),
             "VIEW_NAME"},
     };
@@ -1160,8 +1200,9 @@ void TSQLEditorFrm::RefreshObjectPalette()
             rows->fetchAll();
             for (rows->first(); !rows->eof(); rows->next()) {
                 auto *item = new QTreeWidgetItem(root, {rows->text(QLatin1String(kind.Field))});
-                item->setIcon(0, EditorIcon(kind.Caption[0] == 'T' ? QStringLiteral("x-office-spreadsheet")
-                                                                   : QStringLiteral("document-preview")));
+                item->setIcon(0,
+                    EditorIcon(kind.Caption[0] == 'T' ? QStringLiteral("x-office-spreadsheet")
+                                                      : QStringLiteral("document-preview")));
             }
         } catch (const DataSetError &e) {
             ShowError(e.message());
@@ -1180,14 +1221,16 @@ void TSQLEditorFrm::ShowObjectColumns(QTreeWidgetItem *item)
         return;
     m_columnList->clear();
     const QString owner = m_paletteUser->currentText().trimmed().toUpper();
-    const QString sql = QStringLiteral("select COLUMN_NAME, DATA_TYPE from sys.all_tab_columns where owner = ")
+    const QString sql
+        = QStringLiteral("select COLUMN_NAME, DATA_TYPE from sys.all_tab_columns where owner = ")
         + QuoteLiteral(owner) + QStringLiteral(" and table_name = ") + QuoteLiteral(item->text(0))
         + QStringLiteral(" order by column_id");
     std::unique_ptr<OraQuery> rows = openPaletteQuery(sql);
     if (!rows)
         return;
     for (rows->first(); !rows->eof(); rows->next())
-        new QTreeWidgetItem(m_columnList, {rows->text(QStringLiteral("COLUMN_NAME")), rows->text(QStringLiteral("DATA_TYPE"))});
+        new QTreeWidgetItem(m_columnList,
+            {rows->text(QStringLiteral("COLUMN_NAME")), rows->text(QStringLiteral("DATA_TYPE"))});
 }
 
 // ================================================================ SQL recall list
@@ -1196,9 +1239,9 @@ void TSQLEditorFrm::RecallCurrentAllClick(bool currentOnly)
 {
     if (!dmGenel)
         return;
-    m_recallFollowsButton = true;
     try {
-        dmGenel->FilterHistory(currentOnly ? QStringLiteral("CONNECTION = ") + QuoteLiteral(ConnectionText()) : QString());
+        dmGenel->FilterHistory(
+            currentOnly ? QStringLiteral("CONNECTION = ") + QuoteLiteral(ConnectionText()) : QString());
     } catch (const DataSetError &e) {
         ShowError(e.message());
     }
@@ -1209,8 +1252,9 @@ void TSQLEditorFrm::RecallFilter(const QString &text)
     if (!dmGenel)
         return;
     try {
-        dmGenel->FilterHistory(text.isEmpty() ? QString()
-                                              : QStringLiteral("SQL = ") + QuoteLiteral(QLatin1Char('*') + text + QLatin1Char('*')));
+        dmGenel->FilterHistory(text.isEmpty()
+                ? QString()
+                : QStringLiteral("SQL = ") + QuoteLiteral(QLatin1Char('*') + text + QLatin1Char('*')));
     } catch (const DataSetError &e) {
         ShowError(e.message());
     }
@@ -1250,7 +1294,9 @@ void TSQLEditorFrm::RecallLoadInEditor()
     if (!e || !current.isValid() || !dmGenel)
         return;
     RecordTable *t = dmGenel->tSQLRecall();
-    const QString sql = t->rowValue(m_recallSorted->mapToSource(current).row(), t->fieldIndex(QStringLiteral("SQL"))).toString();
+    const QString sql
+        = t->rowValue(m_recallSorted->mapToSource(current).row(), t->fieldIndex(QStringLiteral("SQL")))
+              .toString();
     QTextCursor c(e->document());
     c.movePosition(QTextCursor::End);
     if (!e->toPlainText().isEmpty())

@@ -88,8 +88,10 @@ public:
     void PrintClick();
     bool PrintToPdf(const QString &fileName);
     void IndentClick(bool indent);
-    bool FindNext(const QString &text, bool matchCase, bool wholeWord, bool fromSelectionEnd, bool quiet = false);
-    int ReplaceText(const QString &text, const QString &replacement, bool matchCase, bool wholeWord, bool all);
+    bool FindNext(
+        const QString &text, bool matchCase, bool wholeWord, bool fromSelectionEnd, bool quiet = false);
+    int ReplaceText(
+        const QString &text, const QString &replacement, bool matchCase, bool wholeWord, bool all);
     void ConnectedTimeTick();
 
     // Object palette
@@ -151,7 +153,6 @@ private:
     QString m_server;
     QString m_userName;
     int m_connectedSeconds = 0;
-    bool m_recallFollowsButton = false;
     bool m_closing = false;
     QStringList m_recentFiles;
     MessageBoxFn m_messageBox;

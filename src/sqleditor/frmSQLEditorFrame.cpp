@@ -5,6 +5,7 @@
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraError.h"
@@ -48,7 +49,8 @@ QTableView *newGrid(QWidget *parent, const char *name)
     grid->setAlternatingRowColors(true);
     grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setDefaultSectionSize(grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);
+    grid->horizontalHeader()->setDefaultSectionSize(
+        grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);
     return grid;
 }
 
@@ -119,9 +121,10 @@ void TSQLEditorFrameFrm::buildControls()
     m_planTree->setObjectName(QStringLiteral("treeListExplain"));
     m_planTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_planTree->setColumnCount(5);
-    m_planTree->setHeaderLabels({QStringLiteral("STEP NAME"), QStringLiteral("POSITION"), QStringLiteral("COST"),
-        QStringLiteral("CARDINALITY"), QStringLiteral("BYTES")});
-    m_planTree->header()->setDefaultSectionSize(m_planTree->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 8);
+    m_planTree->setHeaderLabels({QStringLiteral("STEP NAME"), QStringLiteral("POSITION"),
+        QStringLiteral("COST"), QStringLiteral("CARDINALITY"), QStringLiteral("BYTES")});
+    m_planTree->header()->setDefaultSectionSize(
+        m_planTree->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 8);
     m_pc->addTab(m_planTree, QStringLiteral("Explain Plan"));
 
     // DBMS Output
@@ -177,7 +180,8 @@ void TSQLEditorFrameFrm::buildControls()
             if (row >= 0 && row != m_history->currentRow())
                 m_history->setCurrentRow(row);
         });
-    connect(m_historyGrid, &QAbstractItemView::doubleClicked, this, &TSQLEditorFrameFrm::historyDoubleClicked);
+    connect(
+        m_historyGrid, &QAbstractItemView::doubleClicked, this, &TSQLEditorFrameFrm::historyDoubleClicked);
 
     auto popup = [this](QWidget *from) {
         return [this, from](const QPoint &pos) {
@@ -407,7 +411,8 @@ void TSQLEditorFrameFrm::CommitWork()
     // Only a commit that went through says so: a failed one has shown its error.
     if (RunStatement(TTarget::None, false, QStringLiteral("COMMIT")) == 1 && m_editorWindow)
         m_editorWindow->ShowRowInfo(0, 0, false,
-            QStringLiteral("Commit executed at ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            TranslateString(QStringLiteral("strCommitExecuted"), QStringLiteral("Commit executed at "))
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             QString());
 }
 
@@ -415,7 +420,8 @@ void TSQLEditorFrameFrm::RollbackWork()
 {
     if (RunStatement(TTarget::None, false, QStringLiteral("ROLLBACK")) == 1 && m_editorWindow)
         m_editorWindow->ShowRowInfo(0, 0, false,
-            QStringLiteral("Rollback executed at ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            TranslateString(QStringLiteral("strRollbackExecuted"), QStringLiteral("Rollback executed at "))
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             QString());
 }
 
@@ -492,9 +498,10 @@ bool TSQLEditorFrameFrm::CanClose()
 {
     if (!m_editor->document()->isModified() || !m_editorWindow)
         return true;
-    const QMessageBox::StandardButton answer = m_editorWindow->AskQuestion(
-        QStringLiteral("Do you want to save the changes you made to ") + QLatin1Char('"') + m_caption
-        + QLatin1Char('"') + QLatin1Char('?'));
+    const QMessageBox::StandardButton answer
+        = m_editorWindow->AskQuestion(TranslateString(QStringLiteral("strSaveChanges"),
+                                          QStringLiteral("Do you want to save the changes you made to "))
+            + QLatin1Char('"') + m_caption + QLatin1Char('"') + QLatin1Char('?'));
     if (answer == QMessageBox::Yes)
         return m_editorWindow->SavePage(this, false);
     return answer == QMessageBox::No;
@@ -529,8 +536,8 @@ void TSQLEditorFrameFrm::showHistoryRow()
         m_sqlResult->clear();
         return;
     }
-    m_sqlResult->setPlainText(
-        m_history->text(QStringLiteral("SQL_RESULT")) + QLatin1Char('\n') + m_history->text(QStringLiteral("SQL")));
+    m_sqlResult->setPlainText(m_history->text(QStringLiteral("SQL_RESULT")) + QLatin1Char('\n')
+        + m_history->text(QStringLiteral("SQL")));
     const int viewRow = m_historyModel->ViewRow(m_history->currentRow());
     if (viewRow >= 0 && m_historyGrid->currentIndex().row() != viewRow) {
         const QSignalBlocker quiet(m_historyGrid->selectionModel());

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "common/TestSupport.h"
-#include "shell/ShellTestSupport.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/GenelDM.h"
 #include "shell/LoginParams.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
 #include "sqleditor/SQLEditorCommands.h"
 #include "sqleditor/frmSQLEditor.h"
@@ -58,7 +58,8 @@ protected:
         mainFrm = std::make_unique<TMainFrm>();
         InstallSQLEditorCommands(mainFrm.get());
         mainFrm->SetConfirmFunction([](QWidget *, const QString &) { return true; });
-        mainFrm->SetLoginFunction([](QWidget *) { return localLogin(QStringLiteral("SCOTT"), QStringLiteral("TIGER")); });
+        mainFrm->SetLoginFunction(
+            [](QWidget *) { return localLogin(QStringLiteral("SCOTT"), QStringLiteral("TIGER")); });
         mainFrm->ConnectClick();
         ASSERT_NE(mainFrm->ActiveConnection(), nullptr);
     }

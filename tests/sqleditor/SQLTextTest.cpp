@@ -1,8 +1,8 @@
 // The widget-free parts of the SQL editor: the highlighter's token colours, and the plan table
 // filled from PLAN_TABLE rows and shown as a tree.
 #include "common/TestSupport.h"
-#include "platform/RecordTable.h"
 #include "engine/SqlFunctions.h"
+#include "platform/RecordTable.h"
 #include "sqleditor/PlanTable.h"
 #include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLHighlighter.h"
@@ -29,8 +29,8 @@ QString colours(const QString &text)
     {
         TSQLHighlighter::TokenKind Kind;
         char Letter;
-    } kinds[] = {{TSQLHighlighter::Keyword, 'k'}, {TSQLHighlighter::String, 's'}, {TSQLHighlighter::QuotedName, 'q'},
-        {TSQLHighlighter::Number, 'n'}, {TSQLHighlighter::Comment, 'c'}};
+    } kinds[] = {{TSQLHighlighter::Keyword, 'k'}, {TSQLHighlighter::String, 's'},
+        {TSQLHighlighter::QuotedName, 'q'}, {TSQLHighlighter::Number, 'n'}, {TSQLHighlighter::Comment, 'c'}};
     QStringList lines;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QString line(b.length() - 1, QLatin1Char('.'));
@@ -83,12 +83,12 @@ void planTableRows(RecordTable &t)
     t.addFieldDef(QStringLiteral("CARDINALITY"), FieldType::Float);
     t.addFieldDef(QStringLiteral("BYTES"), FieldType::Float);
     t.open();
-    t.appendRecord({0, QVariant(), 5, QStringLiteral("SELECT STATEMENT"), QVariant(), QStringLiteral("ALL_ROWS"),
-        QVariant(), QVariant(), 5.0, 14.0, 532.0});
-    t.appendRecord({1, 0, 1, QStringLiteral("HASH JOIN"), QVariant(), QVariant(), QVariant(), QVariant(), 4.0, 14.0,
-        532.0});
-    t.appendRecord({2, 1, 1, QStringLiteral("TABLE ACCESS"), QStringLiteral("FULL"), QStringLiteral("ANALYZED"),
-        QStringLiteral("SCOTT"), QStringLiteral("DEPT"), 2.0, 4.0, QVariant()});
+    t.appendRecord({0, QVariant(), 5, QStringLiteral("SELECT STATEMENT"), QVariant(),
+        QStringLiteral("ALL_ROWS"), QVariant(), QVariant(), 5.0, 14.0, 532.0});
+    t.appendRecord({1, 0, 1, QStringLiteral("HASH JOIN"), QVariant(), QVariant(), QVariant(), QVariant(), 4.0,
+        14.0, 532.0});
+    t.appendRecord({2, 1, 1, QStringLiteral("TABLE ACCESS"), QStringLiteral("FULL"),
+        QStringLiteral("ANALYZED"), QStringLiteral("SCOTT"), QStringLiteral("DEPT"), 2.0, 4.0, QVariant()});
     t.appendRecord({3, 1, 2, QStringLiteral("TABLE ACCESS"), QStringLiteral("FULL"), QVariant(),
         QStringLiteral("SCOTT"), QStringLiteral("EMP"), 2.0, 14000.0, 1250.0});
 }
@@ -155,9 +155,9 @@ TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
     RecordTable t;
     t.addFieldDef(QStringLiteral("D"), FieldType::DateTime);
     t.open();
-    const QDateTime dates[] = {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)),
-        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), QDateTime(QDate(2000, 1, 1), QTime(12, 5, 9)),
-        QDateTime(QDate(987, 7, 4), QTime(1, 2, 3))};
+    const QDateTime dates[]
+        = {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
+            QDateTime(QDate(2000, 1, 1), QTime(12, 5, 9)), QDateTime(QDate(987, 7, 4), QTime(1, 2, 3))};
     for (const QDateTime &d : dates)
         t.appendRecord({d});
     const char *const formats[] = {"DD-MON-RR", "YYYY-MM-DD HH24:MI:SS", "DD.MM.YYYY", "MM/DD/YY HH:MI",
@@ -166,7 +166,8 @@ TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
     for (const char *format : formats) {
         m.SetDataSet(&t, QLatin1String(format));
         for (int r = 0; r < t.recordCount(); ++r)
-            EXPECT_EQ(m.CellText(r, 0), engine::formatDate(dates[r], QLatin1String(format), engine::SessionEnv()))
+            EXPECT_EQ(
+                m.CellText(r, 0), engine::formatDate(dates[r], QLatin1String(format), engine::SessionEnv()))
                 << format << " " << dates[r].toString(Qt::ISODate).toStdString();
     }
 }
@@ -182,7 +183,8 @@ TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)
     TResultGridModel m;
     m.SetDataSet(&t);
     for (int r = 0; r < t.recordCount(); ++r)
-        EXPECT_EQ(m.CellText(r, 0), engine::formatNumber(values[r], QString(), engine::SessionEnv())) << values[r];
+        EXPECT_EQ(m.CellText(r, 0), engine::formatNumber(values[r], QString(), engine::SessionEnv()))
+            << values[r];
 }
 
 } // namespace

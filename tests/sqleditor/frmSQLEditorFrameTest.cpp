@@ -11,8 +11,8 @@
 #include "sqleditor/ResultGridModel.h"
 
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QDockWidget>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -119,12 +119,14 @@ TEST_F(PageTest, AFailingStatementRecordsStatus3WithTheOracleTextAndAnOutputLine
     QTreeWidgetItem *line = editor->OutputList()->topLevelItem(outputBefore);
     EXPECT_EQ(line->text(0), server() + QStringLiteral(" / SCOTT"));
     EXPECT_EQ(line->text(2), messages[0].Text);
-    EXPECT_EQ(page->HistoryText()->toPlainText(), messages[0].Text + QStringLiteral("\nselect * from no_such_table"));
+    EXPECT_EQ(page->HistoryText()->toPlainText(),
+        messages[0].Text + QStringLiteral("\nselect * from no_such_table"));
 }
 
 TEST_F(PageTest, ThreeRunsAreListedNewestFirst)
 {
-    for (const char *sql : {"select 1 from dual", "select 2 from dual", "update emp set sal = sal where 1 = 0"}) {
+    for (const char *sql :
+        {"select 1 from dual", "select 2 from dual", "update emp set sal = sal where 1 = 0"}) {
         typeText(page, QLatin1String(sql));
         editor->ExecuteClick();
     }
@@ -133,7 +135,7 @@ TEST_F(PageTest, ThreeRunsAreListedNewestFirst)
     QStringList ids;
     for (int r = 0; r < 3; ++r)
         ids << grid->index(r, 0).data().toString();
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(ids, (QStringList {QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(grid->index(0, 7).data().toString(), QStringLiteral("update emp set sal = sal where 1 = 0"));
     EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
     EXPECT_EQ(grid->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Result"));
@@ -201,10 +203,11 @@ TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndRollsBackUncommittedWork)
     check->setParams(page->Session()->params());
     check->connect();
     const QString id = QStringLiteral("CHECK1");
-    check->executeStatement(QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = 'CHECK1' into PLAN_TABLE FOR select * from emp where deptno = 10"));
+    check->executeStatement(QStringLiteral(
+        "EXPLAIN PLAN SET STATEMENT_ID = 'CHECK1' into PLAN_TABLE FOR select * from emp where deptno = 10"));
     OraQuery raw(check.get());
-    raw.setSQL(QStringLiteral("select id, cost, cardinality, bytes from plan_table where statement_id = '") + id
-        + QStringLiteral("' order by id"));
+    raw.setSQL(QStringLiteral("select id, cost, cardinality, bytes from plan_table where statement_id = '")
+        + id + QStringLiteral("' order by id"));
     raw.open();
     raw.fetchAll();
     ASSERT_EQ(raw.recordCount(), plan->recordCount());
@@ -239,8 +242,9 @@ TEST_F(PageTest, ExplainPlanOfABadStatementShowsTheErrorAndAnEmptyPlan)
 
 TEST_F(PageTest, TheResultGridFetchesFiveHundredRowsAtATime)
 {
-    typeText(page, QStringLiteral("select level n, null empty_col, to_date('2024-03-05', 'YYYY-MM-DD') d "
-                                  "from dual connect by level <= 1234"));
+    typeText(page,
+        QStringLiteral("select level n, null empty_col, to_date('2024-03-05', 'YYYY-MM-DD') d "
+                       "from dual connect by level <= 1234"));
     editor->ExecuteClick();
     TResultGridModel *m = page->ResultModel();
     ASSERT_EQ(m->columnCount(), 3);
@@ -273,19 +277,21 @@ TEST_F(PageTest, DBMSOutputShowsTheLinesABlockPuts)
     out->SetOutputOn(true);
     EXPECT_TRUE(out->Timer()->isActive());
     EXPECT_EQ(out->Timer()->interval(), 2000);
-    typeText(page, QStringLiteral("begin\n  dbms_output.put_line('first');\n  dbms_output.put_line('second');\n"
-                                  "  dbms_output.put_line('third');\nend;"));
+    typeText(page,
+        QStringLiteral("begin\n  dbms_output.put_line('first');\n  dbms_output.put_line('second');\n"
+                       "  dbms_output.put_line('third');\nend;"));
     editor->ExecuteClick();
     ASSERT_TRUE(messages.empty()) << messages.front().Text.toStdString();
 
     // One line a tick, in order; an empty buffer adds nothing.
     EXPECT_TRUE(out->PollOnce());
-    EXPECT_EQ(out->Lines(), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(out->Lines(), QStringList {QStringLiteral("first")});
     EXPECT_EQ(page->ResultPages()->currentWidget(), out);
     EXPECT_TRUE(out->PollOnce());
     EXPECT_TRUE(out->PollOnce());
     EXPECT_FALSE(out->PollOnce());
-    EXPECT_EQ(out->Lines(), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(out->Lines(),
+        (QStringList {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
 
     const QString file = folder().filePath(QStringLiteral("output.txt"));
     ASSERT_TRUE(out->SaveToFile(file));
@@ -299,7 +305,8 @@ TEST_F(PageTest, DBMSOutputShowsTheLinesABlockPuts)
 
 TEST_F(PageTest, CopyingCellsGivesTabSeparatedTextWithHeadings)
 {
-    typeText(page, QStringLiteral("select empno, ename, comm from emp where empno in (7839, 7844) order by empno"));
+    typeText(page,
+        QStringLiteral("select empno, ename, comm from emp where empno in (7839, 7844) order by empno"));
     editor->ExecuteClick();
     TResultGridModel *m = page->ResultModel();
     ASSERT_EQ(m->rowCount(), 2);
@@ -310,7 +317,8 @@ TEST_F(PageTest, CopyingCellsGivesTabSeparatedTextWithHeadings)
     };
     const TCase cases[] = {
         {{{0, 1}}, "ENAME\nKING\n"},
-        {{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}, "EMPNO\tENAME\tCOMM\n7839\tKING\t\n7844\tTURNER\t0\n"},
+        {{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}},
+            "EMPNO\tENAME\tCOMM\n7839\tKING\t\n7844\tTURNER\t0\n"},
         {{{0, 0}, {1, 1}}, "EMPNO\tENAME\n7839\t\n\tTURNER\n"},
     };
     for (const TCase &c : cases) {
@@ -323,7 +331,8 @@ TEST_F(PageTest, CopyingCellsGivesTabSeparatedTextWithHeadings)
     // A tab, a line break or a quote inside a value keeps the cell whole.
     typeText(page, QStringLiteral("select 'a' || chr(9) || 'b' \"X\", 'say \"hi\"' y from dual"));
     editor->ExecuteClick();
-    EXPECT_EQ(m->CopyText({m->index(0, 0), m->index(0, 1)}), QStringLiteral("X\tY\n\"a\tb\"\t\"say \"\"hi\"\"\"\n"));
+    EXPECT_EQ(m->CopyText({m->index(0, 0), m->index(0, 1)}),
+        QStringLiteral("X\tY\n\"a\tb\"\t\"say \"\"hi\"\"\"\n"));
 }
 
 } // namespace
@@ -351,8 +360,9 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
         }
     };
 
-    typeText(page, QStringLiteral("select e.empno, e.ename, e.job, e.mgr, e.hiredate, e.sal, e.comm, d.dname\n"
-                                  "  from emp e, dept d\n where e.deptno = d.deptno\n order by e.empno"));
+    typeText(page,
+        QStringLiteral("select e.empno, e.ename, e.job, e.mgr, e.hiredate, e.sal, e.comm, d.dname\n"
+                       "  from emp e, dept d\n where e.deptno = d.deptno\n order by e.empno"));
     editor->ExecuteClick();
     EXPECT_EQ(page->ResultModel()->rowCount(), 14);
     grab("grab-sqleditor-result.png");
@@ -362,9 +372,10 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
     grab("grab-sqleditor-plan.png");
 
     page->DBMSOutput()->SetOutputOn(true);
-    typeText(page, QStringLiteral("begin\n  dbms_output.put_line('Payroll check of ' || user);\n"
-                                  "  dbms_output.put_line('Departments: 4, employees: 14');\n"
-                                  "  dbms_output.put_line('Done at ' || to_char(sysdate, 'YYYY-MM-DD'));\nend;"));
+    typeText(page,
+        QStringLiteral("begin\n  dbms_output.put_line('Payroll check of ' || user);\n"
+                       "  dbms_output.put_line('Departments: 4, employees: 14');\n"
+                       "  dbms_output.put_line('Done at ' || to_char(sysdate, 'YYYY-MM-DD'));\nend;"));
     editor->ExecuteClick();
     while (page->DBMSOutput()->PollOnce()) { }
     EXPECT_EQ(page->DBMSOutput()->Lines().size(), 3);

@@ -9,12 +9,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QDockWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -144,10 +144,8 @@ TEST_F(WindowTest, IndentAndUnindentTheSelectedLines)
         const char *Expected;
     };
     const TCase cases[] = {
-        {"a\nb\nc", 0, 3, true, " a\n b\nc"},
-        {"a\nb\nc", 0, 4, true, " a\n b\nc"},
-        {" a\n  b\nc", 0, 8, false, "a\n b\nc"},
-        {"select x from t", 7, 8, true, "select  x from t"},
+        {"a\nb\nc", 0, 3, true, " a\n b\nc"}, {"a\nb\nc", 0, 4, true, " a\n b\nc"},
+        {" a\n  b\nc", 0, 8, false, "a\n b\nc"}, {"select x from t", 7, 8, true, "select  x from t"},
         {"abc", 1, 1, true, "abc"}, // no selection: nothing happens
     };
     for (const TCase &c : cases) {
@@ -189,7 +187,8 @@ TEST_F(WindowTest, FindAndReplace)
 
     e->moveCursor(QTextCursor::Start);
     EXPECT_EQ(editor->ReplaceText(QStringLiteral("emp"), QStringLiteral("employees"), false, true, true), 3);
-    EXPECT_EQ(e->toPlainText(), QStringLiteral("select employees.ename from employees, empty where employees.x = 1"));
+    EXPECT_EQ(e->toPlainText(),
+        QStringLiteral("select employees.ename from employees, empty where employees.x = 1"));
     EXPECT_EQ(messages.back().Text, QStringLiteral("Replaced 3 occurances."));
     EXPECT_EQ(e->textCursor().position(), 0);
 
@@ -218,7 +217,8 @@ TEST_F(WindowTest, TheObjectPaletteListsTablesAndViewsByFilterAndTheirColumns)
     QTreeWidgetItem *tables = tree->topLevelItem(0);
     ASSERT_GE(tables->childCount(), 1);
     for (int i = 0; i < tables->childCount(); ++i)
-        EXPECT_TRUE(tables->child(i)->text(0).contains(QLatin1String("EMP"))) << tables->child(i)->text(0).toStdString();
+        EXPECT_TRUE(tables->child(i)->text(0).contains(QLatin1String("EMP")))
+            << tables->child(i)->text(0).toStdString();
     for (int i = 0; i < tree->topLevelItem(1)->childCount(); ++i)
         EXPECT_TRUE(tree->topLevelItem(1)->child(i)->text(0).contains(QLatin1String("EMP")));
 
@@ -259,12 +259,13 @@ TEST_F(WindowTest, TheRecallListFiltersByConnectionAndLoadsIntoTheEditor)
     editor->RecallCurrentAllClick(false);
     EXPECT_TRUE(shown().contains(QStringLiteral("select 'other' from dual")));
     editor->RecallFilter(QStringLiteral("other"));
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("select 'other' from dual")});
+    EXPECT_EQ(shown(), QStringList {QStringLiteral("select 'other' from dual")});
     editor->RecallFilter(QString());
 
     editor->RecallGrid()->setCurrentIndex(editor->RecallGrid()->model()->index(0, 0));
     editor->RecallLoadInEditor();
-    EXPECT_EQ(page->SQLEditor()->toPlainText(), QStringLiteral("select 'mine' from dual\nselect 'mine' from dual"));
+    EXPECT_EQ(
+        page->SQLEditor()->toPlainText(), QStringLiteral("select 'mine' from dual\nselect 'mine' from dual"));
 
     const int before = editor->RecallGrid()->model()->rowCount();
     editor->RecallDelete();
@@ -287,20 +288,22 @@ TEST_F(WindowTest, TheDBMSOutputWindowShowsWhatTheConnectionSessionPuts)
 
     out->SetOutputOn(true);
     EXPECT_TRUE(out->Timer()->isActive());
-    c->Session->executeStatement(QStringLiteral(
-        "begin dbms_output.put_line('one'); dbms_output.put_line('two'); dbms_output.put_line('three'); end;"));
+    c->Session->executeStatement(
+        QStringLiteral("begin dbms_output.put_line('one'); dbms_output.put_line('two'); "
+                       "dbms_output.put_line('three'); end;"));
     EXPECT_TRUE(out->PollOnce());
-    EXPECT_EQ(out->Lines(), QStringList{QStringLiteral("one")});
+    EXPECT_EQ(out->Lines(), QStringList {QStringLiteral("one")});
     EXPECT_TRUE(out->PollOnce());
     EXPECT_TRUE(out->PollOnce());
-    EXPECT_EQ(out->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    EXPECT_EQ(
+        out->Lines(), (QStringList {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
 
     // Closed with the frame's close button, the output stays enabled on the session.
     qobject_cast<QMdiSubWindow *>(w->parentWidget())->close();
     c->Session->executeStatement(QStringLiteral("begin dbms_output.put_line('still'); end;"));
     OraParams p;
-    p << OraParam{QStringLiteral("LINE"), QVariant(), FieldType::String, ParamDirection::Out, 32767}
-      << OraParam{QStringLiteral("STATUS"), QVariant(), FieldType::Float, ParamDirection::Out, 0};
+    p << OraParam {QStringLiteral("LINE"), QVariant(), FieldType::String, ParamDirection::Out, 32767}
+      << OraParam {QStringLiteral("STATUS"), QVariant(), FieldType::Float, ParamDirection::Out, 0};
     c->Session->executeStatement(TDBMSOutputPanel::GetLineSQL(), p);
     EXPECT_EQ(p[1].value.toString(), QStringLiteral("0"));
     EXPECT_EQ(p[0].value.toString(), QStringLiteral("still"));
