@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <future>
+#include <mutex>
+#include <thread>
+
 using namespace sqledtest;
 
 namespace {
@@ -307,6 +311,68 @@ TEST_F(WindowTest, TheDBMSOutputWindowShowsWhatTheConnectionSessionPuts)
     c->Session->executeStatement(TDBMSOutputPanel::GetLineSQL(), p);
     EXPECT_EQ(p[1].value.toString(), QStringLiteral("0"));
     EXPECT_EQ(p[0].value.toString(), QStringLiteral("still"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, APageWhoseSessionCannotConnectSaysWhyAndCloses)
+{
+    TSQLEditorFrm *editor = openEditor();
+    ASSERT_EQ(editor->PageCount(), 1);
+    TBarConnection *c = mainFrm->ActiveConnection();
+    ConnectParams good = c->Session->params();
+    ConnectParams bad = good;
+    bad.password = QStringLiteral("WRONG");
+    c->Session->setParams(bad);
+    EXPECT_EQ(editor->NewQuery(), nullptr);
+    c->Session->setParams(good);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.startsWith(QLatin1String("ORA-01017"))) << messages[0].Text.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor->PageCount(), 1);
+}
+
+TEST_F(WindowTest, ClosingTheWindowWhileAStatementRunsBreaksItOff)
+{
+    TSQLEditorFrm *editor = openEditor();
+    TSQLEditorFrameFrm *page = editor->ActivePage();
+    TBarConnection *c = mainFrm->ActiveConnection();
+    QPointer<TSQLEditorFrm> alive(editor);
+    typeText(page, QStringLiteral("select count(*) from dual connect by level <= 500000000"));
+    page->SQLEditor()->document()->setModified(false);
+    QTimer::singleShot(
+        50, mainFrm.get(), [editor] { qobject_cast<QMdiSubWindow *>(editor->parentWidget())->close(); });
+    editor->ExecuteClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(c->UseCount, 0);
+}
+
+TEST_F(WindowTest, PollingLeavesASessionBusyWithAStatementAlone)
+{
+    mainFrm->findChild<QAction *>(QStringLiteral("miDBMSOutput"))->trigger();
+    auto *w = mainFrm->findChild<TDBMSOutputFrm *>();
+    ASSERT_NE(w, nullptr);
+    w->Output()->SetOutputOn(true);
+    w->Session()->executeStatement(QStringLiteral("begin dbms_output.put_line('waiting'); end;"));
+
+    // A statement of another thread holds the session: the tick gives way instead of waiting.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread statement([&] {
+        std::lock_guard guard(w->Session()->lock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(w->Output()->PollOnce());
+    release.set_value();
+    statement.join();
+    EXPECT_TRUE(w->Output()->PollOnce());
+    EXPECT_EQ(w->Output()->Lines(), QStringList {QStringLiteral("waiting")});
+    w->btnCloseClick();
 }
 
 } // namespace
