@@ -486,12 +486,13 @@ void TSQLEditorFrm::createRecallList()
     m_recallCurrentAll->setCheckable(true);
     m_recallCurrentAll->setChecked(true);
     connect(m_recallCurrentAll, &QAction::triggered, this, &TSQLEditorFrm::RecallCurrentAllClick);
-    auto *filterLabel = new QLabel(QStringLiteral(" Filter in SQLS "), tools);
-    tools->addWidget(filterLabel);
-    m_recallFilter = new QLineEdit(tools);
+    // The filter on a row of its own: the dock is narrow and the toolbar would hide it.
+    auto *filterLabel = new QLabel(QStringLiteral("Filter in SQLS"), panel);
+    m_recallFilter = new QLineEdit(panel);
     m_recallFilter->setObjectName(QStringLiteral("edtRecallFilter"));
     m_recallFilter->setToolTip(QStringLiteral("Filter in SQLS"));
-    tools->addWidget(m_recallFilter);
+    m_recallFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(m_recallFilter);
     connect(
         m_recallFilter, &QLineEdit::returnPressed, this, [this] { RecallFilter(m_recallFilter->text()); });
 
@@ -529,6 +530,10 @@ void TSQLEditorFrm::createRecallList()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(tools);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_recallFilter, 1);
+    layout->addLayout(filterRow);
     layout->addWidget(tabs, 1);
     placeDock(this, m_dockRecall, panel, Qt::RightDockWidgetArea, 320);
 }

@@ -130,6 +130,9 @@ TEST_F(PageTest, ThreeRunsAreListedNewestFirst)
         typeText(page, QLatin1String(sql));
         editor->ExecuteClick();
     }
+    // Nothing but blanks runs nothing and records nothing.
+    typeText(page, QStringLiteral("  \n\t "));
+    editor->ExecuteClick();
     QAbstractItemModel *grid = page->HistoryGrid()->model();
     ASSERT_EQ(grid->rowCount(), 3);
     QStringList ids;
