@@ -1,13 +1,15 @@
 // velmora: the desktop program. Creates the main window, installs the message boxes of the
 // statement runners, creates the shared data module, and runs the message loop; the main window
-// starts the login once it is shown. "velmora A B" also opens the compare window on A and B.
-// Without a display it says so and points to velmora-cli.
+// starts the login once it is shown, and the SQL editor's commands are installed on it.
+// "velmora A B" also opens the compare window on A and B. Without a display it says so and
+// points to velmora-cli.
 #include "compare/frmDiffMain.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/ShellRunnerUi.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "sqleditor/SQLEditorCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +59,9 @@ int main(int argc, char **argv)
     };
     if (auto *command = frmMain.findChild<QAction *>(QStringLiteral("miVisualCompare")))
         QObject::connect(command, &QAction::triggered, &frmMain, [openCompare] { openCompare({}); });
+
+    // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
+    InstallSQLEditorCommands(&frmMain);
 
     // The screen's size first: without a window manager (a bare X server) a maximised window
     // would otherwise keep its default size.

@@ -1,0 +1,575 @@
+// The SQL editor page. RunStatement is the one road every statement of the page takes (the
+// user's text, COMMIT and ROLLBACK, the explain plan and the DBMS output calls): it starts a job
+// on the page's session, waits in a local event loop, and records the outcome in the result
+// grid, the window's status bar and Output list, and the page's and the shared history.
+#include "sqleditor/frmSQLEditorFrame.h"
+
+#include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
+#include "platform/FormSetup.h"
+#include "platform/RecordTable.h"
+#include "platform/oracle/OraError.h"
+#include "platform/oracle/OraSession.h"
+#include "shell/GenelDM.h"
+#include "shell/OraBarConn.h"
+#include "sqleditor/DBMSOutputPanel.h"
+#include "sqleditor/HistoryModel.h"
+#include "sqleditor/PlanTable.h"
+#include "sqleditor/ResultGridModel.h"
+#include "sqleditor/SQLHighlighter.h"
+#include "sqleditor/frmSQLEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kNoName = QStringLiteral("<No name>");
+
+QTableView *newGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setDefaultSectionSize(
+        grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);
+    return grid;
+}
+
+// The text of a selection with plain line breaks (a text cursor gives paragraph separators).
+QString plainSelection(const QTextEdit *edit)
+{
+    QString text = edit->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+TSQLEditorFrameFrm::TSQLEditorFrameFrm(TSQLEditorFrm *editorWindow, QWidget *parent)
+    : QWidget(parent)
+    , m_editorWindow(editorWindow)
+    , m_session(std::make_unique<OraSession>()) // made disconnected; InitPage connects it
+    , m_history(std::make_unique<RecordTable>())
+    , m_planTable(std::make_unique<RecordTable>())
+{
+    setObjectName(QStringLiteral("frmSQLEditorFrame"));
+    m_caption = kNoName;
+    buildControls();
+    defineHistory();
+    DefinePlanTable(*m_planTable);
+}
+
+TSQLEditorFrameFrm::~TSQLEditorFrameFrm()
+{
+    CancelRunning();
+    m_dbmsOutput->Timer()->stop();
+    m_resultModel->SetDataSet(nullptr);
+    m_historyModel->SetDataSet(nullptr);
+    m_result.reset();
+}
+
+void TSQLEditorFrameFrm::buildControls()
+{
+    m_editor = new QTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("SQLEditor"));
+    m_editor->setAcceptRichText(false);
+    m_editor->setLineWrapMode(QTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont mono(QStringLiteral("Monospace"), 10);
+    mono.setStyleHint(QFont::TypeWriter);
+    m_editor->setFont(mono);
+    m_editor->setTabStopDistance(m_editor->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_highlighter = new TSQLHighlighter(m_editor->document());
+
+    m_pc = new QTabWidget(this);
+    m_pc->setObjectName(QStringLiteral("pc"));
+    m_pc->setTabPosition(QTabWidget::South);
+    m_pc->setDocumentMode(true);
+
+    // Result
+    m_grid = newGrid(m_pc, "grdSQL");
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_resultModel = new TResultGridModel(this);
+    m_grid->setModel(m_resultModel);
+    m_grid->installEventFilter(this);
+    m_pc->addTab(m_grid, QStringLiteral("Result"));
+
+    // Explain Plan
+    m_planTree = new QTreeWidget(m_pc);
+    m_planTree->setObjectName(QStringLiteral("treeListExplain"));
+    m_planTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_planTree->setColumnCount(5);
+    m_planTree->setHeaderLabels({QStringLiteral("STEP NAME"), QStringLiteral("POSITION"),
+        QStringLiteral("COST"), QStringLiteral("CARDINALITY"), QStringLiteral("BYTES")});
+    m_planTree->header()->setDefaultSectionSize(
+        m_planTree->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 8);
+    m_pc->addTab(m_planTree, QStringLiteral("Explain Plan"));
+
+    // DBMS Output
+    m_dbmsOutput = new TDBMSOutputPanel(m_pc);
+    m_dbmsOutput->setObjectName(QStringLiteral("tsDBMSOutput"));
+    m_dbmsOutput->SetRunFunction([this](const QString &sql) { RunStatement(TTarget::None, false, sql); });
+    m_dbmsOutput->SetErrorFunction([this](const QString &text) {
+        if (m_editorWindow)
+            m_editorWindow->ShowError(text);
+    });
+    connect(m_dbmsOutput, &TDBMSOutputPanel::lineReceived, this,
+        [this] { m_pc->setCurrentWidget(m_dbmsOutput); });
+    m_pc->addTab(m_dbmsOutput, QStringLiteral("DBMS Output"));
+
+    // Query History
+    auto *historyPage = new QSplitter(Qt::Vertical, m_pc);
+    historyPage->setObjectName(QStringLiteral("tsQueryHistory"));
+    m_historyGrid = newGrid(historyPage, "GridIndex");
+    m_historyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_historyGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_historyModel = new THistoryModel(this);
+    m_historyGrid->setModel(m_historyModel);
+    m_sqlResult = new QTextEdit(historyPage);
+    m_sqlResult->setObjectName(QStringLiteral("redtSQLResult"));
+    m_sqlResult->setReadOnly(true);
+    m_sqlResult->setAcceptRichText(false);
+    m_sqlResult->setFont(mono);
+    m_sqlResult->setContextMenuPolicy(Qt::CustomContextMenu);
+    historyPage->addWidget(m_historyGrid);
+    historyPage->addWidget(m_sqlResult);
+    historyPage->setStretchFactor(0, 3);
+    historyPage->setStretchFactor(1, 1);
+    m_pc->addTab(historyPage, QStringLiteral("Query History"));
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->addWidget(m_editor);
+    m_splitter->addWidget(m_pc);
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 3);
+    m_splitter->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &TSQLEditorFrameFrm::showResultRow);
+    connect(m_resultModel, &QAbstractItemModel::rowsInserted, this, &TSQLEditorFrameFrm::showResultRow);
+    connect(m_historyGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            const int row = m_historyModel->DataSetRow(current.row());
+            if (row >= 0 && row != m_history->currentRow())
+                m_history->setCurrentRow(row);
+        });
+    connect(
+        m_historyGrid, &QAbstractItemView::doubleClicked, this, &TSQLEditorFrameFrm::historyDoubleClicked);
+
+    auto popup = [this](QWidget *from) {
+        return [this, from](const QPoint &pos) {
+            if (m_editorWindow)
+                m_editorWindow->PopupEditorMenu(from->mapToGlobal(pos));
+        };
+    };
+    connect(m_editor, &QWidget::customContextMenuRequested, this, popup(m_editor));
+    connect(m_sqlResult, &QWidget::customContextMenuRequested, this, popup(m_sqlResult));
+}
+
+void TSQLEditorFrameFrm::defineHistory()
+{
+    RecordTable &h = *m_history;
+    h.addFieldDef(QStringLiteral("HISTORY_ID"), FieldType::Integer);
+    h.addFieldDef(QStringLiteral("CONNECTION"), FieldType::String, 100);
+    h.addFieldDef(QStringLiteral("STATUS"), FieldType::Integer);
+    h.addFieldDef(QStringLiteral("START_TIME"), FieldType::Time);
+    h.addFieldDef(QStringLiteral("STOP_TIME"), FieldType::Time);
+    h.addFieldDef(QStringLiteral("EXECUTION_TIME"), FieldType::String, 30);
+    h.addFieldDef(QStringLiteral("ROWS_PROCESSED"), FieldType::Float);
+    h.addFieldDef(QStringLiteral("SQL"), FieldType::Memo);
+    h.addFieldDef(QStringLiteral("SQL_RESULT"), FieldType::Memo);
+    h.setIndexFieldNames(QStringLiteral("HISTORY_ID"));
+    h.open();
+    m_historyModel->SetDataSet(m_history.get());
+    // The text under the grid follows the current row and its data.
+    connect(m_history.get(), &DataSet::currentChanged, this, &TSQLEditorFrameFrm::showHistoryRow);
+    connect(m_history.get(), &DataSet::dataChanged, this, &TSQLEditorFrameFrm::showHistoryRow);
+}
+
+bool TSQLEditorFrameFrm::InitPage(TBarConnection *connection)
+{
+    PrepareForm(this);
+    m_pc->setCurrentIndex(0);
+    m_caption = kNoName;
+    m_lastExecutionTime.clear();
+    Q_EMIT captionChanged(m_caption);
+    if (!connection || !connection->Session) {
+        if (m_editorWindow)
+            m_editorWindow->ShowError(QStringLiteral("No connection"));
+        return false;
+    }
+    m_session->setParams(connection->Session->params());
+    m_session->setLoginPrompt(false);
+    try {
+        m_session->connect();
+    } catch (const OraError &e) {
+        if (m_editorWindow)
+            m_editorWindow->ShowError(e.message());
+        return false;
+    } catch (const std::exception &e) {
+        if (m_editorWindow)
+            m_editorWindow->ShowError(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    m_dbmsOutput->SetSession(m_session.get());
+    m_history->open();
+    m_planTable->open();
+    return true;
+}
+
+QString TSQLEditorFrameFrm::serverUser(const QString &separator) const
+{
+    return m_session->server() + separator + m_session->userName();
+}
+
+int TSQLEditorFrameFrm::DBMSOutputBufferSize() const
+{
+    return m_dbmsOutput->BufferSize();
+}
+
+void TSQLEditorFrameFrm::detachGrid()
+{
+    m_resultModel->SetDataSet(nullptr);
+    m_result.reset();
+}
+
+void TSQLEditorFrameFrm::ExecuteStatement()
+{
+    m_pc->setCurrentWidget(m_grid);
+    RunStatement(TTarget::Grid, true);
+}
+
+int TSQLEditorFrameFrm::RunStatement(
+    TTarget target, bool recordHistory, const QString &givenText, std::unique_ptr<OraQuery> *captured)
+{
+    if (m_runningJob)
+        return 0; // one statement at a time per page
+    if (target == TTarget::Grid)
+        detachGrid();
+    QString text = givenText;
+    if (text.isEmpty())
+        text = m_editor->textCursor().hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
+    if (text.trimmed().isEmpty())
+        return 0;
+
+    QPointer<TSQLEditorFrameFrm> self(this);
+    m_running = true;
+    if (m_editorWindow) {
+        m_editorWindow->SetRunning(true);
+        m_editorWindow->ShowRowInfo(0, 0, false, QString(), QString());
+    }
+
+    qint64 historyId = 0;
+    const QDateTime started = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    clock.start();
+    if (recordHistory) {
+        historyId = m_history->recordCount() + 1;
+        m_history->append();
+        m_history->setValue(QStringLiteral("HISTORY_ID"), historyId);
+        m_history->setValue(QStringLiteral("CONNECTION"), serverUser(QStringLiteral("/")).left(100));
+        m_history->setValue(QStringLiteral("STATUS"), 0);
+        m_history->setValue(QStringLiteral("START_TIME"), started.time());
+        m_history->setValue(QStringLiteral("SQL"), text);
+        m_history->setValue(QStringLiteral("SQL_RESULT"), QStringLiteral("RUNNING"));
+        m_history->post();
+    }
+
+    m_runningJob = StartDBQuery(text, m_session.get());
+    TDBQuery *job = m_runningJob.get();
+    {
+        QEventLoop loop;
+        connect(job, &TDBQuery::finished, &loop, &QEventLoop::quit);
+        if (job->Status() == 0) {
+            m_waitLoop = &loop;
+            loop.exec(QEventLoop::AllEvents);
+            if (self)
+                m_waitLoop = nullptr;
+        }
+    }
+    if (!self)
+        return 0; // the page went while the statement ran; its job went with it
+
+    const bool cancelled = !m_runningJob;
+    const QDateTime stopped = QDateTime::currentDateTime();
+    // Elapsed time from a monotonic clock: a statement that spans midnight would otherwise show
+    // the difference of two times of day.
+    const qint64 elapsed = clock.elapsed();
+    m_running = false;
+    if (m_editorWindow)
+        m_editorWindow->SetRunning(false);
+
+    auto recordOutcome = [&](int status, double rows, const QString &message) {
+        if (!recordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), historyId))
+            return;
+        m_history->edit();
+        m_history->setValue(QStringLiteral("STATUS"), status);
+        m_history->setValue(QStringLiteral("STOP_TIME"), stopped.time());
+        m_history->setValue(
+            QStringLiteral("EXECUTION_TIME"), QString(QString::number(elapsed) + QStringLiteral(" msecs")));
+        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), rows);
+        m_history->setValue(QStringLiteral("SQL_RESULT"), message);
+        m_history->post();
+        m_history->last();
+        if (dmGenel)
+            dmGenel->AddToHistory(text, serverUser(QStringLiteral(" / ")));
+    };
+
+    if (cancelled) {
+        recordOutcome(4, 0, QStringLiteral("CANCELLED"));
+        m_lastExecutionTime.clear();
+        return 4;
+    }
+
+    const TThreadResult r = job->Result();
+    double rows = 0;
+    if (r.Status != 2 && r.Status != 3) {
+        if (job->HasResultSet()) {
+            std::unique_ptr<OraQuery> rs = job->TakeResultSet();
+            rows = rs->recordCount();
+            if (target == TTarget::Grid) {
+                m_result = std::move(rs);
+                QString dateFormat;
+                try {
+                    dateFormat = m_session->driverRef()->dateFormat();
+                } catch (const std::exception &) {
+                    // shown in ISO form
+                }
+                m_resultModel->SetDataSet(m_result.get(), dateFormat);
+                fitColumns();
+            } else if (target == TTarget::Capture && captured) {
+                *captured = std::move(rs);
+            }
+        } else {
+            rows = double(job->RowsAffected());
+            if (m_editorWindow)
+                m_editorWindow->ShowRowInfo(0, 0, false, QString(),
+                    rows > 0 ? QStringLiteral("%1 rows affected").arg(qint64(rows), 3) : QString());
+        }
+    } else {
+        if (target == TTarget::Grid)
+            detachGrid();
+        if (m_editorWindow) {
+            m_editorWindow->ShowError(r.Message);
+            if (!self)
+                return r.Status;
+            m_editorWindow->AddOutput(r.Message);
+        }
+    }
+    recordOutcome(r.Status, rows, r.Message);
+    if (recordHistory && !m_history->isEmpty())
+        m_lastExecutionTime = m_history->text(QStringLiteral("EXECUTION_TIME"));
+    else if (recordHistory)
+        m_lastExecutionTime.clear();
+    m_runningJob.reset();
+    if (target == TTarget::Grid && m_result)
+        showResultRow(); // with the execution time just recorded
+    return r.Status;
+}
+
+void TSQLEditorFrameFrm::CancelRunning()
+{
+    if (!m_runningJob || m_runningJob->Status() != 0)
+        return;
+    m_runningJob->Cancel();
+    // Published after all (the statement ended as the break came): the outcome is dropped.
+    detachGrid();
+    m_runningJob.reset();
+    if (m_waitLoop)
+        m_waitLoop->quit();
+}
+
+void TSQLEditorFrameFrm::CommitWork()
+{
+    // Only a commit that went through says so: a failed one has shown its error.
+    if (RunStatement(TTarget::None, false, QStringLiteral("COMMIT")) == 1 && m_editorWindow)
+        m_editorWindow->ShowRowInfo(0, 0, false,
+            TranslateString(QStringLiteral("strCommitExecuted"), QStringLiteral("Commit executed at "))
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            QString());
+}
+
+void TSQLEditorFrameFrm::RollbackWork()
+{
+    if (RunStatement(TTarget::None, false, QStringLiteral("ROLLBACK")) == 1 && m_editorWindow)
+        m_editorWindow->ShowRowInfo(0, 0, false,
+            TranslateString(QStringLiteral("strRollbackExecuted"), QStringLiteral("Rollback executed at "))
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            QString());
+}
+
+void TSQLEditorFrameFrm::ExplainPlan()
+{
+    m_pc->setCurrentWidget(m_planTree);
+    m_planTable->clearRows();
+    m_planTree->clear();
+    if (m_editor->toPlainText().trimmed().isEmpty() || m_runningJob)
+        return;
+    const QString id = m_session->userName() + QString::number(QRandomGenerator::global()->bounded(10000000));
+    QString text = m_editor->textCursor().hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
+    // A statement typed the SQL*Plus way ends in a semicolon, which EXPLAIN PLAN does not take.
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+
+    QPointer<TSQLEditorFrameFrm> self(this);
+    if (RunStatement(TTarget::None, false, ExplainPlanSQL(id, text)) == 1 && self) {
+        std::unique_ptr<OraQuery> rows;
+        if (RunStatement(TTarget::Capture, false, PlanRowsSQL(id), &rows) == 1 && self && rows) {
+            try {
+                CopyPlanRows(*rows, *m_planTable);
+            } catch (const std::exception &e) {
+                if (m_editorWindow)
+                    m_editorWindow->ShowError(QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+    if (!self)
+        return;
+    // Takes the plan rows out of PLAN_TABLE again, and with them any uncommitted change of the page.
+    RunStatement(TTarget::None, false, QStringLiteral("ROLLBACK"));
+    if (!self)
+        return;
+    FillPlanTree(*m_planTable, m_planTree);
+    m_pc->setCurrentWidget(m_planTree);
+}
+
+bool TSQLEditorFrameFrm::HistoryAtFirst() const
+{
+    return m_history->isEmpty() || m_history->currentRow() <= 0;
+}
+
+bool TSQLEditorFrameFrm::HistoryPastLast() const
+{
+    return m_history->isEmpty() || m_history->eof();
+}
+
+void TSQLEditorFrameFrm::HistoryPrior()
+{
+    if (HistoryAtFirst())
+        return;
+    m_history->prior();
+    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+}
+
+void TSQLEditorFrameFrm::HistoryNext()
+{
+    if (HistoryPastLast())
+        return;
+    m_history->next();
+    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+}
+
+void TSQLEditorFrameFrm::SetFileName(const QString &name)
+{
+    m_fileName = name;
+    m_caption = name;
+    Q_EMIT captionChanged(m_caption);
+}
+
+bool TSQLEditorFrameFrm::CanClose()
+{
+    if (!m_editor->document()->isModified() || !m_editorWindow)
+        return true;
+    const QMessageBox::StandardButton answer
+        = m_editorWindow->AskQuestion(TranslateString(QStringLiteral("strSaveChanges"),
+                                          QStringLiteral("Do you want to save the changes you made to "))
+            + QLatin1Char('"') + m_caption + QLatin1Char('"') + QLatin1Char('?'));
+    if (answer == QMessageBox::Yes)
+        return m_editorWindow->SavePage(this, false);
+    return answer == QMessageBox::No;
+}
+
+// Each column as wide as its widest fetched text, but never so wide that one long text pushes
+// the others out of sight.
+void TSQLEditorFrameFrm::fitColumns()
+{
+    const int widest = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40;
+    for (int c = 0; c < m_resultModel->columnCount(); ++c) {
+        m_grid->resizeColumnToContents(c);
+        m_grid->setColumnWidth(c, qMin(m_grid->columnWidth(c), widest));
+    }
+}
+
+void TSQLEditorFrameFrm::showResultRow()
+{
+    if (!m_editorWindow)
+        return;
+    m_editorWindow->ShowRowInfo(0, 0, false, QString(), QString());
+    const int count = m_resultModel->rowCount();
+    if (!m_resultModel->GetDataSet() || count == 0)
+        return;
+    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 1;
+    m_editorWindow->ShowRowInfo(count, current, true, m_lastExecutionTime, QString());
+}
+
+void TSQLEditorFrameFrm::showHistoryRow()
+{
+    if (m_history->isEmpty()) {
+        m_sqlResult->clear();
+        return;
+    }
+    m_sqlResult->setPlainText(m_history->text(QStringLiteral("SQL_RESULT")) + QLatin1Char('\n')
+        + m_history->text(QStringLiteral("SQL")));
+    const int viewRow = m_historyModel->ViewRow(m_history->currentRow());
+    if (viewRow >= 0 && m_historyGrid->currentIndex().row() != viewRow) {
+        const QSignalBlocker quiet(m_historyGrid->selectionModel());
+        m_historyGrid->selectionModel()->setCurrentIndex(m_historyModel->index(viewRow, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void TSQLEditorFrameFrm::historyDoubleClicked(const QModelIndex &index)
+{
+    const int row = m_historyModel->DataSetRow(index.row());
+    if (row < 0)
+        return;
+    m_history->setCurrentRow(row);
+    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+}
+
+void TSQLEditorFrameFrm::CopyResultCells()
+{
+    const QString text = m_resultModel->CopyText(m_grid->selectionModel()->selectedIndexes());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+bool TSQLEditorFrameFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            CopyResultCells();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+// One page of an SQL editor window: the SQL text above, and below it the outcome of what the page
+// ran: the result grid, the execution plan, DBMS output and the page's own query history.
+// Each page has a session of its own, opened with the window connection's parameters, so each
+// page has its own transaction. Statements run as background jobs while the page waits in a local
+// event loop, so every window stays responsive and "Stop" can break the statement.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class OraQuery;
+class OraSession;
+class QEventLoop;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTreeWidget;
+class RecordTable;
+class TBarConnection;
+class TDBMSOutputPanel;
+class TDBQuery;
+class THistoryModel;
+class TResultGridModel;
+class TSQLEditorFrm;
+class TSQLHighlighter;
+
+class TSQLEditorFrameFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    // Where RunStatement puts a result set: the result grid, a dataset of the caller's, or nowhere.
+    enum class TTarget { None, Grid, Capture };
+
+    explicit TSQLEditorFrameFrm(TSQLEditorFrm *editorWindow, QWidget *parent = nullptr);
+    ~TSQLEditorFrameFrm() override;
+
+    // Connects the page's own session with the connection's parameters. False (after showing the
+    // error) when it could not connect; the window then closes the page.
+    bool InitPage(TBarConnection *connection);
+
+    void ExecuteStatement();
+    // Runs text (or the selection, or the whole editor text when text is empty). Returns the
+    // job's status: 1 success, 2 or 3 failure, 4 cancelled, 0 when nothing ran.
+    int RunStatement(TTarget target, bool recordHistory, const QString &text = QString(),
+        std::unique_ptr<OraQuery> *captured = nullptr);
+    void CancelRunning();
+    void CommitWork();
+    void RollbackWork();
+    void ExplainPlan();
+    void HistoryPrior();
+    void HistoryNext();
+    bool HistoryAtFirst() const;
+    bool HistoryPastLast() const;
+    void SetFileName(const QString &name);
+
+    // Asks to save a modified text; false when the page must stay open.
+    bool CanClose();
+
+    bool Running() const { return m_running; }
+    QString FileName() const { return m_fileName; }
+    QString Caption() const { return m_caption; }
+    QString LastExecutionTime() const { return m_lastExecutionTime; }
+    int DBMSOutputBufferSize() const;
+    OraSession *Session() const { return m_session.get(); }
+    TSQLEditorFrm *EditorWindow() const { return m_editorWindow; }
+
+    QTextEdit *SQLEditor() const { return m_editor; }
+    QTabWidget *ResultPages() const { return m_pc; }
+    QTableView *ResultGrid() const { return m_grid; }
+    TResultGridModel *ResultModel() const { return m_resultModel; }
+    QTreeWidget *PlanTree() const { return m_planTree; }
+    RecordTable *PlanTable() const { return m_planTable.get(); }
+    RecordTable *History() const { return m_history.get(); }
+    QTableView *HistoryGrid() const { return m_historyGrid; }
+    QTextEdit *HistoryText() const { return m_sqlResult; }
+    TDBMSOutputPanel *DBMSOutput() const { return m_dbmsOutput; }
+
+    // Copies the chosen cells of the result grid to the clipboard, headings first.
+    void CopyResultCells();
+
+Q_SIGNALS:
+    void captionChanged(const QString &caption);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void defineHistory();
+    void detachGrid();
+    void fitColumns();
+    void showResultRow();
+    void showHistoryRow();
+    void historyDoubleClicked(const QModelIndex &index);
+    QString serverUser(const QString &separator) const;
+
+    QPointer<TSQLEditorFrm> m_editorWindow;
+    std::unique_ptr<OraSession> m_session;
+    QString m_fileName;
+    QString m_caption;
+    QString m_lastExecutionTime;
+    std::unique_ptr<TDBQuery> m_runningJob;
+    bool m_running = false;
+    QEventLoop *m_waitLoop = nullptr;
+    std::unique_ptr<OraQuery> m_result; // the rows of the result grid
+    std::unique_ptr<RecordTable> m_history;
+    std::unique_ptr<RecordTable> m_planTable;
+
+    QSplitter *m_splitter = nullptr;
+    QTextEdit *m_editor = nullptr;
+    TSQLHighlighter *m_highlighter = nullptr;
+    QTabWidget *m_pc = nullptr;
+    QTableView *m_grid = nullptr;
+    TResultGridModel *m_resultModel = nullptr;
+    QTreeWidget *m_planTree = nullptr;
+    TDBMSOutputPanel *m_dbmsOutput = nullptr;
+    QTableView *m_historyGrid = nullptr;
+    THistoryModel *m_historyModel = nullptr;
+    QTextEdit *m_sqlResult = nullptr;
+};

@@ -1,0 +1,190 @@
+// The widget-free parts of the SQL editor: the highlighter's token colours, and the plan table
+// filled from PLAN_TABLE rows and shown as a tree.
+#include "common/TestSupport.h"
+#include "engine/SqlFunctions.h"
+#include "platform/RecordTable.h"
+#include "sqleditor/PlanTable.h"
+#include "sqleditor/ResultGridModel.h"
+#include "sqleditor/SQLHighlighter.h"
+
+#include <QDateTime>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The kind each character of the text is coloured as, one letter a character: k keyword,
+// s string, q quoted name, n number, c comment, . plain; lines separated by '|'.
+QString colours(const QString &text)
+{
+    QTextDocument doc;
+    TSQLHighlighter h(&doc);
+    doc.setPlainText(text);
+    h.rehighlight(); // a new highlighter colours the document later, from the event loop
+    const struct
+    {
+        TSQLHighlighter::TokenKind Kind;
+        char Letter;
+    } kinds[] = {{TSQLHighlighter::Keyword, 'k'}, {TSQLHighlighter::String, 's'},
+        {TSQLHighlighter::QuotedName, 'q'}, {TSQLHighlighter::Number, 'n'}, {TSQLHighlighter::Comment, 'c'}};
+    QStringList lines;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString line(b.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange &r : b.layout()->formats()) {
+            char letter = '?';
+            for (const auto &k : kinds)
+                if (h.FormatOf(k.Kind) == r.format)
+                    letter = k.Letter;
+            for (int i = r.start; i < r.start + r.length && i < line.size(); ++i)
+                line[i] = QLatin1Char(letter);
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('|'));
+}
+
+TEST(SQLHighlighterTest, ColoursTokensAsAReaderSplitsThem)
+{
+    struct TCase
+    {
+        const char *Text;
+        const char *Expected;
+    };
+    const TCase cases[] = {
+        {"select x from t", "kkkkkk...kkkk.."},
+        {"SELECT 'a''b' FROM dual", "kkkkkk.ssssss.kkkk....."},
+        {"x := 12.5e-3; -- done", ".....nnnnnnn..ccccccc"},
+        {"emp1 \"Mixed Name\"", ".....qqqqqqqqqqqq"},
+        {"begin /* a */ null; end;", "kkkkk.ccccccc.kkkk..kkk."},
+        {"a /* open\nstill */ where", "..ccccccc|cccccccc.kkkkk"},
+        {"'it\nends' or", "sss|sssss.kk"},
+        {"select_list selected", "...................."},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(colours(QLatin1String(c.Text)), QLatin1String(c.Expected)) << c.Text;
+}
+
+// PLAN_TABLE rows as the server gives them, in a table of the same shape.
+void planTableRows(RecordTable &t)
+{
+    t.addFieldDef(QStringLiteral("ID"), FieldType::Integer);
+    t.addFieldDef(QStringLiteral("PARENT_ID"), FieldType::Integer);
+    t.addFieldDef(QStringLiteral("POSITION"), FieldType::Integer);
+    t.addFieldDef(QStringLiteral("OPERATION"), FieldType::String);
+    t.addFieldDef(QStringLiteral("OPTIONS"), FieldType::String);
+    t.addFieldDef(QStringLiteral("OPTIMIZER"), FieldType::String);
+    t.addFieldDef(QStringLiteral("OBJECT_OWNER"), FieldType::String);
+    t.addFieldDef(QStringLiteral("OBJECT_NAME"), FieldType::String);
+    t.addFieldDef(QStringLiteral("COST"), FieldType::Float);
+    t.addFieldDef(QStringLiteral("CARDINALITY"), FieldType::Float);
+    t.addFieldDef(QStringLiteral("BYTES"), FieldType::Float);
+    t.open();
+    t.appendRecord({0, QVariant(), 5, QStringLiteral("SELECT STATEMENT"), QVariant(),
+        QStringLiteral("ALL_ROWS"), QVariant(), QVariant(), 5.0, 14.0, 532.0});
+    t.appendRecord({1, 0, 1, QStringLiteral("HASH JOIN"), QVariant(), QVariant(), QVariant(), QVariant(), 4.0,
+        14.0, 532.0});
+    t.appendRecord({2, 1, 1, QStringLiteral("TABLE ACCESS"), QStringLiteral("FULL"),
+        QStringLiteral("ANALYZED"), QStringLiteral("SCOTT"), QStringLiteral("DEPT"), 2.0, 4.0, QVariant()});
+    t.appendRecord({3, 1, 2, QStringLiteral("TABLE ACCESS"), QStringLiteral("FULL"), QVariant(),
+        QStringLiteral("SCOTT"), QStringLiteral("EMP"), 2.0, 14000.0, 1250.0});
+}
+
+TEST(PlanTableTest, CopiesStepsWithNamesObjectsAndThousands)
+{
+    RecordTable source;
+    planTableRows(source);
+    RecordTable plan;
+    DefinePlanTable(plan);
+    CopyPlanRows(source, plan);
+    ASSERT_EQ(plan.recordCount(), 4);
+    struct TRow
+    {
+        qint64 Id, Parent;
+        const char *Step;
+        const char *Object;
+        double Cost;
+    };
+    const TRow expected[] = {
+        {0, 0, "SELECT STATEMENT  Optinizer Mode=ALL_ROWS", "", 0.005},
+        {1, 0, "HASH JOIN", "", 0.004},
+        {2, 1, "TABLE ACCESS FULL", "SCOTT.DEPT", 0.002}, // the optimizer mode only on step 0
+        {3, 1, "TABLE ACCESS FULL", "SCOTT.EMP", 0.002},
+    };
+    for (int r = 0; r < 4; ++r) {
+        plan.setCurrentRow(r);
+        EXPECT_EQ(plan.value(QStringLiteral("ID")).toLongLong(), expected[r].Id);
+        EXPECT_EQ(plan.value(QStringLiteral("PARENT_ID")).toLongLong(), expected[r].Parent);
+        EXPECT_EQ(plan.text(QStringLiteral("STEP_NAME")), QLatin1String(expected[r].Step));
+        EXPECT_EQ(plan.text(QStringLiteral("OBJECT_NAME")), QLatin1String(expected[r].Object));
+        EXPECT_DOUBLE_EQ(plan.value(QStringLiteral("COST")).toDouble(), expected[r].Cost);
+    }
+    plan.setCurrentRow(3);
+    EXPECT_DOUBLE_EQ(plan.value(QStringLiteral("CARDINALITY")).toDouble(), 14.0);
+    EXPECT_DOUBLE_EQ(plan.value(QStringLiteral("BYTES")).toDouble(), 1.25);
+    plan.setCurrentRow(2);
+    EXPECT_TRUE(plan.isNull(QStringLiteral("BYTES"))); // no estimate is no zero estimate
+
+    QTreeWidget tree;
+    FillPlanTree(plan, &tree);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    EXPECT_EQ(top->text(2), QStringLiteral("0.005"));
+    ASSERT_EQ(top->childCount(), 1);
+    QTreeWidgetItem *join = top->child(0);
+    ASSERT_EQ(join->childCount(), 2);
+    EXPECT_EQ(join->child(0)->text(0), QStringLiteral("TABLE ACCESS FULL SCOTT.DEPT"));
+    EXPECT_EQ(join->child(1)->text(3), QStringLiteral("14"));
+    EXPECT_EQ(join->child(1)->text(4), QStringLiteral("1.25"));
+}
+
+TEST(PlanTableTest, StatementTexts)
+{
+    EXPECT_EQ(ExplainPlanSQL(QStringLiteral("SCOTT42"), QStringLiteral("select * from emp")),
+        QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = 'SCOTT42' into PLAN_TABLE FOR select * from emp"));
+    EXPECT_EQ(PlanRowsSQL(QStringLiteral("O'K")),
+        QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = 'O''K' ORDER BY ID,POSITION "));
+}
+
+// The grid shows dates as the server's formatter would, whichever road a format takes.
+TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("D"), FieldType::DateTime);
+    t.open();
+    const QDateTime dates[]
+        = {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)),
+            QDateTime(QDate(2000, 1, 1), QTime(12, 5, 9)), QDateTime(QDate(987, 7, 4), QTime(1, 2, 3))};
+    for (const QDateTime &d : dates)
+        t.appendRecord({d});
+    const char *const formats[] = {"DD-MON-RR", "YYYY-MM-DD HH24:MI:SS", "DD.MM.YYYY", "MM/DD/YY HH:MI",
+        "RRRR/MON/DD", "Day DD Month YYYY", "DD-MON-YYYY HH24:MI:SS AM"};
+    TResultGridModel m;
+    for (const char *format : formats) {
+        m.SetDataSet(&t, QLatin1String(format));
+        for (int r = 0; r < t.recordCount(); ++r)
+            EXPECT_EQ(
+                m.CellText(r, 0), engine::formatDate(dates[r], QLatin1String(format), engine::SessionEnv()))
+                << format << " " << dates[r].toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("N"), FieldType::Float);
+    t.open();
+    const double values[] = {0, 7, -42, 1250, 0.004, -0.5, 1234567.89, 1e20};
+    for (double v : values)
+        t.appendRecord({v});
+    TResultGridModel m;
+    m.SetDataSet(&t);
+    for (int r = 0; r < t.recordCount(); ++r)
+        EXPECT_EQ(m.CellText(r, 0), engine::formatNumber(values[r], QString(), engine::SessionEnv()))
+            << values[r];
+}
+
+} // namespace
