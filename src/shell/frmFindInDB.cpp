@@ -6,6 +6,7 @@
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Util.h"
+#include "platform/FormSetup.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/DataSetModel.h"
@@ -52,10 +53,11 @@ QString withHint(const QString &message)
 TFindInDBFrm::TFindInDBFrm(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmFindInDB"));
+    setObjectName(QStringLiteral("FindInDBFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(ThemeIcon(QStringLiteral("edit-find")));
     buildControls();
+    PrepareForm(this);
 }
 
 TFindInDBFrm::~TFindInDBFrm()
