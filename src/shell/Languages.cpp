@@ -528,25 +528,25 @@ void InstallLanguagesAndVisualOptions()
 void InstallShippedLanguages()
 {
     Q_INIT_RESOURCE(lang);
+    // A shipped file that is missing is put in place (a user's own copy is never overwritten).
+    for (const TShippedLanguage &lang : kShipped) {
+        const QString target = LanguageFilePath(QLatin1String(lang.File));
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile source(QLatin1String(lang.Resource));
+        QFile out(target);
+        if (source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(source.readAll());
+    }
     // The first start is the one that finds neither language section; the default language is
     // written with the list, so a user who later empties the list keeps it empty.
     IniFile ini;
     if (!editSettings(&ini) || ini.sectionExists(kLanguageFiles) || ini.sectionExists(kLanguageOptions))
         return;
     ini.writeString(kLanguageOptions, QStringLiteral("DefaultLanguage"), QStringLiteral("English"));
-    for (const TShippedLanguage &lang : kShipped) {
-        const QString target = LanguageFilePath(QLatin1String(lang.File));
-        if (!QFileInfo::exists(target)) {
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile source(QLatin1String(lang.Resource));
-            if (!source.open(QIODevice::ReadOnly))
-                continue;
-            QFile out(target);
-            if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0)
-                continue;
-        }
+    for (const TShippedLanguage &lang : kShipped)
         ini.writeString(kLanguageFiles, QLatin1String(lang.Name), QLatin1String(lang.File));
-    }
     SaveSettingsFile(ini);
 }
 

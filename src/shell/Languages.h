@@ -78,8 +78,9 @@ QString LookupResourceString(const QString &key, const QString &defaultText);
 // in a message box; the shipped languages are listed on the first start.
 void InstallLanguagesAndVisualOptions();
 
-// On the first start (no [Language Files] section yet) the languages shipped with the program
-// are copied into AppFolder and listed. A user's own copy of a file is never overwritten.
+// Puts the language files that come with the program into AppFolder when they are missing (a
+// user's own copy is never overwritten), and on the first start (no language settings yet) lists
+// them.
 void InstallShippedLanguages();
 
 // Comma-separated lists: items are separated by commas; an item in double quotes may hold

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -539,26 +538,23 @@ void applyGroupBox(QGroupBox *box, const TVisualTemplate &t)
     box->setProperty("velmoraFlatByLook", frame == QLatin1String("None"));
     box->setFlat(frame == QLatin1String("None"));
     setLookStyle(box, look == QLatin1String("Standard"));
+    // The shadow is a darker right and bottom edge: a graphics effect would cast it from every
+    // text inside the box as well.
+    const bool shadow = !native && t.flag("GroupBox-Shadow") && frame != QLatin1String("None");
+    QString css = cssBorder(frame);
+    if (css.isEmpty() && shadow)
+        css = QStringLiteral("1px solid palette(mid)");
     QString sheet;
-    const QString css = cssBorder(frame);
     if (!css.isEmpty())
         sheet = QStringLiteral("QGroupBox { border: %1; margin-top: 1.1em; padding-top: 0.3em; } "
                                "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }")
                     .arg(css);
+    if (shadow)
+        sheet += QStringLiteral(
+            " QGroupBox { border-right: 3px solid #a0a0a0; border-bottom: 3px solid #a0a0a0; }");
     if (look == QLatin1String("Office11"))
         sheet += QStringLiteral(" QGroupBox { color: %1; font-weight: bold; }").arg(kOfficeTitle);
     setSheet(box, sheet);
-    const bool shadow = !native && t.flag("GroupBox-Shadow");
-    auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(box->graphicsEffect());
-    if (shadow && !effect) {
-        effect = new QGraphicsDropShadowEffect(box);
-        effect->setBlurRadius(8);
-        effect->setOffset(3, 3);
-        effect->setColor(QColor(0, 0, 0, 90));
-        box->setGraphicsEffect(effect);
-    } else if (!shadow && effect) {
-        box->setGraphicsEffect(nullptr);
-    }
 }
 
 void applySplitter(QSplitter *splitter, const QString &zone)

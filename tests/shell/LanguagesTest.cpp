@@ -366,6 +366,11 @@ TEST_F(LanguagesTest, ShippedLanguagesAreListedOnTheFirstStartOnly)
     InstallShippedLanguages();
     EXPECT_TRUE(LanguageFileList().isEmpty());
     EXPECT_EQ(read(QStringLiteral("lang/German.ini")), QByteArray("[MainFrm]\nmiExit.Caption=Raus\n"));
+
+    // A listed file that went missing comes back.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("lang/German.ini"))));
+    InstallShippedLanguages();
+    EXPECT_EQ(read(QStringLiteral("lang/German.ini")), shipped);
 }
 
 TEST_F(LanguagesTest, PrepareFormAppliesTheLanguageThroughTheHook)

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGraphicsEffect>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -110,7 +109,7 @@ TEST_F(VisualOptionsTest, MissingTemplateFileGivesTheEmptyTemplate)
     EXPECT_TRUE(w.toolBar->isMovable());
     EXPECT_TRUE(w.edit->hasFrame());
     EXPECT_EQ(w.button->styleSheet(), QStringLiteral("color: red;"));
-    EXPECT_EQ(w.group->graphicsEffect(), nullptr);
+    EXPECT_TRUE(w.group->styleSheet().isEmpty());
     EXPECT_EQ(w.tabs->tabShape(), QTabWidget::Rounded);
     EXPECT_FALSE(w.findChild<QShortcut *>(QStringLiteral("scF10Menu"))->isEnabled());
     EXPECT_EQ(styleName(w.tree), QApplication::style()->name());
@@ -251,8 +250,8 @@ TEST_F(VisualOptionsTest, FlagsAndLooksReachTheWidgets)
     EXPECT_TRUE(w.button->styleSheet().startsWith(QStringLiteral("color: red;")));
     EXPECT_TRUE(w.button->styleSheet().contains(QStringLiteral("QPushButton")));
     EXPECT_EQ(w.tabs->tabShape(), QTabWidget::Triangular);
-    EXPECT_NE(w.group->graphicsEffect(), nullptr);
-    EXPECT_TRUE(w.group->styleSheet().contains(QStringLiteral("solid")));
+    EXPECT_TRUE(w.group->styleSheet().contains(QStringLiteral("border-right: 3px"))); // the shadow
+    EXPECT_TRUE(w.group->styleSheet().contains(QStringLiteral("1px solid palette(shadow)")));
     EXPECT_TRUE(w.flatGroup->styleSheet().isEmpty()); // no border of its own, none given
     EXPECT_EQ(w.splitter->handleWidth(), 7);
     EXPECT_TRUE(w.check->styleSheet().contains(QStringLiteral("indicator")));
@@ -261,7 +260,7 @@ TEST_F(VisualOptionsTest, FlagsAndLooksReachTheWidgets)
     applyWith(w, "Button-LookAndFee=Flat\nButton-NativeStyle=1\nPageControl-Style=UltraFlat\n");
     EXPECT_EQ(w.button->styleSheet(), QStringLiteral("color: red;"));
     EXPECT_TRUE(w.tabs->documentMode());
-    EXPECT_EQ(w.group->graphicsEffect(), nullptr);
+    EXPECT_TRUE(w.group->styleSheet().isEmpty());
     EXPECT_EQ(styleName(w.tree), QApplication::style()->name());
 }
 
