@@ -108,6 +108,14 @@ QList<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
     return out;
 }
 
+// A tree whose texts are its nodes: one without a header. A tree widget that shows its header
+// is a list of columns, and its captions are the column captions.
+QTreeWidget *nodeTree(QWidget *w)
+{
+    auto *tree = qobject_cast<QTreeWidget *>(w);
+    return tree && tree->isHeaderHidden() ? tree : nullptr;
+}
+
 // A view with column captions: a table, or a tree view that is no tree of nodes. A list has
 // none (its model numbers its only column).
 QAbstractItemView *gridView(QWidget *w)
@@ -161,7 +169,7 @@ QString readCaption(QObject *component, QWidget *form)
         return g->title();
     if (qobject_cast<QDockWidget *>(w) || qobject_cast<QToolBar *>(w))
         return w->windowTitle();
-    if (auto *tree = qobject_cast<QTreeWidget *>(w)) {
+    if (auto *tree = nodeTree(w)) {
         QStringList texts;
         for (QTreeWidgetItem *item : allNodes(tree))
             texts << item->text(0);
@@ -216,7 +224,7 @@ bool setCaption(QObject *component, const QString &text)
         return replaceText(
             [w] { return w->windowTitle(); }, [w](const QString &t) { w->setWindowTitle(t); }, text);
     const QStringList texts = FromCommaText(text);
-    if (auto *tree = qobject_cast<QTreeWidget *>(w)) {
+    if (auto *tree = nodeTree(w)) {
         // The nodes in order take the texts in order, as far as both lists reach.
         const QList<QTreeWidgetItem *> nodes = allNodes(tree);
         for (int i = 0; i < nodes.size() && i < texts.size(); ++i)

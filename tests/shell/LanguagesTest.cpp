@@ -42,6 +42,10 @@ struct TestForm : QDialog
         first->setObjectName(QStringLiteral("tsFirst"));
         tabs->addTab(first, QStringLiteral("First Page"));
         tree = add(new QTreeWidget, "tvKinds");
+        tree->setHeaderHidden(true);
+        list = add(new QTreeWidget, "lvFiles");
+        list->setHeaderLabels({QStringLiteral("Language"), QStringLiteral("File")});
+        new QTreeWidgetItem(list, QStringList {QStringLiteral("German"), QStringLiteral("de.ini")});
         auto *tables = new QTreeWidgetItem(tree, QStringList {QStringLiteral("Tables")});
         new QTreeWidgetItem(tables, QStringList {QStringLiteral("Columns")});
         new QTreeWidgetItem(tree, QStringList {QStringLiteral("Views")});
@@ -79,7 +83,7 @@ struct TestForm : QDialog
     QGroupBox *gbOptions;
     QCheckBox *cbSave;
     QTabWidget *tabs;
-    QTreeWidget *tree;
+    QTreeWidget *tree, *list;
     QTableWidget *grid;
     QAction *miRun, *miStop;
     QMenu *mnuFile;
@@ -163,6 +167,7 @@ TEST_F(LanguagesTest, NewFileReceivesEveryCaptionAndHintOfTheWindow)
         QStringLiteral("cbSave.Caption=Save Password"),
         QStringLiteral("tsFirst.Caption=First Page"),
         QStringLiteral("tvKinds.Caption=Tables,Columns,Views"),
+        QStringLiteral("lvFiles.Caption=Language,File"),
         QStringLiteral("grdList.Caption=\"User Name\",Mode"),
         QStringLiteral("miRun.Caption=&Run"),
         QStringLiteral("miStop.Caption=Stop..."),
@@ -189,6 +194,7 @@ TEST_F(LanguagesTest, SectionTranslatesTheWindow)
                     "cbSave.caption=Kennwort speichern\n"
                     "tsFirst.Caption=Erste Seite\n"
                     "tvKinds.Caption=Tabellen,Spalten\n"
+                    "lvFiles.Caption=Sprache,Datei\n"
                     "grdList.Caption=Benutzer Name,Modus,Extra\n"
                     "miRun.Caption=&Ausfuehren\n"
                     "miRun.Hint=no hint of its own\n"
@@ -210,6 +216,8 @@ TEST_F(LanguagesTest, SectionTranslatesTheWindow)
     EXPECT_EQ(form.nodes(),
         (QStringList {QStringLiteral("Tabellen"), QStringLiteral("Spalten"), QStringLiteral("Views")}));
     EXPECT_EQ(form.headers(), (QStringList {QStringLiteral("Benutzer Name"), QStringLiteral("Modus")}));
+    EXPECT_EQ(form.list->headerItem()->text(1), QStringLiteral("Datei"));
+    EXPECT_EQ(form.list->topLevelItem(0)->text(0), QStringLiteral("German")); // rows are data
     EXPECT_EQ(form.miRun->text(), QStringLiteral("&Ausfuehren"));
     EXPECT_EQ(form.miRun->toolTip(), QStringLiteral("Ausfuehren"));
     EXPECT_EQ(form.mnuFile->title(), QStringLiteral("&Datei"));
