@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 namespace {
@@ -15,6 +17,9 @@ TSettingsProblemFn &reporter()
     static TSettingsProblemFn fn;
     return fn;
 }
+
+// TranslateString reads the language file from statement workers too.
+QMutex g_reportedLock;
 
 QSet<QString> &reported()
 {
@@ -45,9 +50,12 @@ void SetSettingsProblemReporter(TSettingsProblemFn fn)
 void ReportSettingsProblem(const QString &fileName, const QString &message)
 {
     // Every window reads the settings when it opens: one report per file is enough.
-    if (reported().contains(fileName))
-        return;
-    reported().insert(fileName);
+    {
+        QMutexLocker lock(&g_reportedLock);
+        if (reported().contains(fileName))
+            return;
+        reported().insert(fileName);
+    }
     if (reporter())
         reporter()(message);
     else
@@ -56,6 +64,7 @@ void ReportSettingsProblem(const QString &fileName, const QString &message)
 
 void ResetSettingsProblems()
 {
+    QMutexLocker lock(&g_reportedLock);
     reported().clear();
 }
 

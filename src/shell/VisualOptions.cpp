@@ -164,15 +164,27 @@ QString cssBorder(const QString &style)
     return QString();
 }
 
+// What a widget was built with, kept the first time a look touches it: the fallback look gives
+// it back, so a window's own choices (a frameless editor, striped rows) stay as they were.
+template<typename T>
+T original(QWidget *w, const char *name, T current)
+{
+    const QVariant kept = w->property(name);
+    if (kept.isValid())
+        return kept.value<T>();
+    w->setProperty(name, QVariant::fromValue(current));
+    return current;
+}
+
 // A frame of a scroll area or text box for a border style.
 void setFrameBorder(QFrame *f, const QString &style)
 {
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::WindowText,
-        f->parentWidget() ? f->parentWidget()->palette().color(QPalette::WindowText)
-                          : QApplication::palette().color(QPalette::WindowText));
+    const int ownStyle = original(f, "velmoraOwnFrameStyle", f->frameStyle());
+    const int ownWidth = original(f, "velmoraOwnLineWidth", f->lineWidth());
+    const QColor ownColour = original(f, "velmoraOwnFrameColour", f->palette().color(QPalette::WindowText));
     int width = 1;
-    int shape = QFrame::StyledPanel | QFrame::Sunken;
+    int shape = ownStyle;
+    QColor colour = ownColour;
     if (style == QLatin1String("3D")) {
         shape = QFrame::WinPanel | QFrame::Sunken;
         width = 2;
@@ -182,16 +194,22 @@ void setFrameBorder(QFrame *f, const QString &style)
         shape = QFrame::NoFrame;
     } else if (style == QLatin1String("Office11")) {
         shape = QFrame::Box | QFrame::Plain;
-        pal.setColor(QPalette::WindowText, QColor(kOfficeFrame));
+        colour = QColor(kOfficeFrame);
     } else if (style == QLatin1String("Single")) {
         shape = QFrame::Box | QFrame::Plain;
     } else if (style == QLatin1String("Thick")) {
         shape = QFrame::Box | QFrame::Plain;
         width = 2;
+    } else {
+        width = ownWidth; // ultra-flat: the frame the window gave it
     }
     f->setFrameStyle(shape);
     f->setLineWidth(width);
-    f->setPalette(pal);
+    if (f->palette().color(QPalette::WindowText) != colour) {
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        f->setPalette(pal);
+    }
 }
 
 QString officeGradient(const QString &from, const QString &to)
@@ -205,7 +223,8 @@ void applyBars(QMainWindow *window, const TVisualTemplate &t, const QFont &font)
     for (QToolBar *bar : window->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
         bar->setFont(font);
         setLookStyle(bar, style == QLatin1String("Standard"));
-        bar->setMovable(style != QLatin1String("Flat"));
+        bar->setMovable(
+            style != QLatin1String("Flat") && original(bar, "velmoraOwnMovable", bar->isMovable()));
         QString sheet;
         if (style == QLatin1String("Office11"))
             sheet = QStringLiteral("QToolBar { border: none; background: %1; }")
@@ -323,9 +342,11 @@ void applyGrid(QTableView *grid, const TVisualTemplate &t)
     const bool flat = style == QLatin1String("Enhanced") || style == QLatin1String("Flat");
     setLookStyle(grid, style == QLatin1String("Standard"));
     // A soft bevel for the flat look, the style's own frame otherwise.
-    grid->setFrameStyle(flat ? QFrame::Panel | QFrame::Sunken : QFrame::StyledPanel | QFrame::Sunken);
-    grid->setLineWidth(1);
-    grid->setAlternatingRowColors(style == QLatin1String("Office11"));
+    const int ownStyle = original(grid, "velmoraOwnFrameStyle", grid->frameStyle());
+    grid->setFrameStyle(flat ? QFrame::Panel | QFrame::Sunken : ownStyle);
+    grid->setLineWidth(original(grid, "velmoraOwnLineWidth", grid->lineWidth()));
+    const bool ownStripes = original(grid, "velmoraOwnStripes", grid->alternatingRowColors());
+    grid->setAlternatingRowColors(style == QLatin1String("Office11") || ownStripes);
     if (style == QLatin1String("Office11")) {
         QPalette pal = grid->palette();
         pal.setColor(QPalette::AlternateBase, QColor(QStringLiteral("#eef3fb")));
@@ -372,16 +393,16 @@ void applyEdit(QWidget *w, const TVisualTemplate &t)
         return;
     }
     if (auto *line = qobject_cast<QLineEdit *>(w))
-        line->setFrame(!none);
+        line->setFrame(!none && original(w, "velmoraOwnHasFrame", line->hasFrame()));
     else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-        spin->setFrame(!none);
+        spin->setFrame(!none && original(w, "velmoraOwnHasFrame", spin->hasFrame()));
     const char *selector = qobject_cast<QLineEdit *>(w) ? "QLineEdit"
         : qobject_cast<QComboBox *>(w)                  ? "QComboBox"
                                                         : "QAbstractSpinBox";
     QString sheet = none ? QString()
                          : borderRule(selector, cssBorder(style), hot, QStringLiteral("padding: 1px 3px; "));
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        combo->setFrame(!none);
+        combo->setFrame(!none && original(w, "velmoraOwnHasFrame", combo->hasFrame()));
         const QString button = t.text("Edit-ButtonStyle");
         setLookStyle(combo, button == QLatin1String("3D"));
         QPalette pal = QApplication::palette(combo);
@@ -512,7 +533,9 @@ void applyTabs(QTabWidget *tabs, const TVisualTemplate &t)
     setLookStyle(tabs, style == QLatin1String("Default"));
     if (QTabBar *bar = tabs->tabBar())
         setLookStyle(bar, style == QLatin1String("Default"));
-    tabs->setDocumentMode(style == QLatin1String("ExtraFlat") || style == QLatin1String("UltraFlat"));
+    const bool ownDocumentMode = original(tabs, "velmoraOwnDocumentMode", tabs->documentMode());
+    tabs->setDocumentMode(
+        style == QLatin1String("ExtraFlat") || style == QLatin1String("UltraFlat") || ownDocumentMode);
     tabs->setTabShape(style == QLatin1String("Slanted") && slant == QLatin1String("Slant")
             ? QTabWidget::Triangular
             : QTabWidget::Rounded);
@@ -577,9 +600,10 @@ void applySplitter(QSplitter *splitter, const QString &zone)
     if (width < 0) {
         // The style's own handle.
         setSheet(splitter, QString());
-        splitter->setHandleWidth(splitter->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, splitter));
+        splitter->setHandleWidth(original(splitter, "velmoraOwnHandleWidth", splitter->handleWidth()));
         return;
     }
+    original(splitter, "velmoraOwnHandleWidth", splitter->handleWidth());
     splitter->setHandleWidth(width);
     setSheet(splitter, QStringLiteral("QSplitter::handle { background: %1; }").arg(sheet));
 }

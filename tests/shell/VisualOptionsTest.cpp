@@ -264,6 +264,25 @@ TEST_F(VisualOptionsTest, FlagsAndLooksReachTheWidgets)
     EXPECT_EQ(styleName(w.tree), QApplication::style()->name());
 }
 
+TEST_F(VisualOptionsTest, FallbackLookKeepsWhatTheWindowChose)
+{
+    LookWindow w;
+    w.tree->setFrameStyle(QFrame::NoFrame);
+    w.grid->setAlternatingRowColors(true);
+    w.edit->setFrame(false);
+    ApplyVisualOptions(&w);
+    EXPECT_EQ(w.tree->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(w.grid->alternatingRowColors());
+    EXPECT_FALSE(w.edit->hasFrame());
+
+    // A look given and taken back again returns the window's own choice.
+    applyWith(w, "Tree-BorderStyle=3D\nEdit-BorderStyle=Single\n");
+    EXPECT_EQ(w.tree->frameShape(), QFrame::WinPanel);
+    applyWith(w, "Tree-BorderStyle=UltraFlat\n");
+    EXPECT_EQ(w.tree->frameShape(), QFrame::NoFrame);
+    EXPECT_FALSE(w.edit->hasFrame());
+}
+
 TEST_F(VisualOptionsTest, UnknownPageControlStyleGivesTheLastStyle)
 {
     LookWindow w;
