@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -38,9 +37,6 @@ namespace {
 const QString kLanguageOptions = QStringLiteral("Language Options");
 const QString kLanguageFiles = QStringLiteral("Language Files");
 const QString kResourceStrings = QStringLiteral("Resourcestring");
-// Set on every window that has had its language applied: a window never translates the inside
-// of another window (a frame or dialog it holds translates itself, under its own section).
-const char *const kFormMark = "velmoraForm";
 const char *const kBuiltInPrefix = "velmoraBuiltIn";
 
 // The languages that come with the program: name, file name below AppFolder, resource.
@@ -204,7 +200,7 @@ bool setCaption(QObject *component, const QString &text)
     auto *w = qobject_cast<QWidget *>(component);
     if (!w)
         return false;
-    if (w->property(kFormMark).toBool() || w->isWindow())
+    if (IsForm(w) || w->isWindow())
         return replaceText(
             [w] { return w->windowTitle(); }, [w](const QString &t) { w->setWindowTitle(t); }, text);
     int index = -1;
@@ -254,12 +250,9 @@ bool setHint(QObject *component, const QString &text)
 void collectComponents(QObject *parent, QList<QObject *> *out)
 {
     for (QObject *child : parent->children()) {
-        if (auto *w = qobject_cast<QWidget *>(child)) {
-            if (w->property(kFormMark).toBool() || qobject_cast<QMdiSubWindow *>(w))
-                continue;
-            if (w->isWindow() && !qobject_cast<QMenu *>(w))
-                continue;
-        }
+        // A frame or dialog the window holds translates itself, under its own section.
+        if (!IsOwnPart(child))
+            continue;
         const QString name = child->objectName();
         if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_")))
             out->append(child);
@@ -341,9 +334,7 @@ QString TMultiLanguages::ReadProperty(QObject *component, const QString &propert
         return QString();
     if (isCaption(propertyName)) {
         auto *w = qobject_cast<QWidget *>(component);
-        QWidget *form = w && (w->property(kFormMark).toBool() || w->isWindow()) && !qobject_cast<QMenu *>(w)
-            ? w
-            : nullptr;
+        QWidget *form = w && (IsForm(w) || w->isWindow()) && !qobject_cast<QMenu *>(w) ? w : nullptr;
         return readCaption(component, form);
     }
     if (isHint(propertyName)) {
@@ -498,7 +489,7 @@ void ApplyLanguage(QWidget *form)
 {
     if (!form)
         return;
-    form->setProperty(kFormMark, true);
+    MarkAsForm(form);
     auto *languages = new TMultiLanguages(form);
     languages->LanguageName = DefaultLanguage();
     languages->LanguageList = LanguageFileList();

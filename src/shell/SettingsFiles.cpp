@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -99,4 +101,28 @@ bool SaveSettingsFile(const IniFile &file, QString *problem)
     if (problem)
         *problem = text;
     return false;
+}
+
+namespace {
+const char *const kFormMark = "velmoraForm";
+}
+
+void MarkAsForm(QWidget *form)
+{
+    form->setProperty(kFormMark, true);
+}
+
+bool IsForm(const QWidget *w)
+{
+    return w->property(kFormMark).toBool();
+}
+
+bool IsOwnPart(const QObject *child)
+{
+    const auto *w = qobject_cast<const QWidget *>(child);
+    if (!w)
+        return true;
+    if (IsForm(w) || qobject_cast<const QMdiSubWindow *>(w))
+        return false;
+    return !w->isWindow() || qobject_cast<const QMenu *>(w);
 }

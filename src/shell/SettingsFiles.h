@@ -10,6 +10,8 @@
 #include <functional>
 
 class IniFile;
+class QObject;
+class QWidget;
 
 QString SettingsFileName();
 QString TemplateFileName();
@@ -26,3 +28,10 @@ bool LoadSettingsFile(IniFile &file, QString *problem = nullptr);
 bool SaveSettingsFile(const IniFile &file, QString *problem = nullptr);
 // Forgets which files were reported, so a test sees every report.
 void ResetSettingsProblems();
+
+// A window that has had its language and look applied is marked; the pass over an outer window
+// (the main window, a dialog holding a frame) leaves the inside of such a window, of MDI child
+// windows and of other top-level windows to their own turn. Popup menus belong to their window.
+void MarkAsForm(QWidget *form);
+bool IsForm(const QWidget *w);
+bool IsOwnPart(const QObject *child);

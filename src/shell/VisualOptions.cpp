@@ -14,7 +14,6 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,8 +38,6 @@ namespace {
 const QString kDefault = QStringLiteral("Default");
 const QString kDefaultTemplate = QStringLiteral("DefaultTemplate");
 const QString kSystemFont = QStringLiteral("System Font");
-// Marks a window that applies its own options; the pass over an outer window leaves it alone.
-const char *const kFormMark = "velmoraForm";
 // The style sheet a widget had before the first look was given to it, kept so that a look
 // given again replaces only what the look itself added.
 const char *const kOwnSheet = "velmoraOwnSheet";
@@ -635,9 +632,7 @@ void collectWidgets(QWidget *parent, QList<QWidget *> *out)
 {
     for (QObject *child : parent->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (!w || w->property(kFormMark).toBool() || qobject_cast<QMdiSubWindow *>(w))
-            continue;
-        if (w->isWindow() && !qobject_cast<QMenu *>(w))
+        if (!w || !IsOwnPart(w))
             continue;
         out->append(w);
         collectWidgets(w, out);
@@ -783,7 +778,7 @@ void ApplyVisualOptions(QWidget *form)
 {
     if (!form)
         return;
-    form->setProperty(kFormMark, true);
+    MarkAsForm(form);
     LoadSystemFont();
     LoadTemplate(ReadDefaultTemplateName());
     ApplyTemplate(form, CurrentVisualOptions(), SystemFont());

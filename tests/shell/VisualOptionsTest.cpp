@@ -299,7 +299,7 @@ TEST_F(VisualOptionsTest, ChildWindowsKeepTheirOwnLook)
 {
     LookWindow w;
     auto *child = new QTreeWidget;
-    child->setProperty("velmoraForm", true);
+    MarkAsForm(child);
     w.mdi->addSubWindow(child);
     applyWith(w, "Tree-BorderStyle=3D\n");
     EXPECT_EQ(w.tree->frameShape(), QFrame::WinPanel);
