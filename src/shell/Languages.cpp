@@ -1,5 +1,6 @@
 #include "shell/Languages.h"
 
+#include "platform/DebugLine.h"
 #include "platform/FormSetup.h"
 #include "platform/IniFile.h"
 #include "shell/GenelDM.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSet>
@@ -518,7 +520,13 @@ void InstallLanguagesAndVisualOptions()
     SetSettingsProblemReporter([](const QString &message) {
         // Later, so the window being created is complete before a box opens over it.
         QTimer::singleShot(0, qApp, [message] {
-            QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Settings"), message);
+            // Over the main window, so the box stays with it and is not lost behind it.
+            QWidget *parent = QApplication::activeWindow();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (!parent && qobject_cast<QMainWindow *>(w) && w->isVisible())
+                    parent = w;
+            DebugOutput(message);
+            QMessageBox::warning(parent, QStringLiteral("Settings"), message);
         });
     });
     InstallShippedLanguages();
