@@ -81,6 +81,10 @@ public Q_SLOTS:
     void DisconnectClick();
     // "Database Search": the search window for the active connection; nullptr when none is pressed.
     TFindInDBFrm *DatabaseSearchClick();
+    // "Visual Options...": the dialog, then the visual options again for this window.
+    void VisualOptionsClick();
+    // "Environment Options...": the dialog, then the language and the visual options again.
+    void EnvironmentOptionsClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -111,14 +115,6 @@ private:
     QMdiSubWindow *addToArea(QWidget *window);
     void addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect);
     void windowListPopup();
-
-public:
-    // "Visual Options...": the dialog, then the visual options again for this window.
-    void VisualOptionsClick();
-    // "Environment Options...": the dialog, then the language and the visual options again.
-    void EnvironmentOptionsClick();
-
-private:
 
     TLoginFunction m_login;
     TConfirmFunction m_confirm;
