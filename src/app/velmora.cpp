@@ -6,6 +6,7 @@
 #include "compare/frmDiffMain.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
+#include "shell/Languages.h"
 #include "shell/ShellRunnerUi.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
@@ -36,6 +37,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 
     SetupIconTheme();
+    // Every window from here on takes its texts from the chosen language and its look from the
+    // visual options.
+    InstallLanguagesAndVisualOptions();
 
     TMainFrm frmMain;
     frmMain.SetLoginFunction(&TLoginFrm::Execute);

@@ -4,6 +4,7 @@
 
 #include "compare/CodeEditor.h"
 #include "platform/AtomicFile.h"
+#include "platform/FormSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +191,7 @@ TFilesFrame::TFilesFrame(QWidget *parent)
         if (state == Qt::ApplicationActive && m_reloadOnActivate)
             ReloadChangedFiles();
     });
+    PrepareForm(this);
 }
 
 TFilesFrame::~TFilesFrame() = default;

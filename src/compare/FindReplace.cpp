@@ -2,6 +2,7 @@
 #include "compare/FindReplace.h"
 
 #include "compare/CodeEditor.h"
+#include "platform/FormSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -257,6 +258,7 @@ TFindForm::TFindForm(QWidget *parent)
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateButtons();
+    PrepareForm(this);
 }
 
 void TFindForm::UpdateButtons()
@@ -372,6 +374,7 @@ TReplaceForm::TReplaceForm(QWidget *parent)
     connect(btnSkip, &QPushButton::clicked, this, answerWith(raSkip));
     connect(btnAll, &QPushButton::clicked, this, answerWith(raAll));
     connect(btnCancel, &QPushButton::clicked, this, answerWith(raCancel));
+    PrepareForm(this);
 }
 
 void TReplaceForm::Prepare(const QString &findText, const QString &replaceText, bool allowAll)

@@ -3,6 +3,7 @@
 #include "compare/FolderView.h"
 
 #include "compare/DirWatch.h"
+#include "platform/FormSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,7 @@ TFoldersFrame::TFoldersFrame(QWidget *parent)
         connect(m_watch[side], &TDirectoryWatch::OnChange, this,
             [this, side] { SetFolder(side, m_folder[side]); });
     }
+    PrepareForm(this);
 }
 
 TFoldersFrame::~TFoldersFrame() = default;

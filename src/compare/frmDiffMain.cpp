@@ -4,6 +4,7 @@
 #include "compare/CodeEditor.h"
 #include "compare/FileView.h"
 #include "compare/FolderView.h"
+#include "platform/FormSetup.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ TDiffMainFrm::TDiffMainFrm(QWidget *parent, const QString &settingsFile, const Q
     m_files->Options() = m_options;
     m_folders->Options() = m_options;
     m_files->SetHorzSplit(m_options.HorzSplit);
+    PrepareForm(this);
 
     if (arguments.size() == 2) {
         const bool folders = QFileInfo(arguments[0]).isDir();

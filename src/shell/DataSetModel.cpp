@@ -81,6 +81,18 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
     return section >= 0 && section < m_captions.size() ? QVariant(m_captions[section]) : QVariant();
 }
 
+bool TDataSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0
+        || section >= m_columns.size())
+        return false;
+    m_columns[section].Caption = value.toString();
+    if (section < m_captions.size())
+        m_captions[section] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
+}
+
 bool TDataSetModel::canFetchMore(const QModelIndex &parent) const
 {
     return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive()

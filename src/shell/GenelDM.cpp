@@ -1,6 +1,7 @@
 #include "shell/GenelDM.h"
 
 #include "dbaccess/OraScripts.h"
+#include "shell/Languages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -62,6 +63,11 @@ QString TdmGenel::AppFolder()
     const QString folder = config + QStringLiteral("/velmora/");
     QDir().mkpath(folder);
     return folder;
+}
+
+void TdmGenel::ApplyLanguage(QWidget *form)
+{
+    ::ApplyLanguage(form);
 }
 
 void TdmGenel::SetAppFolder(const QString &folder)

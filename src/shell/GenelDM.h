@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 class TdmGenel : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,10 @@ public:
     // always with a trailing separator. Tests may point it elsewhere.
     static QString AppFolder();
     static void SetAppFolder(const QString &folder);
+
+    // The interface language of the executable's INI file applied to a window (captions and tool
+    // tips of its section in the language file); every window goes through it once, when created.
+    static void ApplyLanguage(QWidget *form);
 
     OraQuery *qTablespace() const { return m_tablespaces.get(); }
     OraQuery *qSchema() const { return m_schemas.get(); }

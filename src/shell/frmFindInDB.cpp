@@ -6,6 +6,7 @@
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Util.h"
+#include "platform/FormSetup.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/DataSetModel.h"
@@ -52,10 +53,13 @@ QString withHint(const QString &message)
 TFindInDBFrm::TFindInDBFrm(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmFindInDB"));
+    setObjectName(QStringLiteral("FindInDBFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(ThemeIcon(QStringLiteral("edit-find")));
     buildControls();
+    PrepareForm(this);
+    // The caption in the interface language: the window name in the captions Init sets.
+    m_windowName = windowTitle();
 }
 
 TFindInDBFrm::~TFindInDBFrm()
@@ -195,13 +199,13 @@ QMdiSubWindow *TFindInDBFrm::Init(TBarConnection *connection, TMainFrm *mainForm
     m_connectionName = connection->objectName();
     const TLoginParams &params = connection->LoginParams;
     const QString serverUser = params.Server + QLatin1Char('/') + params.UserName;
-    setWindowTitle(serverUser + QStringLiteral(" - ") + kWindowName);
+    setWindowTitle(serverUser + QStringLiteral(" - ") + m_windowName);
     m_statusConnection->setText(serverUser);
 
     QMdiSubWindow *frame = nullptr;
     if (mainForm) {
         // Disconnect leaves this window open; a later search connects its session again.
-        frame = mainForm->RegisterConnectionWindow(this, connection, kWindowName, false);
+        frame = mainForm->RegisterConnectionWindow(this, connection, m_windowName, false);
         frame->setWindowIcon(windowIcon());
         frame->resize(frame->sizeHint().expandedTo(QSize(900, 640)));
     }

@@ -73,6 +73,7 @@ private:
 
     std::shared_ptr<OraSession> m_session;
     QString m_connectionName;
+    QString m_windowName; // the caption in the interface language
     std::unique_ptr<TDBQuery> m_job;
     std::unique_ptr<OraQuery> m_result; // qResult: the rows the grid shows
     MessageBoxFn m_messageBox;

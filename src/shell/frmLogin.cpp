@@ -2,6 +2,8 @@
 // connection; the grid shows its rows and moving between them copies a row into the fields.
 #include "shell/frmLogin.h"
 
+#include "dbaccess/Translate.h"
+#include "platform/FormSetup.h"
 #include "platform/oracle/OraDriver.h"
 #include "platform/oracle/OraError.h"
 
@@ -275,8 +277,9 @@ void TLoginFrm::SetStatusSink(StatusFn sink)
 
 void TLoginFrm::applyLanguageAndVisualOptions()
 {
-    // The interface language and the visual options are applied here, before the lists are
-    // filled, once those settings exist; until then the built-in captions and look stay.
+    // Before the lists are filled: the translated captions are in place when the details
+    // layout is chosen.
+    PrepareForm(this);
 }
 
 void TLoginFrm::Prepare()
@@ -345,8 +348,10 @@ void TLoginFrm::applyDetailsLayout(bool details)
     cboxPort->setVisible(details);
     cboxSID->setVisible(details);
     lblSID->setVisible(details);
-    lblServer->setText(details ? QStringLiteral("Host :") : QStringLiteral("Server :"));
-    lblHome->setText(details ? QStringLiteral("Port :") : QStringLiteral("Home :"));
+    lblServer->setText(details ? TranslateString(QStringLiteral("strLoginHost"), QStringLiteral("Host :"))
+                               : TranslateString(QStringLiteral("strLoginServer"), QStringLiteral("Server :")));
+    lblHome->setText(details ? TranslateString(QStringLiteral("strLoginPort"), QStringLiteral("Port :"))
+                             : TranslateString(QStringLiteral("strLoginHome"), QStringLiteral("Home :")));
     gbConnectionInfo->setMinimumHeight(details ? GroupHeightDetails : GroupHeight);
 }
 

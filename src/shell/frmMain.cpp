@@ -6,10 +6,14 @@
 // in later subsystems are present (and follow the command states) but open nothing yet.
 #include "shell/frmMain.h"
 
+#include "platform/FormSetup.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/Icons.h"
 #include "shell/OraBarConn.h"
+#include "shell/VisualOptions.h"
+#include "shell/frmEnvironmentOptions.h"
 #include "shell/frmFindInDB.h"
+#include "shell/frmVisualOptions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,8 +64,10 @@ TMainFrm::TMainFrm(QWidget *parent)
     : QMainWindow(parent)
     , m_login(noLogin)
     , m_confirm(askYesNo)
+    , m_visualOptions(&TVisualOptionsFrm::Execute)
+    , m_environmentOptions(&TEnvironmentOptionsFrm::Execute)
 {
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(ThemeIcon(QStringLiteral("applications-development")));
 
@@ -93,6 +99,14 @@ TMainFrm::~TMainFrm()
 void TMainFrm::SetLoginFunction(TLoginFunction login)
 {
     m_login = login ? std::move(login) : TLoginFunction(noLogin);
+}
+
+void TMainFrm::SetOptionsDialogFunctions(
+    TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions)
+{
+    m_visualOptions = visualOptions ? std::move(visualOptions) : TOptionsDialogFunction(&TVisualOptionsFrm::Execute);
+    m_environmentOptions
+        = environmentOptions ? std::move(environmentOptions) : TOptionsDialogFunction(&TEnvironmentOptionsFrm::Execute);
 }
 
 void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
@@ -234,7 +248,10 @@ void TMainFrm::createStatusBar()
     ShowStatus(QString(), 2, false);
 }
 
-void TMainFrm::ApplyLanguageAndVisualOptions() { }
+void TMainFrm::ApplyLanguageAndVisualOptions()
+{
+    PrepareForm(this);
+}
 
 TBarConnection *TMainFrm::ActiveConnection() const
 {
@@ -464,11 +481,13 @@ TFindInDBFrm *TMainFrm::DatabaseSearchClick()
 
 void TMainFrm::VisualOptionsClick()
 {
-    ApplyLanguageAndVisualOptions();
+    m_visualOptions(this);
+    ApplyVisualOptions(this);
 }
 
 void TMainFrm::EnvironmentOptionsClick()
 {
+    m_environmentOptions(this);
     ApplyLanguageAndVisualOptions();
 }
 

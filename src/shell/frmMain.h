@@ -41,6 +41,9 @@ public:
 
     void SetLoginFunction(TLoginFunction login);
     void SetConfirmFunction(TConfirmFunction confirm);
+    // The two options dialogs (a test replaces them to run without a modal loop); true when saved.
+    using TOptionsDialogFunction = std::function<bool(QWidget *parent)>;
+    void SetOptionsDialogFunctions(TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
 
     // The pressed connection button, the last registered first; nullptr when none is pressed.
     TBarConnection *ActiveConnection() const;
@@ -78,6 +81,10 @@ public Q_SLOTS:
     void DisconnectClick();
     // "Database Search": the search window for the active connection; nullptr when none is pressed.
     TFindInDBFrm *DatabaseSearchClick();
+    // "Visual Options...": the dialog, then the visual options again for this window.
+    void VisualOptionsClick();
+    // "Environment Options...": the dialog, then the language and the visual options again.
+    void EnvironmentOptionsClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,7 +107,7 @@ private:
     void createToolBars();
     void createStatusBar();
     QAction *addCommand(const char *name, const QString &caption, const QString &themeIcon);
-    // Where the interface language and the visual options will be applied; nothing to apply yet.
+    // The interface language, then the visual options: at creation and after the options dialogs.
     void ApplyLanguageAndVisualOptions();
 
     void ConnectionClick(TBarConnection *connection);
@@ -109,11 +116,10 @@ private:
     void addWindowEntry(QMdiSubWindow *window, const QString &connectionName, bool closedByDisconnect);
     void windowListPopup();
 
-    void VisualOptionsClick();
-    void EnvironmentOptionsClick();
-
     TLoginFunction m_login;
     TConfirmFunction m_confirm;
+    TOptionsDialogFunction m_visualOptions;
+    TOptionsDialogFunction m_environmentOptions;
     int m_connectionCounter = 0;
     bool m_shownOnce = false;
     bool m_busy = false;

@@ -118,7 +118,7 @@ TEST_F(ShellRunnerUiTest, TheBrowserLogGetsTheActiveChildWindow)
         (QStringList {QStringLiteral("none:ORA-00942: table or view does not exist"),
             QStringLiteral("frmSchemaBrowser:Done.")}));
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].first, QStringLiteral("frmMain")); // over the main window
+    EXPECT_EQ(boxes[0].first, QStringLiteral("MainFrm")); // over the main window
     EXPECT_EQ(boxes[1].second, QStringLiteral("Done."));
 }
 
