@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <functional>
 
 namespace engine {
 
@@ -203,6 +204,7 @@ private:
     Statement grantStatement(bool revoke);
     Statement explainStatement();
     Statement blockStatement();
+    void blockBody(std::vector<BlockCall> &calls, const QStringList &records);
     std::shared_ptr<engine::CreateTable> createTable(bool globalTemporary);
     ColumnDef columnDef(bool requireType);
     ConstraintDef outOfLineConstraint();
@@ -2719,14 +2721,88 @@ Statement Parser::blockStatement()
             fail(6550, QStringLiteral("line 1, column 1:\nPLS-00103: declarations are not supported here yet"));
     }
     expectWord("BEGIN");
+    blockBody(st.calls, QStringList());
+    expectWord("END");
+    if (isName(peek()))
+        ++m_i;
+    acceptOp(";");
+    return st;
+}
+
+// The statements of a block or a loop, up to its END: calls, NULL, EXECUTE IMMEDIATE and cursor
+// FOR loops. A loop record's fields (record.column) become binds named VMREC_RECORD_COLUMN,
+// which the loop sets for every row.
+void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records)
+{
+    const auto expectSemicolon = [this]() {
+        if (!acceptOp(";"))
+            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: ;")
+                           .arg(peek().pos + 1)
+                           .arg(peek().text));
+    };
     while (!word("END")) {
         if (atEnd())
             fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
         if (acceptWord("NULL")) {
-            expectOp(";");
+            expectSemicolon();
             continue;
         }
         BlockCall call;
+        if (word("EXECUTE") && peek(1).isWord("IMMEDIATE")) {
+            m_i += 2;
+            call.kind = BlockCall::ExecuteImmediate;
+            call.args.push_back(expr());
+            std::function<void(Expr &)> bindFields = [&](Expr &e) {
+                if (e.kind == Expr::Column && e.parts.size() == 2 && records.contains(e.parts[0].toUpper())) {
+                    e.kind = Expr::Bind;
+                    e.text = QStringLiteral("VMREC_") + e.parts[0].toUpper() + QLatin1Char('_') + e.parts[1].toUpper();
+                    e.parts.clear();
+                }
+                for (ExprPtr &a : e.args)
+                    if (a)
+                        bindFields(*a);
+                if (e.elseExpr)
+                    bindFields(*e.elseExpr);
+            };
+            bindFields(*call.args.front());
+            expectSemicolon();
+            calls.push_back(std::move(call));
+            continue;
+        }
+        if (acceptWord("FOR")) {
+            call.kind = BlockCall::ForLoop;
+            call.record = name().toUpper();
+            expectWord("IN");
+            if (!op("("))
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: (")
+                               .arg(peek().pos + 1)
+                               .arg(peek().text));
+            // The query as written, up to the parenthesis that closes it.
+            const int open = m_i;
+            int depth = 0;
+            do {
+                if (op("("))
+                    ++depth;
+                else if (op(")"))
+                    --depth;
+                if (depth > 0)
+                    ++m_i;
+            } while (depth > 0 && !atEnd());
+            if (atEnd())
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
+            call.queryText = m_sql.mid(m_t[open + 1].pos, peek().pos - m_t[open + 1].pos);
+            ++m_i;
+            expectWord("LOOP");
+            blockBody(call.body, QStringList(records) << call.record);
+            expectWord("END");
+            if (!acceptWord("LOOP"))
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: loop")
+                               .arg(peek().pos + 1)
+                               .arg(peek().text));
+            expectSemicolon();
+            calls.push_back(std::move(call));
+            continue;
+        }
         call.name << name();
         while (acceptOp("."))
             call.name << name();
@@ -2742,17 +2818,9 @@ Statement Parser::blockStatement()
             }
             expectOp(")");
         }
-        if (!acceptOp(";"))
-            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: ;")
-                           .arg(peek().pos + 1)
-                           .arg(peek().text));
-        st.calls.push_back(std::move(call));
+        expectSemicolon();
+        calls.push_back(std::move(call));
     }
-    expectWord("END");
-    if (isName(peek()))
-        ++m_i;
-    acceptOp(";");
-    return st;
 }
 
 void Parser::endOfStatement()

@@ -38,6 +38,25 @@ select * from SYS.DBA_DIRECTORIES  order by DIRECTORY_NAME
 Select *  from DBA_DIRECTORIES WHERE DIRECTORY_NAME = :pName 
 Select * from SYS.ALL_SOURCE WHERE NAME = :pName   AND OWNER = :pOwner   AND TYPE = :pType  order by LINE 
 SELECT username name FROM all_users UNION SELECT 'PUBLIC' FROM DUAL ORDER BY 1 asc 
+ Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner 
+ select * from sys.ALL_All_tables  where OWNER = 'SCOTT'order by TABLE_NAME 
+Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = 'DEPT_BUDGET'
+Select * from ALL_CLU_COLUMNS  WHERE OWNER = 'SCOTT' and TABLE_NAME = 'DEPT_BUDGET'
+Select * from user_external_tables  where TABLE_NAME = 'EMP_LOAD'
+Select * from all_external_tables  where OWNER = 'SCOTT' and TABLE_NAME = 'EMP_LOAD'
+Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = 'EMP_SKILLS'
+Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = 'SCOTT'    and table_name = 'EMP_SKILLS'
+Select comments   from user_tab_comments  where table_name = 'EMP'
+Select comments   from all_tab_comments  where OWNER = 'SCOTT' and table_name = 'EMP'
+Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    and TABLE_NAME = :pTable 
+Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER = :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION 
+Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY' ORDER BY TABLE_NAME, PARTITION_POSITION
+Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY'   and PARTITION_NAME = 'SALES_2024' ORDER BY TABLE_NAME, PARTITION_POSITION
+Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = 'SCOTT'   and index_name =  'SALES_HISTORY_DATE_IX' ORDER BY INDEX_NAME, PARTITION_POSITION
+Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = 'SCOTT'   and index_name =  'SALES_HISTORY_DATE_IX'   and PARTITION_NAME = 'SALES_2024' ORDER BY INDEX_NAME, PARTITION_POSITION
+Select * FROM ALL_INDEXES  WHERE OWNER = 'SCOTT'  ORDER BY INDEX_NAME 
+Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and TABLE_NAME = :pTable   and INDEX_OWNER = TABLE_OWNER   and INDEX_NAME = :pIndex
+Select IE.*   FROM ALL_IND_EXPRESSIONS IE  WHERE IE.INDEX_OWNER = 'SCOTT'   AND IE.INDEX_NAME =  'EMP_UPPER_ENAME_IX'   AND IE.TABLE_OWNER = 'SCOTT'   AND IE.TABLE_NAME = 'EMP'   AND IE.COLUMN_POSITION = 1
 select * from dba_roles 
 select * from sys.system_privilege_map 
 Select * FROM dba_users WHERE USERNAME = :pName 
