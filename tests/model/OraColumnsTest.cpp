@@ -509,3 +509,85 @@ TEST_F(ColumnListDb, DropColumnRunsAndReports)
 }
 
 } // namespace
+
+namespace {
+
+class PhysicalAttributesDb : public ModelTestDb
+{
+protected:
+    static TPhsicalAttributes tableAttributes(const QString &name)
+    {
+        const QStringList r
+            = rows(QStringLiteral("SELECT tablespace_name, pct_free, pct_used, ini_trans, max_trans, "
+                                  "initial_extent, min_extents, max_extents FROM user_tables WHERE "
+                                  "table_name = '%1'")
+                       .arg(name));
+        const QStringList v = r.value(0).split(QLatin1Char('|'));
+        TPhsicalAttributes a;
+        a.Tablespace = v.value(0);
+        a.PctFree = v.value(1);
+        a.PctUsed = v.value(2);
+        a.IniTrans = v.value(3);
+        a.MaxTrans = v.value(4);
+        a.InitialExtent = v.value(5);
+        a.MinExtents = v.value(6);
+        a.MaxExtents = v.value(7);
+        return a;
+    }
+    static TPhsicalAttributes indexAttributes(const QString &name)
+    {
+        const QStringList v
+            = rows(QStringLiteral("SELECT tablespace_name, pct_free, ini_trans, max_trans, initial_extent "
+                                  "FROM user_indexes WHERE index_name = '%1'")
+                       .arg(name))
+                  .value(0)
+                  .split(QLatin1Char('|'));
+        TPhsicalAttributes a;
+        a.Tablespace = v.value(0);
+        a.PctFree = v.value(1);
+        a.IniTrans = v.value(2);
+        a.MaxTrans = v.value(3);
+        a.InitialExtent = v.value(4);
+        return a;
+    }
+};
+
+// The ALTER statements, run on LOCAL, give the segment the new attributes.
+TEST_F(PhysicalAttributesDb, AlterScriptsApply)
+{
+    ASSERT_EQ(run(QStringLiteral("CREATE TABLE PA_T (A NUMBER) TABLESPACE USERS;\nCREATE INDEX PA_I ON PA_T "
+                                 "(A) TABLESPACE USERS;")),
+        QString());
+    const TPhsicalAttributes before = tableAttributes(QStringLiteral("PA_T"));
+    ASSERT_EQ(before.Tablespace, QStringLiteral("USERS"));
+    TPhsicalAttributes after = before;
+    after.Tablespace = QStringLiteral("APP_DATA");
+    after.PctFree = QStringLiteral("25");
+    after.IniTrans = QStringLiteral("4");
+    after.InitialExtent = QStringLiteral("131072");
+    const QString script = GetAlterPhysicalAttributesScript(
+        pakTable, QStringLiteral("ALTER TABLE SCOTT.PA_T\r\n"), before, after);
+    ASSERT_EQ(run(script), QString()) << script.toStdString();
+    const TPhsicalAttributes moved = tableAttributes(QStringLiteral("PA_T"));
+    EXPECT_EQ(moved.Tablespace, QStringLiteral("APP_DATA"));
+    EXPECT_EQ(moved.PctFree, QStringLiteral("25"));
+    EXPECT_EQ(moved.IniTrans, QStringLiteral("4"));
+    EXPECT_EQ(moved.InitialExtent, QStringLiteral("131072"));
+
+    const TPhsicalAttributes ibefore = indexAttributes(QStringLiteral("PA_I"));
+    TPhsicalAttributes iafter = ibefore;
+    iafter.Tablespace = QStringLiteral("APP_INDEX");
+    iafter.PctFree = QStringLiteral("5");
+    iafter.IniTrans = QStringLiteral("3");
+    iafter.MaxTrans = QStringLiteral("100");
+    const QString iscript = GetAlterPhysicalAttributesScript(
+        pakIndex, QStringLiteral("ALTER INDEX SCOTT.PA_I\r\n"), ibefore, iafter);
+    ASSERT_EQ(run(iscript), QString()) << iscript.toStdString();
+    const TPhsicalAttributes rebuilt = indexAttributes(QStringLiteral("PA_I"));
+    EXPECT_EQ(rebuilt.Tablespace, QStringLiteral("APP_INDEX"));
+    EXPECT_EQ(rebuilt.PctFree, QStringLiteral("5"));
+    EXPECT_EQ(rebuilt.IniTrans, QStringLiteral("3"));
+    EXPECT_EQ(rebuilt.MaxTrans, QStringLiteral("100"));
+}
+
+} // namespace
