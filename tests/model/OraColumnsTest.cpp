@@ -591,3 +591,90 @@ TEST_F(PhysicalAttributesDb, AlterScriptsApply)
 }
 
 } // namespace
+
+namespace {
+
+class ColumnRoundTripDb : public ModelTestDb
+{
+protected:
+    static std::unique_ptr<TColumnList> loaded(const QString &table)
+    {
+        auto list = std::make_unique<TColumnList>();
+        list->Session = session();
+        list->Owner = QStringLiteral("SCOTT");
+        list->TableName = table;
+        list->Load();
+        return list;
+    }
+};
+
+// A table made from the column clause of a loaded table has the same columns: the clause read
+// back from the copy is the same text, comments included.
+TEST_F(ColumnRoundTripDb, CreateFromTheClauseAndLoadAgain)
+{
+    ASSERT_EQ(run(QStringLiteral(
+                  "CREATE TABLE RT_A (ID NUMBER(10) NOT NULL, AMOUNT NUMBER(9,2) DEFAULT 0, "
+                  "NAME VARCHAR2(30 BYTE) DEFAULT 'none' NOT NULL, CODE CHAR(2), NOTE NVARCHAR2(40), "
+                  "BIN RAW(8), F FLOAT(20), N NUMBER, D DATE DEFAULT SYSDATE, C CLOB, B BLOB, "
+                  "TS TIMESTAMP(6));\n"
+                  "COMMENT ON COLUMN RT_A.ID IS 'key';\nCOMMENT ON COLUMN RT_A.NOTE IS 'O''Brien';")),
+        QString());
+    auto first = loaded(QStringLiteral("RT_A"));
+    const QString clause = first->GetColumnsClause(QStringLiteral("SCOTT"), QStringLiteral("RT_A"));
+    ASSERT_EQ(
+        run(QStringLiteral("CREATE TABLE SCOTT.RT_B\r\n(\r\n") + clause + QStringLiteral(")\r\n")), QString())
+        << clause.toStdString();
+    ASSERT_EQ(
+        run(first->GetColumnCommentsScript(QStringLiteral("SCOTT"), QStringLiteral("RT_B"))), QString());
+    auto second = loaded(QStringLiteral("RT_B"));
+    EXPECT_EQ(second->GetColumnsClause(QStringLiteral("SCOTT"), QStringLiteral("RT_B")), clause);
+    EXPECT_EQ(second->GetColumnCommentsScript(QStringLiteral("SCOTT"), QStringLiteral("RT_A")),
+        first->GetColumnCommentsScript(QStringLiteral("SCOTT"), QStringLiteral("RT_A")));
+}
+
+// A new table with its constraints declared on the columns, as the table editor fills them.
+TEST_F(ColumnRoundTripDb, InlineConstraintsCreateTheTable)
+{
+    TColumnList list;
+    TColumn *id = list.Add();
+    id->Name = QStringLiteral("ID");
+    id->DataType = QStringLiteral("NUMBER");
+    id->ConstraintKind = ckPrimaryKey;
+    id->ConstraintName = QStringLiteral("RT_C_PK");
+    TColumn *dept = list.Add();
+    dept->Name = QStringLiteral("DEPTNO");
+    dept->DataType = QStringLiteral("NUMBER");
+    dept->Precision = dept->Length = 2;
+    dept->ConstraintKind = ckForeignKey;
+    dept->ConstraintName = QStringLiteral("RT_C_FK");
+    dept->RefTable = QStringLiteral("SCOTT.DEPT");
+    dept->RefColumns = QStringLiteral("DEPTNO");
+    dept->DeleteRule = QStringLiteral("On Delete Set Null");
+    TColumn *qty = list.Add();
+    qty->Name = QStringLiteral("QTY");
+    qty->DataType = QStringLiteral("NUMBER");
+    qty->ConstraintKind = ckCheck;
+    qty->ConstraintName = QStringLiteral("RT_C_CK");
+    qty->CheckCondition = QStringLiteral("QTY > 0");
+    qty->ConstraintStatus = QStringLiteral("Disable");
+    TColumn *code = list.Add();
+    code->Name = QStringLiteral("CODE");
+    code->DataType = QStringLiteral("VARCHAR2");
+    code->Length = 10;
+    code->Unique = true;
+    code->NotNull = true;
+    const QString sql = QStringLiteral("CREATE TABLE SCOTT.RT_C\r\n(\r\n")
+        + list.GetColumnsClause(QStringLiteral("SCOTT"), QStringLiteral("RT_C")) + QStringLiteral(")\r\n");
+    ASSERT_EQ(run(sql), QString()) << sql.toStdString();
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT constraint_name, constraint_type, status, delete_rule FROM user_constraints "
+                  "WHERE table_name = 'RT_C' AND constraint_name LIKE 'RT_C%' ORDER BY 1")),
+        QStringList({QStringLiteral("RT_C_CK|C|DISABLED|NULL"), QStringLiteral("RT_C_FK|R|ENABLED|SET NULL"),
+            QStringLiteral("RT_C_PK|P|ENABLED|NULL")}));
+    EXPECT_EQ(
+        value(QStringLiteral(
+            "SELECT count(*) FROM user_constraints WHERE table_name = 'RT_C' AND constraint_type = 'U'")),
+        QStringLiteral("1"));
+}
+
+} // namespace
