@@ -477,8 +477,15 @@ void installDictionary(sqlite3 *db)
             .run();
     }
     qint64 nextId = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
-    for (const Family &f : kFamilies)
-        addDictionaryFamily(db, nextId, f);
+    for (const Family &f : kFamilies) {
+        // ALL_SYNONYMS shows every public synonym and every synonym for an object the user
+        // may reach, besides the user's own, as Oracle's does.
+        const bool synonyms = qstrcmp(f.name, "SYNONYMS") == 0;
+        addDictionaryFamily(db, nextId, f,
+                            synonyms ? "(b.\"OWNER\" IN (ora_user(), 'PUBLIC') OR ora_visible(b.\"OWNER\", b.\"SYNONYM_NAME\") "
+                                       "OR ora_visible(b.\"TABLE_OWNER\", b.\"TABLE_NAME\"))"
+                                     : nullptr);
+    }
     installCodeDictionary(db, nextId);
     for (const Single &v : kSingles) {
         const QString name = QString::fromLatin1(v.name);

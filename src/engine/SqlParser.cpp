@@ -213,6 +213,7 @@ private:
     void referencesClause(ConstraintDef &c);
     QStringList nameList();
     void skipOptions(OptionList &options);
+    void rejectInitialStorage(const OptionList &options);
     QString optionValue();
     QString sizeValue();
     QString integerValue();
@@ -1348,6 +1349,16 @@ QString Parser::storageClause()
 // Records the physical and other options after a table's, index's or partition's definition,
 // checked as Oracle's grammar has them, normalised (sizes in bytes, PARALLEL n INSTANCES m) so
 // the dictionary reads each value back by its keyword. What is not an option ends the list.
+// INITIAL and MINEXTENTS of an existing segment change only when the segment is rebuilt (MOVE,
+// REBUILD); a plain ALTER ... STORAGE with them is refused as Oracle refuses it.
+void Parser::rejectInitialStorage(const OptionList &options)
+{
+    static const QRegularExpression initial(QStringLiteral("\\b(INITIAL|MINEXTENTS)\\b"));
+    for (const auto &o : options)
+        if (o.first == QLatin1String("STORAGE") && initial.match(o.second).hasMatch())
+            fail(2203, QStringLiteral("INITIAL storage options not allowed"));
+}
+
 void Parser::skipOptions(OptionList &options)
 {
     auto add = [&](const QString &key, const QString &value = QString()) { options << qMakePair(key, value); };
@@ -2367,6 +2378,11 @@ Statement Parser::alterStatement()
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        // Oracle sets an index's PCTFREE only when it rebuilds it, and never takes PCTUSED.
+        for (const auto &o : at->options)
+            if (o.first == QLatin1String("PCTFREE") || o.first == QLatin1String("PCTUSED"))
+                fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        rejectInitialStorage(at->options);
         return st;
     }
     if (acceptWord("VIEW")) {
@@ -2532,6 +2548,7 @@ Statement Parser::alterStatement()
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(1735, QStringLiteral("invalid ALTER TABLE option"));
+        rejectInitialStorage(at->options);
         return st;
     }
     fail(940, QStringLiteral("invalid ALTER command"));

@@ -117,3 +117,13 @@ SELECT dest_id, status, BINDING, name_space, target, reopen_secs, destination,  
 SELECT NAME, thread#, sequence#, resetlogs_change#, resetlogs_time,      first_change#, first_time, next_change#, next_time, blocks, block_size,      creator, registrar, standby_dest, archived, applied, deleted, status,      completion_time, dictionary_begin, dictionary_end  FROM v$archived_log WHERE dest_id = :pID 
 SELECT ts.file#, NAME, phyrds, phywrts, phyblkrd, phyblkwrt, singleblkrds,       readtim, writetim, singleblkrdtim, avgiotim, lstiotim, miniotim,       maxiortm, maxiowtm  FROM v$tempstat ts, v$tempfile tf WHERE ts.file# = tf.file# 
 SELECT * from v$ControlFile
+SELECT cols.*,       ( select comments from all_col_comments WHERE owner = cols.owner AND table_name = cols.table_name AND column_name = cols.column_name) comments      FROM ALL_tab_columns cols     WHERE cols.table_name = :pTable       and COLS.OWNER = :pOwner  ORDER BY column_id 
+SELECT cols.*,       ( SELECT comments FROM SYS.all_col_comments WHERE owner = cols.owner AND table_name = cols.table_name AND column_name = cols.column_name) comments      FROM SYS.ALL_tab_columns cols     WHERE cols.table_name = 'EMP'      and COLS.OWNER = 'SCOTT'  and cols.column_name = 'EMPNO' ORDER BY column_id 
+ Select * from all_constraints  where CONSTRAINT_NAME = :pName    and OWNER = :pOwner 
+ Select * from ALL_CONS_COLUMNS  where constraint_name = :pName    and owner = :pOwner  order by position 
+ Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' 
+ Select * from all_constraints  where table_name = :pTable   and CONSTRAINT_TYPE in ( 'P','U' )    and OWNER = :pOwner  order by CONSTRAINT_NAME 
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = 'SCOTT' order by SYNONYM_NAME
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = :pOwner    AND SYNONYM_NAME = :pName 
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE TABLE_OWNER = :pOwner    AND TABLE_NAME = :pTable 
+ Select * from all_tab_privs  where TABLE_SCHEMA = :pOwner    and TABLE_NAME = :pName  order by grantee, grantable 
