@@ -194,6 +194,21 @@ const Family kFamilies[] = {
      "SELECT t.owner, t.table_name, 'SYS', ora_external(t.options, 'TYPE'), 'SYS', ora_external(t.options, 'DEFAULT DIRECTORY'), "
      "coalesce(ora_opt(t.options, 'REJECT LIMIT', NULL), '0'), 'CLOB', ora_external(t.options, 'ACCESS PARAMETERS'), 'ALL' "
      "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL'"},
+    // One row a file of an external table's LOCATION, with its directory: the one written before
+    // the file name (DIR:'file'), else the table's default directory.
+    {"EXTERNAL_LOCATIONS", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), LOCATION VARCHAR2(4000), DIRECTORY_OWNER CHAR(3), DIRECTORY_NAME VARCHAR2(128)",
+     "WITH RECURSIVE loc(owner, table_name, dflt, item, rest, n) AS ("
+     "SELECT t.owner, t.table_name, ora_external(t.options, 'DEFAULT DIRECTORY'), NULL, ora_external(t.options, 'LOCATION') || ',', 0 "
+     "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' AND ora_external(t.options, 'LOCATION') IS NOT NULL "
+     "UNION ALL SELECT owner, table_name, dflt, trim(substr(rest, 1, instr(rest, ',') - 1)), substr(rest, instr(rest, ',') + 1), n + 1 "
+     "FROM loc WHERE instr(rest, ',') > 0) "
+     "SELECT owner, table_name, "
+     "trim(trim(CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN substr(item, instr(item, ':') + 1) "
+     "ELSE item END), ''''), 'SYS', "
+     "CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN upper(trim(substr(item, 1, instr(item, ':') - 1))) "
+     "ELSE dflt END "
+     "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), DATA_TYPE_MOD VARCHAR2(3), "
      "DATA_TYPE_OWNER VARCHAR2(128), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, DATA_SCALE NUMBER, NULLABLE VARCHAR2(1), "

@@ -57,6 +57,12 @@ QString PartTableQueryText()
                           "and TABLE_NAME = :pTable ");
 }
 
+QString ExternalLocationsQueryText()
+{
+    return QStringLiteral("Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = :pOwner    and TABLE_NAME = "
+                          ":pTable ");
+}
+
 QString PrimaryKeyColumnsQueryText()
 {
     return QStringLiteral("Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER "
@@ -202,6 +208,19 @@ bool TTable::Load()
             ExternalDegree = 0;
             AccessParameters = q->text(QStringLiteral("ACCESS_PARAMETERS"));
         }
+    }
+    if (Kind == tkExternal) {
+        // The files the table reads, each with its directory when that is not the default one;
+        // without them the LOCATION clause could only repeat the directory's name.
+        auto l = openQuery(Session, ExternalLocationsQueryText(), {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        QStringList files;
+        for (; !l->eof(); l->next()) {
+            const QString directory = l->text(QStringLiteral("DIRECTORY_NAME"));
+            files << (directory.isEmpty() || directory == DefaultDirectory ? QString() : directory + QLatin1Char(':'))
+                    + QuoteLiteral(l->text(QStringLiteral("LOCATION")));
+        }
+        if (!files.isEmpty())
+            Location = files.join(QStringLiteral(", "));
     }
     Columns->Session = Session;
     Columns->TableName = Name;

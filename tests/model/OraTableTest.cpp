@@ -388,6 +388,25 @@ TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
         EXPECT_TRUE(s.contains(QString::fromLatin1(piece))) << piece << "\n" << s.toStdString();
 }
 
+TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
+{
+    ASSERT_EQ(run(QStringLiteral("create table ext_two (a number) organization external (type oracle_loader default directory "
+                                 "data_pump_dir access parameters (records delimited by newline) "
+                                 "location ('a.csv', app_export_dir:'b.csv'))")),
+              QString());
+    struct Case {
+        const char *table;
+        const char *location;
+    } cases[] = {{"EMP_LOAD", "'emp_load.csv'"}, {"EXT_TWO", "'a.csv', APP_EXPORT_DIR:'b.csv'"}};
+    for (const Case &c : cases) {
+        auto t = load(QStringLiteral("SCOTT"), QString::fromLatin1(c.table), session());
+        EXPECT_EQ(t->Kind, tkExternal);
+        EXPECT_EQ(t->DefaultDirectory, QStringLiteral("DATA_PUMP_DIR"));
+        EXPECT_EQ(t->Location, QString::fromLatin1(c.location));
+        EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral(" LOCATION (") + QString::fromLatin1(c.location) + QStringLiteral(")\r\n")));
+    }
+}
+
 // Each kind of table LOCAL keeps: its script, run in a fresh schema, loads back as the same text.
 struct RoundTripCase {
     const char *table;
@@ -425,6 +444,9 @@ const RoundTripCase kRoundTrips[] = {
     {"SALES_HISTORY", ""},
     {"CUSTOMERS_BY_REGION", ""},
     {"EMP_SKILLS", ""},
+    {"EMP_LOAD", ""},
+    {"RT_FILES", "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader default directory "
+                 "data_pump_dir access parameters (records delimited by newline) location ('a.csv', app_export_dir:'b.csv')) reject limit 5;"},
     {"REPORT_SCRATCH", ""},
     {"SESSION_SCRATCH", ""},
     {"RT_HASHED", "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
