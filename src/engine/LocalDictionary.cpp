@@ -62,6 +62,13 @@ using Family = DictionaryFamily;
     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
 #define TABLE_FROM "FROM \"vm$tables\" t LEFT JOIN \"vm$table_stats\" st ON st.object_id = t.object_id"
 
+// A value that only the primary key index of an index-organized table has (PCT_THRESHOLD,
+// INCLUDE_COLUMN): read from the table's options (tb), NULL for every other index (t).
+#define IOT_KEY_INDEX(value)                                                                                                     \
+    "(SELECT " value " FROM \"vm$tables\" tb WHERE tb.object_id = t.table_id AND ora_opt(tb.options, 'ORGANIZATION', NULL) = 'INDEX' " \
+    "AND EXISTS (SELECT 1 FROM \"vm$constraints\" k WHERE k.table_id = tb.object_id AND k.constraint_type = 'P' "                   \
+    "AND k.index_name = t.index_name))"
+
 // The storage columns of a partition or subpartition, from its own options (p.options).
 #define POPT(key, dflt) "ora_opt(p.options, '" key "', " dflt ")"
 #define PART_STORAGE_COLUMNS                                                                                                     \
@@ -252,7 +259,9 @@ const Family kFamilies[] = {
      "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
-     OPT("PCTINCREASE", "NULL") ", NULL, NULL, NULL, NULL, " OPT("PCTFREE", "10") ", "
+     OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
+     IOT_KEY_INDEX("(SELECT col.column_id FROM \"vm$columns\" col WHERE col.object_id = tb.object_id "
+                   "AND col.column_name = ora_opt(tb.options, 'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE", "10") ", "
      "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' ELSE 'VALID' END, NULL, NULL, NULL, "
      "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES", "1") ", 40), "

@@ -388,6 +388,21 @@ TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
         EXPECT_TRUE(s.contains(QString::fromLatin1(piece))) << piece << "\n" << s.toStdString();
 }
 
+TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
+{
+    auto t = load(QStringLiteral("SCOTT"), QStringLiteral("EMP_SKILLS"), session());
+    EXPECT_EQ(t->Kind, tkIndexOrganized);
+    EXPECT_EQ(t->PctThreshold, 20);
+    EXPECT_EQ(t->IncludingColumn, QStringLiteral("LEVEL_"));
+    EXPECT_EQ(t->IotPrimaryKeyName, QStringLiteral("EMP_SKILLS_PK"));
+    EXPECT_EQ(t->IotPrimaryKeyColumns, QStringLiteral("EMPNO,SKILL"));
+    EXPECT_TRUE(t->GetCreateScript().startsWith(
+        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  VARCHAR2(30 BYTE) NOT NULL,\r\n"
+                       "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
+                       "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
+        << t->GetCreateScript().toStdString();
+}
+
 TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
 {
     ASSERT_EQ(run(QStringLiteral("create table ext_two (a number) organization external (type oracle_loader default directory "
