@@ -313,6 +313,15 @@ void TColumnList::Delete(int index)
         m_items.erase(m_items.begin() + index);
 }
 
+void TColumnList::Assign(const TColumnList &other)
+{
+    if (&other == this)
+        return;
+    m_items.clear();
+    for (const auto &c : other.m_items)
+        m_items.push_back(std::make_unique<TColumn>(*c));
+}
+
 int TColumnList::IndexOf(const QString &name) const
 {
     for (int i = 0; i < Count(); ++i)

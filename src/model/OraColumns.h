@@ -67,6 +67,8 @@ struct TPhsicalAttributes
     QString FreeListGroups;
     TBufferPool BufferPool = bpDefault;
     QString Tablespace;
+
+    bool operator==(const TPhsicalAttributes &) const = default;
 };
 
 // The TABLESPACE, space and STORAGE clause of a CREATE statement, values at their defaults left
@@ -88,6 +90,8 @@ public:
     explicit TColumn(TConstraintKind kind)
         : ConstraintKind(kind)
     { }
+    TColumn(const TColumn &) = default;
+    TColumn &operator=(const TColumn &) = default;
     virtual ~TColumn() = default;
 
     QString Name;
@@ -140,6 +144,9 @@ public:
     int Count() const { return int(m_items.size()); }
     TColumn *Items(int index) const { return m_items.at(std::size_t(index)).get(); }
     void Delete(int index);
+    // Replaces the columns with copies of the other list's (Session, names and rows are kept), so
+    // an editor can change one copy and compare it with the other.
+    void Assign(const TColumnList &other);
 
     int IndexOf(const QString &name) const; // exact, case-sensitive; -1 when none
     int LastIndexOfKind(TConstraintKind kind) const;

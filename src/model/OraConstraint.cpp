@@ -132,7 +132,7 @@ void TConstraint::Load()
 
 // Status, deferral and validation are written as the clauses Oracle takes, whether they come
 // from the dictionary (DISABLED, DEFERRABLE + IMMEDIATE, NOT VALIDATED) or from the editor
-// (DISABLE, VALIDATE).
+// (DISABLE, DEFERRABLE INITIALLY IMMEDIATE, VALIDATE).
 QString TConstraint::GetCreateScript() const
 {
     const QString crlf = CRLF();
@@ -155,11 +155,15 @@ QString TConstraint::GetCreateScript() const
         if (!DeleteRule.isEmpty() && DeleteRule != QLatin1String("NO ACTION"))
             s += QStringLiteral("   ON DELETE ") + DeleteRule + crlf;
     }
+    // The editor writes the whole clause ("DEFERRABLE INITIALLY DEFERRED"), the dictionary only
+    // the initial mode ("DEFERRED").
     if (Deferrable == QLatin1String("DEFERRABLE")) {
-        s += QStringLiteral("   DEFERRABLE");
-        if (!Deferred.isEmpty())
-            s += QStringLiteral(" INITIALLY ") + Deferred;
-        s += crlf;
+        if (Deferred.startsWith(QLatin1String("DEFERRABLE")))
+            s += QStringLiteral("   ") + Deferred + crlf;
+        else if (Deferred.isEmpty())
+            s += QStringLiteral("   DEFERRABLE") + crlf;
+        else
+            s += QStringLiteral("   DEFERRABLE INITIALLY ") + Deferred + crlf;
     }
     if (HasIndex)
         s += QStringLiteral("   USING INDEX") + GetPhysicalAttributesClause(IndexAttributes) + crlf;

@@ -95,12 +95,13 @@ QString TGrantList::GetScript() const
             flush();
             grantee = g->Grantee;
         }
-        if (g->Grantable == QLatin1String("YES"))
-            withOption << g->Privilege;
-        else if (g->Grantable == QLatin1String("NO"))
-            plain << g->Privilege;
-        else
-            revoke << g->Privilege;
+        // The same privilege granted by two grantors is one row each; Oracle refuses a statement
+        // that names a privilege twice (ORA-01711).
+        QStringList &target = g->Grantable == QLatin1String("YES") ? withOption
+            : g->Grantable == QLatin1String("NO")                  ? plain
+                                                                   : revoke;
+        if (!target.contains(g->Privilege))
+            target << g->Privilege;
     }
     flush();
     return script;

@@ -21,6 +21,18 @@ TPhsicalAttributes defaults()
     return a;
 }
 
+TEST(PhysicalAttributes, ComparedAsTexts)
+{
+    TPhsicalAttributes a = defaults();
+    TPhsicalAttributes b = defaults();
+    EXPECT_EQ(a, b);
+    b.PctFree = QStringLiteral("010");
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.BufferPool = bpKeep;
+    EXPECT_FALSE(a == b);
+}
+
 TEST(PhysicalAttributesClause, DefaultsEmptyAndZeroWriteNothing)
 {
     EXPECT_EQ(GetPhysicalAttributesClause(TPhsicalAttributes()), QString());
@@ -270,6 +282,12 @@ TEST(ColumnList, IndexOfAndKinds)
     EXPECT_EQ(list.IndexOf(QStringLiteral("Name")), 2);
     EXPECT_EQ(list.LastIndexOfKind(ckPrimaryKey), 1);
     EXPECT_EQ(list.LastIndexOfKind(ckForeignKey), -1);
+    TColumnList copy;
+    copy.Assign(list);
+    ASSERT_EQ(copy.Count(), 3);
+    copy.Items(2)->Name = QStringLiteral("RENAMED");
+    EXPECT_EQ(list.Items(2)->Name, QStringLiteral("Name")); // a copy, not the same column
+    EXPECT_EQ(copy.Items(1)->DataType, QStringLiteral("CHAR"));
     list.Delete(0);
     EXPECT_EQ(list.Count(), 2);
     list.Clear();

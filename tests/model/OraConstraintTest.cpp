@@ -105,6 +105,31 @@ TEST(ConstraintScript, Golden)
             "IMMEDIATE\r\n"
             "   VALIDATE\r\n   EXCEPTIONS INTO SCOTT.EXCEPTIONS\r\n;\r\n"
             "   ALTER TABLE SCOTT.T MODIFY CONSTRAINT PK_T RELY;\r\n"},
+        {"as the constraint dialog fills a unique key",
+            [] {
+                auto c = editorConstraint(ckUnique, "UK_T", {"U"});
+                c->Generated = QStringLiteral("GENERATED NAME");
+                c->HasIndex = true;
+                c->IndexAttributes.PctFree = QStringLiteral("5");
+                c->Status = QStringLiteral("DISABLE");
+                c->Validated = QStringLiteral("NOVALIDATE");
+                c->Deferrable = QStringLiteral("DEFERRABLE");
+                c->Deferred = QStringLiteral("DEFERRABLE INITIALLY DEFERRED");
+                return c;
+            },
+            "ALTER TABLE SCOTT.T ADD \r\n   UNIQUE (U)\r\n   DEFERRABLE INITIALLY DEFERRED\r\n"
+            "   USING INDEX\r\n   PCTFREE   5\r\n\r\n   DISABLE\r\n   NOVALIDATE\r\n;\r\n"},
+        {"not deferrable from the dialog",
+            [] {
+                auto c = editorConstraint(ckCheck, "CK_T", {});
+                c->SearchCondition = QStringLiteral("X IS NOT NULL");
+                c->Deferrable = QStringLiteral("NOT DEFERRABLE");
+                c->Deferred = QStringLiteral("DEFERRABLE INITIALLY IMMEDIATE");
+                c->Validated = QStringLiteral("VALIDATE");
+                return c;
+            },
+            "ALTER TABLE SCOTT.T ADD \r\n  CONSTRAINT CK_T\r\n   CHECK (X IS NOT NULL)\r\n   "
+            "VALIDATE\r\n;\r\n"},
         {"exceptions table without validate is not written",
             [] {
                 auto c = editorConstraint(ckPrimaryKey, "PK_T", {"ID"});
@@ -241,6 +266,45 @@ TEST_F(ConstraintDb, LoadedStatesRunAgain)
     none.TableName = QStringLiteral("BONUS"); // no named constraints
     none.Load();
     EXPECT_EQ(none.GetCreateScript(), QString());
+}
+
+// What the constraint dialog fills runs on LOCAL as written.
+TEST_F(ConstraintDb, DialogConstraintsRun)
+{
+    ASSERT_EQ(run(QStringLiteral("CREATE TABLE CN_E (ID NUMBER, U NUMBER, X NUMBER, DEPTNO NUMBER(2))")),
+        QString());
+    std::vector<std::unique_ptr<TConstraint>> made;
+    made.push_back(editorConstraint(ckPrimaryKey, "CN_E_PK", {"ID"}));
+    made.back()->HasIndex = true;
+    made.back()->IndexAttributes.Tablespace = QStringLiteral("USERS");
+    made.back()->IndexAttributes.PctFree = QStringLiteral("5");
+    made.back()->Validated = QStringLiteral("VALIDATE");
+    made.push_back(editorConstraint(ckUnique, "CN_E_UK", {"U", "X"}));
+    made.back()->Deferrable = QStringLiteral("DEFERRABLE");
+    made.back()->Deferred = QStringLiteral("DEFERRABLE INITIALLY DEFERRED");
+    made.back()->Status = QStringLiteral("DISABLE");
+    made.back()->Validated = QStringLiteral("NOVALIDATE");
+    made.push_back(editorConstraint(ckCheck, "CN_E_CK", {}));
+    made.back()->SearchCondition = QStringLiteral("X > 0");
+    made.push_back(editorConstraint(ckForeignKey, "CN_E_FK", {"DEPTNO"}));
+    made.back()->RefOwner = QStringLiteral("SCOTT");
+    made.back()->RefName = QStringLiteral("DEPT");
+    made.back()->RefColumns->Add()->Name = QStringLiteral("DEPTNO");
+    made.back()->DeleteRule = QStringLiteral("SET NULL");
+    for (auto &c : made) {
+        c->TableName = QStringLiteral("CN_E");
+        c->Session = session();
+        EXPECT_EQ(c->ExecuteCreate(c->GetCreateScript()), 1)
+            << c->GetCreateScript().toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT constraint_name, status, deferrable, deferred, validated, delete_rule FROM "
+                  "user_constraints WHERE table_name = 'CN_E' ORDER BY 1")),
+        QStringList({QStringLiteral("CN_E_CK|ENABLED|NOT DEFERRABLE|IMMEDIATE|VALIDATED|NULL"),
+            QStringLiteral("CN_E_FK|ENABLED|NOT DEFERRABLE|IMMEDIATE|VALIDATED|SET NULL"),
+            QStringLiteral("CN_E_PK|ENABLED|NOT DEFERRABLE|IMMEDIATE|VALIDATED|NULL"),
+            QStringLiteral("CN_E_UK|DISABLED|DEFERRABLE|DEFERRED|NOT VALIDATED|NULL")}));
+    EXPECT_EQ(ui.infos.first(), QStringLiteral("Constraint CN_E_PK has been created."));
 }
 
 // The schema browser of a DBA reads another schema's table: its constraints are not lost.

@@ -83,6 +83,9 @@ TEST(GrantScript, Golden)
         {"cleared grantable revokes",
             {grant("HR", "SELECT", "NO"), grant("HR", "DELETE", ""), grant("HR", "UPDATE", "CLEARED")},
             "GRANT SELECT on SCOTT.EMP TO HR;\r\nREVOKE DELETE,UPDATE on SCOTT.EMP FROM HR;\r\n"},
+        {"one privilege from two grantors is named once",
+            {grant("HR", "SELECT", "NO"), grant("HR", "SELECT", "NO"), grant("HR", "UPDATE", "NO")},
+            "GRANT SELECT,UPDATE on SCOTT.EMP TO HR;\r\n"},
         {"runs of grantees in list order",
             {grant("HR", "SELECT", "NO"), grant("PUBLIC", "SELECT", "NO"), grant("HR", "INSERT", "NO")},
             "GRANT SELECT on SCOTT.EMP TO HR;\r\nGRANT SELECT on SCOTT.EMP TO PUBLIC;\r\nGRANT INSERT on "
