@@ -189,6 +189,10 @@ TEST_F(IndexDb, CreatedScriptRunsAndReadsBackTheSame)
     edited.Load();
     edited.Logging = lmLogging;
     edited.PhysicalAttributes.Tablespace = QStringLiteral("SYSTEM");
+    // Oracle takes these of an existing index only when it rebuilds it.
+    edited.PhysicalAttributes.PctFree = QStringLiteral("30");
+    edited.PhysicalAttributes.InitialExtent = QStringLiteral("131072");
+    edited.PhysicalAttributes.MaxExtents = QStringLiteral("500");
     const QString alter = TTableIndex::GetAlterScript(back, edited);
     ASSERT_EQ(back.ExecuteAlter(alter), 1) << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
     TTableIndex after;
