@@ -60,8 +60,10 @@ int runDdl(const QStringList &args, const CliOutput &io)
     }
     QString owner, name;
     if (args.size() != 2 || !splitObjectName(args[1], owner, name)) {
-        cliPut(io.err, (args.size() == 2 ? QStringLiteral("velmora-cli ddl: '%1' is not OWNER.NAME\n\n").arg(args[1]) : QString())
-                        + ddlUsage());
+        cliPut(io.err,
+            (args.size() == 2 ? QStringLiteral("velmora-cli ddl: '%1' is not OWNER.NAME\n\n").arg(args[1])
+                              : QString())
+                + ddlUsage());
         return 2;
     }
 
@@ -76,7 +78,9 @@ int runDdl(const QStringList &args, const CliOutput &io)
         table.Owner = owner;
         table.Name = name;
         if (!table.Load()) {
-            cliPut(io.err, QStringLiteral("velmora-cli ddl: table %1.%2 does not exist, or you may not see it\n").arg(owner, name));
+            cliPut(io.err,
+                QStringLiteral("velmora-cli ddl: table %1.%2 does not exist, or you may not see it\n")
+                    .arg(owner, name));
             status = 1;
         } else {
             QString script = table.GetCreateScript();

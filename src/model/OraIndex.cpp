@@ -16,14 +16,17 @@ bool IsParallelValue(const QString &value)
 
 QString GetIndexListQuery(const QString &owner)
 {
-    return QStringLiteral("Select * FROM ALL_INDEXES  WHERE OWNER = ") + QuoteLiteral(owner) + QStringLiteral("  ORDER BY INDEX_NAME ");
+    return QStringLiteral("Select * FROM ALL_INDEXES  WHERE OWNER = ") + QuoteLiteral(owner)
+        + QStringLiteral("  ORDER BY INDEX_NAME ");
 }
 
 QString TableIndexColumnsQueryText()
 {
-    return QStringLiteral("Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and "
-                          "I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and TABLE_NAME "
-                          "= :pTable   and INDEX_OWNER = TABLE_OWNER ");
+    return QStringLiteral(
+        "Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and "
+        "I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and "
+        "TABLE_NAME "
+        "= :pTable   and INDEX_OWNER = TABLE_OWNER ");
 }
 
 QString IndexColumnsQueryText()
@@ -33,7 +36,8 @@ QString IndexColumnsQueryText()
 
 QString TableIndexesQueryText()
 {
-    return QStringLiteral("Select * FROM ALL_INDEXES  WHERE TABLE_NAME = :pTable    AND TABLE_OWNER = :pOwner");
+    return QStringLiteral(
+        "Select * FROM ALL_INDEXES  WHERE TABLE_NAME = :pTable    AND TABLE_OWNER = :pOwner");
 }
 
 QString IndexQueryText()
@@ -43,35 +47,40 @@ QString IndexQueryText()
 
 QString PartitionedIndexQueryText()
 {
-    return QStringLiteral(
-        "Select pii.*  from  ( Select i.owner, pi.index_name, i.table_owner, i.table_name, pi.partitioning_type,            "
-        "pi.subpartitioning_type,            pi.partition_count, pi.locality, pi.def_tablespace_name,            "
-        "pi.DEF_BUFFER_POOL, pi.DEF_INI_TRANS, pi.DEF_MAX_TRANS, pi.DEF_INITIAL_EXTENT,            pi.DEF_NEXT_EXTENT, "
-        "pi.DEF_MIN_EXTENTS, pi.DEF_MAX_EXTENTS, pi.DEF_FREELISTS,            pi.DEF_FREELIST_GROUPS, pi.DEF_PCT_INCREASE, "
-        "pi.DEF_PCT_FREE, pi.DEF_LOGGING     from   ALL_PART_INDEXES pi, ALL_INDEXES i     where  i.OWNER = pi.owner     and "
-        "   i.INDEX_NAME = pi.INDEX_NAME     and    i.TABLE_NAME = pi.TABLE_NAME     and    i.PARTITIONED = 'YES') pii  where "
-        "pii.owner = :pOwner    and pii.index_name = :pIndex ");
+    return QStringLiteral("Select pii.*  from  ( Select i.owner, pi.index_name, i.table_owner, i.table_name, "
+                          "pi.partitioning_type,            "
+                          "pi.subpartitioning_type,            pi.partition_count, pi.locality, "
+                          "pi.def_tablespace_name,            "
+                          "pi.DEF_BUFFER_POOL, pi.DEF_INI_TRANS, pi.DEF_MAX_TRANS, pi.DEF_INITIAL_EXTENT,    "
+                          "        pi.DEF_NEXT_EXTENT, "
+                          "pi.DEF_MIN_EXTENTS, pi.DEF_MAX_EXTENTS, pi.DEF_FREELISTS,            "
+                          "pi.DEF_FREELIST_GROUPS, pi.DEF_PCT_INCREASE, "
+                          "pi.DEF_PCT_FREE, pi.DEF_LOGGING     from   ALL_PART_INDEXES pi, ALL_INDEXES i     "
+                          "where  i.OWNER = pi.owner     and "
+                          "   i.INDEX_NAME = pi.INDEX_NAME     and    i.TABLE_NAME = pi.TABLE_NAME     and   "
+                          " i.PARTITIONED = 'YES') pii  where "
+                          "pii.owner = :pOwner    and pii.index_name = :pIndex ");
 }
 
 QString IndexExpressionQuery(const QString &indexOwner, const QString &indexName, const QString &tableOwner,
-                             const QString &tableName, const QString &columnPosition)
+    const QString &tableName, const QString &columnPosition)
 {
-    return QStringLiteral("Select IE.*   FROM ALL_IND_EXPRESSIONS IE  WHERE IE.INDEX_OWNER = ") + QuoteLiteral(indexOwner)
-        + QStringLiteral("   AND IE.INDEX_NAME =  ") + QuoteLiteral(indexName) + QStringLiteral("   AND IE.TABLE_OWNER = ")
-        + QuoteLiteral(tableOwner) + QStringLiteral("   AND IE.TABLE_NAME = ") + QuoteLiteral(tableName)
+    return QStringLiteral("Select IE.*   FROM ALL_IND_EXPRESSIONS IE  WHERE IE.INDEX_OWNER = ")
+        + QuoteLiteral(indexOwner) + QStringLiteral("   AND IE.INDEX_NAME =  ") + QuoteLiteral(indexName)
+        + QStringLiteral("   AND IE.TABLE_OWNER = ") + QuoteLiteral(tableOwner)
+        + QStringLiteral("   AND IE.TABLE_NAME = ") + QuoteLiteral(tableName)
         + QStringLiteral("   AND IE.COLUMN_POSITION = ") + columnPosition;
 }
 
 // ---- TTableIndex ----
 
 TTableIndex::TTableIndex()
-    : Partitions(std::make_unique<TIndexPartitionList>()),
-      Columns(std::make_unique<TColumnList>()),
-      IndexRows(std::make_unique<RecordTable>()),
-      ColumnRows(std::make_unique<RecordTable>()),
-      PartitionRows(std::make_unique<RecordTable>())
-{
-}
+    : Partitions(std::make_unique<TIndexPartitionList>())
+    , Columns(std::make_unique<TColumnList>())
+    , IndexRows(std::make_unique<RecordTable>())
+    , ColumnRows(std::make_unique<RecordTable>())
+    , PartitionRows(std::make_unique<RecordTable>())
+{ }
 
 TTableIndex::~TTableIndex() = default;
 
@@ -148,9 +157,9 @@ void TTableIndex::Load()
         if (c->Name.left(4) == QLatin1String("SYS_")) {
             // A function-based column: the dictionary names it SYS_NC...$ and keeps its expression apart.
             OraQuery e(Session);
-            e.setSQL(IndexExpressionQuery(q.text(QStringLiteral("INDEX_OWNER")), q.text(QStringLiteral("INDEX_NAME")),
-                                          q.text(QStringLiteral("TABLE_OWNER")), q.text(QStringLiteral("TABLE_NAME")),
-                                          q.text(QStringLiteral("COLUMN_POSITION"))));
+            e.setSQL(IndexExpressionQuery(q.text(QStringLiteral("INDEX_OWNER")),
+                q.text(QStringLiteral("INDEX_NAME")), q.text(QStringLiteral("TABLE_OWNER")),
+                q.text(QStringLiteral("TABLE_NAME")), q.text(QStringLiteral("COLUMN_POSITION"))));
             e.open();
             e.first();
             if (!e.isEmpty())
@@ -162,9 +171,12 @@ void TTableIndex::Load()
 
 QString TTableIndex::GetCreateScript() const
 {
-    const QString typeWord = IsUnique ? QStringLiteral("UNIQUE") : Bitmap ? QStringLiteral("BITMAP") : QString();
-    QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ") + Owner + QLatin1Char('.') + Name + CRLF()
-        + QStringLiteral("   ON ") + TableOwner + QLatin1Char('.') + TableName + QLatin1Char(' ');
+    const QString typeWord = IsUnique ? QStringLiteral("UNIQUE")
+        : Bitmap                      ? QStringLiteral("BITMAP")
+                                      : QString();
+    QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ") + Owner + QLatin1Char('.')
+        + Name + CRLF() + QStringLiteral("   ON ") + TableOwner + QLatin1Char('.') + TableName
+        + QLatin1Char(' ');
     if (Columns->Count() > 0) {
         QStringList entries;
         for (int i = 0; i < Columns->Count(); ++i)
@@ -178,8 +190,8 @@ QString TTableIndex::GetCreateScript() const
     if (ComputeStatistics)
         text += CRLF() + QStringLiteral("   COMPUTE STATISTICS");
     if (Parallel)
-        text += CRLF() + QStringLiteral("   PARALLEL( DEGREE ") + Degree + QStringLiteral("   INSTANCES ") + Instances
-            + QStringLiteral(" ) ");
+        text += CRLF() + QStringLiteral("   PARALLEL( DEGREE ") + Degree + QStringLiteral("   INSTANCES ")
+            + Instances + QStringLiteral(" ) ");
     else
         text += CRLF() + QStringLiteral("   NOPARALLEL");
     if (Compress)
@@ -201,14 +213,15 @@ QString TTableIndex::GetCreateScript() const
 
 QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableIndex &newIndex)
 {
-    const QString prefix = QStringLiteral("ALTER INDEX ") + oldIndex.Owner + QLatin1Char('.') + oldIndex.Name + CRLF();
+    const QString prefix
+        = QStringLiteral("ALTER INDEX ") + oldIndex.Owner + QLatin1Char('.') + oldIndex.Name + CRLF();
     QString text;
     if (oldIndex.Degree != newIndex.Degree) {
         if (!IsParallelValue(newIndex.Degree) && !IsParallelValue(newIndex.Instances))
             text += prefix + QStringLiteral(" NOPARALLEL;") + CRLF();
         else
-            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + newIndex.Degree + QStringLiteral(" INSTANCES ")
-                + newIndex.Instances + QStringLiteral(" );") + CRLF();
+            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + newIndex.Degree
+                + QStringLiteral(" INSTANCES ") + newIndex.Instances + QStringLiteral(" );") + CRLF();
     }
     if (oldIndex.Logging != newIndex.Logging) {
         if (newIndex.Logging == lmLogging)
@@ -216,7 +229,9 @@ QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableInd
         else if (newIndex.Logging == lmNoLogging)
             text += prefix + QStringLiteral(" NOLOGGING;") + CRLF();
     }
-    return text + GetAlterPhysicalAttributesScript(pakIndex, prefix, oldIndex.PhysicalAttributes, newIndex.PhysicalAttributes);
+    return text
+        + GetAlterPhysicalAttributesScript(
+            pakIndex, prefix, oldIndex.PhysicalAttributes, newIndex.PhysicalAttributes);
 }
 
 QString TTableIndex::GetStatusText() const
@@ -230,9 +245,9 @@ QString TTableIndex::GetStatusText() const
     q.first();
     if (q.isEmpty())
         return Name;
-    return Name + QStringLiteral(" ( Created: ") + q.text(QStringLiteral("CREATED")) + QStringLiteral(" Last DDL: ")
-        + q.text(QStringLiteral("LAST_DDL_TIME")) + QStringLiteral(" Status: ") + q.text(QStringLiteral("STATUS"))
-        + QStringLiteral(" )");
+    return Name + QStringLiteral(" ( Created: ") + q.text(QStringLiteral("CREATED"))
+        + QStringLiteral(" Last DDL: ") + q.text(QStringLiteral("LAST_DDL_TIME"))
+        + QStringLiteral(" Status: ") + q.text(QStringLiteral("STATUS")) + QStringLiteral(" )");
 }
 
 namespace {
@@ -241,8 +256,8 @@ int runIndexStatement(const TTableIndex &index, const QString &sql, const char *
 {
     if (index.Name.isEmpty())
         return 0;
-    const QString message
-        = TranslateString(QString::fromLatin1(key), QString::fromLatin1(defaultText)).replace(QStringLiteral("%s"), index.Name);
+    const QString message = TranslateString(QString::fromLatin1(key), QString::fromLatin1(defaultText))
+                                .replace(QStringLiteral("%s"), index.Name);
     return ExecSQLAndWait(sql, message, index.Session) ? 1 : 0;
 }
 
@@ -260,20 +275,22 @@ int TTableIndex::ExecuteAlter(const QString &script)
 
 int TTableIndex::Drop()
 {
-    return runIndexStatement(*this, QStringLiteral("drop index ") + Owner + QLatin1Char('.') + Name, "strIndexDropped",
-                             "Index %s has been dropped.");
+    return runIndexStatement(*this, QStringLiteral("drop index ") + Owner + QLatin1Char('.') + Name,
+        "strIndexDropped", "Index %s has been dropped.");
 }
 
 int TTableIndex::Rebuild()
 {
-    return runIndexStatement(*this, QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" rebuild "),
-                             "strIndexRebuilt", "Index %s has been rebuilt.");
+    return runIndexStatement(*this,
+        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" rebuild "),
+        "strIndexRebuilt", "Index %s has been rebuilt.");
 }
 
 int TTableIndex::Coalesce()
 {
-    return runIndexStatement(*this, QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" Coalesce "),
-                             "strIndexCoalesced", "Index %s has been Coalesced.");
+    return runIndexStatement(*this,
+        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" Coalesce "),
+        "strIndexCoalesced", "Index %s has been Coalesced.");
 }
 
 int TTableIndex::Analyze(int function, int sampleSize, bool samplePercent)

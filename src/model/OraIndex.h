@@ -103,9 +103,9 @@ bool IsParallelValue(const QString &value);
 
 QString GetIndexListQuery(const QString &owner);
 QString TableIndexColumnsQueryText(); // binds :pOwner, :pTable
-QString IndexColumnsQueryText();      // binds :pOwner, :pTable, :pIndex
-QString TableIndexesQueryText();      // binds :pTable, :pOwner
-QString IndexQueryText();             // binds :pIndex, :pOwner
-QString PartitionedIndexQueryText();  // binds :pOwner, :pIndex
+QString IndexColumnsQueryText(); // binds :pOwner, :pTable, :pIndex
+QString TableIndexesQueryText(); // binds :pTable, :pOwner
+QString IndexQueryText(); // binds :pIndex, :pOwner
+QString PartitionedIndexQueryText(); // binds :pOwner, :pIndex
 QString IndexExpressionQuery(const QString &indexOwner, const QString &indexName, const QString &tableOwner,
-                             const QString &tableName, const QString &columnPosition);
+    const QString &tableName, const QString &columnPosition);

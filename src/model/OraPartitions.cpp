@@ -9,7 +9,8 @@ namespace {
 
 QString partitionFilter(const QString &partitionName)
 {
-    return partitionName.isEmpty() ? QString() : QStringLiteral("   and PARTITION_NAME = ") + QuoteLiteral(partitionName);
+    return partitionName.isEmpty() ? QString()
+                                   : QStringLiteral("   and PARTITION_NAME = ") + QuoteLiteral(partitionName);
 }
 
 } // namespace
@@ -30,56 +31,65 @@ QString IndexPartitionsQuery(const QString &owner, const QString &indexName, con
 
 QString TablePartitionKeyColumnsQueryText()
 {
-    return QStringLiteral("Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
-                          ":pOwner    and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+    return QStringLiteral(
+        "Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
+        ":pOwner    and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
 }
 
 QString IndexPartitionKeyColumnsQueryText()
 {
-    return QStringLiteral("Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
-                          ":pOwner    and object_type = 'INDEX'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+    return QStringLiteral(
+        "Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
+        ":pOwner    and object_type = 'INDEX'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
 }
 
 QString TableSubpartitionsQueryText()
 {
-    return QStringLiteral("Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    "
-                          "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+    return QStringLiteral(
+        "Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    "
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
 }
 
 QString IndexSubpartitionsQueryText()
 {
-    return QStringLiteral("Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    "
-                          "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+    return QStringLiteral(
+        "Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    "
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
 }
 
 QString SubpartitionKeyColumnsQueryText()
 {
-    return QStringLiteral("Select OBJECT_TYPE, NAME, COLUMN_NAME   FROM ALL_SUBPART_KEY_COLUMNS  Where owner = :pOwner    "
-                          "and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+    return QStringLiteral(
+        "Select OBJECT_TYPE, NAME, COLUMN_NAME   FROM ALL_SUBPART_KEY_COLUMNS  Where owner = :pOwner    "
+        "and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
 }
 
 QString PartitionKeyColumnPositionsQueryText()
 {
-    return QStringLiteral("Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_PART_KEY_COLUMNS  WHERE name = :pName    and owner = "
-                          ":pOwner  ORDER BY NAME, COLUMN_POSITION ");
+    return QStringLiteral(
+        "Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_PART_KEY_COLUMNS  WHERE name = :pName    and owner = "
+        ":pOwner  ORDER BY NAME, COLUMN_POSITION ");
 }
 
 QString SubpartitionKeyColumnPositionsQueryText()
 {
-    return QStringLiteral("Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_SUBPART_KEY_COLUMNS  WHERE name = :pName   and owner "
-                          "= :pOwner ORDER BY NAME, COLUMN_POSITION ");
+    return QStringLiteral(
+        "Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_SUBPART_KEY_COLUMNS  WHERE name = :pName   and owner "
+        "= :pOwner ORDER BY NAME, COLUMN_POSITION ");
 }
 
 QString TablePartitionsByPositionQueryText()
 {
-    return QStringLiteral("Select * FROM all_TAB_PARTITIONS WHERE table_name = :pName   and table_owner = :pOwner ORDER BY "
-                          "PARTITION_POSITION ");
+    return QStringLiteral(
+        "Select * FROM all_TAB_PARTITIONS WHERE table_name = :pName   and table_owner = :pOwner ORDER BY "
+        "PARTITION_POSITION ");
 }
 
 QString TableSubpartitionsByPositionQueryText()
 {
-    return QStringLiteral("Select *   FROM ALL_TAB_SUBPARTITIONS  WHERE table_name = :pName   and table_owner = :pOwner  ORDER "
-                          "BY SUBPARTITION_POSITION ");
+    return QStringLiteral(
+        "Select *   FROM ALL_TAB_SUBPARTITIONS  WHERE table_name = :pName   and table_owner = :pOwner  ORDER "
+        "BY SUBPARTITION_POSITION ");
 }
 
 QString UserPartTablesQueryText()
@@ -89,8 +99,8 @@ QString UserPartTablesQueryText()
 
 // ---- TIndexPartition ----
 
-void TIndexPartition::LoadDetails(const QString &tableName, const QString &owner, OraSession *session,
-                                  const QString &partitionName)
+void TIndexPartition::LoadDetails(
+    const QString &tableName, const QString &owner, OraSession *session, const QString &partitionName)
 {
     if (partitionName.isEmpty())
         return;
@@ -139,12 +149,15 @@ void TIndexPartition::LoadDetails(const QString &tableName, const QString &owner
     q.setParam(QStringLiteral("pPartition"), Name);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        AddSubpartition({q.text(QStringLiteral("SUBPARTITION_NAME")), q.text(QStringLiteral("TABLESPACE_NAME"))});
+        AddSubpartition({q.text(QStringLiteral("SUBPARTITION_NAME")),
+            q.text(QStringLiteral("TABLESPACE_NAME")), q.text(QStringLiteral("HIGH_VALUE"))});
 }
 
 // ---- TIndexPartitionList ----
 
-TIndexPartitionList::TIndexPartitionList() : PartitionRows(std::make_unique<RecordTable>()) {}
+TIndexPartitionList::TIndexPartitionList()
+    : PartitionRows(std::make_unique<RecordTable>())
+{ }
 
 TIndexPartitionList::~TIndexPartitionList() = default;
 
@@ -223,7 +236,8 @@ QString TIndexPartitionList::GetPartitionClause() const
         keys << c.ColumnName;
     QString head;
     if (Kind == pkGlobalIndex)
-        head = Method == pmRange ? QStringLiteral(" GLOBAL PARTITION BY RANGE (") : QStringLiteral(" GLOBAL PARTITION BY HASH (");
+        head = Method == pmRange ? QStringLiteral(" GLOBAL PARTITION BY RANGE (")
+                                 : QStringLiteral(" GLOBAL PARTITION BY HASH (");
     else if (Kind == pkTable)
         head = Method == pmHash ? QStringLiteral(" PARTITION BY HASH (")
             : IsList            ? QStringLiteral(" PARTITION BY LIST (")
@@ -232,11 +246,13 @@ QString TIndexPartitionList::GetPartitionClause() const
     if (!head.isEmpty())
         text = CRLF() + head + keys.join(QLatin1Char(',')) + QLatin1Char(')') + CRLF();
     if (Method == pmRange && !SubpartitionColumns.isEmpty() && SubpartitionTemplate.isEmpty())
-        text += QStringLiteral("SUBPARTITION BY HASH (") + SubpartitionColumns + QLatin1Char(')') + CRLF();
+        text += (SubpartitionIsList ? QStringLiteral("SUBPARTITION BY LIST (")
+                                    : QStringLiteral("SUBPARTITION BY HASH ("))
+            + SubpartitionColumns + QLatin1Char(')') + CRLF();
     if (!SubpartitionTemplate.isEmpty())
         text += QStringLiteral("SUBPARTITION BY LIST (") + SubpartitionColumns + QLatin1Char(')') + CRLF()
-            + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF() + SubpartitionTemplate + CRLF()
-            + QLatin1Char(')') + CRLF();
+            + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF()
+            + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
     if (first.ParentKind == pkLocalIndex)
         text = CRLF() + QStringLiteral("LOCAL ") + CRLF();
 
@@ -249,7 +265,8 @@ QString TIndexPartitionList::GetPartitionClause() const
         text += QStringLiteral(" STORE IN  (") + CRLF();
     else
         // Oracle takes STORE IN of a table or global index only after the number of partitions.
-        text += QStringLiteral(" PARTITIONS ") + QString::number(live) + QStringLiteral(" STORE IN  (") + CRLF();
+        text += QStringLiteral(" PARTITIONS ") + QString::number(live) + QStringLiteral(" STORE IN  (")
+            + CRLF();
 
     QStringList entries;
     for (const auto &sp : m_items) {
@@ -260,18 +277,26 @@ QString TIndexPartitionList::GetPartitionClause() const
         if (Method == pmRange) {
             e = QStringLiteral("   PARTITION ") + p.Name;
             if (Kind != pkLocalIndex)
-                e += (IsList ? QStringLiteral(" VALUES ") : QStringLiteral(" VALUES LESS THAN ")) + QStringLiteral(" (")
-                    + p.HighValue + QLatin1Char(')');
+                e += (IsList ? QStringLiteral(" VALUES ") : QStringLiteral(" VALUES LESS THAN "))
+                    + QStringLiteral(" (") + p.HighValue + QLatin1Char(')');
             if (p.Logging == lmLogging)
                 e += CRLF() + QStringLiteral("   LOGGING");
             else if (p.Logging == lmNoLogging)
                 e += CRLF() + QStringLiteral("   NOLOGGING");
             e += GetPhysicalAttributesClause(p.PhysicalAttributes);
-            if (!IsList && p.SubpartitionCount() > 1) {
+            // List subpartitions are always written out: left out, Oracle would make one subpartition
+            // for every value in their place. So are those of a list partitioning, which Oracle
+            // would otherwise make once per partition.
+            const bool listSubpartitions = SubpartitionIsList && SubpartitionTemplate.isEmpty();
+            if (listSubpartitions ? p.SubpartitionCount() > 0 : p.SubpartitionCount() > 1) {
                 QStringList subs;
                 for (const SubpartitionColumn &s : p.Subpartitions)
-                    subs << QStringLiteral("       SUBPARTITION ") + s.SubpartitionName + QStringLiteral("  ")
-                            + QStringLiteral("TABLESPACE ") + s.SubpartitionTablespace + QStringLiteral("  ");
+                    subs << QStringLiteral("       SUBPARTITION ") + s.SubpartitionName
+                            + (listSubpartitions
+                                    ? QStringLiteral(" VALUES (") + s.SubpartitionHighValue + QLatin1Char(')')
+                                    : QString())
+                            + QStringLiteral("  ") + QStringLiteral("TABLESPACE ") + s.SubpartitionTablespace
+                            + QStringLiteral("  ");
                 e += CRLF() + QStringLiteral("    (") + CRLF() + subs.join(QLatin1Char(',') + CRLF()) + CRLF()
                     + QStringLiteral("    )");
             }
@@ -292,6 +317,7 @@ std::unique_ptr<TIndexPartitionList> TIndexPartitionList::Clone() const
     auto c = std::make_unique<TIndexPartitionList>();
     c->SubpartitionColumns = SubpartitionColumns;
     c->SubpartitionTemplate = SubpartitionTemplate;
+    c->SubpartitionIsList = SubpartitionIsList;
     c->Kind = Kind;
     c->Name = Name;
     c->Owner = Owner;

@@ -18,16 +18,19 @@ class OraSession;
 class RecordTable;
 
 // One partition key column.
-struct PartitionColumn {
+struct PartitionColumn
+{
     QString ColumnName;
     QString ColumnType; // filled by the editors
     QString BoundValue; // the partition's high value text
 };
 
 // One subpartition.
-struct SubpartitionColumn {
+struct SubpartitionColumn
+{
     QString SubpartitionName;
     QString SubpartitionTablespace;
+    QString SubpartitionHighValue; // the values of a list subpartition
 };
 
 // The kinds of partition list: what the partitioning clause begins with.
@@ -59,7 +62,8 @@ public:
 
     // Reads this partition (name given) of the table (ParentKind 3) or index named tableName:
     // attributes, key columns and subpartitions. Throws the session's OraError.
-    void LoadDetails(const QString &tableName, const QString &owner, OraSession *session, const QString &partitionName);
+    void LoadDetails(
+        const QString &tableName, const QString &owner, OraSession *session, const QString &partitionName);
 
     QString Name;
     std::vector<PartitionColumn> KeyColumns;
@@ -101,6 +105,9 @@ public:
 
     QString SubpartitionColumns; // joined with ","
     QString SubpartitionTemplate;
+    // Subpartitions by list (with their values) rather than by hash; the table's loader sets it
+    // from the dictionary.
+    bool SubpartitionIsList = false;
     quint8 Kind = pkIndexUnset;
     QString Name;
     QString Owner;
@@ -116,15 +123,17 @@ private:
 };
 
 // The query texts of the partitions, for the loaders here and for the editors.
-QString TablePartitionsQuery(const QString &owner, const QString &tableName, const QString &partitionName = QString());
-QString IndexPartitionsQuery(const QString &owner, const QString &indexName, const QString &partitionName = QString());
-QString TablePartitionKeyColumnsQueryText();   // binds :pOwner, :pName
-QString IndexPartitionKeyColumnsQueryText();   // binds :pOwner, :pName
-QString TableSubpartitionsQueryText();         // binds :pOwner, :pName, :pPartition
-QString IndexSubpartitionsQueryText();         // binds :pOwner, :pName, :pPartition
-QString SubpartitionKeyColumnsQueryText();     // binds :pOwner, :pName
+QString TablePartitionsQuery(
+    const QString &owner, const QString &tableName, const QString &partitionName = QString());
+QString IndexPartitionsQuery(
+    const QString &owner, const QString &indexName, const QString &partitionName = QString());
+QString TablePartitionKeyColumnsQueryText(); // binds :pOwner, :pName
+QString IndexPartitionKeyColumnsQueryText(); // binds :pOwner, :pName
+QString TableSubpartitionsQueryText(); // binds :pOwner, :pName, :pPartition
+QString IndexSubpartitionsQueryText(); // binds :pOwner, :pName, :pPartition
+QString SubpartitionKeyColumnsQueryText(); // binds :pOwner, :pName
 QString PartitionKeyColumnPositionsQueryText(); // binds :pName, :pOwner
 QString SubpartitionKeyColumnPositionsQueryText(); // binds :pName, :pOwner
-QString TablePartitionsByPositionQueryText();  // binds :pName, :pOwner
+QString TablePartitionsByPositionQueryText(); // binds :pName, :pOwner
 QString TableSubpartitionsByPositionQueryText(); // binds :pName, :pOwner
-QString UserPartTablesQueryText();             // binds :pTable
+QString UserPartTablesQueryText(); // binds :pTable

@@ -20,26 +20,31 @@ QString GetTableListQuery(const QString &owner)
 
 QString DependentObjectsQueryText()
 {
-    return QStringLiteral(
-        "Select owner, object_type, object_name, object_id, status from ALL_OBJECTS where object_id in ( Select object_id   "
-        "from public_dependency   connect by prior object_id = referenced_object_id   start with referenced_object_id = ( "
-        "Select object_id from ALL_OBJECTS  where owner        = :pOwner  and   object_name  = :pName  and   object_type  = "
-        "'TABLE' )) ");
+    return QStringLiteral("Select owner, object_type, object_name, object_id, status from ALL_OBJECTS where "
+                          "object_id in ( Select object_id   "
+                          "from public_dependency   connect by prior object_id = referenced_object_id   "
+                          "start with referenced_object_id = ( "
+                          "Select object_id from ALL_OBJECTS  where owner        = :pOwner  and   "
+                          "object_name  = :pName  and   object_type  = "
+                          "'TABLE' )) ");
 }
 
 QString GetTableDataQuery(const QString &name, const QString &owner)
 {
-    return QStringLiteral("select ROWID, x.* from ") + owner + QLatin1Char('.') + name + QStringLiteral(" x ");
+    return QStringLiteral("select ROWID, x.* from ") + owner + QLatin1Char('.') + name
+        + QStringLiteral(" x ");
 }
 
 QString TableCommentsQueryText()
 {
-    return QStringLiteral("select * from ALL_TAB_COMMENTS  where owner  = :pOwner    and TABLE_name = :pName ");
+    return QStringLiteral(
+        "select * from ALL_TAB_COMMENTS  where owner  = :pOwner    and TABLE_name = :pName ");
 }
 
 QString TableQueryText()
 {
-    return QStringLiteral(" Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner ");
+    return QStringLiteral(
+        " Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner ");
 }
 
 QString ObjectTimesQueryText()
@@ -53,24 +58,29 @@ namespace {
 // apart from the table row, which names neither.
 QString PartTableQueryText()
 {
-    return QStringLiteral("Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    "
-                          "and TABLE_NAME = :pTable ");
+    return QStringLiteral(
+        "Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    "
+        "and TABLE_NAME = :pTable ");
 }
 
 QString ExternalLocationsQueryText()
 {
-    return QStringLiteral("Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = :pOwner    and TABLE_NAME = "
+    return QStringLiteral("Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = "
+                          ":pOwner    and TABLE_NAME = "
                           ":pTable ");
 }
 
 QString PrimaryKeyColumnsQueryText()
 {
-    return QStringLiteral("Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER "
-                          "= :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    "
-                          "and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION ");
+    return QStringLiteral(
+        "Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where "
+        "c.OWNER "
+        "= :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    "
+        "and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION ");
 }
 
-std::unique_ptr<OraQuery> openQuery(OraSession *session, const QString &sql, const QList<QPair<QString, QString>> &binds = {})
+std::unique_ptr<OraQuery> openQuery(
+    OraSession *session, const QString &sql, const QList<QPair<QString, QString>> &binds = {})
 {
     auto q = std::make_unique<OraQuery>(session);
     q->setSQL(sql);
@@ -97,14 +107,13 @@ QString message(const char *key, const char *defaultText, const QStringList &val
 } // namespace
 
 TTable::TTable()
-    : Columns(std::make_unique<TColumnList>()),
-      Partitions(std::make_unique<TIndexPartitionList>()),
-      Indexes(std::make_unique<TIndexList>()),
-      Constraints(std::make_unique<TConstraintList>()),
-      Synonyms(std::make_unique<TSynonymList>()),
-      Grants(std::make_unique<TGrantList>())
-{
-}
+    : Columns(std::make_unique<TColumnList>())
+    , Partitions(std::make_unique<TIndexPartitionList>())
+    , Indexes(std::make_unique<TIndexList>())
+    , Constraints(std::make_unique<TConstraintList>())
+    , Synonyms(std::make_unique<TSynonymList>())
+    , Grants(std::make_unique<TGrantList>())
+{ }
 
 TTable::~TTable() = default;
 
@@ -119,7 +128,8 @@ bool TTable::Load()
     const bool ownTable = Session && Session->userName().compare(Owner, Qt::CaseInsensitive) == 0;
     const QString ownerFilter = QStringLiteral(" OWNER = ") + QuoteLiteral(Owner) + QStringLiteral(" and ");
     {
-        auto q = openQuery(Session, TableQueryText(), {{QStringLiteral("pTable"), Name}, {QStringLiteral("pOwner"), Owner}});
+        auto q = openQuery(
+            Session, TableQueryText(), {{QStringLiteral("pTable"), Name}, {QStringLiteral("pOwner"), Owner}});
         if (q->isEmpty())
             return false;
         auto t = [&q](const char *field) { return q->text(QString::fromLatin1(field)); };
@@ -186,18 +196,22 @@ bool TTable::Load()
         a.BufferPool = BufferPoolFromText(t("BUFFER_POOL"));
     }
     if (Kind == tkClustered) {
-        auto q = openQuery(Session, ownTable ? QString(QStringLiteral("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ") + upperName)
-                                             : QString(QStringLiteral("Select * from ALL_CLU_COLUMNS  WHERE") + ownerFilter
-                                                       + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+        auto q = openQuery(Session,
+            ownTable
+                ? QString(QStringLiteral("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ") + upperName)
+                : QString(QStringLiteral("Select * from ALL_CLU_COLUMNS  WHERE") + ownerFilter
+                    + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
         QStringList columns;
         for (; !q->eof(); q->next())
             columns << q->text(QStringLiteral("TAB_COLUMN_NAME"));
         ClusterColumns = columns.join(QLatin1Char(','));
     }
     {
-        auto q = openQuery(Session, ownTable ? QString(QStringLiteral("Select * from user_external_tables  where TABLE_NAME = ") + upperName)
-                                             : QString(QStringLiteral("Select * from all_external_tables  where") + ownerFilter
-                                                       + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+        auto q = openQuery(Session,
+            ownTable ? QString(
+                QStringLiteral("Select * from user_external_tables  where TABLE_NAME = ") + upperName)
+                     : QString(QStringLiteral("Select * from all_external_tables  where") + ownerFilter
+                         + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
         if (!q->isEmpty()) {
             Kind = tkExternal;
             ExternalType = q->text(QStringLiteral("TYPE_NAME"));
@@ -212,11 +226,13 @@ bool TTable::Load()
     if (Kind == tkExternal) {
         // The files the table reads, each with its directory when that is not the default one;
         // without them the LOCATION clause could only repeat the directory's name.
-        auto l = openQuery(Session, ExternalLocationsQueryText(), {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        auto l = openQuery(Session, ExternalLocationsQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
         QStringList files;
         for (; !l->eof(); l->next()) {
             const QString directory = l->text(QStringLiteral("DIRECTORY_NAME"));
-            files << (directory.isEmpty() || directory == DefaultDirectory ? QString() : directory + QLatin1Char(':'))
+            files << (directory.isEmpty() || directory == DefaultDirectory ? QString()
+                                                                           : directory + QLatin1Char(':'))
                     + QuoteLiteral(l->text(QStringLiteral("LOCATION")));
         }
         if (!files.isEmpty())
@@ -227,10 +243,14 @@ bool TTable::Load()
     Columns->Owner = Owner;
     Columns->Load();
     if (Kind == tkIndexOrganized) {
-        auto q = openQuery(Session, ownTable ? QString(QStringLiteral("Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = ")
-                                                           + upperName)
-                                             : QString(QStringLiteral("Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = ")
-                                                       + QuoteLiteral(Owner) + QStringLiteral("    and table_name = ") + QuoteLiteral(Name)));
+        auto q = openQuery(Session,
+            ownTable
+                ? QString(QStringLiteral(
+                              "Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = ")
+                    + upperName)
+                : QString(QStringLiteral(
+                              "Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = ")
+                    + QuoteLiteral(Owner) + QStringLiteral("    and table_name = ") + QuoteLiteral(Name)));
         if (!q->isEmpty()) {
             PctThreshold = q->text(QStringLiteral("PCT_THRESHOLD")).toInt();
             IotCompress = 0;
@@ -239,7 +259,8 @@ bool TTable::Load()
                 IncludingColumn = Columns->Items(include - 1)->Name;
         }
         // An index-organized table is its primary key: its CREATE statement cannot do without it.
-        auto k = openQuery(Session, PrimaryKeyColumnsQueryText(), {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        auto k = openQuery(Session, PrimaryKeyColumnsQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
         QStringList keys;
         for (; !k->eof(); k->next()) {
             IotPrimaryKeyName = k->text(QStringLiteral("CONSTRAINT_NAME"));
@@ -248,9 +269,11 @@ bool TTable::Load()
         IotPrimaryKeyColumns = keys.join(QLatin1Char(','));
     }
     {
-        auto q = openQuery(Session, ownTable ? QString(QStringLiteral("Select comments   from user_tab_comments  where table_name = ") + upperName)
-                                             : QString(QStringLiteral("Select comments   from all_tab_comments  where") + ownerFilter
-                                                       + QStringLiteral("table_name = ") + QuoteLiteral(Name)));
+        auto q = openQuery(Session,
+            ownTable ? QString(
+                QStringLiteral("Select comments   from user_tab_comments  where table_name = ") + upperName)
+                     : QString(QStringLiteral("Select comments   from all_tab_comments  where") + ownerFilter
+                         + QStringLiteral("table_name = ") + QuoteLiteral(Name)));
         Comment = q->isEmpty() ? QString() : q->text(QStringLiteral("COMMENTS"));
     }
     Indexes->Session = Session;
@@ -271,10 +294,13 @@ bool TTable::Load()
     Grants->Load();
     if (IsPartitioned) {
         // The table row says only that the table is partitioned; how, the partitioning view says.
-        auto q = openQuery(Session, PartTableQueryText(), {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        auto q = openQuery(Session, PartTableQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
         const QString method = q->isEmpty() ? QString() : q->text(QStringLiteral("PARTITIONING_TYPE"));
         PartitionMethod = method == QLatin1String("HASH") ? pmHash : pmRange;
         IsListPartitioned = method == QLatin1String("LIST");
+        Partitions->SubpartitionIsList
+            = !q->isEmpty() && q->text(QStringLiteral("SUBPARTITIONING_TYPE")) == QLatin1String("LIST");
         PartitionNaming = UserNamedPartitions();
     }
     Partitions->Session = Session;
@@ -292,8 +318,8 @@ QString TTable::GetCreateScript() const
     const auto objectTableLines = [&]() {
         QString text = QStringLiteral("OF ") + TypeOwner + QLatin1Char('.') + TypeName + CRLF();
         if (OidIsPrimaryKey)
-            text += CRLF() + QLatin1Char('(') + Columns->GetPrimaryKeyClause(Owner, Name) + QStringLiteral(") ") + CRLF()
-                + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY") + CRLF();
+            text += CRLF() + QLatin1Char('(') + Columns->GetPrimaryKeyClause(Owner, Name)
+                + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY") + CRLF();
         return text;
     };
     // Oracle takes the query of CREATE TABLE ... AS last, after every attribute and option.
@@ -315,10 +341,12 @@ QString TTable::GetCreateScript() const
         if (ColumnSource == csDefineColumns) {
             main += QLatin1Char('(') + CRLF() + columnClause;
             if (OidIsPrimaryKey) {
-                main += QLatin1Char(',') + CRLF() + Columns->GetPrimaryKeyClause(Owner, Name) + QStringLiteral(") ") + CRLF()
-                    + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY") + CRLF();
+                main += QLatin1Char(',') + CRLF() + Columns->GetPrimaryKeyClause(Owner, Name)
+                    + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY")
+                    + CRLF();
             } else {
-                if (!IotPrimaryKeyName.isEmpty() && Columns->LastIndexOfKind(ckPrimaryKey) < 0 && main.endsWith(CRLF())) {
+                if (!IotPrimaryKeyName.isEmpty() && Columns->LastIndexOfKind(ckPrimaryKey) < 0
+                    && main.endsWith(CRLF())) {
                     main.chop(CRLF().size());
                     main += QLatin1Char(',') + CRLF() + QStringLiteral("  CONSTRAINT ") + IotPrimaryKeyName
                         + QStringLiteral(" PRIMARY KEY (") + IotPrimaryKeyColumns + QLatin1Char(')') + CRLF();
@@ -338,21 +366,24 @@ QString TTable::GetCreateScript() const
         main += GetPhysicalAttributesClause(PhysicalAttributes) + CRLF();
         break;
     case tkQueue:
-        main = QStringLiteral("BEGIN") + CRLF() + QStringLiteral("sys.dbms_aqadm.create_queue_table (") + CRLF()
-            + QStringLiteral("queue_table          => ") + QuoteLiteral(ownerName) + CRLF();
+        main = QStringLiteral("BEGIN") + CRLF() + QStringLiteral("sys.dbms_aqadm.create_queue_table (")
+            + CRLF() + QStringLiteral("queue_table          => ") + QuoteLiteral(ownerName) + CRLF();
         if (!QueuePayloadObject)
             main += QStringLiteral(", queue_payload_type => ") + QuoteLiteral(QStringLiteral("RAW")) + CRLF();
         main += QStringLiteral(", sort_list          => ") + QuoteLiteral(SortList) + CRLF()
             + QStringLiteral(", comment            => ") + QuoteLiteral(Comment) + CRLF()
-            + (MultipleConsumers ? QStringLiteral(", multiple_consumers => TRUE ") : QStringLiteral(", multiple_consumers => FALSE "))
+            + (MultipleConsumers ? QStringLiteral(", multiple_consumers => TRUE ")
+                                 : QStringLiteral(", multiple_consumers => FALSE "))
             + CRLF()
             + (TransactionalGrouping ? QStringLiteral(", message_grouping   => DBMS_AQADM.TRANSACTIONAL ")
                                      : QStringLiteral(", message_grouping   => DBMS_AQADM.NONE "))
-            + CRLF() + QStringLiteral(", storage_clause     => ") + QuoteLiteral(GetPhysicalAttributesClause(PhysicalAttributes))
-            + CRLF() + QStringLiteral(", compatible         => ")
+            + CRLF() + QStringLiteral(", storage_clause     => ")
+            + QuoteLiteral(GetPhysicalAttributesClause(PhysicalAttributes)) + CRLF()
+            + QStringLiteral(", compatible         => ")
             + QuoteLiteral(Compatible81 ? QStringLiteral("8.1") : QStringLiteral("8.0")) + CRLF()
-            + QStringLiteral(", primary_instance   => '0' ") + CRLF() + QStringLiteral(", secondary_instance => '0'); ") + CRLF()
-            + QStringLiteral("COMMIT; ") + CRLF() + QStringLiteral("END ");
+            + QStringLiteral(", primary_instance   => '0' ") + CRLF()
+            + QStringLiteral(", secondary_instance => '0'); ") + CRLF() + QStringLiteral("COMMIT; ") + CRLF()
+            + QStringLiteral("END ");
         break;
     case tkTemporary:
         main = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ") + ownerName + CRLF();
@@ -360,25 +391,28 @@ QString TTable::GetCreateScript() const
             main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
         else if (ColumnSource == csObjectTable)
             main += objectTableLines();
-        main += PreserveRows ? QStringLiteral("ON COMMIT PRESERVE ROWS") : QStringLiteral("ON COMMIT DELETE ROWS");
+        main += PreserveRows ? QStringLiteral("ON COMMIT PRESERVE ROWS")
+                             : QStringLiteral("ON COMMIT DELETE ROWS");
         main += CRLF();
         break;
     case tkClustered:
         if (ColumnSource == csDefineColumns)
             main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
-        main += QStringLiteral("CLUSTER ") + ClusterName + QStringLiteral("( ") + ClusterColumns + QLatin1Char(')') + CRLF();
+        main += QStringLiteral("CLUSTER ") + ClusterName + QStringLiteral("( ") + ClusterColumns
+            + QLatin1Char(')') + CRLF();
         break;
     case tkExternal:
-        main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF() + QStringLiteral("ORGANIZATION EXTERNAL") + CRLF()
-            + QStringLiteral("(TYPE ") + ExternalType + CRLF() + QStringLiteral(" DEFAULT DIRECTORY ") + DefaultDirectory + CRLF()
-            + QStringLiteral(" ACCESS PARAMETERS ") + CRLF() + QStringLiteral(" ( ") + CRLF() + AccessParameters
-            + QStringLiteral(" )") + CRLF() + QStringLiteral(" LOCATION (") + Location + QLatin1Char(')') + CRLF()
-            + QStringLiteral(" ) ") + CRLF();
+        main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF()
+            + QStringLiteral("ORGANIZATION EXTERNAL") + CRLF() + QStringLiteral("(TYPE ") + ExternalType
+            + CRLF() + QStringLiteral(" DEFAULT DIRECTORY ") + DefaultDirectory + CRLF()
+            + QStringLiteral(" ACCESS PARAMETERS ") + CRLF() + QStringLiteral(" ( ") + CRLF()
+            + AccessParameters + QStringLiteral(" )") + CRLF() + QStringLiteral(" LOCATION (") + Location
+            + QLatin1Char(')') + CRLF() + QStringLiteral(" ) ") + CRLF();
         if (RejectLimit != QLatin1String("0"))
             main += QStringLiteral("REJECT LIMIT ") + RejectLimit + CRLF();
         if (ExternalDegree > 0)
-            main += QStringLiteral("PARALLEL ( DEGREE ") + QString::number(ExternalDegree) + QStringLiteral(" INSTANCES DEFAULT )")
-                + CRLF();
+            main += QStringLiteral("PARALLEL ( DEGREE ") + QString::number(ExternalDegree)
+                + QStringLiteral(" INSTANCES DEFAULT )") + CRLF();
         break;
     }
 
@@ -390,8 +424,8 @@ QString TTable::GetCreateScript() const
         else if (Logging == lmNoLogging)
             main += QStringLiteral("  NOLOGGING") + CRLF();
         if (IsParallelValue(Degree))
-            main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ") + Instances + QStringLiteral(" )")
-                + CRLF();
+            main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ")
+                + Instances + QStringLiteral(" )") + CRLF();
         if (RowMovement == QLatin1String("ENABLED"))
             main += QStringLiteral("  ENABLE ROW MOVEMENT") + CRLF();
         if (Cache)
@@ -415,7 +449,8 @@ QString TTable::GetCreateScript() const
 
     QString comments = Columns->GetColumnCommentsScript(Owner, Name);
     if (!Comment.isEmpty() && Kind != tkQueue)
-        comments += QStringLiteral("COMMENT ON TABLE ") + ownerName + QStringLiteral(" IS ") + QuoteLiteral(Comment) + QLatin1Char(';');
+        comments += QStringLiteral("COMMENT ON TABLE ") + ownerName + QStringLiteral(" IS ")
+            + QuoteLiteral(Comment) + QLatin1Char(';');
 
     QString result = main + CRLF();
     if (Kind != tkIndexOrganized && ColumnSource != csObjectTable)
@@ -430,8 +465,8 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
     const QString end = QLatin1Char(';') + CRLF() + CRLF();
     QString text;
     const auto commentStatement = [&](const TColumn &c) -> QString {
-        return QStringLiteral(" COMMENT ON COLUMN ") + target + QLatin1Char('.') + c.Name + QStringLiteral(" IS ")
-            + QuoteLiteral(c.Comment) + end;
+        return QStringLiteral(" COMMENT ON COLUMN ") + target + QLatin1Char('.') + c.Name
+            + QStringLiteral(" IS ") + QuoteLiteral(c.Comment) + end;
     };
 
     const int common = std::min(o.Columns->Count(), n.Columns->Count());
@@ -439,13 +474,15 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         const TColumn &oc = *o.Columns->Items(i);
         const TColumn &nc = *n.Columns->Items(i);
         if (oc.Name != nc.Name)
-            text += prefix + QStringLiteral("RENAME COLUMN ") + oc.Name + QStringLiteral(" TO ") + nc.Name + end;
-        if (oc.DataType != nc.DataType || oc.Length != nc.Length || oc.Scale != nc.Scale || oc.NotNull != nc.NotNull
-            || oc.DefaultValue != nc.DefaultValue) {
+            text += prefix + QStringLiteral("RENAME COLUMN ") + oc.Name + QStringLiteral(" TO ") + nc.Name
+                + end;
+        if (oc.DataType != nc.DataType || oc.Length != nc.Length || oc.Scale != nc.Scale
+            || oc.NotNull != nc.NotNull || oc.DefaultValue != nc.DefaultValue) {
             text += prefix + QStringLiteral("MODIFY (") + nc.Name + QLatin1Char(' ') + GetColumnTypeText(nc);
             // A default taken away is set back to NULL; a bare DEFAULT is a syntax error.
             if (oc.DefaultValue != nc.DefaultValue)
-                text += QStringLiteral(" DEFAULT ") + (nc.DefaultValue.isEmpty() ? QStringLiteral("NULL") : nc.DefaultValue);
+                text += QStringLiteral(" DEFAULT ")
+                    + (nc.DefaultValue.isEmpty() ? QStringLiteral("NULL") : nc.DefaultValue);
             if (oc.NotNull != nc.NotNull)
                 text += nc.NotNull ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL");
             text += QStringLiteral(")") + end;
@@ -476,12 +513,14 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
     }
     if (o.Degree != n.Degree) {
         if (IsParallelValue(n.Degree) || IsParallelValue(n.Instances))
-            options += QStringLiteral(" PARALLEL ( DEGREE ") + n.Degree + QStringLiteral(" INSTANCES ") + n.Instances + QStringLiteral(" )");
+            options += QStringLiteral(" PARALLEL ( DEGREE ") + n.Degree + QStringLiteral(" INSTANCES ")
+                + n.Instances + QStringLiteral(" )");
         else
             options += QStringLiteral(" NOPARALLEL");
     }
     if (o.RowMovement != n.RowMovement)
-        options += n.RowMovement == QLatin1String("ENABLED") ? QStringLiteral(" ENABLE ROW MOVEMENT") : QStringLiteral(" DISABLE ROW MOVEMENT");
+        options += n.RowMovement == QLatin1String("ENABLED") ? QStringLiteral(" ENABLE ROW MOVEMENT")
+                                                             : QStringLiteral(" DISABLE ROW MOVEMENT");
     if (o.Cache != n.Cache)
         options += n.Cache ? QStringLiteral(" CACHE") : QStringLiteral(" NOCACHE");
     if (o.Monitoring != n.Monitoring)
@@ -493,19 +532,21 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         if (o.RejectLimit != n.RejectLimit)
             text += prefix + QStringLiteral("REJECT LIMIT ") + n.RejectLimit + QLatin1Char(';') + CRLF();
         if (o.DefaultDirectory != n.DefaultDirectory)
-            text += prefix + QStringLiteral("DEFAULT DIRECTORY  ") + n.DefaultDirectory + QLatin1Char(';') + CRLF();
+            text += prefix + QStringLiteral("DEFAULT DIRECTORY  ") + n.DefaultDirectory + QLatin1Char(';')
+                + CRLF();
         if (o.ExternalDegree != n.ExternalDegree)
-            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + QString::number(n.ExternalDegree) + QStringLiteral(" ); ") + CRLF();
+            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + QString::number(n.ExternalDegree)
+                + QStringLiteral(" ); ") + CRLF();
         if (o.Location != n.Location)
             text += prefix + QStringLiteral(" LOCATION (") + n.Location + QStringLiteral(");") + CRLF();
         if (!SameTextIgnoringLineBreaks(o.AccessParameters, n.AccessParameters))
-            text += prefix + QStringLiteral(" ACCESS PARAMETERS ( ") + CRLF() + n.AccessParameters + CRLF() + QStringLiteral(" );")
-                + CRLF();
+            text += prefix + QStringLiteral(" ACCESS PARAMETERS ( ") + CRLF() + n.AccessParameters + CRLF()
+                + QStringLiteral(" );") + CRLF();
     }
 
     if (o.Comment != n.Comment)
-        text += QStringLiteral("COMMENT ON TABLE ") + target + QStringLiteral(" IS ") + QuoteLiteral(n.Comment) + QLatin1Char(';')
-            + CRLF();
+        text += QStringLiteral("COMMENT ON TABLE ") + target + QStringLiteral(" IS ")
+            + QuoteLiteral(n.Comment) + QLatin1Char(';') + CRLF();
 
     for (int i = 0; i < o.Partitions->Count(); ++i)
         if (o.Partitions->Items(i)->Dropped)
@@ -515,8 +556,9 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         text += prefix + QStringLiteral("ADD PARTITION ") + p.Name;
         // A hash partition takes no bound: Oracle places the rows by the hash.
         if (o.PartitionMethod != pmHash)
-            text += (o.IsListPartitioned ? QStringLiteral(" VALUES  (") : QStringLiteral(" VALUES LESS THAN  (")) + p.HighValue
-                + QLatin1Char(')');
+            text += (o.IsListPartitioned ? QStringLiteral(" VALUES  (")
+                                         : QStringLiteral(" VALUES LESS THAN  ("))
+                + p.HighValue + QLatin1Char(')');
         text += CRLF();
         if (p.Logging == lmLogging)
             text += CRLF() + QStringLiteral("   LOGGING");
@@ -540,12 +582,15 @@ int runTableStatement(const TTable &table, const QString &sql, const QString &su
 
 QString constraintsBlock(const QString &owner, const QString &name, const char *action)
 {
-    return QStringLiteral("begin  for cur in (select owner, constraint_name , table_name     from all_constraints     where owner = ")
-        + QuoteLiteral(owner) + QStringLiteral(" and ") + QStringLiteral("    TABLE_NAME = ") + QuoteLiteral(name)
-        + QStringLiteral(") loop ")
-        + QStringLiteral("    execute immediate 'ALTER TABLE '||cur.owner||'.'||cur.table_name||' MODIFY CONSTRAINT "
-                         "'||cur.constraint_name||' ")
-        + QLatin1String(action) + QStringLiteral("'; ") + QStringLiteral("   end loop; ") + QStringLiteral("end; ");
+    return QStringLiteral("begin  for cur in (select owner, constraint_name , table_name     from "
+                          "all_constraints     where owner = ")
+        + QuoteLiteral(owner) + QStringLiteral(" and ") + QStringLiteral("    TABLE_NAME = ")
+        + QuoteLiteral(name) + QStringLiteral(") loop ")
+        + QStringLiteral(
+            "    execute immediate 'ALTER TABLE '||cur.owner||'.'||cur.table_name||' MODIFY CONSTRAINT "
+            "'||cur.constraint_name||' ")
+        + QLatin1String(action) + QStringLiteral("'; ") + QStringLiteral("   end loop; ")
+        + QStringLiteral("end; ");
 }
 
 } // namespace
@@ -572,7 +617,8 @@ int TTable::Truncate(bool reuseStorage)
 {
     const QString sql = QStringLiteral("truncate table ") + Owner + QLatin1Char('.') + Name
         + (reuseStorage ? QStringLiteral(" reuse storage ") : QStringLiteral(" drop storage "));
-    return runTableStatement(*this, sql, message("strTableTruncated", "Table %s has been truncated.", {Name}));
+    return runTableStatement(
+        *this, sql, message("strTableTruncated", "Table %s has been truncated.", {Name}));
 }
 
 int TTable::Lock(int mode, bool noWait)
@@ -602,21 +648,24 @@ int TTable::Copy(const QString &newName, const QString &newOwner, bool includeDa
 {
     if (newName.isEmpty())
         return 0;
-    QString sql = QStringLiteral("create table ") + newOwner + QLatin1Char('.') + newName + QStringLiteral(" as select * from ") + Owner
-        + QLatin1Char('.') + Name;
+    QString sql = QStringLiteral("create table ") + newOwner + QLatin1Char('.') + newName
+        + QStringLiteral(" as select * from ") + Owner + QLatin1Char('.') + Name;
     if (!includeData)
         sql += QStringLiteral(" where 1 = 2 ");
-    return runTableStatement(
-        *this, sql, message("strTableCopied", "Table %s has been copied to %s", {Name, newOwner + QLatin1Char('.') + newName}));
+    return runTableStatement(*this, sql,
+        message("strTableCopied", "Table %s has been copied to %s",
+            {Name, newOwner + QLatin1Char('.') + newName}));
 }
 
 int TTable::Rename(const QString &newName)
 {
     if (newName.isEmpty())
         return 0;
-    const QString sql = QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" rename to ") + newName;
-    return runTableStatement(
-        *this, sql, message("strTableRenamed", "Table %s has been renamed to %s", {Name, Owner + QLatin1Char('.') + newName}));
+    const QString sql = QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+        + QStringLiteral(" rename to ") + newName;
+    return runTableStatement(*this, sql,
+        message("strTableRenamed", "Table %s has been renamed to %s",
+            {Name, Owner + QLatin1Char('.') + newName}));
 }
 
 int TTable::Analyze(int function, int sampleSize, bool samplePercent)
@@ -641,7 +690,8 @@ qint64 TTable::CountRows()
     if (Name.isEmpty())
         return 0;
     qint64 count = 0;
-    if (ExecSQLCount(QStringLiteral("select count(*) from ") + Owner + QLatin1Char('.') + Name, QString(), Session, count))
+    if (ExecSQLCount(QStringLiteral("select count(*) from ") + Owner + QLatin1Char('.') + Name, QString(),
+            Session, count))
         RowCount = count;
     return RowCount;
 }
@@ -649,22 +699,27 @@ qint64 TTable::CountRows()
 int TTable::DisableAllConstraints()
 {
     return runTableStatement(*this, constraintsBlock(Owner, Name, "DISABLE"),
-                             message("strConstraintsDisabled", "Constraints Disabled", {}));
+        message("strConstraintsDisabled", "Constraints Disabled", {}));
 }
 
 int TTable::EnableAllConstraints()
 {
-    return runTableStatement(*this, constraintsBlock(Owner, Name, "ENABLE"), message("strConstraintsEnabled", "Constraints Enabled", {}));
+    return runTableStatement(*this, constraintsBlock(Owner, Name, "ENABLE"),
+        message("strConstraintsEnabled", "Constraints Enabled", {}));
 }
 
 int TTable::DisableAllTriggers()
 {
-    return runTableStatement(*this, QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" disable all triggers"),
-                             message("strTriggersDisabled", "Triggers Disabled", {}));
+    return runTableStatement(*this,
+        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+            + QStringLiteral(" disable all triggers"),
+        message("strTriggersDisabled", "Triggers Disabled", {}));
 }
 
 int TTable::EnableAllTriggers()
 {
-    return runTableStatement(*this, QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" enable all triggers"),
-                             message("strTriggersEnabled", "Triggers Enabled", {}));
+    return runTableStatement(*this,
+        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+            + QStringLiteral(" enable all triggers"),
+        message("strTriggersEnabled", "Triggers Enabled", {}));
 }

@@ -55,7 +55,8 @@ public:
     int Lock(int mode, bool noWait); // 0 ROW SHARE, 1 and 2 SHARE ROW EXCLUSIVE, 3 EXCLUSIVE
     int Copy(const QString &newName, const QString &newOwner, bool includeData);
     int Rename(const QString &newName);
-    int Analyze(int function, int sampleSize = 0, bool samplePercent = true); // 0 COMPUTE, 1 ESTIMATE, 2 DELETE
+    int Analyze(
+        int function, int sampleSize = 0, bool samplePercent = true); // 0 COMPUTE, 1 ESTIMATE, 2 DELETE
     qint64 CountRows();
     int DisableAllConstraints();
     int EnableAllConstraints();
@@ -67,8 +68,8 @@ public:
     TTableKind Kind = tkStandard;
     QString IotType;
     TLoggingMode Logging = lmDefault;
-    QString BackedUp, NumRows, Blocks, EmptyBlocks, AvgSpace, ChainCount, AvgRowLength, AvgSpaceFreelistBlocks,
-        NumFreelistBlocks;
+    QString BackedUp, NumRows, Blocks, EmptyBlocks, AvgSpace, ChainCount, AvgRowLength,
+        AvgSpaceFreelistBlocks, NumFreelistBlocks;
     QString Degree, Instances;
     bool Cache = false;
     QString TableLock, SampleSize, LastAnalyzed, PartitionedText;
@@ -121,6 +122,6 @@ public:
 QString GetTableListQuery(const QString &owner);
 QString DependentObjectsQueryText(); // binds :pOwner, :pName
 QString GetTableDataQuery(const QString &name, const QString &owner);
-QString TableCommentsQueryText();    // binds :pOwner, :pName
-QString TableQueryText();            // binds :pTable, :pOwner
-QString ObjectTimesQueryText();      // binds :pOName, :pOType, :pOwner
+QString TableCommentsQueryText(); // binds :pOwner, :pName
+QString TableQueryText(); // binds :pTable, :pOwner
+QString ObjectTimesQueryText(); // binds :pOName, :pOType, :pOwner

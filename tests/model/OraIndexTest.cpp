@@ -29,7 +29,8 @@ std::unique_ptr<TTableIndex> index(const QString &name, const QStringList &colum
 TEST(IndexScript, PlainIndexHasTwoBlanksBetweenCreateAndIndex)
 {
     auto i = index(QStringLiteral("EMP_X"), {QStringLiteral("ENAME"), QStringLiteral("JOB")});
-    EXPECT_EQ(i->GetCreateScript(), QStringLiteral("CREATE  INDEX SCOTT.EMP_X\r\n   ON SCOTT.EMP (ENAME,JOB)\r\n   NOPARALLEL;"));
+    EXPECT_EQ(i->GetCreateScript(),
+        QStringLiteral("CREATE  INDEX SCOTT.EMP_X\r\n   ON SCOTT.EMP (ENAME,JOB)\r\n   NOPARALLEL;"));
 }
 
 TEST(IndexScript, EveryAttributeInItsPlace)
@@ -47,10 +48,11 @@ TEST(IndexScript, EveryAttributeInItsPlace)
     i->NoSort = true;
     i->Reverse = true;
     i->PhysicalAttributes.Tablespace = QStringLiteral("USERS");
-    EXPECT_EQ(i->GetCreateScript(), QStringLiteral("CREATE UNIQUE INDEX SCOTT.EMP_X\r\n   ON SCOTT.EMP (ENAME)\r\n"
-                                                   "   NOLOGGING\r\n   COMPUTE STATISTICS\r\n"
-                                                   "   PARALLEL( DEGREE 4   INSTANCES 1 ) \r\n   COMPRESS 1\r\n"
-                                                   "   NOSORT \r\n   REVERSE \r\n   TABLESPACE  USERS\r\n;"));
+    EXPECT_EQ(i->GetCreateScript(),
+        QStringLiteral("CREATE UNIQUE INDEX SCOTT.EMP_X\r\n   ON SCOTT.EMP (ENAME)\r\n"
+                       "   NOLOGGING\r\n   COMPUTE STATISTICS\r\n"
+                       "   PARALLEL( DEGREE 4   INSTANCES 1 ) \r\n   COMPRESS 1\r\n"
+                       "   NOSORT \r\n   REVERSE \r\n   TABLESPACE  USERS\r\n;"));
 }
 
 TEST(IndexScript, BitmapAndFunctionExpression)
@@ -61,17 +63,22 @@ TEST(IndexScript, BitmapAndFunctionExpression)
     i->Expression = QStringLiteral("UPPER(ENAME)");
     i->Logging = lmLogging;
     EXPECT_EQ(i->GetCreateScript(),
-              QStringLiteral("CREATE BITMAP INDEX SCOTT.EMP_B\r\n   ON SCOTT.EMP (UPPER(ENAME))\r\n   LOGGING\r\n   NOPARALLEL;"));
+        QStringLiteral("CREATE BITMAP INDEX SCOTT.EMP_B\r\n   ON SCOTT.EMP (UPPER(ENAME))\r\n   LOGGING\r\n  "
+                       " NOPARALLEL;"));
 }
 
 TEST(IndexScript, ParallelValues)
 {
-    struct Case {
+    struct Case
+    {
         const char *degree, *instances;
         bool parallel;
-    } cases[] = {{"1", "1", false}, {"0", "", false}, {"", "", false}, {"4", "1", true}, {"DEFAULT", "DEFAULT", true}, {" 1", "1 ", false}};
+    } cases[] = {{"1", "1", false}, {"0", "", false}, {"", "", false}, {"4", "1", true},
+        {"DEFAULT", "DEFAULT", true}, {" 1", "1 ", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(IsParallelValue(QString::fromLatin1(c.degree)) || IsParallelValue(QString::fromLatin1(c.instances)), c.parallel)
+        EXPECT_EQ(IsParallelValue(QString::fromLatin1(c.degree))
+                || IsParallelValue(QString::fromLatin1(c.instances)),
+            c.parallel)
             << c.degree << "/" << c.instances;
     // DEGREE DEFAULT is written back as the dictionary gives it.
     auto i = index(QStringLiteral("EMP_P"), {QStringLiteral("SAL")});
@@ -79,7 +86,8 @@ TEST(IndexScript, ParallelValues)
     i->Instances = QStringLiteral("DEFAULT");
     i->Parallel = true;
     EXPECT_EQ(i->GetCreateScript(),
-              QStringLiteral("CREATE  INDEX SCOTT.EMP_P\r\n   ON SCOTT.EMP (SAL)\r\n   PARALLEL( DEGREE DEFAULT   INSTANCES DEFAULT ) ;"));
+        QStringLiteral("CREATE  INDEX SCOTT.EMP_P\r\n   ON SCOTT.EMP (SAL)\r\n   PARALLEL( DEGREE DEFAULT   "
+                       "INSTANCES DEFAULT ) ;"));
 }
 
 TEST(IndexAlter, StatementsInOrder)
@@ -89,19 +97,22 @@ TEST(IndexAlter, StatementsInOrder)
     EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n), QString());
 
     n->PhysicalAttributes.Tablespace = QStringLiteral("TOOLS");
-    EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n), QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n REBUILD TABLESPACE TOOLS;\r\n\r\n"));
+    EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n),
+        QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n REBUILD TABLESPACE TOOLS;\r\n\r\n"));
 
     n->PhysicalAttributes.Tablespace.clear();
     n->Degree = QStringLiteral("4");
     n->Instances = QStringLiteral("2");
     n->Logging = lmNoLogging;
-    EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n), QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n PARALLEL ( DEGREE 4 INSTANCES 2 );\r\n"
-                                                                  "ALTER INDEX SCOTT.EMP_X\r\n NOLOGGING;\r\n"));
+    EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n),
+        QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n PARALLEL ( DEGREE 4 INSTANCES 2 );\r\n"
+                       "ALTER INDEX SCOTT.EMP_X\r\n NOLOGGING;\r\n"));
     o->Degree = QStringLiteral("4");
     n->Degree = QStringLiteral("1");
     n->Instances = QStringLiteral("1");
     n->Logging = lmDefault; // back to the default: nothing to write
-    EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n), QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n NOPARALLEL;\r\n"));
+    EXPECT_EQ(
+        TTableIndex::GetAlterScript(*o, *n), QStringLiteral("ALTER INDEX SCOTT.EMP_X\r\n NOPARALLEL;\r\n"));
     n->Degree = QStringLiteral("4");
     n->Instances = QStringLiteral("8"); // instances alone write nothing
     EXPECT_EQ(TTableIndex::GetAlterScript(*o, *n), QString());
@@ -113,11 +124,15 @@ TEST(IndexList, EachScriptFollowedByABlankLine)
     EXPECT_EQ(list.GetCreateScript(), QString());
     for (const char *n : {"A_IX", "B_IX", "C_IX"})
         list.Add(index(QString::fromLatin1(n), {QStringLiteral("ENAME")}));
-    const QString one = QStringLiteral("CREATE  INDEX SCOTT.%1\r\n   ON SCOTT.EMP (ENAME)\r\n   NOPARALLEL;\r\n\r\n");
-    EXPECT_EQ(list.GetCreateScript(), one.arg(QStringLiteral("A_IX")) + one.arg(QStringLiteral("B_IX")) + one.arg(QStringLiteral("C_IX")));
+    const QString one
+        = QStringLiteral("CREATE  INDEX SCOTT.%1\r\n   ON SCOTT.EMP (ENAME)\r\n   NOPARALLEL;\r\n\r\n");
+    EXPECT_EQ(list.GetCreateScript(),
+        one.arg(QStringLiteral("A_IX")) + one.arg(QStringLiteral("B_IX")) + one.arg(QStringLiteral("C_IX")));
 }
 
-class IndexDb : public ModelTestDb {};
+class IndexDb : public ModelTestDb
+{
+};
 
 TEST_F(IndexDb, LoadsSeedIndexes)
 {
@@ -131,7 +146,8 @@ TEST_F(IndexDb, LoadsSeedIndexes)
     ASSERT_EQ(fn.Columns->Count(), 1);
     // The SYS_NC column is replaced by its expression.
     EXPECT_FALSE(fn.Columns->Items(0)->Name.startsWith(QStringLiteral("SYS_")));
-    EXPECT_TRUE(fn.Columns->Items(0)->Name.contains(QStringLiteral("ENAME"), Qt::CaseInsensitive)) << fn.Columns->Items(0)->Name.toStdString();
+    EXPECT_TRUE(fn.Columns->Items(0)->Name.contains(QStringLiteral("ENAME"), Qt::CaseInsensitive))
+        << fn.Columns->Items(0)->Name.toStdString();
     EXPECT_EQ(fn.IndexRows->recordCount(), 1);
     EXPECT_EQ(fn.ColumnRows->recordCount(), 1);
 
@@ -143,7 +159,8 @@ TEST_F(IndexDb, LoadsSeedIndexes)
     EXPECT_TRUE(bix.Bitmap);
     EXPECT_FALSE(bix.IsUnique);
     EXPECT_EQ(bix.PhysicalAttributes.Tablespace, QStringLiteral("USERS"));
-    EXPECT_TRUE(bix.GetCreateScript().startsWith(QStringLiteral("CREATE BITMAP INDEX SCOTT.EMP_JOB_BIX\r\n   ON SCOTT.EMP (JOB)")))
+    EXPECT_TRUE(bix.GetCreateScript().startsWith(
+        QStringLiteral("CREATE BITMAP INDEX SCOTT.EMP_JOB_BIX\r\n   ON SCOTT.EMP (JOB)")))
         << bix.GetCreateScript().toStdString();
 
     TTableIndex local;
@@ -156,7 +173,8 @@ TEST_F(IndexDb, LoadsSeedIndexes)
     EXPECT_EQ(local.PartitionNaming, QStringLiteral("User Named"));
     EXPECT_EQ(local.Partitions->Count(), 3);
     EXPECT_EQ(local.PartitionRows->recordCount(), 3);
-    EXPECT_TRUE(local.GetCreateScript().contains(QStringLiteral("\r\nLOCAL \r\n (\r\n   PARTITION SALES_2023")))
+    EXPECT_TRUE(
+        local.GetCreateScript().contains(QStringLiteral("\r\nLOCAL \r\n (\r\n   PARTITION SALES_2023")))
         << local.GetCreateScript().toStdString();
 }
 
@@ -194,7 +212,8 @@ TEST_F(IndexDb, CreatedScriptRunsAndReadsBackTheSame)
     edited.PhysicalAttributes.InitialExtent = QStringLiteral("131072");
     edited.PhysicalAttributes.MaxExtents = QStringLiteral("500");
     const QString alter = TTableIndex::GetAlterScript(back, edited);
-    ASSERT_EQ(back.ExecuteAlter(alter), 1) << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(back.ExecuteAlter(alter), 1)
+        << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
     TTableIndex after;
     after.Session = session();
     after.Owner = QStringLiteral("SCOTT");
@@ -205,12 +224,14 @@ TEST_F(IndexDb, CreatedScriptRunsAndReadsBackTheSame)
 
 TEST_F(IndexDb, Actions)
 {
-    ASSERT_EQ(run(QStringLiteral("create table ix_act (a number); create index ix_act_a on ix_act (a)")), QString());
+    ASSERT_EQ(run(QStringLiteral("create table ix_act (a number); create index ix_act_a on ix_act (a)")),
+        QString());
     TTableIndex i;
     i.Session = session();
     i.Owner = QStringLiteral("SCOTT");
     i.Name = QStringLiteral("IX_ACT_A");
-    struct Step {
+    struct Step
+    {
         std::function<int()> action;
         const char *message;
     } steps[] = {

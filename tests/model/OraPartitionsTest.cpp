@@ -10,7 +10,7 @@
 namespace {
 
 std::unique_ptr<TIndexPartition> partition(const QString &name, const QString &high, quint8 parentKind,
-                                           const QString &tablespace = QStringLiteral("USERS"), const QString &key = QStringLiteral("ID"))
+    const QString &tablespace = QStringLiteral("USERS"), const QString &key = QStringLiteral("ID"))
 {
     auto p = std::make_unique<TIndexPartition>();
     p->Name = name;
@@ -21,7 +21,8 @@ std::unique_ptr<TIndexPartition> partition(const QString &name, const QString &h
     return p;
 }
 
-struct ClauseCase {
+struct ClauseCase
+{
     const char *what;
     quint8 kind;
     quint8 method;
@@ -33,7 +34,9 @@ struct ClauseCase {
     const char *expected;
 };
 
-class PartitionClause : public ::testing::TestWithParam<ClauseCase> {};
+class PartitionClause : public ::testing::TestWithParam<ClauseCase>
+{
+};
 
 TEST_P(PartitionClause, WritesTheClause)
 {
@@ -45,47 +48,57 @@ TEST_P(PartitionClause, WritesTheClause)
     list.PartitionNaming = QString::fromLatin1(c.naming);
     list.SubpartitionColumns = QString::fromLatin1(c.subColumns);
     const quint8 parent = c.kind;
-    list.Add(partition(QStringLiteral("P1"), c.isList ? QStringLiteral("'A', 'B'") : QStringLiteral("10"), parent));
-    list.Add(partition(QStringLiteral("P2"), c.isList ? QStringLiteral("DEFAULT") : QStringLiteral("MAXVALUE"), parent));
+    list.Add(partition(
+        QStringLiteral("P1"), c.isList ? QStringLiteral("'A', 'B'") : QStringLiteral("10"), parent));
+    list.Add(partition(
+        QStringLiteral("P2"), c.isList ? QStringLiteral("DEFAULT") : QStringLiteral("MAXVALUE"), parent));
     for (int i = 0; i < c.subpartitionsOfFirst; ++i)
-        list.Items(0)->AddSubpartition({QStringLiteral("P1_S%1").arg(i + 1), QStringLiteral("USERS")});
+        list.Items(0)->AddSubpartition(
+            {QStringLiteral("P1_S%1").arg(i + 1), QStringLiteral("USERS"), QString()});
     if (c.dropFirst)
         list.MarkDropped(QStringLiteral("P1"));
     EXPECT_EQ(list.GetPartitionClause(), QString::fromLatin1(c.expected)) << c.what;
 }
 
 const ClauseCase kClauses[] = {
-    {"range table, two blanks before the bound's parenthesis", pkTable, pmRange, false, "User Named", "", 0, false,
-     "\r\n PARTITION BY RANGE (ID)\r\n (\r\n"
-     "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
-     "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+    {"range table, two blanks before the bound's parenthesis", pkTable, pmRange, false, "User Named", "", 0,
+        false,
+        "\r\n PARTITION BY RANGE (ID)\r\n (\r\n"
+        "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
+        "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
     {"list table", pkTable, pmRange, true, "User Named", "", 0, false,
-     "\r\n PARTITION BY LIST (ID)\r\n (\r\n"
-     "   PARTITION P1 VALUES  ('A', 'B')\r\n   TABLESPACE  USERS\r\n,\r\n"
-     "   PARTITION P2 VALUES  (DEFAULT)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+        "\r\n PARTITION BY LIST (ID)\r\n (\r\n"
+        "   PARTITION P1 VALUES  ('A', 'B')\r\n   TABLESPACE  USERS\r\n,\r\n"
+        "   PARTITION P2 VALUES  (DEFAULT)\r\n   TABLESPACE  USERS\r\n\r\n )"},
     {"one subpartition is not listed", pkTable, pmRange, false, "User Named", "REGION", 1, false,
-     "\r\n PARTITION BY RANGE (ID)\r\nSUBPARTITION BY HASH (REGION)\r\n (\r\n"
-     "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
-     "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+        "\r\n PARTITION BY RANGE (ID)\r\nSUBPARTITION BY HASH (REGION)\r\n (\r\n"
+        "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
+        "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
     {"two subpartitions are", pkTable, pmRange, false, "User Named", "REGION", 2, false,
-     "\r\n PARTITION BY RANGE (ID)\r\nSUBPARTITION BY HASH (REGION)\r\n (\r\n"
-     "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n\r\n    (\r\n"
-     "       SUBPARTITION P1_S1  TABLESPACE USERS  ,\r\n       SUBPARTITION P1_S2  TABLESPACE USERS  \r\n    ),\r\n"
-     "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+        "\r\n PARTITION BY RANGE (ID)\r\nSUBPARTITION BY HASH (REGION)\r\n (\r\n"
+        "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n\r\n    (\r\n"
+        "       SUBPARTITION P1_S1  TABLESPACE USERS  ,\r\n       SUBPARTITION P1_S2  TABLESPACE USERS  \r\n "
+        "   ),\r\n"
+        "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
     {"hash, named partitions", pkTable, pmHash, false, "User Named", "", 0, false,
-     "\r\n PARTITION BY HASH (ID)\r\n (\r\n  PARTITION P1  TABLESPACE USERS,\r\n  PARTITION P2  TABLESPACE USERS\r\n )"},
-    {"hash, system named: the number of partitions, then where they are stored", pkTable, pmHash, false, "System Named", "", 0,
-     false, "\r\n PARTITION BY HASH (ID)\r\n PARTITIONS 2 STORE IN  (\r\n            USERS,\r\n            USERS\r\n )"},
+        "\r\n PARTITION BY HASH (ID)\r\n (\r\n  PARTITION P1  TABLESPACE USERS,\r\n  PARTITION P2  "
+        "TABLESPACE USERS\r\n )"},
+    {"hash, system named: the number of partitions, then where they are stored", pkTable, pmHash, false,
+        "System Named", "", 0, false,
+        "\r\n PARTITION BY HASH (ID)\r\n PARTITIONS 2 STORE IN  (\r\n            USERS,\r\n            "
+        "USERS\r\n )"},
     {"global range index", pkGlobalIndex, pmRange, false, "User Named", "", 0, false,
-     "\r\n GLOBAL PARTITION BY RANGE (ID)\r\n (\r\n"
-     "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
-     "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+        "\r\n GLOBAL PARTITION BY RANGE (ID)\r\n (\r\n"
+        "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n"
+        "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
     {"local index: names without bounds", pkLocalIndex, pmRange, false, "User Named", "", 0, false,
-     "\r\nLOCAL \r\n (\r\n   PARTITION P1\r\n   TABLESPACE  USERS\r\n,\r\n   PARTITION P2\r\n   TABLESPACE  USERS\r\n\r\n )"},
-    {"local index of a hash table, system named: STORE IN alone", pkLocalIndex, pmHash, false, "", "", 0, false,
-     "\r\nLOCAL \r\n STORE IN  (\r\n            USERS,\r\n            USERS\r\n )"},
+        "\r\nLOCAL \r\n (\r\n   PARTITION P1\r\n   TABLESPACE  USERS\r\n,\r\n   PARTITION P2\r\n   "
+        "TABLESPACE  USERS\r\n\r\n )"},
+    {"local index of a hash table, system named: STORE IN alone", pkLocalIndex, pmHash, false, "", "", 0,
+        false, "\r\nLOCAL \r\n STORE IN  (\r\n            USERS,\r\n            USERS\r\n )"},
     {"a dropped partition leaves no stray comma", pkTable, pmRange, false, "User Named", "", 0, true,
-     "\r\n PARTITION BY RANGE (ID)\r\n (\r\n   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n )"},
+        "\r\n PARTITION BY RANGE (ID)\r\n (\r\n   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE "
+        " USERS\r\n\r\n )"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PartitionClause, ::testing::ValuesIn(kClauses));
@@ -99,10 +112,31 @@ TEST(PartitionList, LoggingAndStorageOfAPartition)
     p->PhysicalAttributes.PctFree = QStringLiteral("20");
     p->PhysicalAttributes.InitialExtent = QStringLiteral("131072");
     list.Add(std::move(p));
-    EXPECT_EQ(list.GetPartitionClause(), QStringLiteral("\r\n PARTITION BY RANGE (ID)\r\n (\r\n"
-                                                        "   PARTITION P1 VALUES LESS THAN  (100)\r\n   NOLOGGING\r\n"
-                                                        "   PCTFREE   20\r\n   STORAGE ( \r\n            INITIAL     131072\r\n"
-                                                        "           )\r\n\r\n )"));
+    EXPECT_EQ(list.GetPartitionClause(),
+        QStringLiteral("\r\n PARTITION BY RANGE (ID)\r\n (\r\n"
+                       "   PARTITION P1 VALUES LESS THAN  (100)\r\n   NOLOGGING\r\n"
+                       "   PCTFREE   20\r\n   STORAGE ( \r\n            INITIAL     131072\r\n"
+                       "           )\r\n\r\n )"));
+}
+
+TEST(PartitionList, ListSubpartitionsAreWrittenWithTheirValues)
+{
+    TIndexPartitionList list;
+    list.Kind = pkTable;
+    list.SubpartitionColumns = QStringLiteral("REGION");
+    list.SubpartitionIsList = true;
+    list.Add(partition(QStringLiteral("P1"), QStringLiteral("10"), pkTable));
+    list.Items(0)->AddSubpartition({QStringLiteral("P1_N"), QStringLiteral("USERS"), QStringLiteral("'N'")});
+    list.Add(partition(QStringLiteral("P2"), QStringLiteral("MAXVALUE"), pkTable));
+    list.Items(1)->AddSubpartition(
+        {QStringLiteral("P2_ALL"), QStringLiteral("USERS"), QStringLiteral("DEFAULT")});
+    EXPECT_EQ(list.GetPartitionClause(),
+        QStringLiteral("\r\n PARTITION BY RANGE (ID)\r\nSUBPARTITION BY LIST (REGION)\r\n (\r\n"
+                       "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n\r\n    (\r\n"
+                       "       SUBPARTITION P1_N VALUES ('N')  TABLESPACE USERS  \r\n    ),\r\n"
+                       "   PARTITION P2 VALUES LESS THAN  (MAXVALUE)\r\n   TABLESPACE  USERS\r\n\r\n    (\r\n"
+                       "       SUBPARTITION P2_ALL VALUES (DEFAULT)  TABLESPACE USERS  \r\n    )\r\n )"));
+    EXPECT_TRUE(list.Clone()->SubpartitionIsList);
 }
 
 TEST(PartitionList, EmptyListWritesNothing)
@@ -150,7 +184,9 @@ TEST(PartitionList, CloneSharesThePartitionsAndOutlivesNothing)
     EXPECT_EQ(clone->Items(0)->Name, QStringLiteral("P1"));
 }
 
-class PartitionLoad : public ModelTestDb {};
+class PartitionLoad : public ModelTestDb
+{
+};
 
 TEST_F(PartitionLoad, RangeHashTableFromTheSeed)
 {

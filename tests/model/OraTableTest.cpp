@@ -14,7 +14,8 @@
 
 namespace {
 
-TColumn *addColumn(TTable &t, const QString &name, const QString &type, int length = 0, int scale = 0, bool notNull = false)
+TColumn *addColumn(
+    TTable &t, const QString &name, const QString &type, int length = 0, int scale = 0, bool notNull = false)
 {
     auto c = std::make_unique<TColumn>();
     c->Name = name;
@@ -54,40 +55,44 @@ TEST(TableScript, StandardTableKeepsTheSeparatorsOfEmptySections)
 {
     auto t = plainTable();
     t->PhysicalAttributes.NextExtent.clear();
-    EXPECT_EQ(t->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n;")
-                                        + golden(kEmptySections));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n;")
+            + golden(kEmptySections));
 }
 
 TEST(TableScript, OptionLinesAndParallel)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::function<void(TTable &)> edit;
         const char *options;
     } cases[] = {
         {"degree 1: no PARALLEL line", [](TTable &t) { t.Degree = QStringLiteral("1"); }, ""},
         {"degree DEFAULT is written as it stands",
-         [](TTable &t) {
-             t.Degree = QStringLiteral("DEFAULT");
-             t.Instances = QStringLiteral("1");
-         },
-         "  PARALLEL ( DEGREE DEFAULT INSTANCES 1 )\r\n"},
+            [](TTable &t) {
+                t.Degree = QStringLiteral("DEFAULT");
+                t.Instances = QStringLiteral("1");
+            },
+            "  PARALLEL ( DEGREE DEFAULT INSTANCES 1 )\r\n"},
         {"every option, in order",
-         [](TTable &t) {
-             t.Logging = lmNoLogging;
-             t.Degree = QStringLiteral("4");
-             t.Instances = QStringLiteral("2");
-             t.RowMovement = QStringLiteral("ENABLED");
-             t.Cache = true;
-             t.Monitoring = true;
-         },
-         "  NOLOGGING\r\n  PARALLEL ( DEGREE 4 INSTANCES 2 )\r\n  ENABLE ROW MOVEMENT\r\n  CACHE\r\n  MONITORING\r\n"},
+            [](TTable &t) {
+                t.Logging = lmNoLogging;
+                t.Degree = QStringLiteral("4");
+                t.Instances = QStringLiteral("2");
+                t.RowMovement = QStringLiteral("ENABLED");
+                t.Cache = true;
+                t.Monitoring = true;
+            },
+            "  NOLOGGING\r\n  PARALLEL ( DEGREE 4 INSTANCES 2 )\r\n  ENABLE ROW MOVEMENT\r\n  CACHE\r\n  "
+            "MONITORING\r\n"},
     };
     for (const Case &c : cases) {
         auto t = plainTable();
         c.edit(*t);
-        EXPECT_EQ(t->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n")
-                                            + golden(c.options) + golden(";") + golden(kEmptySections))
+        EXPECT_EQ(t->GetCreateScript(),
+            golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n")
+                + golden(c.options) + golden(";") + golden(kEmptySections))
             << c.what;
     }
 }
@@ -103,17 +108,20 @@ TEST(TableScript, PartitionClauseBetweenMonitoringAndTheSemicolon)
     p->HighValue = QStringLiteral("100");
     p->AddKeyColumn({QStringLiteral("ID"), QString(), QStringLiteral("100")});
     t->Partitions->Add(std::move(p));
-    EXPECT_EQ(t->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
-                                        + golden("\r\n   TABLESPACE  USERS\r\n  MONITORING\r\n"
-                                                 "\r\n PARTITION BY RANGE (ID)\r\n (\r\n   PARTITION P1 VALUES LESS THAN  (100)\r\n )"
-                                                 ";")
-                                        + golden(kEmptySections));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("\r\n   TABLESPACE  USERS\r\n  MONITORING\r\n"
+                     "\r\n PARTITION BY RANGE (ID)\r\n (\r\n   PARTITION P1 VALUES LESS THAN  (100)\r\n )"
+                     ";")
+            + golden(kEmptySections));
     // A list or hash table, as the dictionary says it is, is written as such.
     t->IsListPartitioned = true;
-    EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral(" PARTITION BY LIST (ID)\r\n (\r\n   PARTITION P1 VALUES  (100)")));
+    EXPECT_TRUE(t->GetCreateScript().contains(
+        QStringLiteral(" PARTITION BY LIST (ID)\r\n (\r\n   PARTITION P1 VALUES  (100)")));
     t->IsListPartitioned = false;
     t->PartitionMethod = pmHash;
-    EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral(" PARTITION BY HASH (ID)\r\n (\r\n  PARTITION P1\r\n )")));
+    EXPECT_TRUE(t->GetCreateScript().contains(
+        QStringLiteral(" PARTITION BY HASH (ID)\r\n (\r\n  PARTITION P1\r\n )")));
 }
 
 TEST(TableScript, GlobalTemporaryTableHasNoStorage)
@@ -121,8 +129,9 @@ TEST(TableScript, GlobalTemporaryTableHasNoStorage)
     auto t = plainTable();
     t->Kind = tkTemporary;
     t->PreserveRows = true;
-    EXPECT_EQ(t->GetCreateScript(), golden("CREATE GLOBAL TEMPORARY TABLE SCOTT.T1\r\n") + golden(kColumns)
-                                        + golden("ON COMMIT PRESERVE ROWS\r\n;") + golden(kEmptySections));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE GLOBAL TEMPORARY TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("ON COMMIT PRESERVE ROWS\r\n;") + golden(kEmptySections));
     t->PreserveRows = false;
     EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral("ON COMMIT DELETE ROWS\r\n;")));
 }
@@ -143,17 +152,19 @@ TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
     t->PctThreshold = 20;
     t->IncludingColumn = QStringLiteral("NAME");
     // A loaded index-organized table gets its primary key back.
-    EXPECT_EQ(t->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
-                                           "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
-                                           "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n   TABLESPACE  USERS\r\n\r\n;"
-                                           "\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+               "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
+               "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n   TABLESPACE  USERS\r\n\r\n;"
+               "\r\n\r\n\r\n\r\n"));
 
     auto o = plainTable();
     o->ColumnSource = csObjectTable;
     o->TypeOwner = QStringLiteral("SCOTT");
     o->TypeName = QStringLiteral("PERSON_T");
     o->PhysicalAttributes.Tablespace.clear();
-    EXPECT_EQ(o->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\nOF SCOTT.PERSON_T\r\n;\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(
+        o->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\nOF SCOTT.PERSON_T\r\n;\r\n\r\n\r\n\r\n"));
 }
 
 TEST(TableScript, QueryTableWritesItsAttributesBeforeAs)
@@ -162,8 +173,10 @@ TEST(TableScript, QueryTableWritesItsAttributesBeforeAs)
     t->ColumnSource = csDefineQuery;
     t->AsQuery = QStringLiteral("select * from emp");
     t->Logging = lmNoLogging;
-    EXPECT_EQ(t->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n\r\n   TABLESPACE  USERS\r\n  NOLOGGING\r\nAS \r\nselect * from emp\r\n;")
-                                        + golden(kEmptySections));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n\r\n   TABLESPACE  USERS\r\n  NOLOGGING\r\nAS \r\nselect * from "
+               "emp\r\n;")
+            + golden(kEmptySections));
 }
 
 TEST(TableScript, QueueTableIsOneCallWithNothingAfterItsEnd)
@@ -178,12 +191,13 @@ TEST(TableScript, QueueTableIsOneCallWithNothingAfterItsEnd)
     t->Degree = QStringLiteral("4");
     t->Compatible81 = true;
     EXPECT_EQ(t->GetCreateScript(),
-              golden("BEGIN\r\nsys.dbms_aqadm.create_queue_table (\r\nqueue_table          => 'SCOTT.T1'\r\n"
-                     ", queue_payload_type => 'RAW'\r\n, sort_list          => 'ENQ_TIME'\r\n, comment            => 'it''s a queue'\r\n"
-                     ", multiple_consumers => FALSE \r\n, message_grouping   => DBMS_AQADM.NONE \r\n"
-                     ", storage_clause     => '\r\n   TABLESPACE  USERS\r\n'\r\n, compatible         => '8.1'\r\n"
-                     ", primary_instance   => '0' \r\n, secondary_instance => '0'); \r\nCOMMIT; \r\nEND ;")
-                  + golden(kEmptySections));
+        golden("BEGIN\r\nsys.dbms_aqadm.create_queue_table (\r\nqueue_table          => 'SCOTT.T1'\r\n"
+               ", queue_payload_type => 'RAW'\r\n, sort_list          => 'ENQ_TIME'\r\n, comment            "
+               "=> 'it''s a queue'\r\n"
+               ", multiple_consumers => FALSE \r\n, message_grouping   => DBMS_AQADM.NONE \r\n"
+               ", storage_clause     => '\r\n   TABLESPACE  USERS\r\n'\r\n, compatible         => '8.1'\r\n"
+               ", primary_instance   => '0' \r\n, secondary_instance => '0'); \r\nCOMMIT; \r\nEND ;")
+            + golden(kEmptySections));
 }
 
 TEST(TableScript, ClusteredAndExternalTables)
@@ -192,8 +206,9 @@ TEST(TableScript, ClusteredAndExternalTables)
     c->Kind = tkClustered;
     c->ClusterName = QStringLiteral("EMP_DEPT_CLU");
     c->ClusterColumns = QStringLiteral("ID");
-    EXPECT_EQ(c->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("CLUSTER EMP_DEPT_CLU( ID)\r\n;")
-                                        + golden(kEmptySections));
+    EXPECT_EQ(c->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("CLUSTER EMP_DEPT_CLU( ID)\r\n;")
+            + golden(kEmptySections));
 
     auto e = plainTable();
     e->Kind = tkExternal;
@@ -203,11 +218,13 @@ TEST(TableScript, ClusteredAndExternalTables)
     e->Location = QStringLiteral("'t1.csv'");
     e->RejectLimit = QStringLiteral("UNLIMITED");
     e->ExternalDegree = 2;
-    EXPECT_EQ(e->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
-                                        + golden("ORGANIZATION EXTERNAL\r\n(TYPE ORACLE_LOADER\r\n DEFAULT DIRECTORY DATA_PUMP_DIR\r\n"
-                                                 " ACCESS PARAMETERS \r\n ( \r\nRECORDS DELIMITED BY NEWLINE )\r\n LOCATION ('t1.csv')\r\n ) \r\n"
-                                                 "REJECT LIMIT UNLIMITED\r\nPARALLEL ( DEGREE 2 INSTANCES DEFAULT )\r\n;")
-                                        + golden(kEmptySections));
+    EXPECT_EQ(e->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("ORGANIZATION EXTERNAL\r\n(TYPE ORACLE_LOADER\r\n DEFAULT DIRECTORY DATA_PUMP_DIR\r\n"
+                     " ACCESS PARAMETERS \r\n ( \r\nRECORDS DELIMITED BY NEWLINE )\r\n LOCATION "
+                     "('t1.csv')\r\n ) \r\n"
+                     "REJECT LIMIT UNLIMITED\r\nPARALLEL ( DEGREE 2 INSTANCES DEFAULT )\r\n;")
+            + golden(kEmptySections));
 }
 
 TEST(TableScript, CommentsComeLast)
@@ -215,8 +232,8 @@ TEST(TableScript, CommentsComeLast)
     auto t = plainTable();
     t->Comment = QStringLiteral("O'Brien's table");
     t->Columns->Items(0)->Comment = QStringLiteral("key");
-    EXPECT_TRUE(t->GetCreateScript().endsWith(
-        QStringLiteral("\r\nCOMMENT ON COLUMN SCOTT.T1.ID IS 'key';\r\nCOMMENT ON TABLE SCOTT.T1 IS 'O''Brien''s table';")));
+    EXPECT_TRUE(t->GetCreateScript().endsWith(QStringLiteral(
+        "\r\nCOMMENT ON COLUMN SCOTT.T1.ID IS 'key';\r\nCOMMENT ON TABLE SCOTT.T1 IS 'O''Brien''s table';")));
 }
 
 TEST(TableAlter, ColumnsOptionsCommentsAndPartitions)
@@ -238,18 +255,20 @@ TEST(TableAlter, ColumnsOptionsCommentsAndPartitions)
     n->Comment = QStringLiteral("t");
     const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
     EXPECT_EQ(TTable::GetAlterScript(*o, *n),
-              p + QStringLiteral("MODIFY (ID NUMBER(10) NULL);\r\n\r\n")
-                  + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.ID IS 'the key';\r\n\r\n") + p
-                  + QStringLiteral("RENAME COLUMN NAME TO FULL_NAME;\r\n\r\n") + p
-                  + QStringLiteral("MODIFY (FULL_NAME VARCHAR2(60) DEFAULT 'x');\r\n\r\n") + p
-                  + QStringLiteral(" ADD (CREATED DATE DEFAULT SYSDATE NOT NULL);\r\n\r\n")
-                  + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.CREATED IS 'when';\r\n\r\n") + p
-                  + QStringLiteral(" NOLOGGING ENABLE ROW MOVEMENT;\r\n\r\n") + QStringLiteral("COMMENT ON TABLE SCOTT.T1 IS 't';\r\n"));
+        p + QStringLiteral("MODIFY (ID NUMBER(10) NULL);\r\n\r\n")
+            + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.ID IS 'the key';\r\n\r\n") + p
+            + QStringLiteral("RENAME COLUMN NAME TO FULL_NAME;\r\n\r\n") + p
+            + QStringLiteral("MODIFY (FULL_NAME VARCHAR2(60) DEFAULT 'x');\r\n\r\n") + p
+            + QStringLiteral(" ADD (CREATED DATE DEFAULT SYSDATE NOT NULL);\r\n\r\n")
+            + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.CREATED IS 'when';\r\n\r\n") + p
+            + QStringLiteral(" NOLOGGING ENABLE ROW MOVEMENT;\r\n\r\n")
+            + QStringLiteral("COMMENT ON TABLE SCOTT.T1 IS 't';\r\n"));
 
     // A default taken away is set back to NULL.
     auto d = plainTable();
     d->Columns->Items(1)->DefaultValue = QStringLiteral("'x'");
-    EXPECT_EQ(TTable::GetAlterScript(*d, *o), p + QStringLiteral("MODIFY (NAME VARCHAR2(30) DEFAULT NULL);\r\n\r\n"));
+    EXPECT_EQ(TTable::GetAlterScript(*d, *o),
+        p + QStringLiteral("MODIFY (NAME VARCHAR2(30) DEFAULT NULL);\r\n\r\n"));
 }
 
 TEST(TableAlter, ParallelCacheAndMonitoring)
@@ -260,13 +279,15 @@ TEST(TableAlter, ParallelCacheAndMonitoring)
     n->Degree = QStringLiteral("1");
     n->Cache = true;
     n->Monitoring = true;
-    EXPECT_EQ(TTable::GetAlterScript(*o, *n), QStringLiteral("ALTER TABLE SCOTT.T1\r\n NOPARALLEL CACHE MONITORING;\r\n\r\n"));
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        QStringLiteral("ALTER TABLE SCOTT.T1\r\n NOPARALLEL CACHE MONITORING;\r\n\r\n"));
     std::swap(o, n);
     o->Degree = QStringLiteral("1");
     n->Degree = QStringLiteral("8");
     n->Instances = QStringLiteral("1");
     EXPECT_EQ(TTable::GetAlterScript(*o, *n),
-              QStringLiteral("ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
+        QStringLiteral(
+            "ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
 }
 
 TEST(TableAlter, ExternalTableChanges)
@@ -284,10 +305,10 @@ TEST(TableAlter, ExternalTableChanges)
     n->ExternalDegree = 2;
     n->Location = QStringLiteral("'b.csv'");
     const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
-    EXPECT_EQ(TTable::GetAlterScript(*o, *n), p + QStringLiteral("REJECT LIMIT 10;\r\n") + p + QStringLiteral("DEFAULT DIRECTORY  D2;\r\n") + p
-                                                  + QStringLiteral(" PARALLEL ( DEGREE 2 ); \r\n") + p
-                                                  + QStringLiteral(" LOCATION ('b.csv');\r\n") + p
-                                                  + QStringLiteral(" ACCESS PARAMETERS ( \r\nRECORDS FIXED 80\r\n );\r\n"));
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        p + QStringLiteral("REJECT LIMIT 10;\r\n") + p + QStringLiteral("DEFAULT DIRECTORY  D2;\r\n") + p
+            + QStringLiteral(" PARALLEL ( DEGREE 2 ); \r\n") + p + QStringLiteral(" LOCATION ('b.csv');\r\n")
+            + p + QStringLiteral(" ACCESS PARAMETERS ( \r\nRECORDS FIXED 80\r\n );\r\n"));
 }
 
 TEST(TableAlter, DroppedAndAddedPartitions)
@@ -304,12 +325,14 @@ TEST(TableAlter, DroppedAndAddedPartitions)
         return t;
     };
     const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
-    struct Case {
+    struct Case
+    {
         bool list;
         quint8 method;
         const char *added;
     } cases[] = {
-        {false, pmRange, "ADD PARTITION P2 VALUES LESS THAN  (20)\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
+        {false, pmRange,
+            "ADD PARTITION P2 VALUES LESS THAN  (20)\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
         {true, pmRange, "ADD PARTITION P2 VALUES  (20)\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
         {false, pmHash, "ADD PARTITION P2\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
     };
@@ -323,15 +346,17 @@ TEST(TableAlter, DroppedAndAddedPartitions)
         p2->Logging = lmNoLogging;
         p2->PhysicalAttributes.Tablespace = QStringLiteral("USERS");
         n->Partitions->Add(std::move(p2));
-        EXPECT_EQ(TTable::GetAlterScript(*o, *n), p + QStringLiteral("DROP PARTITION P1;\r\n\r\n") + p + QString::fromLatin1(c.added));
+        EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+            p + QStringLiteral("DROP PARTITION P1;\r\n\r\n") + p + QString::fromLatin1(c.added));
     }
 }
 
 TEST(TableQueries, FreeTexts)
 {
     EXPECT_EQ(GetTableListQuery(QStringLiteral("O'X")),
-              QStringLiteral(" select * from sys.ALL_All_tables  where OWNER = 'O''X'order by TABLE_NAME "));
-    EXPECT_EQ(GetTableDataQuery(QStringLiteral("EMP"), QStringLiteral("SCOTT")), QStringLiteral("select ROWID, x.* from SCOTT.EMP x "));
+        QStringLiteral(" select * from sys.ALL_All_tables  where OWNER = 'O''X'order by TABLE_NAME "));
+    EXPECT_EQ(GetTableDataQuery(QStringLiteral("EMP"), QStringLiteral("SCOTT")),
+        QStringLiteral("select ROWID, x.* from SCOTT.EMP x "));
 }
 
 // ---- Against LOCAL ----
@@ -376,15 +401,18 @@ TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
                                  "create synonym emp_syn for scott.emp;\n"
                                  "comment on table emp is 'Employees';\n"
                                  "comment on column emp.ename is 'Name';\n")),
-              QString());
+        QString());
     auto t = load(QStringLiteral("SCOTT"), QStringLiteral("EMP"), session());
     EXPECT_EQ(t->Kind, tkStandard);
     EXPECT_EQ(t->Comment, QStringLiteral("Employees"));
     const QString s = t->GetCreateScript();
-    EXPECT_TRUE(s.startsWith(QStringLiteral("CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n  ENAME    VARCHAR2(10"))) << s.toStdString();
-    for (const char *piece : {"CREATE UNIQUE INDEX SCOTT.PK_EMP", "PRIMARY KEY", "FK_DEPTNO", "REFERENCES SCOTT.DEPT",
-                              "CREATE SYNONYM SCOTT.EMP_SYN FOR SCOTT.EMP;", "GRANT SELECT,UPDATE on SCOTT.EMP TO HR;",
-                              "COMMENT ON COLUMN SCOTT.EMP.ENAME IS 'Name';", "COMMENT ON TABLE SCOTT.EMP IS 'Employees';"})
+    EXPECT_TRUE(s.startsWith(QStringLiteral(
+        "CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n  ENAME    VARCHAR2(10")))
+        << s.toStdString();
+    for (const char *piece :
+        {"CREATE UNIQUE INDEX SCOTT.PK_EMP", "PRIMARY KEY", "FK_DEPTNO", "REFERENCES SCOTT.DEPT",
+            "CREATE SYNONYM SCOTT.EMP_SYN FOR SCOTT.EMP;", "GRANT SELECT,UPDATE on SCOTT.EMP TO HR;",
+            "COMMENT ON COLUMN SCOTT.EMP.ENAME IS 'Name';", "COMMENT ON TABLE SCOTT.EMP IS 'Employees';"})
         EXPECT_TRUE(s.contains(QString::fromLatin1(piece))) << piece << "\n" << s.toStdString();
 }
 
@@ -397,19 +425,24 @@ TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
     EXPECT_EQ(t->IotPrimaryKeyName, QStringLiteral("EMP_SKILLS_PK"));
     EXPECT_EQ(t->IotPrimaryKeyColumns, QStringLiteral("EMPNO,SKILL"));
     EXPECT_TRUE(t->GetCreateScript().startsWith(
-        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  VARCHAR2(30 BYTE) NOT NULL,\r\n"
-                       "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
+        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  "
+                       "VARCHAR2(30 BYTE) NOT NULL,\r\n"
+                       "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK "
+                       "PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
                        "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
         << t->GetCreateScript().toStdString();
 }
 
 TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
 {
-    ASSERT_EQ(run(QStringLiteral("create table ext_two (a number) organization external (type oracle_loader default directory "
-                                 "data_pump_dir access parameters (records delimited by newline) "
-                                 "location ('a.csv', app_export_dir:'b.csv'))")),
-              QString());
-    struct Case {
+    ASSERT_EQ(
+        run(QStringLiteral(
+            "create table ext_two (a number) organization external (type oracle_loader default directory "
+            "data_pump_dir access parameters (records delimited by newline) "
+            "location ('a.csv', app_export_dir:'b.csv'))")),
+        QString());
+    struct Case
+    {
         const char *table;
         const char *location;
     } cases[] = {{"EMP_LOAD", "'emp_load.csv'"}, {"EXT_TWO", "'a.csv', APP_EXPORT_DIR:'b.csv'"}};
@@ -418,17 +451,22 @@ TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
         EXPECT_EQ(t->Kind, tkExternal);
         EXPECT_EQ(t->DefaultDirectory, QStringLiteral("DATA_PUMP_DIR"));
         EXPECT_EQ(t->Location, QString::fromLatin1(c.location));
-        EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral(" LOCATION (") + QString::fromLatin1(c.location) + QStringLiteral(")\r\n")));
+        EXPECT_TRUE(t->GetCreateScript().contains(
+            QStringLiteral(" LOCATION (") + QString::fromLatin1(c.location) + QStringLiteral(")\r\n")));
     }
 }
 
 // Each kind of table LOCAL keeps: its script, run in a fresh schema, loads back as the same text.
-struct RoundTripCase {
+struct RoundTripCase
+{
     const char *table;
     const char *setup; // extra statements in SCOTT before the first load
+    const char *shows; // a piece the script must hold, so that the trip is not one of a lossy script
 };
 
-class TableRoundTrip : public TableDb, public ::testing::WithParamInterface<RoundTripCase> {};
+class TableRoundTrip : public TableDb, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
 
 TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaReadsBackTheSame)
 {
@@ -438,47 +476,75 @@ TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaReadsBackTheSame)
     }
     const QString table = QString::fromLatin1(c.table);
     const QString schema = QStringLiteral("RT_") + table.left(20);
-    ASSERT_EQ(run(QStringLiteral("create user %1 identified by rt default tablespace users quota unlimited on users;\n"
-                                 "grant connect, resource to %1;\n")
+    ASSERT_EQ(run(QStringLiteral(
+                      "create user %1 identified by rt default tablespace users quota unlimited on users;\n"
+                      "grant connect, resource to %1;\n")
                       .arg(schema),
                   system()),
-              QString());
+        QString());
     // A foreign key needs its parent in the new schema.
     if (table == QLatin1String("EMP")) {
-        const QString dept = load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript();
-        ASSERT_EQ(run(QString(dept).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.')), system()), QString());
+        const QString dept
+            = load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript();
+        ASSERT_EQ(run(QString(dept).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.')), system()),
+            QString());
     }
     const QString original = load(QStringLiteral("SCOTT"), table, system())->GetCreateScript();
+    EXPECT_TRUE(original.contains(QString::fromLatin1(c.shows))) << c.shows << "\n" << original.toStdString();
     const QString moved = QString(original).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'));
     ASSERT_EQ(run(moved, system()), QString()) << moved.toStdString();
     EXPECT_EQ(load(schema, table, system())->GetCreateScript(), moved);
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"EMP", "grant select on scott.emp to hr;\ncomment on table scott.emp is 'Employees';\ncreate synonym scott.emp_rt_syn for scott.emp;"},
-    {"SALES_HISTORY", ""},
-    {"CUSTOMERS_BY_REGION", ""},
-    {"EMP_SKILLS", ""},
-    {"EMP_LOAD", ""},
-    {"RT_FILES", "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader default directory "
-                 "data_pump_dir access parameters (records delimited by newline) location ('a.csv', app_export_dir:'b.csv')) reject limit 5;"},
-    {"REPORT_SCRATCH", ""},
-    {"SESSION_SCRATCH", ""},
-    {"RT_HASHED", "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
-                  "partition by hash (id) (partition h1 tablespace users, partition h2 tablespace users);"},
-    {"RT_STORED", "create table scott.rt_stored (id number, n varchar2(10) default 'x' not null, constraint rt_stored_uk unique (n), "
-                  "constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 initrans 4 "
-                  "storage (initial 131072 maxextents 1000 buffer_pool keep) nologging cache;\n"
-                  "comment on column scott.rt_stored.n is 'It''s n';"},
+    {"EMP",
+        "grant select on scott.emp to hr;\ncomment on table scott.emp is 'Employees';\ncreate synonym "
+        "scott.emp_rt_syn for scott.emp;",
+        "GRANT SELECT on SCOTT.EMP TO HR;"},
+    {"SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
+    {"CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
+    {"EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
+    {"EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
+    {"RT_FILES",
+        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
+        "default directory "
+        "data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
+        "app_export_dir:'b.csv')) reject limit 5;",
+        "APP_EXPORT_DIR:'b.csv'"},
+    {"REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS"},
+    {"SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS"},
+    {"RT_HASHED",
+        "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
+        "partition by hash (id) (partition h1 tablespace users, partition h2 tablespace users);",
+        "PARTITION BY HASH (ID)"},
+    {"RT_RANGE_LIST",
+        "create table scott.rt_range_list (id number, region varchar2(5)) partition by range (id) "
+        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_n values ('N'), "
+        "subpartition p1_s values ('S', 'W')), partition p2 values less than (maxvalue) "
+        "(subpartition p2_all values (default)));",
+        "SUBPARTITION P1_S VALUES ('S', 'W')"},
+    {"RT_LIST_HASH",
+        "create table scott.rt_list_hash (id number, region varchar2(5)) partition by list (region) "
+        "subpartition by hash (id) (partition l1 values ('N') (subpartition l1_a, subpartition l1_b), "
+        "partition l2 values (default) (subpartition l2_a, subpartition l2_b));",
+        "SUBPARTITION L1_B"},
+    {"RT_STORED",
+        "create table scott.rt_stored (id number, n varchar2(10) default 'x' not null, constraint "
+        "rt_stored_uk unique (n), "
+        "constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 initrans 4 "
+        "storage (initial 131072 maxextents 1000 buffer_pool keep) nologging cache;\n"
+        "comment on column scott.rt_stored.n is 'It''s n';",
+        "BUFFER_POOL KEEP"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTripCase> &i) { return std::string(i.param.table); });
+    [](const ::testing::TestParamInfo<RoundTripCase> &i) { return std::string(i.param.table); });
 
 TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
 {
-    ASSERT_EQ(run(QStringLiteral("create table alt_t (id number(5) not null, name varchar2(20), note varchar2(10)) tablespace users")),
-              QString());
+    ASSERT_EQ(run(QStringLiteral("create table alt_t (id number(5) not null, name varchar2(20), note "
+                                 "varchar2(10)) tablespace users")),
+        QString());
     auto old = load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session());
     auto edited = load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session());
     edited->Columns->Items(1)->Name = QStringLiteral("FULL_NAME");
@@ -492,23 +558,27 @@ TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
     edited->Cache = true;
     edited->Comment = QStringLiteral("altered");
     const QString alter = TTable::GetAlterScript(*old, *edited);
-    ASSERT_EQ(old->ExecuteAlter(alter), 1) << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(old->ExecuteAlter(alter), 1)
+        << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ui.infos.value(0), QStringLiteral("Table ALT_T has been altered."));
-    EXPECT_EQ(load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session())->GetCreateScript(), edited->GetCreateScript());
+    EXPECT_EQ(load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session())->GetCreateScript(),
+        edited->GetCreateScript());
 }
 
 TEST_F(TableDb, Actions)
 {
-    ASSERT_EQ(run(QStringLiteral("create table act_t (id number constraint act_t_pk primary key, v varchar2(5));\n"
-                                 "insert into act_t values (1, 'a');\ninsert into act_t values (2, 'b');\ncommit;")),
-              QString());
+    ASSERT_EQ(run(QStringLiteral(
+                  "create table act_t (id number constraint act_t_pk primary key, v varchar2(5));\n"
+                  "insert into act_t values (1, 'a');\ninsert into act_t values (2, 'b');\ncommit;")),
+        QString());
     TTable t;
     t.Session = session();
     t.Owner = QStringLiteral("SCOTT");
     t.Name = QStringLiteral("ACT_T");
     EXPECT_EQ(t.CountRows(), 2);
     EXPECT_TRUE(ui.infos.isEmpty()); // counting shows nothing
-    struct Step {
+    struct Step
+    {
         std::function<int()> action;
         const char *message;
     } steps[] = {
@@ -518,7 +588,8 @@ TEST_F(TableDb, Actions)
         {[&] { return t.EnableAllConstraints(); }, "Constraints Enabled"},
         {[&] { return t.DisableAllTriggers(); }, "Triggers Disabled"},
         {[&] { return t.EnableAllTriggers(); }, "Triggers Enabled"},
-        {[&] { return t.Copy(QStringLiteral("ACT_COPY"), QStringLiteral("SCOTT"), false); }, "Table ACT_T has been copied to SCOTT.ACT_COPY"},
+        {[&] { return t.Copy(QStringLiteral("ACT_COPY"), QStringLiteral("SCOTT"), false); },
+            "Table ACT_T has been copied to SCOTT.ACT_COPY"},
         {[&] { return t.Lock(1, true); }, "Table ACT_T has been locked."},
         {[&] { return t.Truncate(false); }, "Table ACT_T has been truncated."},
         {[&] { return t.Rename(QStringLiteral("ACT_T2")); }, "Table ACT_T has been renamed to SCOTT.ACT_T2"},
@@ -530,8 +601,9 @@ TEST_F(TableDb, Actions)
     }
     EXPECT_EQ(value(QStringLiteral("select count(*) from act_copy")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from act_t2")), QStringLiteral("0"));
-    EXPECT_EQ(value(QStringLiteral("select constraint_name from user_constraints where table_name = 'ACT_T2' and status = 'ENABLED'")),
-              QStringLiteral("ACT_T_PK"));
+    EXPECT_EQ(value(QStringLiteral("select constraint_name from user_constraints where table_name = 'ACT_T2' "
+                                   "and status = 'ENABLED'")),
+        QStringLiteral("ACT_T_PK"));
 
     t.Name = QStringLiteral("ACT_T2");
     ui.clear();
@@ -556,18 +628,34 @@ TEST(TableQueries, ReadersTextsAreInTheCorpus)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList corpus = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     const QStringList texts = {
-        TableQueryText(), TableCommentsQueryText(), DependentObjectsQueryText(), GetTableListQuery(QStringLiteral("SCOTT")),
+        TableQueryText(),
+        TableCommentsQueryText(),
+        DependentObjectsQueryText(),
+        GetTableListQuery(QStringLiteral("SCOTT")),
         TablePartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY")),
-        TablePartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY"), QStringLiteral("SALES_2024")),
+        TablePartitionsQuery(
+            QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY"), QStringLiteral("SALES_2024")),
         IndexPartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY_DATE_IX")),
-        IndexPartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY_DATE_IX"), QStringLiteral("SALES_2024")),
-        TablePartitionKeyColumnsQueryText(), IndexPartitionKeyColumnsQueryText(), TableSubpartitionsQueryText(),
-        IndexSubpartitionsQueryText(), SubpartitionKeyColumnsQueryText(), PartitionKeyColumnPositionsQueryText(),
-        SubpartitionKeyColumnPositionsQueryText(), TablePartitionsByPositionQueryText(), TableSubpartitionsByPositionQueryText(),
-        UserPartTablesQueryText(), GetIndexListQuery(QStringLiteral("SCOTT")), TableIndexColumnsQueryText(), IndexColumnsQueryText(),
-        TableIndexesQueryText(), IndexQueryText(), PartitionedIndexQueryText(),
-        IndexExpressionQuery(QStringLiteral("SCOTT"), QStringLiteral("EMP_UPPER_ENAME_IX"), QStringLiteral("SCOTT"), QStringLiteral("EMP"),
-                             QStringLiteral("1")),
+        IndexPartitionsQuery(
+            QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY_DATE_IX"), QStringLiteral("SALES_2024")),
+        TablePartitionKeyColumnsQueryText(),
+        IndexPartitionKeyColumnsQueryText(),
+        TableSubpartitionsQueryText(),
+        IndexSubpartitionsQueryText(),
+        SubpartitionKeyColumnsQueryText(),
+        PartitionKeyColumnPositionsQueryText(),
+        SubpartitionKeyColumnPositionsQueryText(),
+        TablePartitionsByPositionQueryText(),
+        TableSubpartitionsByPositionQueryText(),
+        UserPartTablesQueryText(),
+        GetIndexListQuery(QStringLiteral("SCOTT")),
+        TableIndexColumnsQueryText(),
+        IndexColumnsQueryText(),
+        TableIndexesQueryText(),
+        IndexQueryText(),
+        PartitionedIndexQueryText(),
+        IndexExpressionQuery(QStringLiteral("SCOTT"), QStringLiteral("EMP_UPPER_ENAME_IX"),
+            QStringLiteral("SCOTT"), QStringLiteral("EMP"), QStringLiteral("1")),
     };
     for (const QString &t : texts)
         EXPECT_TRUE(corpus.contains(t)) << t.toStdString();
