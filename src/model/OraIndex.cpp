@@ -34,6 +34,15 @@ QString IndexColumnsQueryText()
     return TableIndexColumnsQueryText() + QStringLiteral("  and INDEX_NAME = :pIndex");
 }
 
+QString ForeignIndexColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and "
+        "I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and "
+        "TABLE_NAME "
+        "= :pTable   and INDEX_OWNER = :pIndexOwner  and INDEX_NAME = :pIndex");
+}
+
 QString TableIndexesQueryText()
 {
     return QStringLiteral(
@@ -145,10 +154,15 @@ void TTableIndex::Load()
     }
     Columns = std::make_unique<TColumnList>();
     OraQuery q(Session);
-    q.setSQL(IndexColumnsQueryText());
+    // The column query names the index under its table's owner; an index another schema made on
+    // the table is read under its own.
+    const bool ownIndex = Owner == TableOwner;
+    q.setSQL(ownIndex ? IndexColumnsQueryText() : ForeignIndexColumnsQueryText());
     q.setParam(QStringLiteral("pTable"), TableName);
     q.setParam(QStringLiteral("pOwner"), TableOwner);
     q.setParam(QStringLiteral("pIndex"), Name);
+    if (!ownIndex)
+        q.setParam(QStringLiteral("pIndexOwner"), Owner);
     q.open();
     CopyDataSet(q, *ColumnRows);
     for (q.first(); !q.eof(); q.next()) {
@@ -326,7 +340,10 @@ void TIndexList::Load()
         index->TableOwner = Owner;
         index->Session = Session;
         index->Name = q.text(QStringLiteral("INDEX_NAME"));
-        index->Owner = Owner;
+        // An index of the table may belong to another schema: it is read and written under its own.
+        index->Owner = q.text(QStringLiteral("OWNER"));
+        if (index->Owner.isEmpty())
+            index->Owner = Owner;
         index->Load();
         Add(std::move(index));
     }

@@ -104,6 +104,7 @@ bool IsParallelValue(const QString &value);
 QString GetIndexListQuery(const QString &owner);
 QString TableIndexColumnsQueryText(); // binds :pOwner, :pTable
 QString IndexColumnsQueryText(); // binds :pOwner, :pTable, :pIndex
+QString ForeignIndexColumnsQueryText(); // binds :pOwner, :pTable, :pIndexOwner, :pIndex
 QString TableIndexesQueryText(); // binds :pTable, :pOwner
 QString IndexQueryText(); // binds :pIndex, :pOwner
 QString PartitionedIndexQueryText(); // binds :pOwner, :pIndex

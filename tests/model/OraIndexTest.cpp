@@ -178,6 +178,28 @@ TEST_F(IndexDb, LoadsSeedIndexes)
         << local.GetCreateScript().toStdString();
 }
 
+TEST_F(IndexDb, IndexOfAnotherSchemaIsReadUnderItsOwner)
+{
+    auto system = connect(QStringLiteral("system"), QStringLiteral("manager"));
+    ASSERT_EQ(
+        run(QStringLiteral("create index system.emp_sal_sys on scott.emp (sal)"), system.get()), QString());
+    TIndexList list;
+    list.Session = system.get(); // a DBA sees every index of the table
+    list.Owner = QStringLiteral("SCOTT");
+    list.TableName = QStringLiteral("EMP");
+    list.Load();
+    const TTableIndex *found = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Items(i)->Name == QLatin1String("EMP_SAL_SYS"))
+            found = list.Items(i);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Owner, QStringLiteral("SYSTEM"));
+    EXPECT_TRUE(found->GetCreateScript().startsWith(
+        QStringLiteral("CREATE  INDEX SYSTEM.EMP_SAL_SYS\r\n   ON SCOTT.EMP (SAL)")))
+        << found->GetCreateScript().toStdString();
+    ASSERT_EQ(run(QStringLiteral("drop index system.emp_sal_sys"), system.get()), QString());
+}
+
 TEST_F(IndexDb, CreatedScriptRunsAndReadsBackTheSame)
 {
     ASSERT_EQ(run(QStringLiteral("create table ix_rt (a number, b varchar2(10), c date)")), QString());

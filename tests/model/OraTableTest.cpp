@@ -651,6 +651,7 @@ TEST(TableQueries, ReadersTextsAreInTheCorpus)
         GetIndexListQuery(QStringLiteral("SCOTT")),
         TableIndexColumnsQueryText(),
         IndexColumnsQueryText(),
+        ForeignIndexColumnsQueryText(),
         TableIndexesQueryText(),
         IndexQueryText(),
         PartitionedIndexQueryText(),

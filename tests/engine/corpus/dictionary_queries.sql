@@ -38,6 +38,7 @@ select * from SYS.DBA_DIRECTORIES  order by DIRECTORY_NAME
 Select *  from DBA_DIRECTORIES WHERE DIRECTORY_NAME = :pName 
 Select * from SYS.ALL_SOURCE WHERE NAME = :pName   AND OWNER = :pOwner   AND TYPE = :pType  order by LINE 
 SELECT username name FROM all_users UNION SELECT 'PUBLIC' FROM DUAL ORDER BY 1 asc 
+Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and TABLE_NAME = :pTable   and INDEX_OWNER = :pIndexOwner  and INDEX_NAME = :pIndex
 Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = :pOwner    and TABLE_NAME = :pTable 
  Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner 
  select * from sys.ALL_All_tables  where OWNER = 'SCOTT'order by TABLE_NAME 
