@@ -1,13 +1,36 @@
 #include "app/CliCommands.h"
 
+#include "platform/oracle/OraError.h"
+#include "platform/oracle/OraSession.h"
+
 #include <QString>
+
+void cliPut(std::FILE *f, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+}
+
+bool cliConnect(OraSession &session, const QString &connectString, ConnectMode mode, const CliOutput &io)
+{
+    session.setConnectString(connectString);
+    session.setConnectMode(mode);
+    if (session.server().isEmpty())
+        session.setServer(QStringLiteral("LOCAL"));
+    try {
+        session.connect();
+    } catch (const OraError &e) {
+        cliPut(io.err, e.message() + QLatin1Char('\n'));
+        return false;
+    }
+    return true;
+}
 
 namespace {
 
 void print(std::FILE *f, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    cliPut(f, text);
 }
 
 QString usage()
@@ -20,6 +43,8 @@ QString usage()
         "Commands:\n"
         "  sql USER/PASSWORD@SERVER [-f FILE | -c TEXT] [--csv] [--stop-on-error]\n"
         "              run SQL statements and PL/SQL blocks (sql --help for more)\n"
+        "  ddl USER/PASSWORD@SERVER OWNER.NAME\n"
+        "              print the CREATE script of a table with its indexes, constraints and grants\n"
         "  diff FILE1 FILE2 [--ignore-case] [--ignore-blanks] [-o FILE]\n"
         "              compare two text files and write the difference report\n"
         "\n"
@@ -43,6 +68,8 @@ int runCli(const QStringList &args, const CliOutput &io)
     }
     if (args.first() == QLatin1String("sql"))
         return runSql(args.mid(1), io);
+    if (args.first() == QLatin1String("ddl"))
+        return runDdl(args.mid(1), io);
     if (args.first() == QLatin1String("diff"))
         return runDiff(args.mid(1), io);
     print(io.err, QStringLiteral("velmora-cli: unknown command '%1'\n\n").arg(args.first()) + usage());

@@ -12,5 +12,16 @@ struct CliOutput {
 };
 
 int runCli(const QStringList &args, const CliOutput &io = {});
+
+class OraSession;
+enum class ConnectMode;
+
+// Writes the text as UTF-8.
+void cliPut(std::FILE *f, const QString &text);
+// Connects the session to USER/PASSWORD@SERVER (LOCAL when no server is given); on failure the
+// server's message goes to io.err and the result is false.
+bool cliConnect(OraSession &session, const QString &connectString, ConnectMode mode, const CliOutput &io);
+
 int runSql(const QStringList &args, const CliOutput &io);
 int runDiff(const QStringList &args, const CliOutput &io);
+int runDdl(const QStringList &args, const CliOutput &io);

@@ -18,8 +18,7 @@ namespace {
 
 void put(std::FILE *f, const QString &text)
 {
-    const QByteArray b = text.toUtf8();
-    std::fwrite(b.constData(), 1, size_t(b.size()), f);
+    cliPut(f, text);
 }
 
 QString sqlUsage()
@@ -270,16 +269,8 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
     }
 
     OraSession session;
-    session.setConnectString(connect);
-    session.setConnectMode(mode);
-    if (session.server().isEmpty())
-        session.setServer(QStringLiteral("LOCAL"));
-    try {
-        session.connect();
-    } catch (const OraError &e) {
-        put(io.err, e.message() + QLatin1Char('\n'));
+    if (!cliConnect(session, connect, mode, io))
         return 1;
-    }
 
     bool serverOutput = false;
     bool failed = false;

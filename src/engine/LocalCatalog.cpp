@@ -1008,6 +1008,10 @@ void LocalCatalog::alterTable(const AlterTable &at)
                 continue;
             const QString tag = owner + QLatin1Char('.') + cname;
             if (c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique) {
+                // An index of the key's name made before the key (as a table script makes them) is
+                // taken over by the key, as Oracle uses it: its storage becomes the key's unique one.
+                if (queryValue(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {tag}).isValid())
+                    exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(tag)));
                 try {
                     exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(quoteIdent(tag), quoteIdent(storage), joinQuoted(c.columns)));
                 } catch (const EngineError &e) {

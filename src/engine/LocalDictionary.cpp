@@ -31,7 +31,8 @@ using Family = DictionaryFamily;
     "STATUS VARCHAR2(8), PCT_FREE NUMBER, PCT_USED NUMBER, INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, "                \
     "NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, MAX_EXTENTS NUMBER, PCT_INCREASE NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, "      \
     "LOGGING VARCHAR2(3), BACKED_UP VARCHAR2(1), NUM_ROWS NUMBER, BLOCKS NUMBER, EMPTY_BLOCKS NUMBER, AVG_SPACE NUMBER, "              \
-    "CHAIN_CNT NUMBER, AVG_ROW_LEN NUMBER, DEGREE VARCHAR2(10), INSTANCES VARCHAR2(10), CACHE VARCHAR2(5), TABLE_LOCK VARCHAR2(8), "  \
+    "CHAIN_CNT NUMBER, AVG_ROW_LEN NUMBER, AVG_SPACE_FREELIST_BLOCKS NUMBER, NUM_FREELIST_BLOCKS NUMBER, DEGREE VARCHAR2(10), " \
+    "INSTANCES VARCHAR2(10), CACHE VARCHAR2(5), TABLE_LOCK VARCHAR2(8), "                                                          \
     "SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PARTITIONED VARCHAR2(3), IOT_TYPE VARCHAR2(12)"
 #define TABLE_COLUMNS_TAIL                                                                                                       \
     "TEMPORARY VARCHAR2(1), SECONDARY VARCHAR2(1), NESTED VARCHAR2(3), BUFFER_POOL VARCHAR2(7), ROW_MOVEMENT VARCHAR2(8), "           \
@@ -45,7 +46,8 @@ using Family = DictionaryFamily;
     OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", "                          \
     OPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "   \
     "st.num_rows, st.blocks, st.empty_blocks, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "                                        \
-    "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
+    "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "             \
+    "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
     "ora_lpad(" OPT("INSTANCES", "1") ", 10), "                                                                                     \
     "ora_lpad(CASE WHEN instr(' ' || t.options || ' ', ' CACHE ') > 0 THEN 'Y' ELSE 'N' END, 5), 'ENABLED', st.sample_size, "        \
     "st.last_analyzed, CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' " \
@@ -59,6 +61,13 @@ using Family = DictionaryFamily;
     "CASE WHEN instr(' ' || t.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                          \
     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
 #define TABLE_FROM "FROM \"vm$tables\" t LEFT JOIN \"vm$table_stats\" st ON st.object_id = t.object_id"
+
+// A value that only the primary key index of an index-organized table has (PCT_THRESHOLD,
+// INCLUDE_COLUMN): read from the table's options (tb), NULL for every other index (t).
+#define IOT_KEY_INDEX(value)                                                                                                     \
+    "(SELECT " value " FROM \"vm$tables\" tb WHERE tb.object_id = t.table_id AND ora_opt(tb.options, 'ORGANIZATION', NULL) = 'INDEX' " \
+    "AND EXISTS (SELECT 1 FROM \"vm$constraints\" k WHERE k.table_id = tb.object_id AND k.constraint_type = 'P' "                   \
+    "AND k.index_name = t.index_name))"
 
 // The storage columns of a partition or subpartition, from its own options (p.options).
 #define POPT(key, dflt) "ora_opt(p.options, '" key "', " dflt ")"
@@ -192,6 +201,21 @@ const Family kFamilies[] = {
      "SELECT t.owner, t.table_name, 'SYS', ora_external(t.options, 'TYPE'), 'SYS', ora_external(t.options, 'DEFAULT DIRECTORY'), "
      "coalesce(ora_opt(t.options, 'REJECT LIMIT', NULL), '0'), 'CLOB', ora_external(t.options, 'ACCESS PARAMETERS'), 'ALL' "
      "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL'"},
+    // One row a file of an external table's LOCATION, with its directory: the one written before
+    // the file name (DIR:'file'), else the table's default directory.
+    {"EXTERNAL_LOCATIONS", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), LOCATION VARCHAR2(4000), DIRECTORY_OWNER CHAR(3), DIRECTORY_NAME VARCHAR2(128)",
+     "WITH RECURSIVE loc(owner, table_name, dflt, item, rest, n) AS ("
+     "SELECT t.owner, t.table_name, ora_external(t.options, 'DEFAULT DIRECTORY'), NULL, ora_external(t.options, 'LOCATION') || ',', 0 "
+     "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' AND ora_external(t.options, 'LOCATION') IS NOT NULL "
+     "UNION ALL SELECT owner, table_name, dflt, trim(substr(rest, 1, instr(rest, ',') - 1)), substr(rest, instr(rest, ',') + 1), n + 1 "
+     "FROM loc WHERE instr(rest, ',') > 0) "
+     "SELECT owner, table_name, "
+     "trim(trim(CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN substr(item, instr(item, ':') + 1) "
+     "ELSE item END), ''''), 'SYS', "
+     "CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN upper(trim(substr(item, 1, instr(item, ':') - 1))) "
+     "ELSE dflt END "
+     "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), DATA_TYPE_MOD VARCHAR2(3), "
      "DATA_TYPE_OWNER VARCHAR2(128), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, DATA_SCALE NUMBER, NULLABLE VARCHAR2(1), "
@@ -235,7 +259,9 @@ const Family kFamilies[] = {
      "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
-     OPT("PCTINCREASE", "NULL") ", NULL, NULL, NULL, NULL, " OPT("PCTFREE", "10") ", "
+     OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
+     IOT_KEY_INDEX("(SELECT col.column_id FROM \"vm$columns\" col WHERE col.object_id = tb.object_id "
+                   "AND col.column_name = ora_opt(tb.options, 'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE", "10") ", "
      "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' ELSE 'VALID' END, NULL, NULL, NULL, "
      "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES", "1") ", 40), "
@@ -475,8 +501,15 @@ void installDictionary(sqlite3 *db)
             .run();
     }
     qint64 nextId = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
-    for (const Family &f : kFamilies)
-        addDictionaryFamily(db, nextId, f);
+    for (const Family &f : kFamilies) {
+        // ALL_SYNONYMS shows every public synonym and every synonym for an object the user
+        // may reach, besides the user's own, as Oracle's does.
+        const bool synonyms = qstrcmp(f.name, "SYNONYMS") == 0;
+        addDictionaryFamily(db, nextId, f,
+                            synonyms ? "(b.\"OWNER\" IN (ora_user(), 'PUBLIC') OR ora_visible(b.\"OWNER\", b.\"SYNONYM_NAME\") "
+                                       "OR ora_visible(b.\"TABLE_OWNER\", b.\"TABLE_NAME\"))"
+                                     : nullptr);
+    }
     installCodeDictionary(db, nextId);
     for (const Single &v : kSingles) {
         const QString name = QString::fromLatin1(v.name);

@@ -2098,7 +2098,49 @@ ObjectName objectNameOf(const QString &text)
 
 void LocalSession::runBlock(const Statement &st, std::vector<EngineBind> &binds)
 {
-    for (const BlockCall &call : st.calls) {
+    runBlockCalls(st.calls, binds);
+}
+
+void LocalSession::runBlockCalls(const std::vector<BlockCall> &calls, std::vector<EngineBind> &binds)
+{
+    for (const BlockCall &call : calls) {
+        if (call.kind == BlockCall::ExecuteImmediate) {
+            const QVariant text = evaluate(*call.args.front(), binds);
+            if (!text.isValid() || text.toString().trimmed().isEmpty())
+                fail(6550, QStringLiteral("line 1, column 7:\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
+            std::vector<EngineBind> none;
+            auto cursor = execute(text.toString(), none);
+            if (cursor) {
+                std::vector<std::vector<QVariant>> ignored;
+                while (cursor->fetch(500, &ignored))
+                    ignored.clear();
+            }
+            continue;
+        }
+        if (call.kind == BlockCall::ForLoop) {
+            // Every row first, then the loop's statements: those may be DDL, which commits.
+            std::vector<EngineBind> queryBinds = binds;
+            auto cursor = execute(call.queryText, queryBinds);
+            if (!cursor)
+                continue;
+            std::vector<std::vector<QVariant>> rows;
+            while (cursor->fetch(500, &rows)) { }
+            const QList<ResultColumn> columns = cursor->columns();
+            cursor.reset();
+            for (const auto &row : rows) {
+                std::vector<EngineBind> rowBinds = binds;
+                for (int c = 0; c < columns.size() && c < int(row.size()); ++c)
+                    rowBinds.push_back({QStringLiteral("VMREC_") + call.record + QLatin1Char('_') + columns[c].name.toUpper(),
+                                        row[size_t(c)], OraType(), false});
+                runBlockCalls(call.body, rowBinds);
+                // OUT values set inside the loop reach the caller's binds.
+                for (EngineBind &b : binds)
+                    for (const EngineBind &r : rowBinds)
+                        if (r.name == b.name)
+                            b.value = r.value;
+            }
+            continue;
+        }
         // Packages of SYS may be named with their owner.
         QStringList nameParts = call.name;
         if (nameParts.size() == 3 && nameParts.first() == QLatin1String("SYS"))

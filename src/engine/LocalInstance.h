@@ -132,6 +132,7 @@ private:
     void forgetConstraintModes();
     void alterSession(const Statement &st);
     void runBlock(const Statement &st, std::vector<EngineBind> &binds);
+    void runBlockCalls(const std::vector<BlockCall> &calls, std::vector<EngineBind> &binds);
     void explainPlan(const Statement &st);
     EngineError mapConstraintError(const EngineError &e, Statement::Kind kind);
     QVariant evaluate(const Expr &e, std::vector<EngineBind> &binds);

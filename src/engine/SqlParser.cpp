@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <functional>
 
 namespace engine {
 
@@ -203,6 +204,7 @@ private:
     Statement grantStatement(bool revoke);
     Statement explainStatement();
     Statement blockStatement();
+    void blockBody(std::vector<BlockCall> &calls, const QStringList &records);
     std::shared_ptr<engine::CreateTable> createTable(bool globalTemporary);
     ColumnDef columnDef(bool requireType);
     ConstraintDef outOfLineConstraint();
@@ -211,6 +213,7 @@ private:
     void referencesClause(ConstraintDef &c);
     QStringList nameList();
     void skipOptions(OptionList &options);
+    void rejectInitialStorage(const OptionList &options);
     QString optionValue();
     QString sizeValue();
     QString integerValue();
@@ -1346,6 +1349,16 @@ QString Parser::storageClause()
 // Records the physical and other options after a table's, index's or partition's definition,
 // checked as Oracle's grammar has them, normalised (sizes in bytes, PARALLEL n INSTANCES m) so
 // the dictionary reads each value back by its keyword. What is not an option ends the list.
+// INITIAL and MINEXTENTS of an existing segment change only when the segment is rebuilt (MOVE,
+// REBUILD); a plain ALTER ... STORAGE with them is refused as Oracle refuses it.
+void Parser::rejectInitialStorage(const OptionList &options)
+{
+    static const QRegularExpression initial(QStringLiteral("\\b(INITIAL|MINEXTENTS)\\b"));
+    for (const auto &o : options)
+        if (o.first == QLatin1String("STORAGE") && initial.match(o.second).hasMatch())
+            fail(2203, QStringLiteral("INITIAL storage options not allowed"));
+}
+
 void Parser::skipOptions(OptionList &options)
 {
     auto add = [&](const QString &key, const QString &value = QString()) { options << qMakePair(key, value); };
@@ -2375,6 +2388,11 @@ Statement Parser::alterStatement()
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        // Oracle sets an index's PCTFREE only when it rebuilds it, and never takes PCTUSED.
+        for (const auto &o : at->options)
+            if (o.first == QLatin1String("PCTFREE") || o.first == QLatin1String("PCTUSED"))
+                fail(2243, QStringLiteral("invalid ALTER INDEX or ALTER MATERIALIZED VIEW option"));
+        rejectInitialStorage(at->options);
         return st;
     }
     if (acceptWord("VIEW")) {
@@ -2540,6 +2558,7 @@ Statement Parser::alterStatement()
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(1735, QStringLiteral("invalid ALTER TABLE option"));
+        rejectInitialStorage(at->options);
         return st;
     }
     fail(940, QStringLiteral("invalid ALTER command"));
@@ -2729,14 +2748,88 @@ Statement Parser::blockStatement()
             fail(6550, QStringLiteral("line 1, column 1:\nPLS-00103: declarations are not supported here yet"));
     }
     expectWord("BEGIN");
+    blockBody(st.calls, QStringList());
+    expectWord("END");
+    if (isName(peek()))
+        ++m_i;
+    acceptOp(";");
+    return st;
+}
+
+// The statements of a block or a loop, up to its END: calls, NULL, EXECUTE IMMEDIATE and cursor
+// FOR loops. A loop record's fields (record.column) become binds named VMREC_RECORD_COLUMN,
+// which the loop sets for every row.
+void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records)
+{
+    const auto expectSemicolon = [this]() {
+        if (!acceptOp(";"))
+            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: ;")
+                           .arg(peek().pos + 1)
+                           .arg(peek().text));
+    };
     while (!word("END")) {
         if (atEnd())
             fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
         if (acceptWord("NULL")) {
-            expectOp(";");
+            expectSemicolon();
             continue;
         }
         BlockCall call;
+        if (word("EXECUTE") && peek(1).isWord("IMMEDIATE")) {
+            m_i += 2;
+            call.kind = BlockCall::ExecuteImmediate;
+            call.args.push_back(expr());
+            std::function<void(Expr &)> bindFields = [&](Expr &e) {
+                if (e.kind == Expr::Column && e.parts.size() == 2 && records.contains(e.parts[0].toUpper())) {
+                    e.kind = Expr::Bind;
+                    e.text = QStringLiteral("VMREC_") + e.parts[0].toUpper() + QLatin1Char('_') + e.parts[1].toUpper();
+                    e.parts.clear();
+                }
+                for (ExprPtr &a : e.args)
+                    if (a)
+                        bindFields(*a);
+                if (e.elseExpr)
+                    bindFields(*e.elseExpr);
+            };
+            bindFields(*call.args.front());
+            expectSemicolon();
+            calls.push_back(std::move(call));
+            continue;
+        }
+        if (acceptWord("FOR")) {
+            call.kind = BlockCall::ForLoop;
+            call.record = name().toUpper();
+            expectWord("IN");
+            if (!op("("))
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: (")
+                               .arg(peek().pos + 1)
+                               .arg(peek().text));
+            // The query as written, up to the parenthesis that closes it.
+            const int open = m_i;
+            int depth = 0;
+            do {
+                if (op("("))
+                    ++depth;
+                else if (op(")"))
+                    --depth;
+                if (depth > 0)
+                    ++m_i;
+            } while (depth > 0 && !atEnd());
+            if (atEnd())
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
+            call.queryText = m_sql.mid(m_t[open + 1].pos, peek().pos - m_t[open + 1].pos);
+            ++m_i;
+            expectWord("LOOP");
+            blockBody(call.body, QStringList(records) << call.record);
+            expectWord("END");
+            if (!acceptWord("LOOP"))
+                fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: loop")
+                               .arg(peek().pos + 1)
+                               .arg(peek().text));
+            expectSemicolon();
+            calls.push_back(std::move(call));
+            continue;
+        }
         call.name << name();
         while (acceptOp("."))
             call.name << name();
@@ -2759,17 +2852,9 @@ Statement Parser::blockStatement()
             }
             expectOp(")");
         }
-        if (!acceptOp(";"))
-            fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"%2\" when expecting one of the following: ;")
-                           .arg(peek().pos + 1)
-                           .arg(peek().text));
-        st.calls.push_back(std::move(call));
+        expectSemicolon();
+        calls.push_back(std::move(call));
     }
-    expectWord("END");
-    if (isName(peek()))
-        ++m_i;
-    acceptOp(";");
-    return st;
 }
 
 void Parser::endOfStatement()

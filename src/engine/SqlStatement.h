@@ -185,11 +185,17 @@ struct StorageStatement; // StorageDdl.h
 struct MviewStatement;   // MviewDdl.h
 struct QueueTableCall;   // QueueDdl.h
 
-// An anonymous block: for now the calls it makes, in order (DBMS_OUTPUT and the like).
+// An anonymous block: the calls it makes, in order (DBMS_OUTPUT and the like), EXECUTE IMMEDIATE
+// of a text, and cursor FOR loops over a query whose record fields the loop's statements read.
 struct BlockCall {
-    QStringList name; // package, procedure
-    std::vector<ExprPtr> args;
-    QStringList argNames; // beside args: the formal name of "name => value", else empty
+    enum Kind { Call, ExecuteImmediate, ForLoop };
+    Kind kind = Call;
+    QStringList name;          // Call: package, procedure
+    std::vector<ExprPtr> args; // Call: the arguments; ExecuteImmediate: the statement text
+    QStringList argNames;      // Call, beside args: the formal name of "name => value", else empty
+    QString record;            // ForLoop: the record's name, upper case
+    QString queryText;         // ForLoop: the query as written
+    std::vector<BlockCall> body; // ForLoop: the statements of the loop
 };
 
 struct Statement {

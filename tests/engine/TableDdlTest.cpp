@@ -64,6 +64,13 @@ TEST_F(TableDdl, OptionsOutsideOraclesGrammarAreRefused)
          14012},
         {"alter table emp flurb", 1735},
         {"alter table emp drop partition p1", 14501},
+        // An existing segment's INITIAL and MINEXTENTS change only by MOVE or REBUILD; an index's
+        // PCTFREE only by REBUILD, its PCTUSED never.
+        {"alter table emp storage ( initial 131072 )", 2203},
+        {"alter table emp storage ( next 8192 minextents 2 )", 2203},
+        {"alter index pk_emp storage ( initial 131072 )", 2203},
+        {"alter index pk_emp pctfree 5", 2243},
+        {"alter index pk_emp pctused 40", 2243},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);

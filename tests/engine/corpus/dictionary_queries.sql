@@ -38,6 +38,27 @@ select * from SYS.DBA_DIRECTORIES  order by DIRECTORY_NAME
 Select *  from DBA_DIRECTORIES WHERE DIRECTORY_NAME = :pName 
 Select * from SYS.ALL_SOURCE WHERE NAME = :pName   AND OWNER = :pOwner   AND TYPE = :pType  order by LINE 
 SELECT username name FROM all_users UNION SELECT 'PUBLIC' FROM DUAL ORDER BY 1 asc 
+Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and TABLE_NAME = :pTable   and INDEX_OWNER = :pIndexOwner  and INDEX_NAME = :pIndex
+Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = :pOwner    and TABLE_NAME = :pTable 
+ Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner 
+ select * from sys.ALL_All_tables  where OWNER = 'SCOTT'order by TABLE_NAME 
+Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = 'DEPT_BUDGET'
+Select * from ALL_CLU_COLUMNS  WHERE OWNER = 'SCOTT' and TABLE_NAME = 'DEPT_BUDGET'
+Select * from user_external_tables  where TABLE_NAME = 'EMP_LOAD'
+Select * from all_external_tables  where OWNER = 'SCOTT' and TABLE_NAME = 'EMP_LOAD'
+Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = 'EMP_SKILLS'
+Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = 'SCOTT'    and table_name = 'EMP_SKILLS'
+Select comments   from user_tab_comments  where table_name = 'EMP'
+Select comments   from all_tab_comments  where OWNER = 'SCOTT' and table_name = 'EMP'
+Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    and TABLE_NAME = :pTable 
+Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER = :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION 
+Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY' ORDER BY TABLE_NAME, PARTITION_POSITION
+Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY'   and PARTITION_NAME = 'SALES_2024' ORDER BY TABLE_NAME, PARTITION_POSITION
+Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = 'SCOTT'   and index_name =  'SALES_HISTORY_DATE_IX' ORDER BY INDEX_NAME, PARTITION_POSITION
+Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = 'SCOTT'   and index_name =  'SALES_HISTORY_DATE_IX'   and PARTITION_NAME = 'SALES_2024' ORDER BY INDEX_NAME, PARTITION_POSITION
+Select * FROM ALL_INDEXES  WHERE OWNER = 'SCOTT'  ORDER BY INDEX_NAME 
+Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and TABLE_NAME = :pTable   and INDEX_OWNER = TABLE_OWNER   and INDEX_NAME = :pIndex
+Select IE.*   FROM ALL_IND_EXPRESSIONS IE  WHERE IE.INDEX_OWNER = 'SCOTT'   AND IE.INDEX_NAME =  'EMP_UPPER_ENAME_IX'   AND IE.TABLE_OWNER = 'SCOTT'   AND IE.TABLE_NAME = 'EMP'   AND IE.COLUMN_POSITION = 1
 select * from dba_roles 
 select * from sys.system_privilege_map 
 Select * FROM dba_users WHERE USERNAME = :pName 
@@ -98,3 +119,13 @@ SELECT dest_id, status, BINDING, name_space, target, reopen_secs, destination,  
 SELECT NAME, thread#, sequence#, resetlogs_change#, resetlogs_time,      first_change#, first_time, next_change#, next_time, blocks, block_size,      creator, registrar, standby_dest, archived, applied, deleted, status,      completion_time, dictionary_begin, dictionary_end  FROM v$archived_log WHERE dest_id = :pID 
 SELECT ts.file#, NAME, phyrds, phywrts, phyblkrd, phyblkwrt, singleblkrds,       readtim, writetim, singleblkrdtim, avgiotim, lstiotim, miniotim,       maxiortm, maxiowtm  FROM v$tempstat ts, v$tempfile tf WHERE ts.file# = tf.file# 
 SELECT * from v$ControlFile
+SELECT cols.*,       ( select comments from all_col_comments WHERE owner = cols.owner AND table_name = cols.table_name AND column_name = cols.column_name) comments      FROM ALL_tab_columns cols     WHERE cols.table_name = :pTable       and COLS.OWNER = :pOwner  ORDER BY column_id 
+SELECT cols.*,       ( SELECT comments FROM SYS.all_col_comments WHERE owner = cols.owner AND table_name = cols.table_name AND column_name = cols.column_name) comments      FROM SYS.ALL_tab_columns cols     WHERE cols.table_name = 'EMP'      and COLS.OWNER = 'SCOTT'  and cols.column_name = 'EMPNO' ORDER BY column_id 
+ Select * from all_constraints  where CONSTRAINT_NAME = :pName    and OWNER = :pOwner 
+ Select * from ALL_CONS_COLUMNS  where constraint_name = :pName    and owner = :pOwner  order by position 
+ Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' 
+ Select * from all_constraints  where table_name = :pTable   and CONSTRAINT_TYPE in ( 'P','U' )    and OWNER = :pOwner  order by CONSTRAINT_NAME 
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = 'SCOTT' order by SYNONYM_NAME
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = :pOwner    AND SYNONYM_NAME = :pName 
+select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE TABLE_OWNER = :pOwner    AND TABLE_NAME = :pTable 
+ Select * from all_tab_privs  where TABLE_SCHEMA = :pOwner    and TABLE_NAME = :pName  order by grantee, grantable 

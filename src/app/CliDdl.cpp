@@ -1,0 +1,100 @@
+// velmora-cli ddl: the complete CREATE script of one table (storage, partitions, indexes, named
+// constraints, synonyms, grants and comments), as the schema browser's DDL page shows it, for a
+// DBA who scripts a metadata export.
+#include "app/CliCommands.h"
+
+#include "dbaccess/Util.h"
+#include "model/OraTable.h"
+#include "platform/oracle/OraError.h"
+#include "platform/oracle/OraSession.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+QString ddlUsage()
+{
+    return QStringLiteral(
+        "Usage: velmora-cli ddl USER/PASSWORD@SERVER OWNER.NAME\n"
+        "\n"
+        "Prints the CREATE script of the table OWNER.NAME on SERVER (LOCAL, LOCAL:/path/file.db, a TNS\n"
+        "alias or host:port:SID): the table with its storage and partitions, its indexes, named\n"
+        "constraints, synonyms, grants and comments. Names are taken in upper case unless they are\n"
+        "written in double quotes. Lines end with CR LF, as the schema browser writes them.\n"
+        "Exit status: 0, or 1 when the table does not exist or the connection could not be made.\n");
+}
+
+// A name as Oracle reads it: upper case, unless it is written in double quotes.
+QString objectNamePart(const QString &part)
+{
+    if (part.size() >= 2 && part.startsWith(QLatin1Char('"')) && part.endsWith(QLatin1Char('"')))
+        return part.mid(1, part.size() - 2);
+    return part.toUpper();
+}
+
+// Splits OWNER.NAME at the dot that is not inside double quotes; false when there is none.
+bool splitObjectName(const QString &text, QString &owner, QString &name)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (text[i] == QLatin1Char('.') && !quoted) {
+            owner = objectNamePart(text.left(i));
+            name = objectNamePart(text.mid(i + 1));
+            return !owner.isEmpty() && !name.isEmpty();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int runDdl(const QStringList &args, const CliOutput &io)
+{
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        cliPut(io.out, ddlUsage());
+        return 0;
+    }
+    QString owner, name;
+    if (args.size() != 2 || !splitObjectName(args[1], owner, name)) {
+        cliPut(io.err,
+            (args.size() == 2 ? QStringLiteral("velmora-cli ddl: '%1' is not OWNER.NAME\n\n").arg(args[1])
+                              : QString())
+                + ddlUsage());
+        return 2;
+    }
+
+    OraSession session;
+    if (!cliConnect(session, args[0], ConnectMode::Normal, io))
+        return 1;
+
+    int status = 0;
+    try {
+        TTable table;
+        table.Session = &session;
+        table.Owner = owner;
+        table.Name = name;
+        if (!table.Load()) {
+            cliPut(io.err,
+                QStringLiteral("velmora-cli ddl: table %1.%2 does not exist, or you may not see it\n")
+                    .arg(owner, name));
+            status = 1;
+        } else {
+            QString script = table.GetCreateScript();
+            if (!script.endsWith(QLatin1Char('\n')))
+                script += CRLF();
+            cliPut(io.out, script);
+        }
+    } catch (const OraError &e) {
+        cliPut(io.err, e.message() + QLatin1Char('\n'));
+        status = 1;
+    } catch (const DataSetError &e) {
+        cliPut(io.err, e.message() + QLatin1Char('\n'));
+        status = 1;
+    }
+    session.disconnect();
+    return status;
+}

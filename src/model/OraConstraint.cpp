@@ -1,0 +1,269 @@
+// Table constraints. See OraConstraint.h.
+#include "model/OraConstraint.h"
+
+#include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
+#include "dbaccess/Util.h"
+#include "platform/oracle/OraSession.h"
+
+namespace {
+
+QString columnNames(const TColumnList &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i)->Name;
+    return names.join(QLatin1Char(','));
+}
+
+// The key columns of one constraint, in position order, appended to the list; the last row's
+// owner and table name are handed back (the referenced table of a foreign key).
+void loadKeyColumns(OraSession *session, const QString &name, const QString &owner, TColumnList &list,
+    QString *tableOwner = nullptr, QString *tableName = nullptr)
+{
+    OraQuery q(session);
+    q.setSQL(ConstraintColumnsQueryText());
+    q.setParam(QStringLiteral("pName"), name);
+    q.setParam(QStringLiteral("pOwner"), owner);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (tableOwner)
+            *tableOwner = q.text(QStringLiteral("OWNER"));
+        if (tableName)
+            *tableName = q.text(QStringLiteral("TABLE_NAME"));
+        list.Add()->Name = q.text(QStringLiteral("COLUMN_NAME"));
+    }
+    q.close();
+}
+
+} // namespace
+
+QString ConstraintQueryText()
+{
+    return QStringLiteral(
+        " Select * from all_constraints  where CONSTRAINT_NAME = :pName    and OWNER = :pOwner ");
+}
+
+QString ConstraintColumnsQueryText()
+{
+    return QStringLiteral(" Select * from ALL_CONS_COLUMNS  where constraint_name = :pName    and owner = "
+                          ":pOwner  order by position ");
+}
+
+// ALL_ rather than USER_: the table may belong to another schema than the session's, and its
+// constraints must not vanish from its script then.
+QString NamedConstraintsQueryText()
+{
+    return QStringLiteral(
+        " Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND "
+        "CONSTRAINT_NAME NOT LIKE 'SYS_C%' ");
+}
+
+QString GetTableConstraintsQuery(const QString &typeList)
+{
+    return QStringLiteral(
+               " Select * from all_constraints  where table_name = :pTable   and CONSTRAINT_TYPE in ( ")
+        + typeList + QStringLiteral(" ) ") + QStringLiteral("   and OWNER = :pOwner ")
+        + QStringLiteral(" order by CONSTRAINT_NAME ");
+}
+
+// ---- TConstraint ----
+
+TConstraint::TConstraint()
+    : Columns(std::make_unique<TColumnList>())
+    , RefColumns(std::make_unique<TColumnList>())
+{ }
+
+TConstraint::~TConstraint() = default;
+
+void TConstraint::Load()
+{
+    if (Name.isEmpty())
+        return;
+    OraQuery q(Session);
+    q.setSQL(ConstraintQueryText());
+    q.setParam(QStringLiteral("pName"), Name);
+    q.setParam(QStringLiteral("pOwner"), Owner);
+    q.open();
+    if (!q.isEmpty()) {
+        const QString type = q.text(QStringLiteral("CONSTRAINT_TYPE"));
+        if (type == QLatin1String("P"))
+            ConstraintKind = ckPrimaryKey;
+        else if (type == QLatin1String("U"))
+            ConstraintKind = ckUnique;
+        else if (type == QLatin1String("C"))
+            ConstraintKind = ckCheck;
+        else if (type == QLatin1String("R"))
+            ConstraintKind = ckForeignKey;
+        TableName = q.text(QStringLiteral("TABLE_NAME"));
+        SearchCondition = q.value(QStringLiteral("SEARCH_CONDITION")).toString();
+        RefOwner = q.text(QStringLiteral("R_OWNER"));
+        RefName = q.text(QStringLiteral("R_CONSTRAINT_NAME"));
+        Status = q.text(QStringLiteral("STATUS"));
+        DeleteRule = q.text(QStringLiteral("DELETE_RULE"));
+        Deferrable = q.text(QStringLiteral("DEFERRABLE"));
+        Deferred = q.text(QStringLiteral("DEFERRED"));
+        Validated = q.text(QStringLiteral("VALIDATED")) == QLatin1String("NOT VALIDATED")
+            ? QStringLiteral("NOVALIDATE")
+            : QString();
+        Generated = q.text(QStringLiteral("GENERATED"));
+        Bad = q.text(QStringLiteral("BAD"));
+        Rely = q.text(QStringLiteral("RELY"));
+        LastChange = q.value(QStringLiteral("LAST_CHANGE")).toDateTime();
+        IndexOwner = q.text(QStringLiteral("INDEX_OWNER"));
+        IndexName = q.text(QStringLiteral("INDEX_NAME"));
+        Invalid = q.text(QStringLiteral("INVALID"));
+        ViewRelated = q.text(QStringLiteral("VIEW_RELATED"));
+        HasIndex = !IndexName.isEmpty();
+    }
+    q.close();
+
+    if (ConstraintKind != ckCheck) {
+        Columns = std::make_unique<TColumnList>();
+        loadKeyColumns(Session, Name, Owner, *Columns);
+    }
+    if (ConstraintKind == ckForeignKey) {
+        // The referenced key lives under R_OWNER, which need not be the constraint's owner.
+        RefColumns = std::make_unique<TColumnList>();
+        loadKeyColumns(
+            Session, RefName, RefOwner.isEmpty() ? Owner : RefOwner, *RefColumns, &RefOwner, &RefName);
+    }
+}
+
+// Status, deferral and validation are written as the clauses Oracle takes, whether they come
+// from the dictionary (DISABLED, DEFERRABLE + IMMEDIATE, NOT VALIDATED) or from the editor
+// (DISABLE, DEFERRABLE INITIALLY IMMEDIATE, VALIDATE).
+QString TConstraint::GetCreateScript() const
+{
+    const QString crlf = CRLF();
+    QString s = QStringLiteral("ALTER TABLE ") + Owner + QLatin1Char('.') + TableName
+        + QStringLiteral(" ADD ") + crlf;
+    if (Generated == QLatin1String("USER NAME"))
+        s += QStringLiteral("  CONSTRAINT ") + Name + crlf;
+    s += QStringLiteral("   ") + ConstraintKindName(ConstraintKind);
+    if (ConstraintKind == ckCheck)
+        s += QStringLiteral(" (") + SearchCondition + QLatin1Char(')') + crlf;
+    else if (Columns->Count() > 0)
+        s += QStringLiteral(" (") + columnNames(*Columns) + QLatin1Char(')') + crlf;
+
+    if (ConstraintKind == ckForeignKey) {
+        s += QStringLiteral("   REFERENCES ") + RefOwner + QLatin1Char('.') + RefName;
+        // Without the referenced columns the key's primary key is meant: no empty list.
+        if (RefColumns->Count() > 0)
+            s += QLatin1Char('(') + columnNames(*RefColumns) + QLatin1Char(')');
+        s += crlf;
+        if (!DeleteRule.isEmpty() && DeleteRule != QLatin1String("NO ACTION"))
+            s += QStringLiteral("   ON DELETE ") + DeleteRule + crlf;
+    }
+    // The editor writes the whole clause ("DEFERRABLE INITIALLY DEFERRED"), the dictionary only
+    // the initial mode ("DEFERRED").
+    if (Deferrable == QLatin1String("DEFERRABLE")) {
+        if (Deferred.startsWith(QLatin1String("DEFERRABLE")))
+            s += QStringLiteral("   ") + Deferred + crlf;
+        else if (Deferred.isEmpty())
+            s += QStringLiteral("   DEFERRABLE") + crlf;
+        else
+            s += QStringLiteral("   DEFERRABLE INITIALLY ") + Deferred + crlf;
+    }
+    if (HasIndex)
+        s += QStringLiteral("   USING INDEX") + GetPhysicalAttributesClause(IndexAttributes) + crlf;
+    if (Status != QLatin1String("ENABLE") && Status != QLatin1String("ENABLED"))
+        s += QStringLiteral("   ")
+            + (Status == QLatin1String("DISABLED") ? QStringLiteral("DISABLE") : Status) + crlf;
+    s += QStringLiteral("   ")
+        + (Validated == QLatin1String("VALIDATED") ? QStringLiteral("VALIDATE") : Validated) + crlf;
+    if ((Validated == QLatin1String("VALIDATE") || Validated == QLatin1String("VALIDATED"))
+        && !ExceptionsTable.isEmpty())
+        s += QStringLiteral("   EXCEPTIONS INTO ") + ExceptionsOwner + QLatin1Char('.') + ExceptionsTable
+            + crlf;
+    s += QLatin1Char(';') + crlf;
+    if (Rely == QLatin1String("RELY"))
+        s += QStringLiteral("   ALTER TABLE ") + Owner + QLatin1Char('.') + TableName
+            + QStringLiteral(" MODIFY CONSTRAINT ") + Name + QStringLiteral(" RELY;") + crlf;
+    return s;
+}
+
+int TConstraint::run(const QString &sql, const char *key, const char *defaultText)
+{
+    if (Name.isEmpty())
+        return 0;
+    const QString message
+        = TranslateString(QLatin1String(key), QLatin1String(defaultText)).replace(QLatin1String("%s"), Name);
+    return ExecSQLAndWait(sql, message, Session) ? 1 : 0;
+}
+
+int TConstraint::ExecuteCreate(const QString &script)
+{
+    return run(script, "strConstraintCreated", "Constraint %s has been created.");
+}
+
+int TConstraint::Drop()
+{
+    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
+            + QStringLiteral(" drop constraint ") + Name,
+        "strConstraintDropped", "Constraint %s has been dropped.");
+}
+
+int TConstraint::Enable()
+{
+    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
+            + QStringLiteral(" enable constraint ") + Name,
+        "strConstraintEnabled", "Constraint %s has been enabled.");
+}
+
+int TConstraint::Disable()
+{
+    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
+            + QStringLiteral(" disable constraint ") + Name,
+        "strConstraintDisabled", "Constraint %s has been disabled.");
+}
+
+int TConstraint::Rename(const QString &newName)
+{
+    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
+            + QStringLiteral(" rename constraint ") + Name + QStringLiteral(" to ") + newName,
+        "strConstraintRenamed", "Constraint %s has been renamed.");
+}
+
+// ---- TConstraintList ----
+
+TConstraintList::~TConstraintList() = default;
+
+int TConstraintList::Add(std::unique_ptr<TConstraint> constraint)
+{
+    m_items.push_back(std::move(constraint));
+    return Count() - 1;
+}
+
+void TConstraintList::Load()
+{
+    if (TableName.isEmpty())
+        return;
+    OraQuery q(Session);
+    q.setSQL(NamedConstraintsQueryText());
+    q.setParam(QStringLiteral("pTable"), TableName);
+    q.setParam(QStringLiteral("pOwner"), Owner);
+    q.open();
+    q.fetchAll();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.text(QStringLiteral("CONSTRAINT_NAME"));
+    q.close();
+    for (const QString &name : names) {
+        auto c = std::make_unique<TConstraint>();
+        c->TableName = TableName;
+        c->Owner = Owner;
+        c->Session = Session;
+        c->Name = name;
+        c->Load();
+        Add(std::move(c));
+    }
+}
+
+QString TConstraintList::GetCreateScript() const
+{
+    QString script;
+    for (const auto &c : m_items)
+        script += c->GetCreateScript() + CRLF() + CRLF();
+    return script;
+}

@@ -1,0 +1,102 @@
+// Table constraints: one primary, unique, check or foreign key read from the dictionary with its
+// key columns (and a foreign key's referenced table and columns), the ALTER TABLE ... ADD
+// statement that creates it, and the constraint actions. TConstraintList holds the named
+// constraints of one table, for the table's script.
+//
+// Constraints declared inline with the columns of a new table are rendered by TColumnList.
+#pragma once
+
+#include "model/OraColumns.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class OraSession;
+
+class TConstraint
+{
+public:
+    TConstraint();
+    virtual ~TConstraint();
+    TConstraint(const TConstraint &) = delete;
+    TConstraint &operator=(const TConstraint &) = delete;
+
+    // Reads Owner.Name from the dictionary; nothing when Name is empty. Throws the session's
+    // OraError when a query fails.
+    void Load();
+    QString GetCreateScript() const;
+
+    // Each runs one statement through the statement runner: 1 on success, 0 on failure, and 0
+    // without running when Name is empty.
+    int ExecuteCreate(const QString &script);
+    int Drop();
+    int Enable();
+    int Disable();
+    int Rename(const QString &newName);
+
+    QString Name;
+    QString Owner;
+    TConstraintKind ConstraintKind = ckPrimaryKey;
+    QString TableName;
+    QString SearchCondition;
+    QString RefOwner;
+    QString RefName; // the referenced key's name, its table's name once its columns are read
+    QString Status; // "ENABLED"/"DISABLED" from the dictionary, "ENABLE"/"DISABLE" from the editor
+    QString DeleteRule;
+    QString Deferrable; // "DEFERRABLE" or "NOT DEFERRABLE"
+    QString Deferred; // "IMMEDIATE" or "DEFERRED"
+    QString Validated; // "NOVALIDATE", empty, or "VALIDATE" from the editor
+    QString Generated; // "USER NAME" or "GENERATED NAME"
+    QString Bad;
+    QString Rely;
+    QDateTime LastChange;
+    QString IndexOwner;
+    QString IndexName;
+    QString Invalid;
+    QString ViewRelated;
+    bool HasIndex = false;
+    QString ExceptionsOwner;
+    QString ExceptionsTable;
+    std::unique_ptr<TColumnList> Columns; // key columns, only Name is used
+    std::unique_ptr<TColumnList> RefColumns; // the referenced key's columns
+    TPhsicalAttributes IndexAttributes; // for USING INDEX, set by the editor
+    OraSession *Session = nullptr; // not owned
+
+private:
+    int run(const QString &sql, const char *key, const char *defaultText);
+};
+
+class TConstraintList
+{
+public:
+    TConstraintList() = default;
+    virtual ~TConstraintList();
+    TConstraintList(const TConstraintList &) = delete;
+    TConstraintList &operator=(const TConstraintList &) = delete;
+
+    int Add(std::unique_ptr<TConstraint> constraint); // the list owns it; gives its index
+    int Count() const { return int(m_items.size()); }
+    TConstraint *Items(int index) const { return m_items.at(std::size_t(index)).get(); }
+    void Clear() { m_items.clear(); }
+
+    // Appends the named constraints of Owner.TableName (system-named ones are left out).
+    void Load();
+    QString GetCreateScript() const;
+
+    OraSession *Session = nullptr; // not owned
+    QString TableName;
+    QString Owner;
+
+private:
+    std::vector<std::unique_ptr<TConstraint>> m_items;
+};
+
+QString ConstraintQueryText(); // binds :pName, :pOwner
+QString ConstraintColumnsQueryText(); // binds :pName, :pOwner
+QString NamedConstraintsQueryText(); // binds :pTable, :pOwner
+// The constraints of a table whose CONSTRAINT_TYPE is in typeList (quoted letters joined with
+// ","); binds :pTable, :pOwner.
+QString GetTableConstraintsQuery(const QString &typeList);

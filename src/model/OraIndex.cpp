@@ -1,0 +1,358 @@
+// Indexes. See OraIndex.h.
+#include "model/OraIndex.h"
+
+#include "dbaccess/DBQuery.h"
+#include "dbaccess/OraScripts.h"
+#include "dbaccess/Translate.h"
+#include "dbaccess/Util.h"
+#include "platform/RecordTable.h"
+#include "platform/oracle/OraSession.h"
+
+bool IsParallelValue(const QString &value)
+{
+    const QString v = value.trimmed();
+    return !v.isEmpty() && v != QLatin1String("0") && v != QLatin1String("1");
+}
+
+QString GetIndexListQuery(const QString &owner)
+{
+    return QStringLiteral("Select * FROM ALL_INDEXES  WHERE OWNER = ") + QuoteLiteral(owner)
+        + QStringLiteral("  ORDER BY INDEX_NAME ");
+}
+
+QString TableIndexColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and "
+        "I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and "
+        "TABLE_NAME "
+        "= :pTable   and INDEX_OWNER = TABLE_OWNER ");
+}
+
+QString IndexColumnsQueryText()
+{
+    return TableIndexColumnsQueryText() + QStringLiteral("  and INDEX_NAME = :pIndex");
+}
+
+QString ForeignIndexColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select C.*, (Select uniqueness    from ALL_INDEXES I   WHERE I.INDEX_NAME = C.INDEX_NAME     and "
+        "I.OWNER = C.INDEX_OWNER ) ISUNIQE from ALL_IND_COLUMNS C where TABLE_OWNER = :pOwner   and "
+        "TABLE_NAME "
+        "= :pTable   and INDEX_OWNER = :pIndexOwner  and INDEX_NAME = :pIndex");
+}
+
+QString TableIndexesQueryText()
+{
+    return QStringLiteral(
+        "Select * FROM ALL_INDEXES  WHERE TABLE_NAME = :pTable    AND TABLE_OWNER = :pOwner");
+}
+
+QString IndexQueryText()
+{
+    return QStringLiteral("Select * FROM  ALL_INDEXES  WHERE INDEX_NAME = :pIndex    AND OWNER = :pOwner ");
+}
+
+QString PartitionedIndexQueryText()
+{
+    return QStringLiteral("Select pii.*  from  ( Select i.owner, pi.index_name, i.table_owner, i.table_name, "
+                          "pi.partitioning_type,            "
+                          "pi.subpartitioning_type,            pi.partition_count, pi.locality, "
+                          "pi.def_tablespace_name,            "
+                          "pi.DEF_BUFFER_POOL, pi.DEF_INI_TRANS, pi.DEF_MAX_TRANS, pi.DEF_INITIAL_EXTENT,    "
+                          "        pi.DEF_NEXT_EXTENT, "
+                          "pi.DEF_MIN_EXTENTS, pi.DEF_MAX_EXTENTS, pi.DEF_FREELISTS,            "
+                          "pi.DEF_FREELIST_GROUPS, pi.DEF_PCT_INCREASE, "
+                          "pi.DEF_PCT_FREE, pi.DEF_LOGGING     from   ALL_PART_INDEXES pi, ALL_INDEXES i     "
+                          "where  i.OWNER = pi.owner     and "
+                          "   i.INDEX_NAME = pi.INDEX_NAME     and    i.TABLE_NAME = pi.TABLE_NAME     and   "
+                          " i.PARTITIONED = 'YES') pii  where "
+                          "pii.owner = :pOwner    and pii.index_name = :pIndex ");
+}
+
+QString IndexExpressionQuery(const QString &indexOwner, const QString &indexName, const QString &tableOwner,
+    const QString &tableName, const QString &columnPosition)
+{
+    return QStringLiteral("Select IE.*   FROM ALL_IND_EXPRESSIONS IE  WHERE IE.INDEX_OWNER = ")
+        + QuoteLiteral(indexOwner) + QStringLiteral("   AND IE.INDEX_NAME =  ") + QuoteLiteral(indexName)
+        + QStringLiteral("   AND IE.TABLE_OWNER = ") + QuoteLiteral(tableOwner)
+        + QStringLiteral("   AND IE.TABLE_NAME = ") + QuoteLiteral(tableName)
+        + QStringLiteral("   AND IE.COLUMN_POSITION = ") + columnPosition;
+}
+
+// ---- TTableIndex ----
+
+TTableIndex::TTableIndex()
+    : Partitions(std::make_unique<TIndexPartitionList>())
+    , Columns(std::make_unique<TColumnList>())
+    , IndexRows(std::make_unique<RecordTable>())
+    , ColumnRows(std::make_unique<RecordTable>())
+    , PartitionRows(std::make_unique<RecordTable>())
+{ }
+
+TTableIndex::~TTableIndex() = default;
+
+void TTableIndex::Load()
+{
+    if (Name.isEmpty())
+        return;
+    {
+        OraQuery q(Session);
+        q.setSQL(IndexQueryText());
+        q.setParam(QStringLiteral("pIndex"), Name);
+        q.setParam(QStringLiteral("pOwner"), Owner);
+        q.open();
+        CopyDataSet(q, *IndexRows);
+        q.first();
+        if (q.isEmpty())
+            return;
+        Bitmap = q.text(QStringLiteral("INDEX_TYPE")) == QLatin1String("BITMAP");
+        IsUnique = q.text(QStringLiteral("UNIQUENESS")) == QLatin1String("UNIQUE");
+        TableName = q.text(QStringLiteral("TABLE_NAME"));
+        TableOwner = q.text(QStringLiteral("TABLE_OWNER"));
+        FunctionBased = q.text(QStringLiteral("FUNCIDX_STATUS")) == QLatin1String("ENABLED");
+        Logging = LoggingModeFromText(q.text(QStringLiteral("LOGGING")));
+        Degree = q.text(QStringLiteral("DEGREE")).trimmed();
+        Instances = q.text(QStringLiteral("INSTANCES")).trimmed();
+        Parallel = IsParallelValue(Degree) || IsParallelValue(Instances);
+        PrefixLength = q.text(QStringLiteral("PREFIX_LENGTH")).toInt();
+        Compress = PrefixLength > 0;
+        TPhsicalAttributes &a = PhysicalAttributes;
+        a.Tablespace = q.text(QStringLiteral("TABLESPACE_NAME"));
+        a.PctFree = q.text(QStringLiteral("PCT_FREE"));
+        a.IniTrans = q.text(QStringLiteral("INI_TRANS"));
+        a.MaxTrans = q.text(QStringLiteral("MAX_TRANS"));
+        a.InitialExtent = q.text(QStringLiteral("INITIAL_EXTENT"));
+        a.MinExtents = q.text(QStringLiteral("MIN_EXTENTS"));
+        a.MaxExtents = q.text(QStringLiteral("MAX_EXTENTS"));
+        a.PctIncrease = q.text(QStringLiteral("PCT_INCREASE"));
+        a.FreeLists = q.text(QStringLiteral("FREELISTS"));
+        a.FreeListGroups = q.text(QStringLiteral("FREELIST_GROUPS"));
+        a.BufferPool = BufferPoolFromText(q.text(QStringLiteral("BUFFER_POOL")));
+        PartitionKind = q.text(QStringLiteral("PARTITIONED")) == QLatin1String("NO") ? ipNone : ipGlobal;
+    }
+    if (PartitionKind != ipNone) {
+        OraQuery q(Session);
+        q.setSQL(PartitionedIndexQueryText());
+        q.setParam(QStringLiteral("pOwner"), Owner);
+        q.setParam(QStringLiteral("pIndex"), Name);
+        q.open();
+        q.first();
+        if (!q.isEmpty()) {
+            PartitionKind = q.text(QStringLiteral("LOCALITY")) == QLatin1String("LOCAL") ? ipLocal : ipGlobal;
+            PartitionRange = q.text(QStringLiteral("PARTITIONING_TYPE")) == QLatin1String("RANGE");
+            SubpartitionRange = q.text(QStringLiteral("SUBPARTITIONING_TYPE")) == QLatin1String("RANGE");
+            PartitionNaming = UserNamedPartitions();
+            Partitions->Name = Name;
+            Partitions->Owner = Owner;
+            Partitions->Session = Session;
+            Partitions->Kind = PartitionKind;
+            Partitions->Load();
+            CopyDataSet(*Partitions->PartitionRows, *PartitionRows);
+        }
+    }
+    Columns = std::make_unique<TColumnList>();
+    OraQuery q(Session);
+    // The column query names the index under its table's owner; an index another schema made on
+    // the table is read under its own.
+    const bool ownIndex = Owner == TableOwner;
+    q.setSQL(ownIndex ? IndexColumnsQueryText() : ForeignIndexColumnsQueryText());
+    q.setParam(QStringLiteral("pTable"), TableName);
+    q.setParam(QStringLiteral("pOwner"), TableOwner);
+    q.setParam(QStringLiteral("pIndex"), Name);
+    if (!ownIndex)
+        q.setParam(QStringLiteral("pIndexOwner"), Owner);
+    q.open();
+    CopyDataSet(q, *ColumnRows);
+    for (q.first(); !q.eof(); q.next()) {
+        auto c = std::make_unique<TColumn>();
+        c->Name = q.text(QStringLiteral("COLUMN_NAME"));
+        if (c->Name.left(4) == QLatin1String("SYS_")) {
+            // A function-based column: the dictionary names it SYS_NC...$ and keeps its expression apart.
+            OraQuery e(Session);
+            e.setSQL(IndexExpressionQuery(q.text(QStringLiteral("INDEX_OWNER")),
+                q.text(QStringLiteral("INDEX_NAME")), q.text(QStringLiteral("TABLE_OWNER")),
+                q.text(QStringLiteral("TABLE_NAME")), q.text(QStringLiteral("COLUMN_POSITION"))));
+            e.open();
+            e.first();
+            if (!e.isEmpty())
+                c->Name = e.text(QStringLiteral("COLUMN_EXPRESSION"));
+        }
+        Columns->Add(std::move(c));
+    }
+}
+
+QString TTableIndex::GetCreateScript() const
+{
+    const QString typeWord = IsUnique ? QStringLiteral("UNIQUE")
+        : Bitmap                      ? QStringLiteral("BITMAP")
+                                      : QString();
+    QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ") + Owner + QLatin1Char('.')
+        + Name + CRLF() + QStringLiteral("   ON ") + TableOwner + QLatin1Char('.') + TableName
+        + QLatin1Char(' ');
+    if (Columns->Count() > 0) {
+        QStringList entries;
+        for (int i = 0; i < Columns->Count(); ++i)
+            entries << (FunctionBased && !Expression.isEmpty() ? Expression : Columns->Items(i)->Name);
+        text += QLatin1Char('(') + entries.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (Logging == lmLogging)
+        text += CRLF() + QStringLiteral("   LOGGING");
+    else if (Logging == lmNoLogging)
+        text += CRLF() + QStringLiteral("   NOLOGGING");
+    if (ComputeStatistics)
+        text += CRLF() + QStringLiteral("   COMPUTE STATISTICS");
+    if (Parallel)
+        text += CRLF() + QStringLiteral("   PARALLEL( DEGREE ") + Degree + QStringLiteral("   INSTANCES ")
+            + Instances + QStringLiteral(" ) ");
+    else
+        text += CRLF() + QStringLiteral("   NOPARALLEL");
+    if (Compress)
+        text += CRLF() + QStringLiteral("   COMPRESS ") + QString::number(PrefixLength);
+    if (NoSort)
+        text += CRLF() + QStringLiteral("   NOSORT ");
+    if (Reverse)
+        text += CRLF() + QStringLiteral("   REVERSE ");
+    text += GetPhysicalAttributesClause(PhysicalAttributes);
+    if (PartitionKind != ipNone) {
+        Partitions->PartitionNaming = PartitionNaming;
+        Partitions->Kind = PartitionKind;
+        Partitions->Method = PartitionRange ? pmRange : pmHash;
+        Partitions->IsList = false;
+        text += Partitions->GetPartitionClause();
+    }
+    return text + QLatin1Char(';');
+}
+
+QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableIndex &newIndex)
+{
+    const QString prefix
+        = QStringLiteral("ALTER INDEX ") + oldIndex.Owner + QLatin1Char('.') + oldIndex.Name + CRLF();
+    QString text;
+    if (oldIndex.Degree != newIndex.Degree) {
+        if (!IsParallelValue(newIndex.Degree) && !IsParallelValue(newIndex.Instances))
+            text += prefix + QStringLiteral(" NOPARALLEL;") + CRLF();
+        else
+            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + newIndex.Degree
+                + QStringLiteral(" INSTANCES ") + newIndex.Instances + QStringLiteral(" );") + CRLF();
+    }
+    if (oldIndex.Logging != newIndex.Logging) {
+        if (newIndex.Logging == lmLogging)
+            text += prefix + QStringLiteral(" LOGGING;") + CRLF();
+        else if (newIndex.Logging == lmNoLogging)
+            text += prefix + QStringLiteral(" NOLOGGING;") + CRLF();
+    }
+    return text
+        + GetAlterPhysicalAttributesScript(
+            pakIndex, prefix, oldIndex.PhysicalAttributes, newIndex.PhysicalAttributes);
+}
+
+QString TTableIndex::GetStatusText() const
+{
+    OraQuery q(Session);
+    q.setSQL(SqlObjectTimes());
+    q.setParam(QStringLiteral("pOName"), Name);
+    q.setParam(QStringLiteral("pOType"), QStringLiteral("INDEX"));
+    q.setParam(QStringLiteral("pOwner"), Owner);
+    q.open();
+    q.first();
+    if (q.isEmpty())
+        return Name;
+    return Name + QStringLiteral(" ( Created: ") + q.text(QStringLiteral("CREATED"))
+        + QStringLiteral(" Last DDL: ") + q.text(QStringLiteral("LAST_DDL_TIME"))
+        + QStringLiteral(" Status: ") + q.text(QStringLiteral("STATUS")) + QStringLiteral(" )");
+}
+
+namespace {
+
+int runIndexStatement(const TTableIndex &index, const QString &sql, const char *key, const char *defaultText)
+{
+    if (index.Name.isEmpty())
+        return 0;
+    const QString message = TranslateString(QString::fromLatin1(key), QString::fromLatin1(defaultText))
+                                .replace(QStringLiteral("%s"), index.Name);
+    return ExecSQLAndWait(sql, message, index.Session) ? 1 : 0;
+}
+
+} // namespace
+
+int TTableIndex::ExecuteCreate(const QString &script)
+{
+    return runIndexStatement(*this, script, "strIndexCreated", "Index %s has been created.");
+}
+
+int TTableIndex::ExecuteAlter(const QString &script)
+{
+    return runIndexStatement(*this, script, "strIndexAltered", "Index %s has been altered.");
+}
+
+int TTableIndex::Drop()
+{
+    return runIndexStatement(*this, QStringLiteral("drop index ") + Owner + QLatin1Char('.') + Name,
+        "strIndexDropped", "Index %s has been dropped.");
+}
+
+int TTableIndex::Rebuild()
+{
+    return runIndexStatement(*this,
+        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" rebuild "),
+        "strIndexRebuilt", "Index %s has been rebuilt.");
+}
+
+int TTableIndex::Coalesce()
+{
+    return runIndexStatement(*this,
+        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" Coalesce "),
+        "strIndexCoalesced", "Index %s has been Coalesced.");
+}
+
+int TTableIndex::Analyze(int function, int sampleSize, bool samplePercent)
+{
+    const QString head = QStringLiteral("ANALYZE INDEX ") + Owner + QLatin1Char('.') + Name;
+    QString sql;
+    if (function == 0)
+        sql = head + QStringLiteral(" COMPUTE STATISTICS ");
+    else if (function == 1)
+        sql = head + QStringLiteral(" ESTIMATE STATISTICS SAMPLE ") + QString::number(sampleSize)
+            + (samplePercent ? QStringLiteral(" PERCENT ") : QStringLiteral(" ROWS "));
+    else if (function == 2)
+        sql = head + QStringLiteral(" DELETE STATISTICS ");
+    else
+        return 0;
+    return runIndexStatement(*this, sql, "strIndexAnalyzed", "Index %s has been analyzed.");
+}
+
+// ---- TIndexList ----
+
+void TIndexList::Load()
+{
+    if (TableName.isEmpty())
+        return;
+    OraQuery q(Session);
+    q.setSQL(TableIndexesQueryText());
+    q.setParam(QStringLiteral("pTable"), TableName);
+    q.setParam(QStringLiteral("pOwner"), Owner);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        auto index = std::make_unique<TTableIndex>();
+        index->TableName = TableName;
+        index->TableOwner = Owner;
+        index->Session = Session;
+        index->Name = q.text(QStringLiteral("INDEX_NAME"));
+        // An index of the table may belong to another schema: it is read and written under its own.
+        index->Owner = q.text(QStringLiteral("OWNER"));
+        if (index->Owner.isEmpty())
+            index->Owner = Owner;
+        index->Load();
+        Add(std::move(index));
+    }
+}
+
+QString TIndexList::GetCreateScript() const
+{
+    QString text;
+    for (const auto &index : m_items)
+        text += index->GetCreateScript() + CRLF() + CRLF();
+    return text;
+}

@@ -1,0 +1,330 @@
+// Partitions of tables and indexes. See OraPartitions.h.
+#include "model/OraPartitions.h"
+
+#include "dbaccess/Util.h"
+#include "platform/RecordTable.h"
+#include "platform/oracle/OraSession.h"
+
+namespace {
+
+QString partitionFilter(const QString &partitionName)
+{
+    return partitionName.isEmpty() ? QString()
+                                   : QStringLiteral("   and PARTITION_NAME = ") + QuoteLiteral(partitionName);
+}
+
+} // namespace
+
+QString TablePartitionsQuery(const QString &owner, const QString &tableName, const QString &partitionName)
+{
+    return QStringLiteral("Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = ") + QuoteLiteral(owner)
+        + QStringLiteral("   and TABLE_name =  ") + QuoteLiteral(tableName) + partitionFilter(partitionName)
+        + QStringLiteral(" ORDER BY TABLE_NAME, PARTITION_POSITION");
+}
+
+QString IndexPartitionsQuery(const QString &owner, const QString &indexName, const QString &partitionName)
+{
+    return QStringLiteral("Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = ") + QuoteLiteral(owner)
+        + QStringLiteral("   and index_name =  ") + QuoteLiteral(indexName) + partitionFilter(partitionName)
+        + QStringLiteral(" ORDER BY INDEX_NAME, PARTITION_POSITION");
+}
+
+QString TablePartitionKeyColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
+        ":pOwner    and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+}
+
+QString IndexPartitionKeyColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = "
+        ":pOwner    and object_type = 'INDEX'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+}
+
+QString TableSubpartitionsQueryText()
+{
+    return QStringLiteral(
+        "Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    "
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+}
+
+QString IndexSubpartitionsQueryText()
+{
+    return QStringLiteral(
+        "Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    "
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+}
+
+QString SubpartitionKeyColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select OBJECT_TYPE, NAME, COLUMN_NAME   FROM ALL_SUBPART_KEY_COLUMNS  Where owner = :pOwner    "
+        "and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION ");
+}
+
+QString PartitionKeyColumnPositionsQueryText()
+{
+    return QStringLiteral(
+        "Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_PART_KEY_COLUMNS  WHERE name = :pName    and owner = "
+        ":pOwner  ORDER BY NAME, COLUMN_POSITION ");
+}
+
+QString SubpartitionKeyColumnPositionsQueryText()
+{
+    return QStringLiteral(
+        "Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_SUBPART_KEY_COLUMNS  WHERE name = :pName   and owner "
+        "= :pOwner ORDER BY NAME, COLUMN_POSITION ");
+}
+
+QString TablePartitionsByPositionQueryText()
+{
+    return QStringLiteral(
+        "Select * FROM all_TAB_PARTITIONS WHERE table_name = :pName   and table_owner = :pOwner ORDER BY "
+        "PARTITION_POSITION ");
+}
+
+QString TableSubpartitionsByPositionQueryText()
+{
+    return QStringLiteral(
+        "Select *   FROM ALL_TAB_SUBPARTITIONS  WHERE table_name = :pName   and table_owner = :pOwner  ORDER "
+        "BY SUBPARTITION_POSITION ");
+}
+
+QString UserPartTablesQueryText()
+{
+    return QStringLiteral("SELECT  *  FROM USER_PART_TABLES  WHERE TABLE_NAME = :pTable");
+}
+
+// ---- TIndexPartition ----
+
+void TIndexPartition::LoadDetails(
+    const QString &tableName, const QString &owner, OraSession *session, const QString &partitionName)
+{
+    if (partitionName.isEmpty())
+        return;
+    const bool table = ParentKind == pkTable;
+    int subpartitionCount = 0;
+    {
+        OraQuery q(session);
+        q.setSQL(table ? TablePartitionsQuery(owner, tableName, partitionName)
+                       : IndexPartitionsQuery(owner, tableName, partitionName));
+        q.open();
+        if (!q.isEmpty()) {
+            Logging = LoggingModeFromText(q.text(QStringLiteral("LOGGING")));
+            Position = q.text(QStringLiteral("PARTITION_POSITION")).toInt();
+            Name = q.text(QStringLiteral("PARTITION_NAME"));
+            HighValue = q.text(QStringLiteral("HIGH_VALUE"));
+            TPhsicalAttributes &a = PhysicalAttributes;
+            a.Tablespace = q.text(QStringLiteral("TABLESPACE_NAME"));
+            a.PctFree = q.text(QStringLiteral("PCT_FREE"));
+            a.IniTrans = q.text(QStringLiteral("INI_TRANS"));
+            a.MaxTrans = q.text(QStringLiteral("MAX_TRANS"));
+            a.InitialExtent = q.text(QStringLiteral("INITIAL_EXTENT"));
+            a.MinExtents = q.text(QStringLiteral("MIN_EXTENT"));
+            a.MaxExtents = q.text(QStringLiteral("MAX_EXTENT"));
+            a.PctIncrease = q.text(QStringLiteral("PCT_INCREASE"));
+            a.BufferPool = BufferPoolFromText(q.text(QStringLiteral("BUFFER_POOL")));
+            a.FreeLists = q.text(QStringLiteral("FREELISTS"));
+            a.FreeListGroups = q.text(QStringLiteral("FREELIST_GROUPS"));
+            subpartitionCount = q.text(QStringLiteral("SUBPARTITION_COUNT")).toInt();
+        }
+    }
+    {
+        OraQuery q(session);
+        q.setSQL(table ? TablePartitionKeyColumnsQueryText() : IndexPartitionKeyColumnsQueryText());
+        q.setParam(QStringLiteral("pName"), tableName);
+        q.setParam(QStringLiteral("pOwner"), owner);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            AddKeyColumn({q.text(QStringLiteral("COLUMN_NAME")), QString(), HighValue});
+    }
+    if (subpartitionCount <= 0)
+        return;
+    OraQuery q(session);
+    q.setSQL(table ? TableSubpartitionsQueryText() : IndexSubpartitionsQueryText());
+    q.setParam(QStringLiteral("pOwner"), owner);
+    q.setParam(QStringLiteral("pName"), tableName);
+    q.setParam(QStringLiteral("pPartition"), Name);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        AddSubpartition({q.text(QStringLiteral("SUBPARTITION_NAME")),
+            q.text(QStringLiteral("TABLESPACE_NAME")), q.text(QStringLiteral("HIGH_VALUE"))});
+}
+
+// ---- TIndexPartitionList ----
+
+TIndexPartitionList::TIndexPartitionList()
+    : PartitionRows(std::make_unique<RecordTable>())
+{ }
+
+TIndexPartitionList::~TIndexPartitionList() = default;
+
+void TIndexPartitionList::Add(std::unique_ptr<TIndexPartition> partition)
+{
+    if (partition)
+        m_items.push_back(std::shared_ptr<TIndexPartition>(std::move(partition)));
+}
+
+int TIndexPartitionList::IndexOf(const QString &partitionName) const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Name == partitionName)
+            return int(i);
+    return -1;
+}
+
+void TIndexPartitionList::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        m_items.erase(m_items.begin() + index);
+}
+
+void TIndexPartitionList::Clear()
+{
+    m_items.clear();
+}
+
+void TIndexPartitionList::MarkDropped(const QString &partitionName)
+{
+    const int i = IndexOf(partitionName);
+    if (i >= 0)
+        m_items[std::size_t(i)]->Dropped = true;
+}
+
+void TIndexPartitionList::Load()
+{
+    if (Name.isEmpty())
+        return;
+    {
+        OraQuery q(Session);
+        q.setSQL(Kind == pkTable ? TablePartitionsQuery(Owner, Name) : IndexPartitionsQuery(Owner, Name));
+        q.open();
+        CopyDataSet(q, *PartitionRows);
+        for (q.first(); !q.eof(); q.next()) {
+            auto p = std::make_unique<TIndexPartition>();
+            p->Position = q.text(QStringLiteral("PARTITION_POSITION")).toInt();
+            p->Name = q.text(QStringLiteral("PARTITION_NAME"));
+            p->HighValue = q.text(QStringLiteral("HIGH_VALUE"));
+            p->ParentKind = Kind;
+            p->LoadDetails(Name, Owner, Session, p->Name);
+            Add(std::move(p));
+        }
+    }
+    OraQuery q(Session);
+    q.setSQL(SubpartitionKeyColumnsQueryText());
+    q.setParam(QStringLiteral("pName"), Name);
+    q.setParam(QStringLiteral("pOwner"), Owner);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (!SubpartitionColumns.isEmpty())
+            SubpartitionColumns += QLatin1Char(',');
+        SubpartitionColumns += q.text(QStringLiteral("COLUMN_NAME"));
+    }
+}
+
+QString TIndexPartitionList::GetPartitionClause() const
+{
+    if (m_items.empty())
+        return {};
+    const TIndexPartition &first = *m_items.front();
+    const bool userNamed = PartitionNaming == UserNamedPartitions();
+
+    QStringList keys;
+    for (const PartitionColumn &c : first.KeyColumns)
+        keys << c.ColumnName;
+    QString head;
+    if (Kind == pkGlobalIndex)
+        head = Method == pmRange ? QStringLiteral(" GLOBAL PARTITION BY RANGE (")
+                                 : QStringLiteral(" GLOBAL PARTITION BY HASH (");
+    else if (Kind == pkTable)
+        head = Method == pmHash ? QStringLiteral(" PARTITION BY HASH (")
+            : IsList            ? QStringLiteral(" PARTITION BY LIST (")
+                                : QStringLiteral(" PARTITION BY RANGE (");
+    QString text;
+    if (!head.isEmpty())
+        text = CRLF() + head + keys.join(QLatin1Char(',')) + QLatin1Char(')') + CRLF();
+    if (Method == pmRange && !SubpartitionColumns.isEmpty() && SubpartitionTemplate.isEmpty())
+        text += (SubpartitionIsList ? QStringLiteral("SUBPARTITION BY LIST (")
+                                    : QStringLiteral("SUBPARTITION BY HASH ("))
+            + SubpartitionColumns + QLatin1Char(')') + CRLF();
+    if (!SubpartitionTemplate.isEmpty())
+        text += QStringLiteral("SUBPARTITION BY LIST (") + SubpartitionColumns + QLatin1Char(')') + CRLF()
+            + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF()
+            + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
+    if (first.ParentKind == pkLocalIndex)
+        text = CRLF() + QStringLiteral("LOCAL ") + CRLF();
+
+    int live = 0;
+    for (const auto &p : m_items)
+        live += p->Dropped ? 0 : 1;
+    if (Method == pmRange || userNamed)
+        text += QStringLiteral(" (") + CRLF();
+    else if (Kind == pkLocalIndex || first.ParentKind == pkLocalIndex)
+        text += QStringLiteral(" STORE IN  (") + CRLF();
+    else
+        // Oracle takes STORE IN of a table or global index only after the number of partitions.
+        text += QStringLiteral(" PARTITIONS ") + QString::number(live) + QStringLiteral(" STORE IN  (")
+            + CRLF();
+
+    QStringList entries;
+    for (const auto &sp : m_items) {
+        const TIndexPartition &p = *sp;
+        if (p.Dropped)
+            continue;
+        QString e;
+        if (Method == pmRange) {
+            e = QStringLiteral("   PARTITION ") + p.Name;
+            if (Kind != pkLocalIndex)
+                e += (IsList ? QStringLiteral(" VALUES ") : QStringLiteral(" VALUES LESS THAN "))
+                    + QStringLiteral(" (") + p.HighValue + QLatin1Char(')');
+            if (p.Logging == lmLogging)
+                e += CRLF() + QStringLiteral("   LOGGING");
+            else if (p.Logging == lmNoLogging)
+                e += CRLF() + QStringLiteral("   NOLOGGING");
+            e += GetPhysicalAttributesClause(p.PhysicalAttributes);
+            // List subpartitions are always written out: left out, Oracle would make one subpartition
+            // for every value in their place. So are those of a list partitioning, which Oracle
+            // would otherwise make once per partition.
+            const bool listSubpartitions = SubpartitionIsList && SubpartitionTemplate.isEmpty();
+            if (listSubpartitions ? p.SubpartitionCount() > 0 : p.SubpartitionCount() > 1) {
+                QStringList subs;
+                for (const SubpartitionColumn &s : p.Subpartitions)
+                    subs << QStringLiteral("       SUBPARTITION ") + s.SubpartitionName
+                            + (listSubpartitions
+                                    ? QStringLiteral(" VALUES (") + s.SubpartitionHighValue + QLatin1Char(')')
+                                    : QString())
+                            + QStringLiteral("  ") + QStringLiteral("TABLESPACE ") + s.SubpartitionTablespace
+                            + QStringLiteral("  ");
+                e += CRLF() + QStringLiteral("    (") + CRLF() + subs.join(QLatin1Char(',') + CRLF()) + CRLF()
+                    + QStringLiteral("    )");
+            }
+        } else if (!userNamed) {
+            e = QStringLiteral("            ") + p.PhysicalAttributes.Tablespace;
+        } else {
+            e = QStringLiteral("  PARTITION ") + p.Name;
+            if (!p.PhysicalAttributes.Tablespace.isEmpty())
+                e += QStringLiteral("  TABLESPACE ") + p.PhysicalAttributes.Tablespace;
+        }
+        entries << e;
+    }
+    return text + entries.join(QLatin1Char(',') + CRLF()) + CRLF() + QStringLiteral(" )");
+}
+
+std::unique_ptr<TIndexPartitionList> TIndexPartitionList::Clone() const
+{
+    auto c = std::make_unique<TIndexPartitionList>();
+    c->SubpartitionColumns = SubpartitionColumns;
+    c->SubpartitionTemplate = SubpartitionTemplate;
+    c->SubpartitionIsList = SubpartitionIsList;
+    c->Kind = Kind;
+    c->Name = Name;
+    c->Owner = Owner;
+    c->PartitionNaming = PartitionNaming;
+    c->Method = Method;
+    c->IsList = IsList;
+    c->Session = Session;
+    c->m_items = m_items;
+    return c;
+}

@@ -1,0 +1,725 @@
+// Tables. See OraTable.h.
+#include "model/OraTable.h"
+
+#include "dbaccess/DBQuery.h"
+#include "dbaccess/OraScripts.h"
+#include "dbaccess/Translate.h"
+#include "dbaccess/Util.h"
+#include "platform/oracle/OraSession.h"
+
+#include <QList>
+#include <QPair>
+
+#include <algorithm>
+
+QString GetTableListQuery(const QString &owner)
+{
+    return QStringLiteral(" select * from sys.ALL_All_tables  where OWNER = ") + QuoteLiteral(owner)
+        + QStringLiteral("order by TABLE_NAME ");
+}
+
+QString DependentObjectsQueryText()
+{
+    return QStringLiteral("Select owner, object_type, object_name, object_id, status from ALL_OBJECTS where "
+                          "object_id in ( Select object_id   "
+                          "from public_dependency   connect by prior object_id = referenced_object_id   "
+                          "start with referenced_object_id = ( "
+                          "Select object_id from ALL_OBJECTS  where owner        = :pOwner  and   "
+                          "object_name  = :pName  and   object_type  = "
+                          "'TABLE' )) ");
+}
+
+QString GetTableDataQuery(const QString &name, const QString &owner)
+{
+    return QStringLiteral("select ROWID, x.* from ") + owner + QLatin1Char('.') + name
+        + QStringLiteral(" x ");
+}
+
+QString TableCommentsQueryText()
+{
+    return QStringLiteral(
+        "select * from ALL_TAB_COMMENTS  where owner  = :pOwner    and TABLE_name = :pName ");
+}
+
+QString TableQueryText()
+{
+    return QStringLiteral(
+        " Select * from All_all_tables  where table_name = :pTable    and owner = :pOwner ");
+}
+
+QString ObjectTimesQueryText()
+{
+    return SqlObjectTimes();
+}
+
+namespace {
+
+// How the partitions of a table are laid out, and the key of an index-organized table: read
+// apart from the table row, which names neither.
+QString PartTableQueryText()
+{
+    return QStringLiteral(
+        "Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    "
+        "and TABLE_NAME = :pTable ");
+}
+
+QString ExternalLocationsQueryText()
+{
+    return QStringLiteral("Select LOCATION, DIRECTORY_NAME   from ALL_EXTERNAL_LOCATIONS  where OWNER = "
+                          ":pOwner    and TABLE_NAME = "
+                          ":pTable ");
+}
+
+QString PrimaryKeyColumnsQueryText()
+{
+    return QStringLiteral(
+        "Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where "
+        "c.OWNER "
+        "= :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    "
+        "and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION ");
+}
+
+std::unique_ptr<OraQuery> openQuery(
+    OraSession *session, const QString &sql, const QList<QPair<QString, QString>> &binds = {})
+{
+    auto q = std::make_unique<OraQuery>(session);
+    q->setSQL(sql);
+    for (const auto &b : binds)
+        q->setParam(b.first, b.second);
+    q->open();
+    q->first();
+    return q;
+}
+
+// The message of a table statement: the key's text with each %s filled in turn.
+QString message(const char *key, const char *defaultText, const QStringList &values)
+{
+    QString text = TranslateString(QString::fromLatin1(key), QString::fromLatin1(defaultText));
+    for (const QString &v : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, v);
+    }
+    return text;
+}
+
+} // namespace
+
+TTable::TTable()
+    : Columns(std::make_unique<TColumnList>())
+    , Partitions(std::make_unique<TIndexPartitionList>())
+    , Indexes(std::make_unique<TIndexList>())
+    , Constraints(std::make_unique<TConstraintList>())
+    , Synonyms(std::make_unique<TSynonymList>())
+    , Grants(std::make_unique<TGrantList>())
+{ }
+
+TTable::~TTable() = default;
+
+bool TTable::Load()
+{
+    if (Name.isEmpty())
+        return false;
+    const QString upperName = QuoteLiteral(Name.toUpper());
+    // The cluster, external-table, index-organized and comment lookups read the current user's
+    // views by table name; a table of another schema is looked up under its owner instead, so
+    // that a table of the same name in the user's own schema is never read in its place.
+    const bool ownTable = Session && Session->userName().compare(Owner, Qt::CaseInsensitive) == 0;
+    const QString ownerFilter = QStringLiteral(" OWNER = ") + QuoteLiteral(Owner) + QStringLiteral(" and ");
+    {
+        auto q = openQuery(
+            Session, TableQueryText(), {{QStringLiteral("pTable"), Name}, {QStringLiteral("pOwner"), Owner}});
+        if (q->isEmpty())
+            return false;
+        auto t = [&q](const char *field) { return q->text(QString::fromLatin1(field)); };
+        Kind = tkStandard;
+        if (!t("IOT_TYPE").isEmpty())
+            Kind = tkIndexOrganized;
+        if (t("TEMPORARY") == QLatin1String("Y"))
+            Kind = tkTemporary;
+        if (!t("CLUSTER_NAME").isEmpty())
+            Kind = tkClustered;
+        ColumnSource = csDefineColumns;
+        IotType = t("IOT_TYPE");
+        Logging = LoggingModeFromText(t("LOGGING"));
+        BackedUp = t("BACKED_UP");
+        NumRows = t("NUM_ROWS");
+        Blocks = t("BLOCKS");
+        EmptyBlocks = t("EMPTY_BLOCKS");
+        AvgSpace = t("AVG_SPACE");
+        ChainCount = t("CHAIN_CNT");
+        AvgRowLength = t("AVG_ROW_LEN");
+        AvgSpaceFreelistBlocks = t("AVG_SPACE_FREELIST_BLOCKS");
+        NumFreelistBlocks = t("NUM_FREELIST_BLOCKS");
+        Degree = t("DEGREE").trimmed();
+        Instances = t("INSTANCES").trimmed();
+        Cache = t("CACHE").trimmed() == QLatin1String("Y");
+        TableLock = t("TABLE_LOCK");
+        SampleSize = t("SAMPLE_SIZE");
+        LastAnalyzed = t("LAST_ANALYZED");
+        PartitionedText = t("PARTITIONED");
+        IsPartitioned = PartitionedText == QLatin1String("YES");
+        Temporary = t("TEMPORARY");
+        Secondary = t("SECONDARY");
+        Nested = t("NESTED");
+        RowMovement = t("ROW_MOVEMENT");
+        GlobalStats = t("GLOBAL_STATS");
+        UserStats = t("USER_STATS");
+        Duration = t("DURATION");
+        SkipCorrupt = t("SKIP_CORRUPT");
+        Monitoring = t("MONITORING").trimmed() == QLatin1String("YES");
+        Dependencies = t("DEPENDENCIES");
+        Compression = t("COMPRESSION");
+        AsQuery.clear();
+        TypeOwner = t("TABLE_TYPE_OWNER");
+        TypeName = t("TABLE_TYPE");
+        OidIsPrimaryKey = t("OBJECT_ID_TYPE") == QLatin1String("USER-DEFINED");
+        if (!TypeName.isEmpty())
+            ColumnSource = csObjectTable;
+        PreserveRows = Duration == QLatin1String("SYS$SESSION");
+        ClusterName = t("CLUSTER_NAME");
+        ClusterOwner = t("CLUSTER_OWNER");
+        ClusterColumns.clear();
+        TPhsicalAttributes &a = PhysicalAttributes;
+        a.Tablespace = t("TABLESPACE_NAME");
+        a.PctFree = t("PCT_FREE");
+        a.PctUsed = t("PCT_USED");
+        a.IniTrans = t("INI_TRANS");
+        a.MaxTrans = t("MAX_TRANS");
+        a.InitialExtent = t("INITIAL_EXTENT");
+        a.MinExtents = t("MIN_EXTENTS");
+        a.MaxExtents = t("MAX_EXTENTS");
+        a.PctIncrease = t("PCT_INCREASE");
+        a.FreeLists = t("FREELISTS");
+        a.FreeListGroups = t("FREELIST_GROUPS");
+        a.BufferPool = BufferPoolFromText(t("BUFFER_POOL"));
+    }
+    if (Kind == tkClustered) {
+        auto q = openQuery(Session,
+            ownTable
+                ? QString(QStringLiteral("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ") + upperName)
+                : QString(QStringLiteral("Select * from ALL_CLU_COLUMNS  WHERE") + ownerFilter
+                    + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+        QStringList columns;
+        for (; !q->eof(); q->next())
+            columns << q->text(QStringLiteral("TAB_COLUMN_NAME"));
+        ClusterColumns = columns.join(QLatin1Char(','));
+    }
+    {
+        auto q = openQuery(Session,
+            ownTable ? QString(
+                QStringLiteral("Select * from user_external_tables  where TABLE_NAME = ") + upperName)
+                     : QString(QStringLiteral("Select * from all_external_tables  where") + ownerFilter
+                         + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+        if (!q->isEmpty()) {
+            Kind = tkExternal;
+            ExternalType = q->text(QStringLiteral("TYPE_NAME"));
+            AccessType = q->text(QStringLiteral("ACCESS_TYPE"));
+            DefaultDirectory = q->text(QStringLiteral("DEFAULT_DIRECTORY_NAME"));
+            Location = q->text(QStringLiteral("DEFAULT_DIRECTORY_NAME"));
+            RejectLimit = q->text(QStringLiteral("REJECT_LIMIT"));
+            ExternalDegree = 0;
+            AccessParameters = q->text(QStringLiteral("ACCESS_PARAMETERS"));
+        }
+    }
+    if (Kind == tkExternal) {
+        // The files the table reads, each with its directory when that is not the default one;
+        // without them the LOCATION clause could only repeat the directory's name.
+        auto l = openQuery(Session, ExternalLocationsQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        QStringList files;
+        for (; !l->eof(); l->next()) {
+            const QString directory = l->text(QStringLiteral("DIRECTORY_NAME"));
+            files << (directory.isEmpty() || directory == DefaultDirectory ? QString()
+                                                                           : directory + QLatin1Char(':'))
+                    + QuoteLiteral(l->text(QStringLiteral("LOCATION")));
+        }
+        if (!files.isEmpty())
+            Location = files.join(QStringLiteral(", "));
+    }
+    Columns->Session = Session;
+    Columns->TableName = Name;
+    Columns->Owner = Owner;
+    Columns->Load();
+    if (Kind == tkIndexOrganized) {
+        auto q = openQuery(Session,
+            ownTable
+                ? QString(QStringLiteral(
+                              "Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = ")
+                    + upperName)
+                : QString(QStringLiteral(
+                              "Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = ")
+                    + QuoteLiteral(Owner) + QStringLiteral("    and table_name = ") + QuoteLiteral(Name)));
+        if (!q->isEmpty()) {
+            PctThreshold = q->text(QStringLiteral("PCT_THRESHOLD")).toInt();
+            IotCompress = 0;
+            const int include = q->text(QStringLiteral("INCLUDE_COLUMN")).toInt();
+            if (include > 0 && include <= Columns->Count())
+                IncludingColumn = Columns->Items(include - 1)->Name;
+        }
+        // An index-organized table is its primary key: its CREATE statement cannot do without it.
+        auto k = openQuery(Session, PrimaryKeyColumnsQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        QStringList keys;
+        for (; !k->eof(); k->next()) {
+            IotPrimaryKeyName = k->text(QStringLiteral("CONSTRAINT_NAME"));
+            keys << k->text(QStringLiteral("COLUMN_NAME"));
+        }
+        IotPrimaryKeyColumns = keys.join(QLatin1Char(','));
+    }
+    {
+        auto q = openQuery(Session,
+            ownTable ? QString(
+                QStringLiteral("Select comments   from user_tab_comments  where table_name = ") + upperName)
+                     : QString(QStringLiteral("Select comments   from all_tab_comments  where") + ownerFilter
+                         + QStringLiteral("table_name = ") + QuoteLiteral(Name)));
+        Comment = q->isEmpty() ? QString() : q->text(QStringLiteral("COMMENTS"));
+    }
+    Indexes->Session = Session;
+    Indexes->TableName = Name;
+    Indexes->Owner = Owner;
+    Indexes->Load();
+    Constraints->Session = Session;
+    Constraints->TableName = Name;
+    Constraints->Owner = Owner;
+    Constraints->Load();
+    Synonyms->Session = Session;
+    Synonyms->TableName = Name;
+    Synonyms->Owner = Owner;
+    Synonyms->Load();
+    Grants->Session = Session;
+    Grants->ObjectName = Name;
+    Grants->Owner = Owner;
+    Grants->Load();
+    if (IsPartitioned) {
+        // The table row says only that the table is partitioned; how, the partitioning view says.
+        auto q = openQuery(Session, PartTableQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+        const QString method = q->isEmpty() ? QString() : q->text(QStringLiteral("PARTITIONING_TYPE"));
+        PartitionMethod = method == QLatin1String("HASH") ? pmHash : pmRange;
+        IsListPartitioned = method == QLatin1String("LIST");
+        Partitions->SubpartitionIsList
+            = !q->isEmpty() && q->text(QStringLiteral("SUBPARTITIONING_TYPE")) == QLatin1String("LIST");
+        PartitionNaming = UserNamedPartitions();
+    }
+    Partitions->Session = Session;
+    Partitions->Name = Name;
+    Partitions->Owner = Owner;
+    Partitions->Kind = pkTable;
+    Partitions->Load();
+    return true;
+}
+
+QString TTable::GetCreateScript() const
+{
+    const QString ownerName = Owner + QLatin1Char('.') + Name;
+    const QString columnClause = Columns->GetColumnsClause(Owner, Name);
+    const auto objectTableLines = [&]() {
+        QString text = QStringLiteral("OF ") + TypeOwner + QLatin1Char('.') + TypeName + CRLF();
+        if (OidIsPrimaryKey)
+            text += CRLF() + QLatin1Char('(') + Columns->GetPrimaryKeyClause(Owner, Name)
+                + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY") + CRLF();
+        return text;
+    };
+    // Oracle takes the query of CREATE TABLE ... AS last, after every attribute and option.
+    const QString asQuery = QStringLiteral("AS ") + CRLF() + AsQuery + CRLF();
+    bool queryLast = false;
+
+    QString main = QStringLiteral("CREATE TABLE ") + ownerName + CRLF();
+    switch (Kind) {
+    case tkStandard:
+        if (ColumnSource == csDefineColumns)
+            main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
+        else if (ColumnSource == csDefineQuery)
+            queryLast = true;
+        else if (ColumnSource == csObjectTable)
+            main += objectTableLines();
+        main += GetPhysicalAttributesClause(PhysicalAttributes);
+        break;
+    case tkIndexOrganized:
+        if (ColumnSource == csDefineColumns) {
+            main += QLatin1Char('(') + CRLF() + columnClause;
+            if (OidIsPrimaryKey) {
+                main += QLatin1Char(',') + CRLF() + Columns->GetPrimaryKeyClause(Owner, Name)
+                    + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY")
+                    + CRLF();
+            } else {
+                if (!IotPrimaryKeyName.isEmpty() && Columns->LastIndexOfKind(ckPrimaryKey) < 0
+                    && main.endsWith(CRLF())) {
+                    main.chop(CRLF().size());
+                    main += QLatin1Char(',') + CRLF() + QStringLiteral("  CONSTRAINT ") + IotPrimaryKeyName
+                        + QStringLiteral(" PRIMARY KEY (") + IotPrimaryKeyColumns + QLatin1Char(')') + CRLF();
+                }
+                main += QStringLiteral(") ") + CRLF();
+            }
+        } else if (ColumnSource == csDefineQuery) {
+            queryLast = true;
+        }
+        main += QStringLiteral("ORGANIZATION INDEX");
+        if (PctThreshold > 0)
+            main += QStringLiteral(" PCTTHRESHOLD ") + QString::number(PctThreshold);
+        if (IotCompress > 0)
+            main += QStringLiteral(" COMPRESS ") + QString::number(IotCompress);
+        if (!IncludingColumn.isEmpty())
+            main += QStringLiteral(" INCLUDING ") + IncludingColumn + QStringLiteral(" OVERFLOW");
+        main += GetPhysicalAttributesClause(PhysicalAttributes) + CRLF();
+        break;
+    case tkQueue:
+        main = QStringLiteral("BEGIN") + CRLF() + QStringLiteral("sys.dbms_aqadm.create_queue_table (")
+            + CRLF() + QStringLiteral("queue_table          => ") + QuoteLiteral(ownerName) + CRLF();
+        if (!QueuePayloadObject)
+            main += QStringLiteral(", queue_payload_type => ") + QuoteLiteral(QStringLiteral("RAW")) + CRLF();
+        main += QStringLiteral(", sort_list          => ") + QuoteLiteral(SortList) + CRLF()
+            + QStringLiteral(", comment            => ") + QuoteLiteral(Comment) + CRLF()
+            + (MultipleConsumers ? QStringLiteral(", multiple_consumers => TRUE ")
+                                 : QStringLiteral(", multiple_consumers => FALSE "))
+            + CRLF()
+            + (TransactionalGrouping ? QStringLiteral(", message_grouping   => DBMS_AQADM.TRANSACTIONAL ")
+                                     : QStringLiteral(", message_grouping   => DBMS_AQADM.NONE "))
+            + CRLF() + QStringLiteral(", storage_clause     => ")
+            + QuoteLiteral(GetPhysicalAttributesClause(PhysicalAttributes)) + CRLF()
+            + QStringLiteral(", compatible         => ")
+            + QuoteLiteral(Compatible81 ? QStringLiteral("8.1") : QStringLiteral("8.0")) + CRLF()
+            + QStringLiteral(", primary_instance   => '0' ") + CRLF()
+            + QStringLiteral(", secondary_instance => '0'); ") + CRLF() + QStringLiteral("COMMIT; ") + CRLF()
+            + QStringLiteral("END ");
+        break;
+    case tkTemporary:
+        main = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ") + ownerName + CRLF();
+        if (ColumnSource == csDefineColumns)
+            main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
+        else if (ColumnSource == csObjectTable)
+            main += objectTableLines();
+        main += PreserveRows ? QStringLiteral("ON COMMIT PRESERVE ROWS")
+                             : QStringLiteral("ON COMMIT DELETE ROWS");
+        main += CRLF();
+        break;
+    case tkClustered:
+        if (ColumnSource == csDefineColumns)
+            main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
+        main += QStringLiteral("CLUSTER ") + ClusterName + QStringLiteral("( ") + ClusterColumns
+            + QLatin1Char(')') + CRLF();
+        break;
+    case tkExternal:
+        main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF()
+            + QStringLiteral("ORGANIZATION EXTERNAL") + CRLF() + QStringLiteral("(TYPE ") + ExternalType
+            + CRLF() + QStringLiteral(" DEFAULT DIRECTORY ") + DefaultDirectory + CRLF()
+            + QStringLiteral(" ACCESS PARAMETERS ") + CRLF() + QStringLiteral(" ( ") + CRLF()
+            + AccessParameters + QStringLiteral(" )") + CRLF() + QStringLiteral(" LOCATION (") + Location
+            + QLatin1Char(')') + CRLF() + QStringLiteral(" ) ") + CRLF();
+        if (RejectLimit != QLatin1String("0"))
+            main += QStringLiteral("REJECT LIMIT ") + RejectLimit + CRLF();
+        if (ExternalDegree > 0)
+            main += QStringLiteral("PARALLEL ( DEGREE ") + QString::number(ExternalDegree)
+                + QStringLiteral(" INSTANCES DEFAULT )") + CRLF();
+        break;
+    }
+
+    // A queue table is made by a PL/SQL call: the table options and the partitioning have no
+    // place after its END (the comment is one of the call's arguments).
+    if (Kind != tkQueue) {
+        if (Logging == lmLogging)
+            main += QStringLiteral("  LOGGING") + CRLF();
+        else if (Logging == lmNoLogging)
+            main += QStringLiteral("  NOLOGGING") + CRLF();
+        if (IsParallelValue(Degree))
+            main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ")
+                + Instances + QStringLiteral(" )") + CRLF();
+        if (RowMovement == QLatin1String("ENABLED"))
+            main += QStringLiteral("  ENABLE ROW MOVEMENT") + CRLF();
+        if (Cache)
+            main += QStringLiteral("  CACHE") + CRLF();
+        if (Monitoring)
+            main += QStringLiteral("  MONITORING") + CRLF();
+        if (IsPartitioned) {
+            Partitions->PartitionNaming = PartitionNaming;
+            Partitions->Kind = pkTable;
+            Partitions->Method = PartitionMethod;
+            Partitions->IsList = IsListPartitioned;
+            main += Partitions->GetPartitionClause();
+        }
+        if (queryLast) {
+            if (!main.endsWith(CRLF()))
+                main += CRLF();
+            main += asQuery;
+        }
+    }
+    main += QLatin1Char(';');
+
+    QString comments = Columns->GetColumnCommentsScript(Owner, Name);
+    if (!Comment.isEmpty() && Kind != tkQueue)
+        comments += QStringLiteral("COMMENT ON TABLE ") + ownerName + QStringLiteral(" IS ")
+            + QuoteLiteral(Comment) + QLatin1Char(';');
+
+    QString result = main + CRLF();
+    if (Kind != tkIndexOrganized && ColumnSource != csObjectTable)
+        result += Indexes->GetCreateScript() + CRLF() + Constraints->GetCreateScript() + CRLF();
+    return result + CRLF() + Synonyms->GetCreateScript() + CRLF() + Grants->GetScript() + CRLF() + comments;
+}
+
+QString TTable::GetAlterScript(const TTable &o, const TTable &n)
+{
+    const QString target = o.Owner + QLatin1Char('.') + o.Name;
+    const QString prefix = QStringLiteral("ALTER TABLE ") + target + CRLF();
+    const QString end = QLatin1Char(';') + CRLF() + CRLF();
+    QString text;
+    const auto commentStatement = [&](const TColumn &c) -> QString {
+        return QStringLiteral(" COMMENT ON COLUMN ") + target + QLatin1Char('.') + c.Name
+            + QStringLiteral(" IS ") + QuoteLiteral(c.Comment) + end;
+    };
+
+    const int common = std::min(o.Columns->Count(), n.Columns->Count());
+    for (int i = 0; i < common; ++i) {
+        const TColumn &oc = *o.Columns->Items(i);
+        const TColumn &nc = *n.Columns->Items(i);
+        if (oc.Name != nc.Name)
+            text += prefix + QStringLiteral("RENAME COLUMN ") + oc.Name + QStringLiteral(" TO ") + nc.Name
+                + end;
+        if (oc.DataType != nc.DataType || oc.Length != nc.Length || oc.Scale != nc.Scale
+            || oc.NotNull != nc.NotNull || oc.DefaultValue != nc.DefaultValue) {
+            text += prefix + QStringLiteral("MODIFY (") + nc.Name + QLatin1Char(' ') + GetColumnTypeText(nc);
+            // A default taken away is set back to NULL; a bare DEFAULT is a syntax error.
+            if (oc.DefaultValue != nc.DefaultValue)
+                text += QStringLiteral(" DEFAULT ")
+                    + (nc.DefaultValue.isEmpty() ? QStringLiteral("NULL") : nc.DefaultValue);
+            if (oc.NotNull != nc.NotNull)
+                text += nc.NotNull ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL");
+            text += QStringLiteral(")") + end;
+        }
+        if (oc.Comment != nc.Comment)
+            text += commentStatement(nc);
+    }
+    for (int i = o.Columns->Count(); i < n.Columns->Count(); ++i) {
+        const TColumn &nc = *n.Columns->Items(i);
+        text += prefix + QStringLiteral(" ADD (") + nc.Name + QLatin1Char(' ') + GetColumnTypeText(nc);
+        if (!nc.DefaultValue.isEmpty())
+            text += QStringLiteral(" DEFAULT ") + nc.DefaultValue;
+        if (nc.NotNull)
+            text += QStringLiteral(" NOT NULL");
+        text += QStringLiteral(")") + end;
+        if (!nc.Comment.isEmpty())
+            text += commentStatement(nc);
+    }
+
+    text += GetAlterPhysicalAttributesScript(pakTable, prefix, o.PhysicalAttributes, n.PhysicalAttributes);
+
+    QString options;
+    if (o.Logging != n.Logging) {
+        if (n.Logging == lmLogging)
+            options += QStringLiteral(" LOGGING");
+        else if (n.Logging == lmNoLogging)
+            options += QStringLiteral(" NOLOGGING");
+    }
+    if (o.Degree != n.Degree) {
+        if (IsParallelValue(n.Degree) || IsParallelValue(n.Instances))
+            options += QStringLiteral(" PARALLEL ( DEGREE ") + n.Degree + QStringLiteral(" INSTANCES ")
+                + n.Instances + QStringLiteral(" )");
+        else
+            options += QStringLiteral(" NOPARALLEL");
+    }
+    if (o.RowMovement != n.RowMovement)
+        options += n.RowMovement == QLatin1String("ENABLED") ? QStringLiteral(" ENABLE ROW MOVEMENT")
+                                                             : QStringLiteral(" DISABLE ROW MOVEMENT");
+    if (o.Cache != n.Cache)
+        options += n.Cache ? QStringLiteral(" CACHE") : QStringLiteral(" NOCACHE");
+    if (o.Monitoring != n.Monitoring)
+        options += n.Monitoring ? QStringLiteral(" MONITORING") : QStringLiteral(" NOMONITORING");
+    if (!options.isEmpty())
+        text += prefix + options + end;
+
+    if (o.Kind == tkExternal) {
+        if (o.RejectLimit != n.RejectLimit)
+            text += prefix + QStringLiteral("REJECT LIMIT ") + n.RejectLimit + QLatin1Char(';') + CRLF();
+        if (o.DefaultDirectory != n.DefaultDirectory)
+            text += prefix + QStringLiteral("DEFAULT DIRECTORY  ") + n.DefaultDirectory + QLatin1Char(';')
+                + CRLF();
+        if (o.ExternalDegree != n.ExternalDegree)
+            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + QString::number(n.ExternalDegree)
+                + QStringLiteral(" ); ") + CRLF();
+        if (o.Location != n.Location)
+            text += prefix + QStringLiteral(" LOCATION (") + n.Location + QStringLiteral(");") + CRLF();
+        if (!SameTextIgnoringLineBreaks(o.AccessParameters, n.AccessParameters))
+            text += prefix + QStringLiteral(" ACCESS PARAMETERS ( ") + CRLF() + n.AccessParameters + CRLF()
+                + QStringLiteral(" );") + CRLF();
+    }
+
+    if (o.Comment != n.Comment)
+        text += QStringLiteral("COMMENT ON TABLE ") + target + QStringLiteral(" IS ")
+            + QuoteLiteral(n.Comment) + QLatin1Char(';') + CRLF();
+
+    for (int i = 0; i < o.Partitions->Count(); ++i)
+        if (o.Partitions->Items(i)->Dropped)
+            text += prefix + QStringLiteral("DROP PARTITION ") + o.Partitions->Items(i)->Name + end;
+    for (int i = o.Partitions->Count(); i < n.Partitions->Count(); ++i) {
+        const TIndexPartition &p = *n.Partitions->Items(i);
+        text += prefix + QStringLiteral("ADD PARTITION ") + p.Name;
+        // A hash partition takes no bound: Oracle places the rows by the hash.
+        if (o.PartitionMethod != pmHash)
+            text += (o.IsListPartitioned ? QStringLiteral(" VALUES  (")
+                                         : QStringLiteral(" VALUES LESS THAN  ("))
+                + p.HighValue + QLatin1Char(')');
+        text += CRLF();
+        if (p.Logging == lmLogging)
+            text += CRLF() + QStringLiteral("   LOGGING");
+        else if (p.Logging == lmNoLogging)
+            text += CRLF() + QStringLiteral("   NOLOGGING");
+        text += GetPhysicalAttributesClause(p.PhysicalAttributes) + QLatin1Char(';') + CRLF();
+    }
+    return text;
+}
+
+// ---- Actions ----
+
+namespace {
+
+int runTableStatement(const TTable &table, const QString &sql, const QString &successMessage)
+{
+    if (table.Name.isEmpty())
+        return 0;
+    return ExecSQLAndWait(sql, successMessage, table.Session) ? 1 : 0;
+}
+
+QString constraintsBlock(const QString &owner, const QString &name, const char *action)
+{
+    return QStringLiteral("begin  for cur in (select owner, constraint_name , table_name     from "
+                          "all_constraints     where owner = ")
+        + QuoteLiteral(owner) + QStringLiteral(" and ") + QStringLiteral("    TABLE_NAME = ")
+        + QuoteLiteral(name) + QStringLiteral(") loop ")
+        + QStringLiteral(
+            "    execute immediate 'ALTER TABLE '||cur.owner||'.'||cur.table_name||' MODIFY CONSTRAINT "
+            "'||cur.constraint_name||' ")
+        + QLatin1String(action) + QStringLiteral("'; ") + QStringLiteral("   end loop; ")
+        + QStringLiteral("end; ");
+}
+
+} // namespace
+
+int TTable::ExecuteCreate(const QString &script)
+{
+    return runTableStatement(*this, script, message("strTableCreated", "Table %s has been created.", {Name}));
+}
+
+int TTable::ExecuteAlter(const QString &script)
+{
+    return runTableStatement(*this, script, message("strTableAltered", "Table %s has been altered.", {Name}));
+}
+
+int TTable::Drop(bool cascadeConstraints)
+{
+    QString sql = QStringLiteral("drop table ") + Owner + QLatin1Char('.') + Name;
+    if (cascadeConstraints)
+        sql += QStringLiteral(" cascade constraints ");
+    return runTableStatement(*this, sql, message("strTableDropped", "Table %s has been dropped.", {Name}));
+}
+
+int TTable::Truncate(bool reuseStorage)
+{
+    const QString sql = QStringLiteral("truncate table ") + Owner + QLatin1Char('.') + Name
+        + (reuseStorage ? QStringLiteral(" reuse storage ") : QStringLiteral(" drop storage "));
+    return runTableStatement(
+        *this, sql, message("strTableTruncated", "Table %s has been truncated.", {Name}));
+}
+
+int TTable::Lock(int mode, bool noWait)
+{
+    QString modeText;
+    switch (mode) {
+    case 0:
+        modeText = QStringLiteral(" in ROW SHARE mode ");
+        break;
+    case 1:
+    case 2:
+        modeText = QStringLiteral(" in SHARE ROW EXCLUSIVE mode ");
+        break;
+    case 3:
+        modeText = QStringLiteral(" in EXCLUSIVE mode ");
+        break;
+    default:
+        return 0;
+    }
+    QString sql = QStringLiteral("lock table ") + Owner + QLatin1Char('.') + Name + modeText;
+    if (noWait)
+        sql += QStringLiteral(" nowait");
+    return runTableStatement(*this, sql, message("strTableLocked", "Table %s has been locked.", {Name}));
+}
+
+int TTable::Copy(const QString &newName, const QString &newOwner, bool includeData)
+{
+    if (newName.isEmpty())
+        return 0;
+    QString sql = QStringLiteral("create table ") + newOwner + QLatin1Char('.') + newName
+        + QStringLiteral(" as select * from ") + Owner + QLatin1Char('.') + Name;
+    if (!includeData)
+        sql += QStringLiteral(" where 1 = 2 ");
+    return runTableStatement(*this, sql,
+        message("strTableCopied", "Table %s has been copied to %s",
+            {Name, newOwner + QLatin1Char('.') + newName}));
+}
+
+int TTable::Rename(const QString &newName)
+{
+    if (newName.isEmpty())
+        return 0;
+    const QString sql = QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+        + QStringLiteral(" rename to ") + newName;
+    return runTableStatement(*this, sql,
+        message("strTableRenamed", "Table %s has been renamed to %s",
+            {Name, Owner + QLatin1Char('.') + newName}));
+}
+
+int TTable::Analyze(int function, int sampleSize, bool samplePercent)
+{
+    const QString head = QStringLiteral("ANALYZE TABLE ") + Owner + QLatin1Char('.') + Name;
+    QString sql;
+    if (function == 0)
+        sql = head + QStringLiteral(" COMPUTE STATISTICS ");
+    else if (function == 1)
+        sql = head + QStringLiteral(" ESTIMATE STATISTICS SAMPLE ") + QString::number(sampleSize)
+            + (samplePercent ? QStringLiteral(" PERCENT ") : QStringLiteral(" ROWS "));
+    else if (function == 2)
+        sql = head + QStringLiteral(" DELETE STATISTICS ");
+    else
+        return 0;
+    return runTableStatement(*this, sql, message("strTableAnalayzed", "Table %s has been analyzed.", {Name}));
+}
+
+qint64 TTable::CountRows()
+{
+    RowCount = 0;
+    if (Name.isEmpty())
+        return 0;
+    qint64 count = 0;
+    if (ExecSQLCount(QStringLiteral("select count(*) from ") + Owner + QLatin1Char('.') + Name, QString(),
+            Session, count))
+        RowCount = count;
+    return RowCount;
+}
+
+int TTable::DisableAllConstraints()
+{
+    return runTableStatement(*this, constraintsBlock(Owner, Name, "DISABLE"),
+        message("strConstraintsDisabled", "Constraints Disabled", {}));
+}
+
+int TTable::EnableAllConstraints()
+{
+    return runTableStatement(*this, constraintsBlock(Owner, Name, "ENABLE"),
+        message("strConstraintsEnabled", "Constraints Enabled", {}));
+}
+
+int TTable::DisableAllTriggers()
+{
+    return runTableStatement(*this,
+        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+            + QStringLiteral(" disable all triggers"),
+        message("strTriggersDisabled", "Triggers Disabled", {}));
+}
+
+int TTable::EnableAllTriggers()
+{
+    return runTableStatement(*this,
+        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
+            + QStringLiteral(" enable all triggers"),
+        message("strTriggersEnabled", "Triggers Enabled", {}));
+}

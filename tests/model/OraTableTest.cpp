@@ -1,0 +1,665 @@
+// Tables: the CREATE script of each kind and the ALTER script written out in full, round trips
+// through a LOCAL instance (script -> fresh schema -> load -> the same script), ALTER scripts run
+// on LOCAL, the table actions, and the query texts checked against the dictionary corpus.
+#include "model/OraTable.h"
+
+#include "common/TestSupport.h"
+#include "model/ModelTestDb.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TColumn *addColumn(
+    TTable &t, const QString &name, const QString &type, int length = 0, int scale = 0, bool notNull = false)
+{
+    auto c = std::make_unique<TColumn>();
+    c->Name = name;
+    c->DataType = type;
+    c->Length = length;
+    c->Precision = type == QLatin1String("NUMBER") ? length : 0;
+    c->Scale = scale;
+    c->NotNull = notNull;
+    TColumn *raw = c.get();
+    t.Columns->Add(std::move(c));
+    return raw;
+}
+
+// SCOTT.T1 (ID NUMBER(10) NOT NULL, NAME VARCHAR2(30)) in USERS.
+std::unique_ptr<TTable> plainTable()
+{
+    auto t = std::make_unique<TTable>();
+    t->Owner = QStringLiteral("SCOTT");
+    t->Name = QStringLiteral("T1");
+    addColumn(*t, QStringLiteral("ID"), QStringLiteral("NUMBER"), 10, 0, true);
+    addColumn(*t, QStringLiteral("NAME"), QStringLiteral("VARCHAR2"), 30);
+    t->PhysicalAttributes.Tablespace = QStringLiteral("USERS");
+    return t;
+}
+
+const char *const kColumns = "(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30)\r\n)\r\n";
+// What follows the CREATE statement of a table without indexes, constraints, synonyms, grants
+// and comments: the separators of those sections.
+const char *const kEmptySections = "\r\n\r\n\r\n\r\n\r\n\r\n";
+
+QString golden(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+TEST(TableScript, StandardTableKeepsTheSeparatorsOfEmptySections)
+{
+    auto t = plainTable();
+    t->PhysicalAttributes.NextExtent.clear();
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n;")
+            + golden(kEmptySections));
+}
+
+TEST(TableScript, OptionLinesAndParallel)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TTable &)> edit;
+        const char *options;
+    } cases[] = {
+        {"degree 1: no PARALLEL line", [](TTable &t) { t.Degree = QStringLiteral("1"); }, ""},
+        {"degree DEFAULT is written as it stands",
+            [](TTable &t) {
+                t.Degree = QStringLiteral("DEFAULT");
+                t.Instances = QStringLiteral("1");
+            },
+            "  PARALLEL ( DEGREE DEFAULT INSTANCES 1 )\r\n"},
+        {"every option, in order",
+            [](TTable &t) {
+                t.Logging = lmNoLogging;
+                t.Degree = QStringLiteral("4");
+                t.Instances = QStringLiteral("2");
+                t.RowMovement = QStringLiteral("ENABLED");
+                t.Cache = true;
+                t.Monitoring = true;
+            },
+            "  NOLOGGING\r\n  PARALLEL ( DEGREE 4 INSTANCES 2 )\r\n  ENABLE ROW MOVEMENT\r\n  CACHE\r\n  "
+            "MONITORING\r\n"},
+    };
+    for (const Case &c : cases) {
+        auto t = plainTable();
+        c.edit(*t);
+        EXPECT_EQ(t->GetCreateScript(),
+            golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("\r\n   TABLESPACE  USERS\r\n")
+                + golden(c.options) + golden(";") + golden(kEmptySections))
+            << c.what;
+    }
+}
+
+TEST(TableScript, PartitionClauseBetweenMonitoringAndTheSemicolon)
+{
+    auto t = plainTable();
+    t->Monitoring = true;
+    t->IsPartitioned = true;
+    t->PartitionNaming = QStringLiteral("User Named");
+    auto p = std::make_unique<TIndexPartition>();
+    p->Name = QStringLiteral("P1");
+    p->HighValue = QStringLiteral("100");
+    p->AddKeyColumn({QStringLiteral("ID"), QString(), QStringLiteral("100")});
+    t->Partitions->Add(std::move(p));
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("\r\n   TABLESPACE  USERS\r\n  MONITORING\r\n"
+                     "\r\n PARTITION BY RANGE (ID)\r\n (\r\n   PARTITION P1 VALUES LESS THAN  (100)\r\n )"
+                     ";")
+            + golden(kEmptySections));
+    // A list or hash table, as the dictionary says it is, is written as such.
+    t->IsListPartitioned = true;
+    EXPECT_TRUE(t->GetCreateScript().contains(
+        QStringLiteral(" PARTITION BY LIST (ID)\r\n (\r\n   PARTITION P1 VALUES  (100)")));
+    t->IsListPartitioned = false;
+    t->PartitionMethod = pmHash;
+    EXPECT_TRUE(t->GetCreateScript().contains(
+        QStringLiteral(" PARTITION BY HASH (ID)\r\n (\r\n  PARTITION P1\r\n )")));
+}
+
+TEST(TableScript, GlobalTemporaryTableHasNoStorage)
+{
+    auto t = plainTable();
+    t->Kind = tkTemporary;
+    t->PreserveRows = true;
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE GLOBAL TEMPORARY TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("ON COMMIT PRESERVE ROWS\r\n;") + golden(kEmptySections));
+    t->PreserveRows = false;
+    EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral("ON COMMIT DELETE ROWS\r\n;")));
+}
+
+TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
+{
+    auto t = plainTable();
+    auto ix = std::make_unique<TTableIndex>();
+    ix->Owner = ix->TableOwner = QStringLiteral("SCOTT");
+    ix->Name = QStringLiteral("T1_IX");
+    ix->TableName = QStringLiteral("T1");
+    t->Indexes->Add(std::move(ix));
+    EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral("CREATE  INDEX SCOTT.T1_IX")));
+
+    t->Kind = tkIndexOrganized;
+    t->IotPrimaryKeyName = QStringLiteral("T1_PK");
+    t->IotPrimaryKeyColumns = QStringLiteral("ID");
+    t->PctThreshold = 20;
+    t->IncludingColumn = QStringLiteral("NAME");
+    // A loaded index-organized table gets its primary key back.
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+               "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
+               "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n   TABLESPACE  USERS\r\n\r\n;"
+               "\r\n\r\n\r\n\r\n"));
+
+    auto o = plainTable();
+    o->ColumnSource = csObjectTable;
+    o->TypeOwner = QStringLiteral("SCOTT");
+    o->TypeName = QStringLiteral("PERSON_T");
+    o->PhysicalAttributes.Tablespace.clear();
+    EXPECT_EQ(
+        o->GetCreateScript(), golden("CREATE TABLE SCOTT.T1\r\nOF SCOTT.PERSON_T\r\n;\r\n\r\n\r\n\r\n"));
+}
+
+TEST(TableScript, QueryTableWritesItsAttributesBeforeAs)
+{
+    auto t = plainTable();
+    t->ColumnSource = csDefineQuery;
+    t->AsQuery = QStringLiteral("select * from emp");
+    t->Logging = lmNoLogging;
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n\r\n   TABLESPACE  USERS\r\n  NOLOGGING\r\nAS \r\nselect * from "
+               "emp\r\n;")
+            + golden(kEmptySections));
+}
+
+TEST(TableScript, QueueTableIsOneCallWithNothingAfterItsEnd)
+{
+    auto t = plainTable();
+    t->Kind = tkQueue;
+    t->Comment = QStringLiteral("it's a queue");
+    t->SortList = QStringLiteral("ENQ_TIME");
+    t->Logging = lmLogging;
+    t->Monitoring = true;
+    t->Cache = true;
+    t->Degree = QStringLiteral("4");
+    t->Compatible81 = true;
+    EXPECT_EQ(t->GetCreateScript(),
+        golden("BEGIN\r\nsys.dbms_aqadm.create_queue_table (\r\nqueue_table          => 'SCOTT.T1'\r\n"
+               ", queue_payload_type => 'RAW'\r\n, sort_list          => 'ENQ_TIME'\r\n, comment            "
+               "=> 'it''s a queue'\r\n"
+               ", multiple_consumers => FALSE \r\n, message_grouping   => DBMS_AQADM.NONE \r\n"
+               ", storage_clause     => '\r\n   TABLESPACE  USERS\r\n'\r\n, compatible         => '8.1'\r\n"
+               ", primary_instance   => '0' \r\n, secondary_instance => '0'); \r\nCOMMIT; \r\nEND ;")
+            + golden(kEmptySections));
+}
+
+TEST(TableScript, ClusteredAndExternalTables)
+{
+    auto c = plainTable();
+    c->Kind = tkClustered;
+    c->ClusterName = QStringLiteral("EMP_DEPT_CLU");
+    c->ClusterColumns = QStringLiteral("ID");
+    EXPECT_EQ(c->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns) + golden("CLUSTER EMP_DEPT_CLU( ID)\r\n;")
+            + golden(kEmptySections));
+
+    auto e = plainTable();
+    e->Kind = tkExternal;
+    e->ExternalType = QStringLiteral("ORACLE_LOADER");
+    e->DefaultDirectory = QStringLiteral("DATA_PUMP_DIR");
+    e->AccessParameters = QStringLiteral("RECORDS DELIMITED BY NEWLINE");
+    e->Location = QStringLiteral("'t1.csv'");
+    e->RejectLimit = QStringLiteral("UNLIMITED");
+    e->ExternalDegree = 2;
+    EXPECT_EQ(e->GetCreateScript(),
+        golden("CREATE TABLE SCOTT.T1\r\n") + golden(kColumns)
+            + golden("ORGANIZATION EXTERNAL\r\n(TYPE ORACLE_LOADER\r\n DEFAULT DIRECTORY DATA_PUMP_DIR\r\n"
+                     " ACCESS PARAMETERS \r\n ( \r\nRECORDS DELIMITED BY NEWLINE )\r\n LOCATION "
+                     "('t1.csv')\r\n ) \r\n"
+                     "REJECT LIMIT UNLIMITED\r\nPARALLEL ( DEGREE 2 INSTANCES DEFAULT )\r\n;")
+            + golden(kEmptySections));
+}
+
+TEST(TableScript, CommentsComeLast)
+{
+    auto t = plainTable();
+    t->Comment = QStringLiteral("O'Brien's table");
+    t->Columns->Items(0)->Comment = QStringLiteral("key");
+    EXPECT_TRUE(t->GetCreateScript().endsWith(QStringLiteral(
+        "\r\nCOMMENT ON COLUMN SCOTT.T1.ID IS 'key';\r\nCOMMENT ON TABLE SCOTT.T1 IS 'O''Brien''s table';")));
+}
+
+TEST(TableAlter, ColumnsOptionsCommentsAndPartitions)
+{
+    auto o = plainTable();
+    auto n = plainTable();
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n), QString());
+
+    n->Columns->Items(1)->Name = QStringLiteral("FULL_NAME");
+    n->Columns->Items(1)->Length = 60;
+    n->Columns->Items(1)->DefaultValue = QStringLiteral("'x'");
+    n->Columns->Items(0)->NotNull = false;
+    n->Columns->Items(0)->Comment = QStringLiteral("the key");
+    TColumn *added = addColumn(*n, QStringLiteral("CREATED"), QStringLiteral("DATE"), 0, 0, true);
+    added->DefaultValue = QStringLiteral("SYSDATE");
+    added->Comment = QStringLiteral("when");
+    n->Logging = lmNoLogging;
+    n->RowMovement = QStringLiteral("ENABLED");
+    n->Comment = QStringLiteral("t");
+    const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        p + QStringLiteral("MODIFY (ID NUMBER(10) NULL);\r\n\r\n")
+            + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.ID IS 'the key';\r\n\r\n") + p
+            + QStringLiteral("RENAME COLUMN NAME TO FULL_NAME;\r\n\r\n") + p
+            + QStringLiteral("MODIFY (FULL_NAME VARCHAR2(60) DEFAULT 'x');\r\n\r\n") + p
+            + QStringLiteral(" ADD (CREATED DATE DEFAULT SYSDATE NOT NULL);\r\n\r\n")
+            + QStringLiteral(" COMMENT ON COLUMN SCOTT.T1.CREATED IS 'when';\r\n\r\n") + p
+            + QStringLiteral(" NOLOGGING ENABLE ROW MOVEMENT;\r\n\r\n")
+            + QStringLiteral("COMMENT ON TABLE SCOTT.T1 IS 't';\r\n"));
+
+    // A default taken away is set back to NULL.
+    auto d = plainTable();
+    d->Columns->Items(1)->DefaultValue = QStringLiteral("'x'");
+    EXPECT_EQ(TTable::GetAlterScript(*d, *o),
+        p + QStringLiteral("MODIFY (NAME VARCHAR2(30) DEFAULT NULL);\r\n\r\n"));
+}
+
+TEST(TableAlter, ParallelCacheAndMonitoring)
+{
+    auto o = plainTable();
+    auto n = plainTable();
+    o->Degree = QStringLiteral("4");
+    n->Degree = QStringLiteral("1");
+    n->Cache = true;
+    n->Monitoring = true;
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        QStringLiteral("ALTER TABLE SCOTT.T1\r\n NOPARALLEL CACHE MONITORING;\r\n\r\n"));
+    std::swap(o, n);
+    o->Degree = QStringLiteral("1");
+    n->Degree = QStringLiteral("8");
+    n->Instances = QStringLiteral("1");
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        QStringLiteral(
+            "ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
+}
+
+TEST(TableAlter, ExternalTableChanges)
+{
+    auto o = plainTable();
+    o->Kind = tkExternal;
+    o->AccessParameters = QStringLiteral("RECORDS DELIMITED BY NEWLINE\r\nFIELDS TERMINATED BY ','");
+    auto n = plainTable();
+    n->Kind = tkExternal;
+    n->AccessParameters = QStringLiteral("RECORDS DELIMITED BY NEWLINEFIELDS TERMINATED BY ','");
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n), QString()); // line breaks alone are no change
+    n->AccessParameters = QStringLiteral("RECORDS FIXED 80");
+    n->RejectLimit = QStringLiteral("10");
+    n->DefaultDirectory = QStringLiteral("D2");
+    n->ExternalDegree = 2;
+    n->Location = QStringLiteral("'b.csv'");
+    const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        p + QStringLiteral("REJECT LIMIT 10;\r\n") + p + QStringLiteral("DEFAULT DIRECTORY  D2;\r\n") + p
+            + QStringLiteral(" PARALLEL ( DEGREE 2 ); \r\n") + p + QStringLiteral(" LOCATION ('b.csv');\r\n")
+            + p + QStringLiteral(" ACCESS PARAMETERS ( \r\nRECORDS FIXED 80\r\n );\r\n"));
+}
+
+TEST(TableAlter, DroppedAndAddedPartitions)
+{
+    auto make = [](bool list, quint8 method) {
+        auto t = plainTable();
+        t->IsPartitioned = true;
+        t->IsListPartitioned = list;
+        t->PartitionMethod = method;
+        auto p = std::make_unique<TIndexPartition>();
+        p->Name = QStringLiteral("P1");
+        p->HighValue = QStringLiteral("10");
+        t->Partitions->Add(std::move(p));
+        return t;
+    };
+    const QString p = QStringLiteral("ALTER TABLE SCOTT.T1\r\n");
+    struct Case
+    {
+        bool list;
+        quint8 method;
+        const char *added;
+    } cases[] = {
+        {false, pmRange,
+            "ADD PARTITION P2 VALUES LESS THAN  (20)\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
+        {true, pmRange, "ADD PARTITION P2 VALUES  (20)\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
+        {false, pmHash, "ADD PARTITION P2\r\n\r\n   NOLOGGING\r\n   TABLESPACE  USERS\r\n;\r\n"},
+    };
+    for (const Case &c : cases) {
+        auto o = make(c.list, c.method);
+        auto n = make(c.list, c.method);
+        o->Partitions->MarkDropped(QStringLiteral("P1"));
+        auto p2 = std::make_unique<TIndexPartition>();
+        p2->Name = QStringLiteral("P2");
+        p2->HighValue = QStringLiteral("20");
+        p2->Logging = lmNoLogging;
+        p2->PhysicalAttributes.Tablespace = QStringLiteral("USERS");
+        n->Partitions->Add(std::move(p2));
+        EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+            p + QStringLiteral("DROP PARTITION P1;\r\n\r\n") + p + QString::fromLatin1(c.added));
+    }
+}
+
+TEST(TableQueries, FreeTexts)
+{
+    EXPECT_EQ(GetTableListQuery(QStringLiteral("O'X")),
+        QStringLiteral(" select * from sys.ALL_All_tables  where OWNER = 'O''X'order by TABLE_NAME "));
+    EXPECT_EQ(GetTableDataQuery(QStringLiteral("EMP"), QStringLiteral("SCOTT")),
+        QStringLiteral("select ROWID, x.* from SCOTT.EMP x "));
+}
+
+// ---- Against LOCAL ----
+
+class TableDb : public ModelTestDb
+{
+protected:
+    static std::unique_ptr<TTable> load(const QString &owner, const QString &name, OraSession *on)
+    {
+        auto t = std::make_unique<TTable>();
+        t->Session = on;
+        t->Owner = owner;
+        t->Name = name;
+        EXPECT_TRUE(t->Load()) << owner.toStdString() << "." << name.toStdString();
+        return t;
+    }
+    static OraSession *system()
+    {
+        static std::unique_ptr<OraSession> s;
+        if (!s || s_systemPath != s_path) {
+            s = connect(QStringLiteral("system"), QStringLiteral("manager"));
+            s_systemPath = s_path;
+        }
+        return s.get();
+    }
+    inline static QString s_systemPath;
+};
+
+TEST_F(TableDb, UnknownTableLoadsNothing)
+{
+    TTable t;
+    t.Session = session();
+    t.Owner = QStringLiteral("SCOTT");
+    t.Name = QStringLiteral("NO_SUCH_TABLE");
+    EXPECT_FALSE(t.Load());
+    EXPECT_EQ(t.Columns->Count(), 0);
+}
+
+TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
+{
+    ASSERT_EQ(run(QStringLiteral("grant select, update on emp to hr;\n"
+                                 "create synonym emp_syn for scott.emp;\n"
+                                 "comment on table emp is 'Employees';\n"
+                                 "comment on column emp.ename is 'Name';\n")),
+        QString());
+    auto t = load(QStringLiteral("SCOTT"), QStringLiteral("EMP"), session());
+    EXPECT_EQ(t->Kind, tkStandard);
+    EXPECT_EQ(t->Comment, QStringLiteral("Employees"));
+    const QString s = t->GetCreateScript();
+    EXPECT_TRUE(s.startsWith(QStringLiteral(
+        "CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n  ENAME    VARCHAR2(10")))
+        << s.toStdString();
+    for (const char *piece :
+        {"CREATE UNIQUE INDEX SCOTT.PK_EMP", "PRIMARY KEY", "FK_DEPTNO", "REFERENCES SCOTT.DEPT",
+            "CREATE SYNONYM SCOTT.EMP_SYN FOR SCOTT.EMP;", "GRANT SELECT,UPDATE on SCOTT.EMP TO HR;",
+            "COMMENT ON COLUMN SCOTT.EMP.ENAME IS 'Name';", "COMMENT ON TABLE SCOTT.EMP IS 'Employees';"})
+        EXPECT_TRUE(s.contains(QString::fromLatin1(piece))) << piece << "\n" << s.toStdString();
+}
+
+TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
+{
+    auto t = load(QStringLiteral("SCOTT"), QStringLiteral("EMP_SKILLS"), session());
+    EXPECT_EQ(t->Kind, tkIndexOrganized);
+    EXPECT_EQ(t->PctThreshold, 20);
+    EXPECT_EQ(t->IncludingColumn, QStringLiteral("LEVEL_"));
+    EXPECT_EQ(t->IotPrimaryKeyName, QStringLiteral("EMP_SKILLS_PK"));
+    EXPECT_EQ(t->IotPrimaryKeyColumns, QStringLiteral("EMPNO,SKILL"));
+    EXPECT_TRUE(t->GetCreateScript().startsWith(
+        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  "
+                       "VARCHAR2(30 BYTE) NOT NULL,\r\n"
+                       "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK "
+                       "PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
+                       "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
+        << t->GetCreateScript().toStdString();
+}
+
+TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
+{
+    ASSERT_EQ(
+        run(QStringLiteral(
+            "create table ext_two (a number) organization external (type oracle_loader default directory "
+            "data_pump_dir access parameters (records delimited by newline) "
+            "location ('a.csv', app_export_dir:'b.csv'))")),
+        QString());
+    struct Case
+    {
+        const char *table;
+        const char *location;
+    } cases[] = {{"EMP_LOAD", "'emp_load.csv'"}, {"EXT_TWO", "'a.csv', APP_EXPORT_DIR:'b.csv'"}};
+    for (const Case &c : cases) {
+        auto t = load(QStringLiteral("SCOTT"), QString::fromLatin1(c.table), session());
+        EXPECT_EQ(t->Kind, tkExternal);
+        EXPECT_EQ(t->DefaultDirectory, QStringLiteral("DATA_PUMP_DIR"));
+        EXPECT_EQ(t->Location, QString::fromLatin1(c.location));
+        EXPECT_TRUE(t->GetCreateScript().contains(
+            QStringLiteral(" LOCATION (") + QString::fromLatin1(c.location) + QStringLiteral(")\r\n")));
+    }
+}
+
+// Each kind of table LOCAL keeps: its script, run in a fresh schema, loads back as the same text.
+struct RoundTripCase
+{
+    const char *table;
+    const char *setup; // extra statements in SCOTT before the first load
+    const char *shows; // a piece the script must hold, so that the trip is not one of a lossy script
+};
+
+class TableRoundTrip : public TableDb, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaReadsBackTheSame)
+{
+    const RoundTripCase &c = GetParam();
+    if (*c.setup) {
+        ASSERT_EQ(run(QString::fromLatin1(c.setup), system()), QString());
+    }
+    const QString table = QString::fromLatin1(c.table);
+    const QString schema = QStringLiteral("RT_") + table.left(20);
+    ASSERT_EQ(run(QStringLiteral(
+                      "create user %1 identified by rt default tablespace users quota unlimited on users;\n"
+                      "grant connect, resource to %1;\n")
+                      .arg(schema),
+                  system()),
+        QString());
+    // A foreign key needs its parent in the new schema.
+    if (table == QLatin1String("EMP")) {
+        const QString dept
+            = load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript();
+        ASSERT_EQ(run(QString(dept).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.')), system()),
+            QString());
+    }
+    const QString original = load(QStringLiteral("SCOTT"), table, system())->GetCreateScript();
+    EXPECT_TRUE(original.contains(QString::fromLatin1(c.shows))) << c.shows << "\n" << original.toStdString();
+    const QString moved = QString(original).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'));
+    ASSERT_EQ(run(moved, system()), QString()) << moved.toStdString();
+    EXPECT_EQ(load(schema, table, system())->GetCreateScript(), moved);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"EMP",
+        "grant select on scott.emp to hr;\ncomment on table scott.emp is 'Employees';\ncreate synonym "
+        "scott.emp_rt_syn for scott.emp;",
+        "GRANT SELECT on SCOTT.EMP TO HR;"},
+    {"SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
+    {"CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
+    {"EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
+    {"EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
+    {"RT_FILES",
+        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
+        "default directory "
+        "data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
+        "app_export_dir:'b.csv')) reject limit 5;",
+        "APP_EXPORT_DIR:'b.csv'"},
+    {"REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS"},
+    {"SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS"},
+    {"RT_HASHED",
+        "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
+        "partition by hash (id) (partition h1 tablespace users, partition h2 tablespace users);",
+        "PARTITION BY HASH (ID)"},
+    {"RT_RANGE_LIST",
+        "create table scott.rt_range_list (id number, region varchar2(5)) partition by range (id) "
+        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_n values ('N'), "
+        "subpartition p1_s values ('S', 'W')), partition p2 values less than (maxvalue) "
+        "(subpartition p2_all values (default)));",
+        "SUBPARTITION P1_S VALUES ('S', 'W')"},
+    {"RT_LIST_HASH",
+        "create table scott.rt_list_hash (id number, region varchar2(5)) partition by list (region) "
+        "subpartition by hash (id) (partition l1 values ('N') (subpartition l1_a, subpartition l1_b), "
+        "partition l2 values (default) (subpartition l2_a, subpartition l2_b));",
+        "SUBPARTITION L1_B"},
+    {"RT_STORED",
+        "create table scott.rt_stored (id number, n varchar2(10) default 'x' not null, constraint "
+        "rt_stored_uk unique (n), "
+        "constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 initrans 4 "
+        "storage (initial 131072 maxextents 1000 buffer_pool keep) nologging cache;\n"
+        "comment on column scott.rt_stored.n is 'It''s n';",
+        "BUFFER_POOL KEEP"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
+    [](const ::testing::TestParamInfo<RoundTripCase> &i) { return std::string(i.param.table); });
+
+TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
+{
+    ASSERT_EQ(run(QStringLiteral("create table alt_t (id number(5) not null, name varchar2(20), note "
+                                 "varchar2(10)) tablespace users")),
+        QString());
+    auto old = load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session());
+    auto edited = load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session());
+    edited->Columns->Items(1)->Name = QStringLiteral("FULL_NAME");
+    edited->Columns->Items(1)->Length = 40;
+    edited->Columns->Items(1)->DefaultValue = QStringLiteral("'n/a'");
+    edited->Columns->Items(2)->Comment = QStringLiteral("a note");
+    TColumn *added = addColumn(*edited, QStringLiteral("CREATED"), QStringLiteral("DATE"));
+    added->Comment = QStringLiteral("when");
+    edited->PhysicalAttributes.PctFree = QStringLiteral("25");
+    edited->Logging = lmNoLogging;
+    edited->Cache = true;
+    edited->Comment = QStringLiteral("altered");
+    const QString alter = TTable::GetAlterScript(*old, *edited);
+    ASSERT_EQ(old->ExecuteAlter(alter), 1)
+        << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.infos.value(0), QStringLiteral("Table ALT_T has been altered."));
+    EXPECT_EQ(load(QStringLiteral("SCOTT"), QStringLiteral("ALT_T"), session())->GetCreateScript(),
+        edited->GetCreateScript());
+}
+
+TEST_F(TableDb, Actions)
+{
+    ASSERT_EQ(run(QStringLiteral(
+                  "create table act_t (id number constraint act_t_pk primary key, v varchar2(5));\n"
+                  "insert into act_t values (1, 'a');\ninsert into act_t values (2, 'b');\ncommit;")),
+        QString());
+    TTable t;
+    t.Session = session();
+    t.Owner = QStringLiteral("SCOTT");
+    t.Name = QStringLiteral("ACT_T");
+    EXPECT_EQ(t.CountRows(), 2);
+    EXPECT_TRUE(ui.infos.isEmpty()); // counting shows nothing
+    struct Step
+    {
+        std::function<int()> action;
+        const char *message;
+    } steps[] = {
+        {[&] { return t.Analyze(0); }, "Table ACT_T has been analyzed."},
+        {[&] { return t.Analyze(1, 10, false); }, "Table ACT_T has been analyzed."},
+        {[&] { return t.DisableAllConstraints(); }, "Constraints Disabled"},
+        {[&] { return t.EnableAllConstraints(); }, "Constraints Enabled"},
+        {[&] { return t.DisableAllTriggers(); }, "Triggers Disabled"},
+        {[&] { return t.EnableAllTriggers(); }, "Triggers Enabled"},
+        {[&] { return t.Copy(QStringLiteral("ACT_COPY"), QStringLiteral("SCOTT"), false); },
+            "Table ACT_T has been copied to SCOTT.ACT_COPY"},
+        {[&] { return t.Lock(1, true); }, "Table ACT_T has been locked."},
+        {[&] { return t.Truncate(false); }, "Table ACT_T has been truncated."},
+        {[&] { return t.Rename(QStringLiteral("ACT_T2")); }, "Table ACT_T has been renamed to SCOTT.ACT_T2"},
+    };
+    for (const Step &s : steps) {
+        ui.clear();
+        EXPECT_EQ(s.action(), 1) << s.message << " " << ui.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ui.infos.value(0), QString::fromLatin1(s.message));
+    }
+    EXPECT_EQ(value(QStringLiteral("select count(*) from act_copy")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from act_t2")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select constraint_name from user_constraints where table_name = 'ACT_T2' "
+                                   "and status = 'ENABLED'")),
+        QStringLiteral("ACT_T_PK"));
+
+    t.Name = QStringLiteral("ACT_T2");
+    ui.clear();
+    EXPECT_EQ(t.Drop(true), 1);
+    EXPECT_EQ(ui.infos.value(0), QStringLiteral("Table ACT_T2 has been dropped."));
+    ui.clear();
+    EXPECT_EQ(t.Drop(false), 0);
+    EXPECT_EQ(ui.errors.size(), 1);
+    EXPECT_EQ(t.Rename(QString()), 0);
+    EXPECT_EQ(t.Copy(QString(), QStringLiteral("SCOTT"), true), 0);
+    TTable unnamed;
+    unnamed.Session = session();
+    EXPECT_EQ(unnamed.Truncate(true), 0);
+    EXPECT_EQ(ui.errors.size(), 1); // nothing more ran
+}
+
+// Every text the table, index and partition readers send is in the dictionary corpus that the
+// engine's tests run on LOCAL.
+TEST(TableQueries, ReadersTextsAreInTheCorpus)
+{
+    QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/tests/engine/corpus/dictionary_queries.sql"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList corpus = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QStringList texts = {
+        TableQueryText(),
+        TableCommentsQueryText(),
+        DependentObjectsQueryText(),
+        GetTableListQuery(QStringLiteral("SCOTT")),
+        TablePartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY")),
+        TablePartitionsQuery(
+            QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY"), QStringLiteral("SALES_2024")),
+        IndexPartitionsQuery(QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY_DATE_IX")),
+        IndexPartitionsQuery(
+            QStringLiteral("SCOTT"), QStringLiteral("SALES_HISTORY_DATE_IX"), QStringLiteral("SALES_2024")),
+        TablePartitionKeyColumnsQueryText(),
+        IndexPartitionKeyColumnsQueryText(),
+        TableSubpartitionsQueryText(),
+        IndexSubpartitionsQueryText(),
+        SubpartitionKeyColumnsQueryText(),
+        PartitionKeyColumnPositionsQueryText(),
+        SubpartitionKeyColumnPositionsQueryText(),
+        TablePartitionsByPositionQueryText(),
+        TableSubpartitionsByPositionQueryText(),
+        UserPartTablesQueryText(),
+        GetIndexListQuery(QStringLiteral("SCOTT")),
+        TableIndexColumnsQueryText(),
+        IndexColumnsQueryText(),
+        ForeignIndexColumnsQueryText(),
+        TableIndexesQueryText(),
+        IndexQueryText(),
+        PartitionedIndexQueryText(),
+        IndexExpressionQuery(QStringLiteral("SCOTT"), QStringLiteral("EMP_UPPER_ENAME_IX"),
+            QStringLiteral("SCOTT"), QStringLiteral("EMP"), QStringLiteral("1")),
+    };
+    for (const QString &t : texts)
+        EXPECT_TRUE(corpus.contains(t)) << t.toStdString();
+}
+
+} // namespace
