@@ -57,6 +57,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -153,6 +154,24 @@ void placeDock(QMainWindow *window, QDockWidget *dock, QWidget *content, Qt::Doc
         });
 }
 
+// A status text of the interface language with its "%3d" fields filled in order. The text comes
+// from a language file, so it is never used as a printf format.
+QString statusText(const char *key, const char *english, std::initializer_list<qint64> numbers)
+{
+    QString text = TranslateString(QLatin1String(key), QLatin1String(english));
+    const QString field = QStringLiteral("%3d");
+    qsizetype from = 0;
+    for (qint64 n : numbers) {
+        const qsizetype at = text.indexOf(field, from);
+        if (at < 0)
+            break;
+        const QString digits = QStringLiteral("%1").arg(n, 3);
+        text.replace(at, field.size(), digits);
+        from = at + digits.size();
+    }
+    return text;
+}
+
 QString sqlFileFilter()
 {
     return QStringLiteral("SQL (*.SQL *.sql);;TXT (*.TXT *.txt);;Any File (*)");
@@ -163,7 +182,7 @@ QString sqlFileFilter()
 TSQLEditorFrm::TSQLEditorFrm(QWidget *parent)
     : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("frmSQLEditor"));
+    setObjectName(QStringLiteral("SQLEditorFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(EditorIcon(QStringLiteral("accessories-text-editor")));
 
@@ -572,11 +591,13 @@ QMdiSubWindow *TSQLEditorFrm::Init(TBarConnection *connection, TMainFrm *mainFor
     m_connectionName = connection->objectName();
     m_server = m_connectionSession->server();
     m_userName = m_connectionSession->userName();
-    setWindowTitle(m_server + QLatin1Char('/') + m_userName + QStringLiteral(" - ") + kWindowName);
+    // The form's own caption, as the language has just made it, names the window.
+    const QString windowName = windowTitle();
+    setWindowTitle(m_server + QLatin1Char('/') + m_userName + QStringLiteral(" - ") + windowName);
 
     QMdiSubWindow *sub = nullptr;
     if (mainForm) {
-        sub = mainForm->RegisterConnectionWindow(this, connection, kWindowName, true);
+        sub = mainForm->RegisterConnectionWindow(this, connection, windowName, true);
         sub->setWindowIcon(windowIcon());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             sub->resize(screen->availableGeometry().size() * 0.8);
@@ -677,7 +698,7 @@ void TSQLEditorFrm::wirePage(TSQLEditorFrameFrm *page)
 TSQLEditorFrameFrm *TSQLEditorFrm::NewQuery()
 {
     auto *page = new TSQLEditorFrameFrm(this, m_pages);
-    const int index = m_pages->addTab(page, QStringLiteral("<No name>"));
+    const int index = m_pages->addTab(page, page->Caption());
     wirePage(page);
     m_pages->setCurrentIndex(index);
     if (!page->InitPage(m_connection)) {
@@ -774,7 +795,8 @@ void TSQLEditorFrm::SetModified(bool modified)
 {
     if (QTextEdit *e = ActiveEditor())
         e->document()->setModified(modified);
-    m_panels[2]->setText(modified ? QStringLiteral("Modified") : QString());
+    m_panels[2]->setText(
+        modified ? TranslateString(QStringLiteral("strModified"), QStringLiteral("Modified")) : QString());
     m_panels[1]->setPixmap(modified ? EditorIcon(QStringLiteral("document-save")).pixmap(16, 16) : QPixmap());
     Command(QStringLiteral("btnSaveQuery"))->setEnabled(modified);
 }
@@ -825,10 +847,15 @@ void TSQLEditorFrm::ShowRowInfo(
     if (count <= 0)
         m_panels[3]->setText(panel3);
     else if (rowMode)
-        m_panels[3]->setText(QString::asprintf("Row %3d of %3d total rows", currentRow, count));
+        m_panels[3]->setText(statusText("strRowOfRows", "Row %3d of %3d total rows", {currentRow, count}));
     else
-        m_panels[3]->setText(QString::asprintf("%3d rows affected", count));
+        m_panels[3]->setText(RowsAffectedText(count));
     m_panels[4]->setText(panel4);
+}
+
+QString TSQLEditorFrm::RowsAffectedText(qint64 count)
+{
+    return statusText("strRowsAffected", "%3d rows affected", {count});
 }
 
 QString TSQLEditorFrm::StatusText(int panel) const
@@ -888,7 +915,7 @@ void TSQLEditorFrm::SelectionChange()
     QTextEdit *e = page->SQLEditor();
     const QTextCursor c = e->textCursor();
     m_panels[0]->setText(
-        QString::asprintf("Line: %3d   Col: %3d", c.blockNumber() + 1, c.positionInBlock() + 1));
+        statusText("strLineCol", "Line: %3d   Col: %3d", {c.blockNumber() + 1, c.positionInBlock() + 1}));
     const bool selected = c.hasSelection();
     Command(QStringLiteral("btnCopy"))->setEnabled(selected);
     Command(QStringLiteral("btnCut"))->setEnabled(selected);
