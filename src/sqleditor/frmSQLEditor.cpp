@@ -408,6 +408,7 @@ void TSQLEditorFrm::createObjectPalette()
     m_dockPalette = newDock(this, QStringLiteral("Object Palet"), "dpObjectPalet");
     auto *panel = new QWidget(m_dockPalette);
     auto *userLabel = new QLabel(QStringLiteral("User :"), panel);
+    userLabel->setObjectName(QStringLiteral("lblPaletteUser"));
     m_paletteUser = new QComboBox(panel);
     m_paletteUser->setObjectName(QStringLiteral("cbPaletteUser"));
     m_paletteUser->setEditable(true);
@@ -426,7 +427,8 @@ void TSQLEditorFrm::createObjectPalette()
     m_objectFilter = new QLineEdit(tools);
     m_objectFilter->setObjectName(QStringLiteral("edtObjectFilter"));
     m_objectFilter->setToolTip(QStringLiteral("Object Filter in Tables/Views"));
-    m_objectFilter->setPlaceholderText(QStringLiteral("Object Filter"));
+    m_objectFilter->setPlaceholderText(
+        TranslateString(QStringLiteral("strObjectFilter"), QStringLiteral("Object Filter")));
     tools->addWidget(m_objectFilter);
     connect(m_objectFilter, &QLineEdit::returnPressed, this, &TSQLEditorFrm::RefreshObjectPalette);
 
@@ -707,7 +709,7 @@ TSQLEditorFrameFrm *TSQLEditorFrm::NewQuery()
         page->deleteLater();
         return nullptr;
     }
-    AddOutput(QStringLiteral("New Connection"));
+    AddOutput(TranslateString(QStringLiteral("strNewConnection"), QStringLiteral("New Connection")));
     pageChanged();
     page->SQLEditor()->setFocus();
     return page;
@@ -1201,22 +1203,24 @@ void TSQLEditorFrm::RefreshObjectPalette()
     const QString filter = m_objectFilter->text().trimmed();
     struct TKind
     {
+        const char *Key;
         const char *Caption;
         QString Sql;
         const char *Field;
     };
     const TKind kinds[] = {
-        {"Tables",
+        {"strPaletteTables", "Tables",
             QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by table_name"),
             "TABLE_NAME"},
-        {"Views",
+        {"strPaletteViews", "Views",
             QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by view_name"),
             "VIEW_NAME"},
     };
     for (const TKind &kind : kinds) {
-        auto *root = new QTreeWidgetItem(m_objectTree, {QLatin1String(kind.Caption)});
+        auto *root = new QTreeWidgetItem(
+            m_objectTree, {TranslateString(QLatin1String(kind.Key), QLatin1String(kind.Caption))});
         root->setIcon(0, EditorIcon(QStringLiteral("folder")));
         root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
         std::unique_ptr<OraQuery> rows = openPaletteQuery(kind.Sql);

@@ -23,10 +23,12 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -165,6 +167,12 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     TSQLEditorFrameFrm *page = editor->ActivePage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ResultPages()->tabText(0), QStringLiteral("Ergebnis"));
+    ASSERT_GT(editor->OutputList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->OutputList()->topLevelItem(0)->text(2), QStringLiteral("Neue Verbindung"));
+    editor->RefreshObjectPalette();
+    ASSERT_EQ(editor->ObjectTree()->topLevelItemCount(), 2);
+    EXPECT_EQ(editor->ObjectTree()->topLevelItem(0)->text(0), QStringLiteral("Tabellen"));
+    EXPECT_EQ(editor->ObjectFilter()->placeholderText(), QStringLiteral("Objektfilter"));
     page->SQLEditor()->insertPlainText(QStringLiteral("SELECT * FROM DUAL"));
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Zeile:   1   Spalte:  19"));
     EXPECT_EQ(editor->StatusText(2), QStringLiteral("Geändert"));
