@@ -509,6 +509,7 @@ void TSQLEditorFrm::createRecallList()
     connect(m_recallCurrentAll, &QAction::triggered, this, &TSQLEditorFrm::RecallCurrentAllClick);
     // The filter on a row of its own: the dock is narrow and the toolbar would hide it.
     auto *filterLabel = new QLabel(QStringLiteral("Filter in SQLS"), panel);
+    filterLabel->setObjectName(QStringLiteral("lblRecallFilter"));
     m_recallFilter = new QLineEdit(panel);
     m_recallFilter->setObjectName(QStringLiteral("edtRecallFilter"));
     m_recallFilter->setToolTip(QStringLiteral("Filter in SQLS"));
@@ -530,9 +531,13 @@ void TSQLEditorFrm::createRecallList()
     m_recallGrid->verticalHeader()->setDefaultSectionSize(m_recallGrid->fontMetrics().height() * 5 + 6);
     m_recallGrid->horizontalHeader()->setStretchLastSection(true);
     m_recallModel = new TDataSetModel(this);
-    m_recallModel->SetColumns({{QStringLiteral("LAST_EXEC"), QStringLiteral("Last Exec")},
-        {QStringLiteral("CONNECTION"), QStringLiteral("Connection")},
-        {QStringLiteral("SQL"), QStringLiteral("SQL")}});
+    // The grid is a tab page, whose one caption is the tab's: the column captions are looked up.
+    m_recallModel->SetColumns(
+        {{QStringLiteral("LAST_EXEC"),
+             TranslateString(QStringLiteral("strRecallLastExec"), QStringLiteral("Last Exec"))},
+            {QStringLiteral("CONNECTION"),
+                TranslateString(QStringLiteral("strRecallConnection"), QStringLiteral("Connection"))},
+            {QStringLiteral("SQL"), QStringLiteral("SQL")}});
     auto *order = new TRecallOrder(this);
     m_recallSorted = order;
     order->setSourceModel(m_recallModel);

@@ -220,6 +220,10 @@ void TSQLEditorFrameFrm::defineHistory()
 bool TSQLEditorFrameFrm::InitPage(TBarConnection *connection)
 {
     PrepareForm(this);
+    // The history's captions, as the language has made them, are not cut off.
+    QHeaderView *heading = m_historyGrid->horizontalHeader();
+    for (int c = 0; c < heading->count(); ++c)
+        heading->resizeSection(c, qMax(heading->sectionSize(c), heading->sectionSizeHint(c)));
     m_pc->setCurrentIndex(0);
     m_caption = noName();
     m_lastExecutionTime.clear();

@@ -22,11 +22,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -173,6 +175,14 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     ASSERT_EQ(editor->ObjectTree()->topLevelItemCount(), 2);
     EXPECT_EQ(editor->ObjectTree()->topLevelItem(0)->text(0), QStringLiteral("Tabellen"));
     EXPECT_EQ(editor->ObjectFilter()->placeholderText(), QStringLiteral("Objektfilter"));
+    // The grids take their German headings, each wide enough to read.
+    QHeaderView *history = page->HistoryGrid()->horizontalHeader();
+    EXPECT_EQ(
+        history->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Verarbeitete Zeilen"));
+    for (int c = 0; c < history->count(); ++c)
+        EXPECT_GE(history->sectionSize(c), history->sectionSizeHint(c)) << c;
+    EXPECT_EQ(editor->RecallGrid()->model()->headerData(0, Qt::Horizontal).toString(),
+        QStringLiteral("Zuletzt ausgeführt"));
     page->SQLEditor()->insertPlainText(QStringLiteral("SELECT * FROM DUAL"));
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Zeile:   1   Spalte:  19"));
     EXPECT_EQ(editor->StatusText(2), QStringLiteral("Geändert"));
