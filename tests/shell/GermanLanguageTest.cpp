@@ -182,7 +182,7 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     for (int c = 0; c < history->count(); ++c)
         EXPECT_GE(history->sectionSize(c), history->sectionSizeHint(c)) << c;
     EXPECT_EQ(editor->RecallGrid()->model()->headerData(0, Qt::Horizontal).toString(),
-        QStringLiteral("Zuletzt ausgeführt"));
+        QStringLiteral("Ausgeführt"));
     page->SQLEditor()->insertPlainText(QStringLiteral("SELECT * FROM DUAL"));
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Zeile:   1   Spalte:  19"));
     EXPECT_EQ(editor->StatusText(2), QStringLiteral("Geändert"));
