@@ -1134,8 +1134,9 @@ void TSQLEditorFrm::ConnectedTimeTick()
     if (!m_mainForm || m_mainForm->MdiArea()->activeSubWindow() != frame() || !frame())
         return;
     const int s = m_connectedSeconds;
-    m_mainForm->ShowStatus(
-        QString::asprintf("Connected: %.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60), 1);
+    m_mainForm->ShowStatus(TranslateString(QStringLiteral("strConnectedTime"), QStringLiteral("Connected: "))
+            + QString::asprintf("%.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60),
+        1);
 }
 
 // ================================================================ recent files

@@ -169,6 +169,9 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     TSQLEditorFrameFrm *page = editor->ActivePage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ResultPages()->tabText(0), QStringLiteral("Ergebnis"));
+    editor->ConnectedTimeTick();
+    EXPECT_TRUE(main.StatusText(1).startsWith(QStringLiteral("Verbunden: 00:00:")))
+        << main.StatusText(1).toStdString();
     ASSERT_GT(editor->OutputList()->topLevelItemCount(), 0);
     EXPECT_EQ(editor->OutputList()->topLevelItem(0)->text(2), QStringLiteral("Neue Verbindung"));
     editor->RefreshObjectPalette();
