@@ -758,8 +758,10 @@ QString TSQLEditorFrm::askFile(bool save, const QString &start)
 {
     if (m_fileDialog)
         return m_fileDialog(this, save, start);
-    QFileDialog dialog(
-        this, save ? QStringLiteral("Save As") : QStringLiteral("Open"), start, sqlFileFilter());
+    const QString title = save
+        ? TranslateString(QStringLiteral("strSaveQueryCaption"), QStringLiteral("Save As"))
+        : TranslateString(QStringLiteral("strOpenQueryCaption"), QStringLiteral("Open"));
+    QFileDialog dialog(this, title, start, sqlFileFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("SQL"));

@@ -21,12 +21,16 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -112,6 +116,33 @@ TEST_F(GermanLanguageTest, EveryTextOfEveryWindowIsTranslated)
             if (german.readString(section, key).trimmed().isEmpty())
                 missing << QLatin1Char('[') + section + QStringLiteral("] ") + line;
         }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every message key the shell and the SQL editor look up has its German text: a key the file
+// lacks would show English in a German window without any test noticing.
+TEST_F(GermanLanguageTest, EveryMessageKeyOfTheCodeIsTranslated)
+{
+    const IniFile german(kGermanFile);
+    const QRegularExpression key(QStringLiteral("\"(str[A-Z]\\w*)\""));
+    QStringList missing;
+    int keys = 0;
+    for (const char *folder : {"shell", "sqleditor"}) {
+        QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src/") + QLatin1String(folder),
+            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << it.filePath().toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = key.globalMatch(text); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                ++keys;
+                if (german.readString(QStringLiteral("Resourcestring"), name).trimmed().isEmpty())
+                    missing << it.fileName() + QStringLiteral(": ") + name;
+            }
+        }
+    }
+    EXPECT_GT(keys, 20);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
