@@ -4,6 +4,8 @@
 // the statement ends.
 #include "sqleditor/DBMSOutputPanel.h"
 
+#include "dbaccess/Translate.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
@@ -183,17 +185,21 @@ void TDBMSOutputPanel::SetBufferSizeClick()
     if (m_askSize)
         ok = m_askSize(this, m_bufferSize, &size);
     else
-        size = QInputDialog::getInt(this, QStringLiteral("Set DBMS Output Buffer"), QStringLiteral("Size"),
-            m_bufferSize, 1, 1000000, 1, &ok);
+        size = QInputDialog::getInt(this,
+            TranslateString(QStringLiteral("strDBMSBufferCaption"), QStringLiteral("Set DBMS Output Buffer")),
+            TranslateString(QStringLiteral("strDBMSBufferSize"), QStringLiteral("Size")), m_bufferSize, 1,
+            1000000, 1, &ok);
     if (ok && size >= 1 && size <= 1000000)
         m_bufferSize = size;
 }
 
 void TDBMSOutputPanel::SaveToFileClick()
 {
-    const QString file = m_askFile ? m_askFile(this)
-                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Save To File"),
-                                       QString(), QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    const QString file = m_askFile
+        ? m_askFile(this)
+        : QFileDialog::getSaveFileName(this,
+            TranslateString(QStringLiteral("strDBMSSaveCaption"), QStringLiteral("Save To File")), QString(),
+            QStringLiteral("Text Files (*.txt);;All Files (*)"));
     if (file.isEmpty())
         return;
     QString error;

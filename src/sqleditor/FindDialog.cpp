@@ -1,5 +1,6 @@
 #include "sqleditor/FindDialog.h"
 
+#include "dbaccess/Translate.h"
 #include "platform/FormSetup.h"
 
 #include <QCheckBox>
@@ -14,10 +15,12 @@ TFindDialog::TFindDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("FindDialog"));
     auto *findLabel = new QLabel(QStringLiteral("Find what:"), this);
+    findLabel->setObjectName(QStringLiteral("lblFindText"));
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("edtFindText"));
     findLabel->setBuddy(m_find);
     m_replaceLabel = new QLabel(QStringLiteral("Replace with:"), this);
+    m_replaceLabel->setObjectName(QStringLiteral("lblReplaceText"));
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("edtReplaceText"));
     m_replaceLabel->setBuddy(m_replace);
@@ -63,7 +66,9 @@ TFindDialog::TFindDialog(QWidget *parent)
 void TFindDialog::SetReplaceMode(bool replace)
 {
     m_replaceMode = replace;
-    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+    // The title follows the mode, so it is looked up here rather than translated with the form.
+    setWindowTitle(replace ? TranslateString(QStringLiteral("strReplaceTitle"), QStringLiteral("Replace"))
+                           : TranslateString(QStringLiteral("strFindTitle"), QStringLiteral("Find")));
     m_replaceLabel->setVisible(replace);
     m_replace->setVisible(replace);
     m_replaceButton->setVisible(replace);

@@ -21,7 +21,10 @@ constexpr int kColumnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
 
 THistoryModel::THistoryModel(QObject *parent)
     : QAbstractTableModel(parent)
-{ }
+{
+    for (const TColumn &c : kColumns)
+        m_captions << QLatin1String(c.Caption);
+}
 
 void THistoryModel::SetDataSet(DataSet *history)
 {
@@ -94,5 +97,15 @@ QVariant THistoryModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return QVariant();
-    return QLatin1String(kColumns[section].Caption);
+    return m_captions[section];
+}
+
+bool THistoryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0
+        || section >= kColumnCount)
+        return false;
+    m_captions[section] = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
 }

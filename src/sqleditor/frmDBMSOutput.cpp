@@ -27,7 +27,7 @@ const QString kWindowName = QStringLiteral("DBMS Output");
 TDBMSOutputFrm::TDBMSOutputFrm(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("frmDBMSOutput"));
+    setObjectName(QStringLiteral("DBMSOutputFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(EditorIcon(QStringLiteral("utilities-terminal")));
 
@@ -69,13 +69,15 @@ QMdiSubWindow *TDBMSOutputFrm::Init(TBarConnection *connection, TMainFrm *mainFo
         return nullptr;
     m_session = connection->Session;
     m_panel->SetSession(m_session.get());
+    // The form's own caption, as the language has just made it, names the window.
+    const QString windowName = windowTitle();
     const QString serverUser = m_session->server() + QLatin1Char('/') + m_session->userName();
-    setWindowTitle(serverUser + QStringLiteral(" - ") + kWindowName);
+    setWindowTitle(serverUser + QStringLiteral(" - ") + windowName);
     m_statusConnection->setText(serverUser);
     QMdiSubWindow *frame = nullptr;
     if (mainForm) {
         // Disconnect leaves this window open; it does not count as a user of the connection.
-        frame = mainForm->RegisterConnectionWindow(this, connection, kWindowName, false);
+        frame = mainForm->RegisterConnectionWindow(this, connection, windowName, false);
         frame->setWindowIcon(windowIcon());
         frame->resize(640, 420);
     }

@@ -57,6 +57,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -153,6 +154,24 @@ void placeDock(QMainWindow *window, QDockWidget *dock, QWidget *content, Qt::Doc
         });
 }
 
+// A status text of the interface language with its "%3d" fields filled in order. The text comes
+// from a language file, so it is never used as a printf format.
+QString statusText(const char *key, const char *english, std::initializer_list<qint64> numbers)
+{
+    QString text = TranslateString(QLatin1String(key), QLatin1String(english));
+    const QString field = QStringLiteral("%3d");
+    qsizetype from = 0;
+    for (qint64 n : numbers) {
+        const qsizetype at = text.indexOf(field, from);
+        if (at < 0)
+            break;
+        const QString digits = QStringLiteral("%1").arg(n, 3);
+        text.replace(at, field.size(), digits);
+        from = at + digits.size();
+    }
+    return text;
+}
+
 QString sqlFileFilter()
 {
     return QStringLiteral("SQL (*.SQL *.sql);;TXT (*.TXT *.txt);;Any File (*)");
@@ -163,7 +182,7 @@ QString sqlFileFilter()
 TSQLEditorFrm::TSQLEditorFrm(QWidget *parent)
     : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("frmSQLEditor"));
+    setObjectName(QStringLiteral("SQLEditorFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(EditorIcon(QStringLiteral("accessories-text-editor")));
 
@@ -389,6 +408,7 @@ void TSQLEditorFrm::createObjectPalette()
     m_dockPalette = newDock(this, QStringLiteral("Object Palet"), "dpObjectPalet");
     auto *panel = new QWidget(m_dockPalette);
     auto *userLabel = new QLabel(QStringLiteral("User :"), panel);
+    userLabel->setObjectName(QStringLiteral("lblPaletteUser"));
     m_paletteUser = new QComboBox(panel);
     m_paletteUser->setObjectName(QStringLiteral("cbPaletteUser"));
     m_paletteUser->setEditable(true);
@@ -407,7 +427,8 @@ void TSQLEditorFrm::createObjectPalette()
     m_objectFilter = new QLineEdit(tools);
     m_objectFilter->setObjectName(QStringLiteral("edtObjectFilter"));
     m_objectFilter->setToolTip(QStringLiteral("Object Filter in Tables/Views"));
-    m_objectFilter->setPlaceholderText(QStringLiteral("Object Filter"));
+    m_objectFilter->setPlaceholderText(
+        TranslateString(QStringLiteral("strObjectFilter"), QStringLiteral("Object Filter")));
     tools->addWidget(m_objectFilter);
     connect(m_objectFilter, &QLineEdit::returnPressed, this, &TSQLEditorFrm::RefreshObjectPalette);
 
@@ -488,6 +509,7 @@ void TSQLEditorFrm::createRecallList()
     connect(m_recallCurrentAll, &QAction::triggered, this, &TSQLEditorFrm::RecallCurrentAllClick);
     // The filter on a row of its own: the dock is narrow and the toolbar would hide it.
     auto *filterLabel = new QLabel(QStringLiteral("Filter in SQLS"), panel);
+    filterLabel->setObjectName(QStringLiteral("lblRecallFilter"));
     m_recallFilter = new QLineEdit(panel);
     m_recallFilter->setObjectName(QStringLiteral("edtRecallFilter"));
     m_recallFilter->setToolTip(QStringLiteral("Filter in SQLS"));
@@ -509,9 +531,13 @@ void TSQLEditorFrm::createRecallList()
     m_recallGrid->verticalHeader()->setDefaultSectionSize(m_recallGrid->fontMetrics().height() * 5 + 6);
     m_recallGrid->horizontalHeader()->setStretchLastSection(true);
     m_recallModel = new TDataSetModel(this);
-    m_recallModel->SetColumns({{QStringLiteral("LAST_EXEC"), QStringLiteral("Last Exec")},
-        {QStringLiteral("CONNECTION"), QStringLiteral("Connection")},
-        {QStringLiteral("SQL"), QStringLiteral("SQL")}});
+    // The grid is a tab page, whose one caption is the tab's: the column captions are looked up.
+    m_recallModel->SetColumns(
+        {{QStringLiteral("LAST_EXEC"),
+             TranslateString(QStringLiteral("strRecallLastExec"), QStringLiteral("Last Exec"))},
+            {QStringLiteral("CONNECTION"),
+                TranslateString(QStringLiteral("strRecallConnection"), QStringLiteral("Connection"))},
+            {QStringLiteral("SQL"), QStringLiteral("SQL")}});
     auto *order = new TRecallOrder(this);
     m_recallSorted = order;
     order->setSourceModel(m_recallModel);
@@ -572,11 +598,13 @@ QMdiSubWindow *TSQLEditorFrm::Init(TBarConnection *connection, TMainFrm *mainFor
     m_connectionName = connection->objectName();
     m_server = m_connectionSession->server();
     m_userName = m_connectionSession->userName();
-    setWindowTitle(m_server + QLatin1Char('/') + m_userName + QStringLiteral(" - ") + kWindowName);
+    // The form's own caption, as the language has just made it, names the window.
+    const QString windowName = windowTitle();
+    setWindowTitle(m_server + QLatin1Char('/') + m_userName + QStringLiteral(" - ") + windowName);
 
     QMdiSubWindow *sub = nullptr;
     if (mainForm) {
-        sub = mainForm->RegisterConnectionWindow(this, connection, kWindowName, true);
+        sub = mainForm->RegisterConnectionWindow(this, connection, windowName, true);
         sub->setWindowIcon(windowIcon());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             sub->resize(screen->availableGeometry().size() * 0.8);
@@ -677,7 +705,7 @@ void TSQLEditorFrm::wirePage(TSQLEditorFrameFrm *page)
 TSQLEditorFrameFrm *TSQLEditorFrm::NewQuery()
 {
     auto *page = new TSQLEditorFrameFrm(this, m_pages);
-    const int index = m_pages->addTab(page, QStringLiteral("<No name>"));
+    const int index = m_pages->addTab(page, page->Caption());
     wirePage(page);
     m_pages->setCurrentIndex(index);
     if (!page->InitPage(m_connection)) {
@@ -686,7 +714,7 @@ TSQLEditorFrameFrm *TSQLEditorFrm::NewQuery()
         page->deleteLater();
         return nullptr;
     }
-    AddOutput(QStringLiteral("New Connection"));
+    AddOutput(TranslateString(QStringLiteral("strNewConnection"), QStringLiteral("New Connection")));
     pageChanged();
     page->SQLEditor()->setFocus();
     return page;
@@ -730,8 +758,10 @@ QString TSQLEditorFrm::askFile(bool save, const QString &start)
 {
     if (m_fileDialog)
         return m_fileDialog(this, save, start);
-    QFileDialog dialog(
-        this, save ? QStringLiteral("Save As") : QStringLiteral("Open"), start, sqlFileFilter());
+    const QString title = save
+        ? TranslateString(QStringLiteral("strSaveQueryCaption"), QStringLiteral("Save As"))
+        : TranslateString(QStringLiteral("strOpenQueryCaption"), QStringLiteral("Open"));
+    QFileDialog dialog(this, title, start, sqlFileFilter());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("SQL"));
@@ -774,7 +804,8 @@ void TSQLEditorFrm::SetModified(bool modified)
 {
     if (QTextEdit *e = ActiveEditor())
         e->document()->setModified(modified);
-    m_panels[2]->setText(modified ? QStringLiteral("Modified") : QString());
+    m_panels[2]->setText(
+        modified ? TranslateString(QStringLiteral("strModified"), QStringLiteral("Modified")) : QString());
     m_panels[1]->setPixmap(modified ? EditorIcon(QStringLiteral("document-save")).pixmap(16, 16) : QPixmap());
     Command(QStringLiteral("btnSaveQuery"))->setEnabled(modified);
 }
@@ -825,10 +856,15 @@ void TSQLEditorFrm::ShowRowInfo(
     if (count <= 0)
         m_panels[3]->setText(panel3);
     else if (rowMode)
-        m_panels[3]->setText(QString::asprintf("Row %3d of %3d total rows", currentRow, count));
+        m_panels[3]->setText(statusText("strRowOfRows", "Row %3d of %3d total rows", {currentRow, count}));
     else
-        m_panels[3]->setText(QString::asprintf("%3d rows affected", count));
+        m_panels[3]->setText(RowsAffectedText(count));
     m_panels[4]->setText(panel4);
+}
+
+QString TSQLEditorFrm::RowsAffectedText(qint64 count)
+{
+    return statusText("strRowsAffected", "%3d rows affected", {count});
 }
 
 QString TSQLEditorFrm::StatusText(int panel) const
@@ -888,7 +924,7 @@ void TSQLEditorFrm::SelectionChange()
     QTextEdit *e = page->SQLEditor();
     const QTextCursor c = e->textCursor();
     m_panels[0]->setText(
-        QString::asprintf("Line: %3d   Col: %3d", c.blockNumber() + 1, c.positionInBlock() + 1));
+        statusText("strLineCol", "Line: %3d   Col: %3d", {c.blockNumber() + 1, c.positionInBlock() + 1}));
     const bool selected = c.hasSelection();
     Command(QStringLiteral("btnCopy"))->setEnabled(selected);
     Command(QStringLiteral("btnCut"))->setEnabled(selected);
@@ -1100,8 +1136,9 @@ void TSQLEditorFrm::ConnectedTimeTick()
     if (!m_mainForm || m_mainForm->MdiArea()->activeSubWindow() != frame() || !frame())
         return;
     const int s = m_connectedSeconds;
-    m_mainForm->ShowStatus(
-        QString::asprintf("Connected: %.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60), 1);
+    m_mainForm->ShowStatus(TranslateString(QStringLiteral("strConnectedTime"), QStringLiteral("Connected: "))
+            + QString::asprintf("%.2d:%.2d:%.2d", (s / 3600) % 24, (s / 60) % 60, s % 60),
+        1);
 }
 
 // ================================================================ recent files
@@ -1174,22 +1211,24 @@ void TSQLEditorFrm::RefreshObjectPalette()
     const QString filter = m_objectFilter->text().trimmed();
     struct TKind
     {
+        const char *Key;
         const char *Caption;
         QString Sql;
         const char *Field;
     };
     const TKind kinds[] = {
-        {"Tables",
+        {"strPaletteTables", "Tables",
             QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by table_name"),
             "TABLE_NAME"},
-        {"Views",
+        {"strPaletteViews", "Views",
             QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
                 + QStringLiteral(" order by view_name"),
             "VIEW_NAME"},
     };
     for (const TKind &kind : kinds) {
-        auto *root = new QTreeWidgetItem(m_objectTree, {QLatin1String(kind.Caption)});
+        auto *root = new QTreeWidgetItem(
+            m_objectTree, {TranslateString(QLatin1String(kind.Key), QLatin1String(kind.Caption))});
         root->setIcon(0, EditorIcon(QStringLiteral("folder")));
         root->setFlags(root->flags() & ~Qt::ItemIsDragEnabled);
         std::unique_ptr<OraQuery> rows = openPaletteQuery(kind.Sql);

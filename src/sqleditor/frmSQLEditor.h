@@ -68,6 +68,8 @@ public:
     // Called by the pages.
     void SetRunning(bool running);
     void ShowRowInfo(int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3);
+    // "%3d rows affected" in the interface language.
+    static QString RowsAffectedText(qint64 count);
     void AddOutput(const QString &text);
     void ShowError(const QString &text);
     void ShowInformation(const QString &text);

@@ -39,7 +39,11 @@
 
 namespace {
 
-const QString kNoName = QStringLiteral("<No name>");
+// The caption of a page that has no file yet.
+QString noName()
+{
+    return TranslateString(QStringLiteral("strNoName"), QStringLiteral("<No name>"));
+}
 
 QTableView *newGrid(QWidget *parent, const char *name)
 {
@@ -72,8 +76,8 @@ TSQLEditorFrameFrm::TSQLEditorFrameFrm(TSQLEditorFrm *editorWindow, QWidget *par
     , m_history(std::make_unique<RecordTable>())
     , m_planTable(std::make_unique<RecordTable>())
 {
-    setObjectName(QStringLiteral("frmSQLEditorFrame"));
-    m_caption = kNoName;
+    setObjectName(QStringLiteral("SQLEditorFrameFrm"));
+    m_caption = noName();
     buildControls();
     defineHistory();
     DefinePlanTable(*m_planTable);
@@ -216,8 +220,12 @@ void TSQLEditorFrameFrm::defineHistory()
 bool TSQLEditorFrameFrm::InitPage(TBarConnection *connection)
 {
     PrepareForm(this);
+    // The history's captions, as the language has made them, are not cut off.
+    QHeaderView *heading = m_historyGrid->horizontalHeader();
+    for (int c = 0; c < heading->count(); ++c)
+        heading->resizeSection(c, qMax(heading->sectionSize(c), heading->sectionSizeHint(c)));
     m_pc->setCurrentIndex(0);
-    m_caption = kNoName;
+    m_caption = noName();
     m_lastExecutionTime.clear();
     Q_EMIT captionChanged(m_caption);
     if (!connection || !connection->Session) {
@@ -371,7 +379,7 @@ int TSQLEditorFrameFrm::RunStatement(
             rows = double(job->RowsAffected());
             if (m_editorWindow)
                 m_editorWindow->ShowRowInfo(0, 0, false, QString(),
-                    rows > 0 ? QStringLiteral("%1 rows affected").arg(qint64(rows), 3) : QString());
+                    rows > 0 ? TSQLEditorFrm::RowsAffectedText(qint64(rows)) : QString());
         }
     } else {
         if (target == TTarget::Grid)
