@@ -663,3 +663,23 @@ TEST(TableQueries, ReadersTextsAreInTheCorpus)
 }
 
 } // namespace
+
+TEST_F(TableDb, QueueTableScriptMakesAQueueTableOnLocal)
+{
+    auto t = plainTable();
+    t->Session = session();
+    t->Name = QStringLiteral("SHIPPING_QT");
+    t->Kind = tkQueue;
+    t->Comment = QStringLiteral("it's a queue");
+    t->SortList = QStringLiteral("PRIORITY,ENQ_TIME");
+    t->MultipleConsumers = true;
+    t->Compatible81 = true;
+    EXPECT_EQ(t->ExecuteCreate(t->GetCreateScript()), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT sort_order || '|' || recipients || '|' || compatible || '|' || user_comment "
+                                  "FROM user_queue_tables WHERE queue_table = 'SHIPPING_QT'")),
+        QStringList{QStringLiteral("PRIORITY, ENQUEUE_TIME|MULTIPLE|8.1.3|it's a queue")});
+    // Dropped the way Oracle wants it: through DBMS_AQADM, not DROP TABLE.
+    EXPECT_EQ(t->Drop(false), 0);
+    EXPECT_NE(ui.errors.join(QLatin1Char('\n')).indexOf(QStringLiteral("ORA-24005")), -1);
+    EXPECT_EQ(run(QStringLiteral("begin dbms_aqadm.drop_queue_table('SHIPPING_QT'); end;")), QString());
+}
