@@ -256,6 +256,22 @@ int deferralOf(const ConstraintDef &c)
     return c.deferrable ? int(c.initiallyDeferred) : -1;
 }
 
+// Whether a child table holds a row whose non-null key has no parent row: the check of a
+// foreign key over rows already there.
+bool hasOrphanRows(sqlite3 *db, const QString &childStorage, const QStringList &cols, const QString &parentStorage,
+                   const QStringList &pcols)
+{
+    QStringList match, notNull;
+    for (int i = 0; i < pcols.size() && i < cols.size(); ++i) {
+        match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(cols[i]));
+        notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(cols[i]));
+    }
+    return queryValue(db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
+                              .arg(quoteIdent(childStorage), notNull.join(QStringLiteral(" AND ")), quoteIdent(parentStorage),
+                                   match.join(QStringLiteral(" AND "))))
+        .isValid();
+}
+
 QString joinQuoted(const QStringList &names, const QString &prefix = QString())
 {
     QStringList out;
@@ -1048,18 +1064,8 @@ void LocalCatalog::alterTable(const AlterTable &at)
                 }
                 if (pcols.size() != c.columns.size())
                     fail(2256, QStringLiteral("number of referencing columns must match referenced columns"));
-                if (c.validate) {
-                    QStringList match, notNull;
-                    for (int i = 0; i < pcols.size(); ++i) {
-                        match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(c.columns[i]));
-                        notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(c.columns[i]));
-                    }
-                    if (queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
-                                             .arg(quoteIdent(storage), notNull.join(QStringLiteral(" AND ")), quoteIdent(parent->storage),
-                                                  match.join(QStringLiteral(" AND "))))
-                            .isValid())
-                        fail(2298, QStringLiteral("cannot validate (%1) - parent keys not found").arg(tag));
-                }
+                if (c.validate && hasOrphanRows(m_db, storage, c.columns, parent->storage, pcols))
+                    fail(2298, QStringLiteral("cannot validate (%1) - parent keys not found").arg(tag));
                 exec(foreignKeyTriggers(owner, cname, storage, c.columns, parent->storage, pcols, c.onDelete, deferralOf(c)));
             } else if (c.kind == ConstraintDef::NotNull) {
                 const QString col = c.columns.first();
@@ -2251,15 +2257,7 @@ bool LocalCatalog::foreignKeyBroken(const QString &tag)
     const QStringList cols = keyColumns(owner, name), pcols = keyColumns(row.text(1), row.text(3));
     if (!child || !parent || cols.size() != pcols.size() || cols.isEmpty())
         return false;
-    QStringList match, notNull;
-    for (int i = 0; i < cols.size(); ++i) {
-        match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(cols[i]));
-        notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(cols[i]));
-    }
-    return queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
-                                .arg(quoteIdent(child->storage), notNull.join(QStringLiteral(" AND ")), quoteIdent(parent->storage),
-                                     match.join(QStringLiteral(" AND "))))
-        .isValid();
+    return hasOrphanRows(m_db, child->storage, cols, parent->storage, pcols);
 }
 
 void LocalCatalog::setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate)
@@ -2284,16 +2282,7 @@ void LocalCatalog::setConstraintState(const RelationInfo &rel, const QString &na
         const QString parentTable = queryValue(m_db, QStringLiteral("SELECT table_name FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
                                                {row.rOwner, row.rName})
                                         .toString();
-        const QStringList pcols = keyColumns(row.rOwner, row.rName);
-        QStringList match, notNull;
-        for (int i = 0; i < pcols.size() && i < row.columns.size(); ++i) {
-            match << QStringLiteral("p.%1 = c.%2").arg(quoteIdent(pcols[i]), quoteIdent(row.columns[i]));
-            notNull << QStringLiteral("c.%1 IS NOT NULL").arg(quoteIdent(row.columns[i]));
-        }
-        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 AS c WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 AS p WHERE %4) LIMIT 1")
-                                 .arg(quoteIdent(rel.storage), notNull.join(QStringLiteral(" AND ")),
-                                      quoteIdent(row.rOwner + QLatin1Char('.') + parentTable), match.join(QStringLiteral(" AND "))))
-                .isValid())
+        if (hasOrphanRows(m_db, rel.storage, row.columns, row.rOwner + QLatin1Char('.') + parentTable, keyColumns(row.rOwner, row.rName)))
             fail(2298, QStringLiteral("cannot validate (%1.%2) - parent keys not found").arg(rel.owner, name));
     }
     SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET status = ?, validated = ?, last_change = ? WHERE owner = ? AND constraint_name = ?"))

@@ -1394,18 +1394,11 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
     const std::vector<int> &idx = indexes ? *indexes : computed;
     for (qsizetype n = 0; n < names.size(); ++n) {
         const QString &name = names[n];
-        // Callers mostly pass the binds in the statement's order: try that place first.
+        // The last bind of the name wins.
         const EngineBind *b = nullptr;
-        if (size_t(n) < binds.size() && binds[size_t(n)].name.size() == name.size() && binds[size_t(n)].name == name) {
-            b = &binds[size_t(n)];
-            for (size_t k = size_t(n) + 1; k < binds.size(); ++k) // a later bind of the same name wins
-                if (binds[k].name.size() == name.size() && binds[k].name.compare(name, Qt::CaseInsensitive) == 0)
-                    b = &binds[k];
-        } else {
-            for (const EngineBind &x : binds)
-                if (x.name.size() == name.size() && (x.name == name || x.name.compare(name, Qt::CaseInsensitive) == 0))
-                    b = &x;
-        }
+        for (auto x = binds.rbegin(); x != binds.rend() && !b; ++x)
+            if (x->name.size() == name.size() && (x->name == name || x->name.compare(name, Qt::CaseInsensitive) == 0))
+                b = &*x;
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
         if (idx[size_t(n)] == 0)

@@ -126,7 +126,14 @@ bool TTable::Load()
     // views by table name; a table of another schema is looked up under its owner instead, so
     // that a table of the same name in the user's own schema is never read in its place.
     const bool ownTable = Session && Session->userName().compare(Owner, Qt::CaseInsensitive) == 0;
-    const QString ownerFilter = QStringLiteral(" OWNER = ") + QuoteLiteral(Owner) + QStringLiteral(" and ");
+    // A lookup on the table's name: the current user's view for the user's own table, else the
+    // ALL_ view filtered on the owner too, lest a same-named table of the user answer.
+    const auto byName = [&](const char *userText, const char *allText, const char *nameColumn) -> QString {
+        if (ownTable)
+            return QLatin1String(userText) + upperName;
+        return QLatin1String(allText) + QStringLiteral(" OWNER = ") + QuoteLiteral(Owner) + QStringLiteral(" and ")
+            + QLatin1String(nameColumn) + QStringLiteral(" = ") + QuoteLiteral(Name);
+    };
     {
         auto q = openQuery(
             Session, TableQueryText(), {{QStringLiteral("pTable"), Name}, {QStringLiteral("pOwner"), Owner}});
@@ -197,10 +204,7 @@ bool TTable::Load()
     }
     if (Kind == tkClustered) {
         auto q = openQuery(Session,
-            ownTable
-                ? QString(QStringLiteral("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ") + upperName)
-                : QString(QStringLiteral("Select * from ALL_CLU_COLUMNS  WHERE") + ownerFilter
-                    + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+            byName("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ", "Select * from ALL_CLU_COLUMNS  WHERE", "TABLE_NAME"));
         QStringList columns;
         for (; !q->eof(); q->next())
             columns << q->text(QStringLiteral("TAB_COLUMN_NAME"));
@@ -208,10 +212,8 @@ bool TTable::Load()
     }
     {
         auto q = openQuery(Session,
-            ownTable ? QString(
-                QStringLiteral("Select * from user_external_tables  where TABLE_NAME = ") + upperName)
-                     : QString(QStringLiteral("Select * from all_external_tables  where") + ownerFilter
-                         + QStringLiteral("TABLE_NAME = ") + QuoteLiteral(Name)));
+            byName("Select * from user_external_tables  where TABLE_NAME = ", "Select * from all_external_tables  where",
+                "TABLE_NAME"));
         if (!q->isEmpty()) {
             Kind = tkExternal;
             ExternalType = q->text(QStringLiteral("TYPE_NAME"));
@@ -270,10 +272,8 @@ bool TTable::Load()
     }
     {
         auto q = openQuery(Session,
-            ownTable ? QString(
-                QStringLiteral("Select comments   from user_tab_comments  where table_name = ") + upperName)
-                     : QString(QStringLiteral("Select comments   from all_tab_comments  where") + ownerFilter
-                         + QStringLiteral("table_name = ") + QuoteLiteral(Name)));
+            byName("Select comments   from user_tab_comments  where table_name = ", "Select comments   from all_tab_comments  where",
+                "table_name"));
         Comment = q->isEmpty() ? QString() : q->text(QStringLiteral("COMMENTS"));
     }
     Indexes->Session = Session;

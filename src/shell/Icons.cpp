@@ -206,7 +206,14 @@ void drawLetter(QPainter &p, const QString &name)
     p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, name.left(1).toUpper());
 }
 
-QIcon paint(const Painter &draw)
+bool usable(const QIcon &icon)
+{
+    return !icon.isNull() && !icon.pixmap(16, 16).isNull();
+}
+
+} // namespace
+
+QIcon PaintedIcon(const std::function<void(QPainter &)> &draw)
 {
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48}) {
@@ -222,13 +229,6 @@ QIcon paint(const Painter &draw)
     return icon;
 }
 
-bool usable(const QIcon &icon)
-{
-    return !icon.isNull() && !icon.pixmap(16, 16).isNull();
-}
-
-} // namespace
-
 QIcon FallbackIcon(const QString &name)
 {
     static QHash<QString, QIcon> cache;
@@ -239,13 +239,13 @@ QIcon FallbackIcon(const QString &name)
     QIcon icon;
     const auto d = drawn().constFind(name);
     if (d != drawn().cend()) {
-        icon = paint(*d);
+        icon = PaintedIcon(*d);
     } else {
         const auto s = standard().constFind(name);
         if (s != standard().cend() && QApplication::style())
             icon = QApplication::style()->standardIcon(*s);
         if (!usable(icon))
-            icon = paint([name](QPainter &p) { drawLetter(p, name); });
+            icon = PaintedIcon([name](QPainter &p) { drawLetter(p, name); });
     }
     cache.insert(name, icon);
     return icon;

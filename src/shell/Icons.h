@@ -8,12 +8,19 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 // The theme's icon of that name; its "-symbolic" form when that is all the theme has; else the
 // fallback. Never a null icon.
 QIcon ThemeIcon(const QString &name);
 
 // The fallback alone, as shown where the theme lacks the icon. Never a null icon.
 QIcon FallbackIcon(const QString &name);
+
+// An icon painted at the usual sizes by draw, which paints into a 32 x 32 box.
+QIcon PaintedIcon(const std::function<void(QPainter &)> &draw);
 
 // At program start: when the platform names no icon theme, the first installed theme of the
 // common desktops is used.

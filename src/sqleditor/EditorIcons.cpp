@@ -61,25 +61,9 @@ const QHash<QString, QString> &symbols()
     return table;
 }
 
-QIcon drawn(const std::function<void(QPainter &)> &draw)
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        draw(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 QIcon symbolIcon(const QString &symbol)
 {
-    return drawn([symbol](QPainter &p) {
+    return PaintedIcon([symbol](QPainter &p) {
         QFont font = QApplication::font();
         font.setPixelSize(28);
         font.setBold(true);
@@ -92,7 +76,7 @@ QIcon symbolIcon(const QString &symbol)
 // Three lines of text aligned left, centred or right.
 QIcon alignIcon(Qt::Alignment alignment)
 {
-    return drawn([alignment](QPainter &p) {
+    return PaintedIcon([alignment](QPainter &p) {
         p.setPen(QPen(QColor(0x2a, 0x4d, 0x8c), 3, Qt::SolidLine, Qt::RoundCap));
         const int widths[] = {24, 16, 24, 12};
         for (int i = 0; i < 4; ++i) {
