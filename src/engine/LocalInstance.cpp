@@ -1824,13 +1824,7 @@ void LocalSession::runDdl(const Statement &st)
             if (st.drop->objectType == QLatin1String("SEQUENCE"))
                 m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
                                               + st.drop->name.name);
-            if (st.drop->objectType == QLatin1String("TABLE")) {
-                const QString owner = st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner;
-                if (isQueueTable(m_db, owner, st.drop->name.name))
-                    fail(24005, QStringLiteral("Inappropriate utilities used to perform DDL on AQ table %1.%2").arg(owner, st.drop->name.name));
-            } else if (st.drop->objectType == QLatin1String("USER")) {
-                forgetQueueTables(m_db, st.drop->name.name);
-            }
+            beforeDropQueues(m_db, m_env, *st.drop);
             beforeDrop(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
             break;

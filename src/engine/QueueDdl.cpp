@@ -151,9 +151,15 @@ void createQueueCatalog(sqlite3 *db)
         "secondary_instance INTEGER, user_comment TEXT, secure TEXT, PRIMARY KEY (owner, queue_table))"));
 }
 
-void forgetQueueTables(sqlite3 *db, const QString &owner)
+void beforeDropQueues(sqlite3 *db, const SessionEnv &env, const DropStatement &d)
 {
-    SqlStmt(db, QStringLiteral("DELETE FROM \"vm$queue_tables\" WHERE owner = ?")).bindAll(owner).run();
+    if (d.objectType == QLatin1String("USER")) {
+        SqlStmt(db, QStringLiteral("DELETE FROM \"vm$queue_tables\" WHERE owner = ?")).bindAll(d.name.name).run();
+        return;
+    }
+    const QString owner = d.name.owner.isEmpty() ? env.schema : d.name.owner;
+    if (d.objectType == QLatin1String("TABLE") && isQueueTable(db, owner, d.name.name))
+        fail(24005, QStringLiteral("Inappropriate utilities used to perform DDL on AQ table %1.%2").arg(owner, d.name.name));
 }
 
 } // namespace engine

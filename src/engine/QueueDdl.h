@@ -13,6 +13,7 @@ struct sqlite3;
 namespace engine {
 
 class LocalCatalog;
+struct DropStatement;
 struct SessionEnv;
 
 // DBMS_AQADM.CREATE_QUEUE_TABLE and DROP_QUEUE_TABLE with their arguments resolved.
@@ -36,13 +37,14 @@ struct QueueTableCall
 // Runs the call inside the caller's transaction; throws EngineError with Oracle's codes.
 void runQueueTableCall(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const QueueTableCall &call);
 
-// True when owner.name is a queue table: DROP TABLE refuses it (ORA-24005), DROP USER takes it.
 bool isQueueTable(sqlite3 *db, const QString &owner, const QString &name);
+
+// Before DROP TABLE or DROP USER: a queue table goes only through DROP_QUEUE_TABLE (ORA-24005),
+// and a dropped user's queue tables are forgotten.
+void beforeDropQueues(sqlite3 *db, const SessionEnv &env, const DropStatement &d);
 
 // The catalog table behind ALL_QUEUE_TABLES; run at every open.
 void createQueueCatalog(sqlite3 *db);
 
-// Forgets the queue tables of a dropped user.
-void forgetQueueTables(sqlite3 *db, const QString &owner);
 
 } // namespace engine
