@@ -24,9 +24,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <string>
 
 static void initSeedResources()
 {
@@ -108,27 +110,29 @@ void setResult(sqlite3_context *ctx, const Cell &c)
 
 // The value a NUMBER(precision, scale) column stores, in place; an error text when it does
 // not fit. precision 0 and scale -1: NUMBER without either.
+// Whether a whole number is stored unchanged by a NUMBER(precision, scale) column: the common
+// case, which needs no rounding. Below 2^53 the exact comparison with the limit agrees with the
+// general path's double one; false sends the value there.
+bool integerFits(qint64 i, int precision, int scale)
+{
+    if (precision <= 0 && scale == -1)
+        return true;
+    static constexpr qint64 kPowers[]
+        = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
+            100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+    constexpr qint64 kExact = qint64(1) << 53;
+    const int s = scale == -1 ? 0 : scale;
+    const int digits = (precision > 0 ? precision : 38) - s;
+    return s >= 0 && i > -kExact && i < kExact
+        && (digits >= int(std::size(kPowers)) || (digits >= 0 && (i < 0 ? -i : i) < kPowers[digits]));
+}
+
 bool storeNumberCell(Cell &c, int precision, int scale, QString *error)
 {
     if (c.type == SQLITE_NULL)
         return true;
-    if (c.type == SQLITE_INTEGER) {
-        // The common case, a whole number for an integer column, needs no rounding; below 2^53
-        // the exact comparison with the limit agrees with the general path's double one.
-        const qint64 i = c.i;
-        if (precision <= 0 && scale == -1)
-            return true;
-        static constexpr qint64 kPowers[]
-            = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
-                100000000000, 1000000000000, 10000000000000, 100000000000000, 1000000000000000};
-        constexpr qint64 kExact = qint64(1) << 53;
-        const int s = scale == -1 ? 0 : scale;
-        const int digits = (precision > 0 ? precision : 38) - s;
-        if (s >= 0 && i > -kExact && i < kExact) {
-            if (digits >= int(std::size(kPowers)) || (digits >= 0 && (i < 0 ? -i : i) < kPowers[digits]))
-                return true;
-        }
-    }
+    if (c.type == SQLITE_INTEGER && integerFits(c.i, precision, scale))
+        return true;
     double d;
     bool isInt = false;
     qint64 i = 0;
@@ -728,7 +732,7 @@ struct VersionProbe
     sqlite3_stmt *stmt = nullptr;
     void release()
     {
-        if (stmt)
+        if (stmt && sqlite3_stmt_busy(stmt))
             sqlite3_reset(stmt);
     }
     ~VersionProbe() { sqlite3_finalize(stmt); }
@@ -742,6 +746,8 @@ struct PreparedEntry {
     Translation translation;
     std::vector<sqlite3_stmt *> stmts;
     std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
+    std::vector<int> storeOf;              // per bind, its store rule (see BindPlan)
+    std::vector<std::vector<std::string>> texts; // per statement and bind, the bound UTF-8
     qint64 dataVersion = -1;
     bool busy = false;
     std::shared_ptr<SqlEntry> sql; // its statement in the shared SQL area
@@ -1387,8 +1393,85 @@ int bindStored(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore &
     return bindCell(stmt, idx, c);
 }
 
+// The UTF-8 of a text into buffer, reusing its room. ASCII, most of what is bound, is narrowed
+// in place; anything else goes through Qt's converter.
+void utf8Into(const QString &s, std::string &buffer)
+{
+    const qsizetype n = s.size();
+    buffer.resize(size_t(n));
+    const ushort *in = s.utf16();
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) {
+            const QByteArray utf8 = s.toUtf8();
+            buffer.assign(utf8.constData(), size_t(utf8.size()));
+            return;
+        }
+        out[i] = char(in[i]);
+    }
+}
+
+// Binds the plain cases, a whole number or a text, straight from the value: no Cell, and a
+// text's UTF-8 kept in buffer, which outlives the statement's use of it (SQLITE_STATIC), rather
+// than copied by SQLite on every call. False for any other value, and for one the column's store
+// rules would change or refuse: the general path handles those.
+bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore *store, std::string &buffer, int *rc)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+        if (v.isNull())
+            return false;
+        const qint64 i = v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(v.constData())
+                                                           : *static_cast<const int *>(v.constData());
+        if (store && !(store->type.isNumeric() && integerFits(i, store->type.precision, store->type.scale)))
+            return false;
+        *rc = sqlite3_bind_int64(stmt, idx, i);
+        return true;
+    }
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(v.constData());
+        if (s.isEmpty()) { // Oracle's '' is NULL, for every column kind
+            *rc = sqlite3_bind_null(stmt, idx);
+            return true;
+        }
+        if (store && store->type.isNumeric())
+            return false;
+        utf8Into(s, buffer);
+        if (store) {
+            const OraType &t = store->type;
+            const bool chars = t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar;
+            const bool pad = t.kind == OraType::Char || t.kind == OraType::NChar;
+            const qsizetype actual = chars ? s.size() : qsizetype(buffer.size());
+            if (t.length > 0 && (actual > t.length || (pad && actual < t.length)))
+                return false;
+        }
+        *rc = sqlite3_bind_text64(stmt, idx, buffer.data(), sqlite3_uint64(buffer.size()), SQLITE_STATIC, SQLITE_UTF8);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Bind names are upper case: equal when the same characters, found without Qt's general compare.
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
+// What a prepared statement keeps for binding quickly: per bind name, the store rule of its
+// column (an index into the translation's stores, -1 for none) and the buffer its text is bound
+// from.
+struct BindPlan {
+    const std::vector<int> *storeOf = nullptr;
+    std::vector<std::string> *texts = nullptr;
+};
+
 void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
-             const std::vector<int> *indexes = nullptr, const std::vector<BindStore> *stores = nullptr)
+             const std::vector<int> *indexes = nullptr, const std::vector<BindStore> *stores = nullptr,
+             BindPlan plan = {})
 {
     const std::vector<int> computed = indexes ? std::vector<int>() : parameterIndexes(stmt, names);
     const std::vector<int> &idx = indexes ? *indexes : computed;
@@ -1397,21 +1480,38 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         // The last bind of the name wins.
         const EngineBind *b = nullptr;
         for (auto x = binds.rbegin(); x != binds.rend() && !b; ++x)
-            if (x->name.size() == name.size() && (x->name == name || x->name.compare(name, Qt::CaseInsensitive) == 0))
+            if (x->name.size() == name.size() && (sameName(x->name, name) || x->name.compare(name, Qt::CaseInsensitive) == 0))
                 b = &*x;
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
         if (idx[size_t(n)] == 0)
             continue;
         const BindStore *store = nullptr;
-        if (stores)
+        if (stores && plan.storeOf) {
+            const int k = (*plan.storeOf)[size_t(n)];
+            store = k >= 0 ? &(*stores)[size_t(k)] : nullptr;
+        } else if (stores) {
             for (const BindStore &s : *stores)
-                if (s.bind.size() == name.size() && s.bind == name)
+                if (sameName(s.bind, name))
                     store = &s;
-        const int rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
+        }
+        int rc = SQLITE_OK;
+        if (!plan.texts || !bindDirect(stmt, idx[size_t(n)], b->value, store, (*plan.texts)[size_t(n)], &rc))
+            rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc);
     }
+}
+
+// The store rule of each bind name (see BindPlan).
+std::vector<int> storeIndexes(const QStringList &names, const std::vector<BindStore> &stores)
+{
+    std::vector<int> out(size_t(names.size()), -1);
+    for (qsizetype n = 0; n < names.size(); ++n)
+        for (size_t k = 0; k < stores.size(); ++k)
+            if (sameName(stores[k].bind, names[n]))
+                out[size_t(n)] = int(k);
+    return out;
 }
 
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
@@ -1424,6 +1524,18 @@ sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
         throw sqliteError(db, rc, sql);
     }
     return stmt;
+}
+
+// The SQLite statements of an entry's translation, with what binding them needs.
+void prepareStatements(sqlite3 *db, PreparedEntry &entry)
+{
+    const Translation &t = entry.translation;
+    for (const QString &text : t.sql) {
+        entry.stmts.push_back(prepare(db, text));
+        entry.indexes.push_back(parameterIndexes(entry.stmts.back(), t.binds));
+        entry.texts.emplace_back(size_t(t.binds.size()));
+    }
+    entry.storeOf = storeIndexes(t.binds, t.bindStores);
 }
 
 } // namespace
@@ -1561,7 +1673,7 @@ std::unique_ptr<EngineCursor> LocalSession::executeCall(const QString &sql, std:
     bool held = false;
     if (auto hit = cached(sql, &held)) {
         trackStatement(hit->sql);
-        return runCached(hit, binds, rows, held);
+        return runCached(std::move(hit), binds, rows, held);
     }
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
@@ -1664,26 +1776,36 @@ qint64 LocalSession::dataVersion(bool hold)
 std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql, bool *held)
 {
     *held = false;
-    auto it = m_cache.find(sql);
-    if (it == m_cache.end())
-        return nullptr;
+    // A loop of calls sends the same text again and again: the entry of the call before is
+    // found by comparing the text, without hashing it.
+    if (!m_lastEntry || sql.size() != m_lastSql.size()
+        || std::memcmp(sql.constData(), m_lastSql.constData(), size_t(sql.size()) * sizeof(QChar)) != 0) {
+        auto it = m_cache.constFind(sql);
+        if (it == m_cache.constEnd())
+            return nullptr;
+        m_lastSql = QString(sql.constData(), sql.size()); // a copy of its own, whatever sql's storage
+        m_lastEntry = *it;
+    }
+    PreparedEntry &entry = *m_lastEntry;
     // Inside our own write transaction no other connection can commit: the version read when
     // the transaction began still holds.
-    const bool hold = !m_inTransaction && (*it)->kind == Statement::Query && !(*it)->busy;
+    const bool hold = !m_inTransaction && entry.kind == Statement::Query && !entry.busy;
     const qint64 version = m_inTransaction ? m_transactionVersion : dataVersion(hold);
-    if ((*it)->dataVersion != version) {
+    if (entry.dataVersion != version) {
         if (hold)
             m_versionProbe->release();
-        m_cache.erase(it);
+        m_cache.remove(sql);
+        m_lastEntry.reset();
         return nullptr;
     }
     *held = hold && version >= 0;
-    return *it;
+    return m_lastEntry;
 }
 
 void LocalSession::clearCache()
 {
     m_cache.clear();
+    m_lastEntry.reset();
 }
 
 std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const Statement *st)
@@ -1700,10 +1822,7 @@ std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const 
         if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
             fail(1031, QStringLiteral("insufficient privileges"));
     }
-    for (const QString &text : entry->translation.sql) {
-        entry->stmts.push_back(prepare(m_db, text));
-        entry->indexes.push_back(parameterIndexes(entry->stmts.back(), entry->translation.binds));
-    }
+    prepareStatements(m_db, *entry);
     if (SessionRegistry *registry = m_instance->registry(); registry && m_state) {
         const int command = st->kind == Statement::Query ? 3 : st->kind == Statement::Insert ? 2 : st->kind == Statement::Update ? 6
             : st->kind == Statement::Delete                                                                          ? 7
@@ -1712,7 +1831,7 @@ std::shared_ptr<PreparedEntry> LocalSession::prepared(const QString &sql, const 
     }
     trackStatement(entry->sql);
     if (m_cache.size() >= 256)
-        m_cache.clear();
+        clearCache();
     m_cache.insert(sql, entry);
     return entry;
 }
@@ -1727,18 +1846,16 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
         copy->translation = entry->translation;
         copy->dataVersion = entry->dataVersion;
         copy->sql = entry->sql;
-        for (const QString &text : entry->translation.sql) {
-            copy->stmts.push_back(prepare(m_db, text));
-            copy->indexes.push_back(parameterIndexes(copy->stmts.back(), copy->translation.binds));
-        }
+        prepareStatements(m_db, *copy);
         entry = copy;
     }
     const Translation &t = entry->translation;
     if (entry->kind == Statement::Query) {
         sqlite3_stmt *stmt = entry->stmts.front();
-        sqlite3_reset(stmt);
+        if (sqlite3_stmt_busy(stmt))
+            sqlite3_reset(stmt);
         try {
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front());
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front(), nullptr, {nullptr, &entry->texts.front()});
         } catch (...) {
             if (held)
                 m_versionProbe->release();
@@ -1755,8 +1872,10 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
     try {
         for (size_t k = 0; k < entry->stmts.size(); ++k) {
             sqlite3_stmt *stmt = entry->stmts[k];
-            sqlite3_reset(stmt);
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], t.bindStores.empty() ? nullptr : &t.bindStores);
+            if (sqlite3_stmt_busy(stmt))
+                sqlite3_reset(stmt);
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], t.bindStores.empty() ? nullptr : &t.bindStores,
+                    {&entry->storeOf, &entry->texts[k]});
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);

@@ -168,6 +168,8 @@ private:
     std::atomic<bool> m_interrupted{false};
     std::unique_ptr<class LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
+    QString m_lastSql; // the text of the last entry found in the cache, and that entry
+    std::shared_ptr<PreparedEntry> m_lastEntry;
     std::shared_ptr<VersionProbe> m_versionProbe;
     qint64 m_transactionVersion = -1;
     std::shared_ptr<SessionState> m_state;

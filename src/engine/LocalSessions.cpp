@@ -176,11 +176,11 @@ void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, i
     qint64 endMs = 0;
     {
         std::lock_guard g(lock);
-        sql = current;
+        sql = std::move(current);
         active = false;
-        if (current)
-            previous = current;
-        current.reset();
+        // A loop of calls runs one statement over and over: the previous one is then unchanged.
+        if (sql && previous != sql)
+            previous = sql;
         lastCallMs = nowMs();
         endMs = lastCallMs;
         add(StDbTime, elapsedUs / 10000);

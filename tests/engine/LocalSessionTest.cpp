@@ -393,6 +393,64 @@ TEST_F(LocalDb, BoundValuesFollowTheColumnsStoreRules)
     s->execute(QStringLiteral("drop table bound_t"));
 }
 
+// One statement run many times keeps its bound texts between calls: each run must store its
+// own value, whatever the lengths and kinds of the values before it, and an open cursor must
+// keep the values it was opened with while the same query runs again.
+TEST_F(LocalDb, ARepeatedStatementBindsEachCallsOwnValues)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table rebind_t (id number(4), c char(3), v varchar2(6), nv nvarchar2(3))"));
+    const QString insert = QStringLiteral("insert into rebind_t values (:id, :c, :v, :nv)");
+    struct Case {
+        QVariant c, v, nv;
+        int error;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("longer"), QStringLiteral("ééé"), 0},
+        {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("x"), 0},
+        {QStringLiteral("xy"), QStringLiteral("ééé"), QString(), 0},
+        {QString(), QStringLiteral("toolong"), QStringLiteral("ab"), 12899},
+        {QStringLiteral("q"), qint64(42), QStringLiteral("z"), 0},
+        {QStringLiteral("abcd"), QStringLiteral("ok"), QStringLiteral("ok"), 12899},
+        {QStringLiteral(""), QStringLiteral("tail"), QStringLiteral("é"), 0},
+    };
+    int id = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(id);
+        std::vector<EngineBind> binds{{QStringLiteral("ID"), qint64(++id), {}, false}, {QStringLiteral("C"), c.c, {}, false},
+                                      {QStringLiteral("V"), c.v, {}, false}, {QStringLiteral("NV"), c.nv, {}, false}};
+        int code = 0;
+        try {
+            s->execute(insert, binds);
+        } catch (const EngineError &e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, c.error);
+    }
+    EXPECT_EQ(rows(*s, QStringLiteral("select id, nvl(c, '-'), v, nvl(nv, '-') from rebind_t order by id")),
+              (QList<QStringList>{{"1", "abc", "longer", "ééé"},
+                                  {"2", "a  ", "s", "x"},
+                                  {"3", "xy ", "ééé", "-"},
+                                  {"5", "q  ", "42", "z"},
+                                  {"7", "-", "tail", "é"}}));
+
+    // A cursor opened with one text, then the same query with another before the first fetch.
+    const QString query = QStringLiteral("select id from rebind_t where v = :v");
+    std::vector<EngineBind> first{{QStringLiteral("V"), QStringLiteral("longer"), {}, false}};
+    auto open = s->execute(query, first);
+    std::vector<EngineBind> second{{QStringLiteral("V"), QStringLiteral("s"), {}, false}};
+    EXPECT_EQ(value(*s, query, second), QStringLiteral("2"));
+    first[0].value = QStringLiteral("tail");
+    std::vector<std::vector<QVariant>> got;
+    open->fetch(10, &got);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][0].toString(), QStringLiteral("1"));
+    open.reset();
+    EXPECT_EQ(value(*s, query, first), QStringLiteral("7"));
+    s->rollback();
+    s->execute(QStringLiteral("drop table rebind_t"));
+}
+
 TEST_F(LocalDb, SequencesAreNotUndoneByRollback)
 {
     auto s = connect();
