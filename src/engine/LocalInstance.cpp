@@ -798,7 +798,7 @@ public:
             throw EngineError(28, QStringLiteral("your session has been killed"));
         if (m_done)
             return false;
-        const auto start = std::chrono::steady_clock::now();
+        const qint64 start = callclock::now();
         const size_t before = rows->size();
         bool more = false;
         try {
@@ -810,7 +810,7 @@ public:
         }
         if (m_entry->sql)
             m_state->fetched(*m_entry->sql, qint64(rows->size() - before), m_done,
-                             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+                             callclock::microseconds(callclock::now() - start));
         return more;
     }
 
@@ -1417,13 +1417,14 @@ void utf8Into(const QString &s, std::string &buffer)
 // rules would change or refuse: the general path handles those.
 bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore *store, std::string &buffer, int *rc)
 {
-    switch (v.typeId()) {
+    const int type = v.typeId();
+    switch (type) {
     case QMetaType::LongLong:
     case QMetaType::Int: {
-        if (v.isNull())
+        if (v.data_ptr().is_null) // a variant made of the type alone, as an OUT bind starts
             return false;
-        const qint64 i = v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(v.constData())
-                                                           : *static_cast<const int *>(v.constData());
+        const qint64 i = type == QMetaType::LongLong ? *static_cast<const qlonglong *>(v.constData())
+                                                     : *static_cast<const int *>(v.constData());
         if (store && !(store->type.isNumeric() && integerFits(i, store->type.precision, store->type.scale)))
             return false;
         *rc = sqlite3_bind_int64(stmt, idx, i);
@@ -1609,10 +1610,8 @@ std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vec
     m_callRows = -1;
     m_callLockObject = 0;
     m_callLockMode = 0;
-    const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    };
+    const qint64 start = callclock::now();
+    auto elapsed = [&] { return callclock::microseconds(callclock::now() - start); };
     std::unique_ptr<EngineCursor> cursor;
     try {
         cursor = executeCall(sql, binds, rows);

@@ -339,6 +339,7 @@ TEST_F(LocalDb, BoundValuesFollowTheColumnsStoreRules)
         {"I", qint64(999), "999", 0},
         {"I", qint64(1000), nullptr, 1438},
         {"I", true, "1", 0},
+        {"I", QVariant(QMetaType::fromType<qlonglong>()), "NULL", 0}, // typed but unset, as an OUT bind starts
         {"C", QStringLiteral("ab"), "ab  ", 0},
         {"C", qint64(12), "12  ", 0},
         {"V", QStringLiteral("abcdef"), nullptr, 12899},
