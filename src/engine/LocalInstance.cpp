@@ -1090,7 +1090,7 @@ void LocalSession::logout()
     if (state) {
         if (SessionRegistry *registry = m_instance->registry())
             registry->logoff(state);
-        m_state.reset();
+        m_endedState = std::move(m_state);
         m_snapshot.reset();
     }
     clearCache();
@@ -1600,7 +1600,9 @@ EngineError LocalSession::mapConstraintError(const EngineError &e, Statement::Ki
 std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     checkAlive();
-    const std::shared_ptr<SessionState> state = m_state;
+    // A kill found during the call logs the session out; logout keeps the state alive (see
+    // m_endedState) for the lock below to be released.
+    SessionState *const state = m_state.get();
     if (!state)
         return executeCall(sql, binds, rows);
     // The call is the session's for its whole length: a kill waits for it, then rolls back.

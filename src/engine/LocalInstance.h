@@ -173,6 +173,7 @@ private:
     std::shared_ptr<VersionProbe> m_versionProbe;
     qint64 m_transactionVersion = -1;
     std::shared_ptr<SessionState> m_state;
+    std::shared_ptr<SessionState> m_endedState; // the state of the last logout, for a call still unwinding
     qint64 m_callNumber = 0;
     qint64 m_snapshotCall = -1;
     std::shared_ptr<const Snapshot> m_snapshot;

@@ -226,7 +226,9 @@ void SessionState::callStarted(const std::shared_ptr<SqlEntry> &sql)
 {
     std::lock_guard g(lock);
     active = true;
-    current = sql;
+    // A loop of calls runs one statement over and over: current is then already it.
+    if (current != sql)
+        current = sql;
     command = sql ? sql->commandType : 0;
     callStartMs = nowMs();
     add(StUserCalls, 1);
@@ -239,15 +241,18 @@ void SessionState::callStarted(const std::shared_ptr<SqlEntry> &sql)
 
 void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, int lockMode)
 {
-    std::shared_ptr<SqlEntry> sql;
+    // current stays set after the call (it counts only while active), so that a statement run
+    // again needs no new reference; only this session's own calls change it.
+    SqlEntry *sql = nullptr;
     qint64 endMs = 0;
     {
         std::lock_guard g(lock);
-        sql = std::move(current);
+        if (active && current) {
+            sql = current.get();
+            if (previous != current)
+                previous = current;
+        }
         active = false;
-        // A loop of calls runs one statement over and over: the previous one is then unchanged.
-        if (sql && previous != sql)
-            previous = sql;
         lastCallMs = nowMs();
         endMs = lastCallMs;
         add(StDbTime, elapsedUs / 10000);
@@ -714,7 +719,7 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
                     "?, "
                     "waits = ?, waited_us = ?, cursors = ?, params = ? WHERE sid = ? AND serial = ?"));
             up.bindAll(s->schemaId, s->schema, s->module, s->action, s->clientInfo, s->active ? 1 : 0,
-                s->command, s->current ? s->current->sqlId : QString(),
+                s->command, s->active && s->current ? s->current->sqlId : QString(),
                 s->previous ? s->previous->sqlId : QString(), s->lastCallMs, s->callStartMs,
                 s->inTransaction ? s->transactionStart.toMSecsSinceEpoch() : 0, s->transactionSeq,
                 s->undoRecords, locksText(s->tableLocks), s->waiting ? 1 : 0, s->waitStartMs, s->waits,
