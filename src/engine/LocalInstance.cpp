@@ -849,37 +849,48 @@ private:
         }
     }
 
-    QString text(int c) const
+    // A cell is read through its sqlite3_value: one call to find the column, then the value's
+    // own accessors, rather than a checked column lookup for its type, its text and its length
+    // each. The value stays ours while the cursor's call holds the connection.
+    static QString text(sqlite3_value *v)
     {
-        // Text before bytes: sqlite3_column_bytes after sqlite3_column_text gives the length of
+        // Text before bytes: sqlite3_value_bytes after sqlite3_value_text gives the length of
         // the very UTF-8 buffer just returned.
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-        const int n = sqlite3_column_bytes(m_stmt, c);
+        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         // ASCII, most of what a database holds, is its own Latin-1: widened without decoding.
-        unsigned char high = 0;
-        for (int i = 0; i < n; ++i)
+        // The high bits are gathered eight bytes at a time.
+        quint64 high = 0;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, sizeof w);
+            high |= w;
+        }
+        for (; i < n; ++i)
             high |= static_cast<unsigned char>(p[i]);
-        return high < 0x80 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
+        return (high & 0x8080808080808080ULL) == 0 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     }
 
     QVariant value(int c, Kind kind) const
     {
-        const int t = sqlite3_column_type(m_stmt, c);
+        sqlite3_value *v = sqlite3_column_value(m_stmt, c);
+        const int t = sqlite3_value_type(v);
         if (t == SQLITE_NULL)
             return {};
         if (kind == Kind::DateTime && t == SQLITE_TEXT) {
-            QString s = text(c);
+            QString s = text(v);
             if (auto dt = dateFromStorage(s))
                 return *dt;
             return s;
         }
         if (kind == Kind::Numeric) {
             if (t == SQLITE_INTEGER)
-                return qint64(sqlite3_column_int64(m_stmt, c));
+                return qint64(sqlite3_value_int64(v));
             if (t == SQLITE_FLOAT)
-                return decimalValue(sqlite3_column_double(m_stmt, c));
+                return decimalValue(sqlite3_value_double(v));
             bool ok = false;
-            const QString s = text(c);
+            const QString s = text(v);
             const qint64 i = s.toLongLong(&ok);
             if (ok)
                 return i;
@@ -888,14 +899,19 @@ private:
         }
         switch (t) {
         case SQLITE_FLOAT:
-            return decimalValue(sqlite3_column_double(m_stmt, c));
+            return decimalValue(sqlite3_value_double(v));
         case SQLITE_INTEGER:
-            return kind == Kind::Character ? QVariant(QString::number(sqlite3_column_int64(m_stmt, c)))
-                                           : QVariant(qint64(sqlite3_column_int64(m_stmt, c)));
+            return kind == Kind::Character ? QVariant(QString::number(sqlite3_value_int64(v)))
+                                           : QVariant(qint64(sqlite3_value_int64(v)));
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
-        default:
-            return text(c);
+            return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        default: {
+            // The string is moved into the variant: QVariant(const QString &) would take a
+            // second reference to it, two atomic operations on every cell.
+            QVariant out {QString()};
+            *static_cast<QString *>(out.data()) = text(v);
+            return out;
+        }
         }
     }
 
