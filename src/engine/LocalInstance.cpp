@@ -833,7 +833,7 @@ private:
             std::vector<QVariant> row;
             row.reserve(m_kinds.size());
             for (size_t c = 0; c < m_kinds.size(); ++c)
-                row.push_back(value(int(c), m_kinds[c]));
+                appendValue(row, int(c), m_kinds[c]);
             rows->push_back(std::move(row));
         }
         return true;
@@ -872,10 +872,29 @@ private:
         return (high & 0x8080808080808080ULL) == 0 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     }
 
-    QVariant value(int c, Kind kind) const
+    // The cell appended to row. NULL, whole numbers and text, nearly every cell, are made in
+    // their place in the row rather than moved there from a temporary variant; the text's
+    // string is moved into its variant, where QVariant(const QString &) would take a second
+    // reference to it, two atomic operations on every cell.
+    void appendValue(std::vector<QVariant> &row, int c, Kind kind) const
     {
         sqlite3_value *v = sqlite3_column_value(m_stmt, c);
         const int t = sqlite3_value_type(v);
+        if (t == SQLITE_NULL) {
+            row.emplace_back();
+        } else if (t == SQLITE_INTEGER && kind != Kind::Character) {
+            row.emplace_back(qint64(sqlite3_value_int64(v)));
+        } else if (t == SQLITE_TEXT && kind != Kind::DateTime && kind != Kind::Numeric) {
+            // Just made, the variant shares nothing: its string is written without detaching.
+            const QVariant &out = row.emplace_back(QString());
+            *const_cast<QString *>(static_cast<const QString *>(out.constData())) = text(v);
+        } else {
+            row.push_back(value(v, t, kind));
+        }
+    }
+
+    QVariant value(sqlite3_value *v, int t, Kind kind) const
+    {
         if (t == SQLITE_NULL)
             return {};
         if (kind == Kind::DateTime && t == SQLITE_TEXT) {
@@ -905,13 +924,8 @@ private:
                                            : QVariant(qint64(sqlite3_value_int64(v)));
         case SQLITE_BLOB:
             return QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-        default: {
-            // The string is moved into the variant: QVariant(const QString &) would take a
-            // second reference to it, two atomic operations on every cell.
-            QVariant out {QString()};
-            *static_cast<QString *>(out.data()) = text(v);
-            return out;
-        }
+        default:
+            return text(v);
         }
     }
 
