@@ -13,8 +13,11 @@
 // variable, and the parse and translation alone of a dictionary-style query of about 1 KB (no
 // raw side: there is nothing to compare it with).
 //
-// After Google Benchmark's table the program prints one line per workload:
-//   <name>: raw X ms, engine Y ms, ratio Y/X
+// The two sides of a workload run back to back, in rounds (--rounds=N, 5 by default): a shared
+// machine changes speed by a third from one minute to the next, and only runs close in time
+// compare. After Google Benchmark's tables the program prints one line per workload:
+//   <name>: raw X ms, engine Y ms, ratio R
+// X and Y are the medians of the rounds' times and R the median of the rounds' ratios.
 // With --ratios it prints those lines only (bench/engine/compare.sh).
 #include "engine/LocalInstance.h"
 #include "engine/SqlStatement.h"
@@ -29,7 +32,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <regex>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -445,7 +451,7 @@ const Workload kWorkloads[] = {
     {"parse+translate", nullptr, ParseTranslate, 0},
 };
 
-// Seconds per iteration of every benchmark that ran, by name ("join/raw").
+// Seconds per iteration of every run of every benchmark, by name ("join/raw"), in order.
 class Collector : public benchmark::BenchmarkReporter
 {
 public:
@@ -461,8 +467,8 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name]
-                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[run.run_name.function_name].push_back(
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
         if (m_print)
             m_print->ReportRuns(runs);
     }
@@ -472,33 +478,52 @@ public:
             m_print->Finalize();
     }
 
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> seconds;
 
 private:
     benchmark::BenchmarkReporter *m_print;
 };
 
-void PrintRatios(const Collector &collector)
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void PrintRatios(const Collector &collector, int rounds)
 {
     auto find = [&](const std::string &name) {
         const auto it = collector.seconds.find(name);
-        return it == collector.seconds.end() ? -1.0 : it->second;
+        return it == collector.seconds.end() ? std::vector<double>() : it->second;
     };
-    std::printf("LOCAL engine against raw SQLite (time per run; target ratio at most 1.3):\n");
+    std::printf("LOCAL engine against raw SQLite (medians of %d rounds, the two sides of each round back to "
+                "back; target ratio at most 1.3):\n",
+        rounds);
     for (const Workload &w : kWorkloads) {
-        const double engine = find(std::string(w.name) + "/engine");
+        const std::vector<double> engine = find(std::string(w.name) + "/engine");
         if (!w.raw) {
-            if (engine >= 0)
-                std::printf("%s: engine %.1f us per statement (target under 50 us)\n", w.name, engine * 1e6);
+            if (!engine.empty())
+                std::printf("%s: engine %.1f us per statement (target under 50 us)\n", w.name, Median(engine) * 1e6);
             continue;
         }
-        const double raw = find(std::string(w.name) + "/raw");
-        if (raw <= 0 || engine < 0) {
+        const std::vector<double> raw = find(std::string(w.name) + "/raw");
+        if (raw.empty() || engine.size() != raw.size()) {
             std::printf("%s: not measured\n", w.name);
             continue;
         }
-        std::printf(
-            "%s: raw %.3f ms, engine %.3f ms, ratio %.2f\n", w.name, raw * 1e3, engine * 1e3, engine / raw);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < raw.size(); ++i)
+            if (raw[i] > 0)
+                ratios.push_back(engine[i] / raw[i]);
+        if (ratios.empty()) {
+            std::printf("%s: not measured\n", w.name);
+            continue;
+        }
+        std::printf("%s: raw %.3f ms, engine %.3f ms, ratio %.2f\n", w.name, Median(raw) * 1e3,
+            Median(engine) * 1e3, Median(ratios));
     }
     std::fflush(stdout);
 }
@@ -508,14 +533,22 @@ void PrintRatios(const Collector &collector)
 int main(int argc, char **argv)
 {
     bool ratiosOnly = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--ratios") == 0) {
-            ratiosOnly = true;
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
+    int rounds = 5;
+    for (int i = 1; i < argc;) {
+        const bool ratios = std::strcmp(argv[i], "--ratios") == 0;
+        const bool roundsFlag = std::strncmp(argv[i], "--rounds=", 9) == 0;
+        if (!ratios && !roundsFlag) {
+            ++i;
+            continue;
         }
+        if (ratios)
+            ratiosOnly = true;
+        else
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+    }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -556,14 +589,32 @@ int main(int argc, char **argv)
                 ? benchmark::ConsoleReporter::OO_Defaults
                 : benchmark::ConsoleReporter::OO_Tabular);
     Collector collector(console.get());
+    // A --benchmark_filter given narrows every round; each round then runs the chosen
+    // benchmarks one workload at a time, raw side first.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    const std::regex chosen(filter.empty() || filter == "all" ? std::string(".") : filter);
     try {
-        benchmark::RunSpecifiedBenchmarks(&collector);
+        for (int round = 0; round < rounds; ++round)
+            for (const Workload &w : kWorkloads)
+                for (const char *side : {"raw", "engine"}) {
+                    const std::string name = std::string(w.name) + "/" + side;
+                    if ((std::strcmp(side, "raw") == 0 && !w.raw) || !std::regex_search(name, chosen))
+                        continue;
+                    // Google Benchmark names a run "join/raw/real_time" and the like.
+                    std::string spec = "^";
+                    for (const char ch : name) {
+                        if (ch == '+') // "parse+translate"
+                            spec += '\\';
+                        spec += ch;
+                    }
+                    benchmark::RunSpecifiedBenchmarks(&collector, spec + "(/|$)");
+                }
     } catch (const engine::EngineError &e) {
         std::fprintf(stderr, "a benchmark failed: %s\n", e.what());
         return 1;
     }
     benchmark::Shutdown();
-    PrintRatios(collector);
+    PrintRatios(collector, rounds);
     g_bench = nullptr;
     return 0;
 }

@@ -32,6 +32,27 @@ struct sqlite3;
 
 namespace engine {
 
+// The lock of a session's or a statement's counters: held for a few instructions by the call
+// that counts, and taken from other threads only by the publisher (twice a second) and the
+// dynamic views. Uncontended, taking and giving it back are one atomic exchange and a plain
+// store, where a mutex costs two calls and two locked instructions on every call of a session.
+// Contended, it yields its turn until free.
+class CounterLock
+{
+public:
+    void lock() noexcept
+    {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    bool try_lock() noexcept { return !m_held.exchange(true, std::memory_order_acquire); }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held {false};
+};
+
 // The statistics the engine counts, each a row of V$STATNAME (see kStatistics).
 enum Stat : int {
     StLogonsCumulative,
@@ -88,7 +109,7 @@ struct SqlEntry
         qint64 executions = 0, elapsedUs = 0, cpuUs = 0, rows = 0, bufferGets = 0, diskReads = 0,
                parseCalls = 0, fetches = 0, sorts = 0, endOfFetch = 0;
     };
-    std::mutex lock;
+    CounterLock lock;
     Counters now; // since this process loaded it
     Counters flushed; // the part already published
     qint64 lastActiveMs = 0;
@@ -118,7 +139,7 @@ struct SessionState
     std::atomic<bool> endAfterTransaction {false};
 
     // The fields below, under lock.
-    std::mutex lock;
+    CounterLock lock;
     sqlite3 *db = nullptr; // null once logged out
     QString schema;
     qint64 schemaId = 0;
