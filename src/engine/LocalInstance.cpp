@@ -1100,7 +1100,7 @@ void LocalSession::logout()
     if (!m_db)
         return;
     const std::shared_ptr<SessionState> state = m_state;
-    std::unique_lock<std::recursive_timed_mutex> call;
+    std::unique_lock<CallLock> call;
     if (state)
         call = std::unique_lock(state->callLock);
     if (m_inTransaction) {
@@ -1175,7 +1175,7 @@ void LocalSession::commit()
 {
     checkAlive();
     const std::shared_ptr<SessionState> state = m_state;
-    std::unique_lock<std::recursive_timed_mutex> call;
+    std::unique_lock<CallLock> call;
     if (state) {
         call = std::unique_lock(state->callLock);
         checkKilled();
@@ -1209,7 +1209,7 @@ void LocalSession::rollback()
 {
     checkAlive();
     const std::shared_ptr<SessionState> state = m_state;
-    std::unique_lock<std::recursive_timed_mutex> call;
+    std::unique_lock<CallLock> call;
     if (state) {
         call = std::unique_lock(state->callLock);
         checkKilled();
@@ -1698,7 +1698,8 @@ std::unique_ptr<EngineCursor> LocalSession::executeCall(const QString &sql, std:
     if (rows)
         *rows = 0;
     m_interrupted = false;
-    m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
+    if (m_env.statementTime.isValid())
+        m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (m_versionProbe)
         m_versionProbe->release(); // an earlier cursor never fetched: its snapshot is not ours
     bool held = false;
@@ -1808,13 +1809,17 @@ std::shared_ptr<PreparedEntry> LocalSession::cached(const QString &sql, bool *he
 {
     *held = false;
     // A loop of calls sends the same text again and again: the entry of the call before is
-    // found by comparing the text, without hashing it.
+    // found by comparing the text, without hashing it. m_lastSql shares the caller's string,
+    // which Qt then keeps unchanged (a shared string is copied before it is written, and raw
+    // data must stay as it is while any copy exists): the same characters at the same address
+    // are the same text.
     if (!m_lastEntry || sql.size() != m_lastSql.size()
-        || std::memcmp(sql.constData(), m_lastSql.constData(), size_t(sql.size()) * sizeof(QChar)) != 0) {
+        || (sql.constData() != m_lastSql.constData()
+            && std::memcmp(sql.constData(), m_lastSql.constData(), size_t(sql.size()) * sizeof(QChar)) != 0)) {
         auto it = m_cache.constFind(sql);
         if (it == m_cache.constEnd())
             return nullptr;
-        m_lastSql = QString(sql.constData(), sql.size()); // a copy of its own, whatever sql's storage
+        m_lastSql = sql;
         m_lastEntry = *it;
     }
     PreparedEntry &entry = *m_lastEntry;

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -36,21 +37,73 @@ namespace engine {
 // that counts, and taken from other threads only by the publisher (twice a second) and the
 // dynamic views. Uncontended, taking and giving it back are one atomic exchange and a plain
 // store, where a mutex costs two calls and two locked instructions on every call of a session.
-// Contended, it yields its turn until free.
+// Contended, it yields its turn, then sleeps in short naps while the publisher writes.
 class CounterLock
 {
 public:
     void lock() noexcept
     {
-        while (m_held.exchange(true, std::memory_order_acquire))
-            while (m_held.load(std::memory_order_relaxed))
-                std::this_thread::yield();
+        for (int tries = 0; m_held.exchange(true, std::memory_order_acquire);)
+            while (m_held.load(std::memory_order_relaxed)) {
+                if (++tries < 64)
+                    std::this_thread::yield();
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
     }
     bool try_lock() noexcept { return !m_held.exchange(true, std::memory_order_acquire); }
     void unlock() noexcept { m_held.store(false, std::memory_order_release); }
 
 private:
     std::atomic<bool> m_held {false};
+};
+
+// The lock a session's call holds from its start to its end (SessionState::callLock). The
+// session's own thread takes it on every call and fetch, sometimes again within one (a COMMIT
+// inside a block); another thread takes it only to kill the session. Uncontended, taking and
+// giving it back are one compare-and-swap and a plain store; a thread that must wait polls,
+// which in practice only a kill does.
+class CallLock
+{
+public:
+    void lock()
+    {
+        while (!try_lock())
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    bool try_lock() noexcept
+    {
+        const std::thread::id me = std::this_thread::get_id();
+        if (m_owner.load(std::memory_order_relaxed) == me) {
+            ++m_depth;
+            return true;
+        }
+        std::thread::id none;
+        if (!m_owner.compare_exchange_strong(none, me, std::memory_order_acquire))
+            return false;
+        m_depth = 1;
+        return true;
+    }
+    template<typename Rep, typename Period>
+    bool try_lock_for(const std::chrono::duration<Rep, Period> &wait)
+    {
+        const auto end = std::chrono::steady_clock::now() + wait;
+        while (!try_lock()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
+    }
+    void unlock() noexcept
+    {
+        if (--m_depth == 0)
+            m_owner.store(std::thread::id(), std::memory_order_release);
+    }
+
+private:
+    std::atomic<std::thread::id> m_owner {};
+    int m_depth = 0; // the owner's alone
 };
 
 // The statistics the engine counts, each a row of V$STATNAME (see kStatistics).
@@ -133,7 +186,7 @@ struct SessionState
     QDateTime logonTime;
 
     // Held for the length of every call and fetch; a kill takes it to roll back between calls.
-    std::recursive_timed_mutex callLock;
+    CallLock callLock;
     std::atomic<bool> killed {false};
     // DISCONNECT SESSION ... POST_TRANSACTION: ends the session when its transaction ends.
     std::atomic<bool> endAfterTransaction {false};
