@@ -3,12 +3,16 @@
 # 1,000, COUNT(*) over 100,000 rows, 100,000 single-row inserts in one transaction, 10,000
 # lookups by key with a bind variable) and the parse and translation of a dictionary-style query,
 # all in one run of engine_bench, and prints one line per workload:
-#   <name>: raw X ms, engine Y ms, ratio Y/X
-#   bash bench/engine/compare.sh <build-dir>      (from the repository's top folder)
+#   <name>: raw X ms, engine Y ms, ratio R
+# The two sides of each workload run back to back, in rounds; X and Y are the medians of the
+# rounds' times, R the median of their ratios. Further arguments go to engine_bench
+# (--rounds=N, --benchmark_filter=REGEX).
+#   bash bench/engine/compare.sh <build-dir> [arguments]      (from the repository's top folder)
 set -euo pipefail
 
 build=${1:?usage: bash bench/engine/compare.sh <build-dir>}
 prog=$build/bench/engine_bench
 [ -x "$prog" ] || { echo "missing $prog (configure with -DVELMORA_BENCH=ON and build engine_bench)" >&2; exit 2; }
 
-"$prog" --ratios
+shift
+"$prog" --ratios "$@"
