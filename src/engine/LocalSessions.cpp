@@ -125,7 +125,8 @@ qint64 now()
 
 qint64 microseconds(qint64 t)
 {
-    return kTscRate > 0 ? qint64(double(t) / kTscRate) : t;
+    // A counter read on another core, or after the machine moved, may lag: never below zero.
+    return std::max<qint64>(0, kTscRate > 0 ? qint64(double(t) / kTscRate) : t);
 }
 
 } // namespace callclock
