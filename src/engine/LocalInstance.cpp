@@ -746,7 +746,7 @@ struct PreparedEntry {
     Translation translation;
     std::vector<sqlite3_stmt *> stmts;
     std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
-    std::vector<int> storeOf;              // per bind, its store rule (see BindPlan)
+    std::vector<int> storeOf;              // per bind, the index of its store rule (see BindPlan)
     std::vector<std::vector<std::string>> texts; // per statement and bind, the bound UTF-8
     qint64 dataVersion = -1;
     bool busy = false;
@@ -1492,17 +1492,17 @@ bool sameName(const QString &a, const QString &b)
         && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
-// What a prepared statement keeps for binding quickly: per bind name, the store rule of its
-// column (an index into the translation's stores, -1 for none) and the buffer its text is bound
+// What a prepared statement keeps for binding quickly: the column store rules of its binds
+// with, per bind name, the index of its rule (-1 for none), and the buffer its text is bound
 // from.
 struct BindPlan {
+    const std::vector<BindStore> *stores = nullptr;
     const std::vector<int> *storeOf = nullptr;
     std::vector<std::string> *texts = nullptr;
 };
 
 void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
-             const std::vector<int> *indexes = nullptr, const std::vector<BindStore> *stores = nullptr,
-             BindPlan plan = {})
+             const std::vector<int> *indexes = nullptr, BindPlan plan = {})
 {
     const std::vector<int> computed = indexes ? std::vector<int>() : parameterIndexes(stmt, names);
     const std::vector<int> &idx = indexes ? *indexes : computed;
@@ -1517,15 +1517,8 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
             throw EngineError(1008, QStringLiteral("not all variables bound"));
         if (idx[size_t(n)] == 0)
             continue;
-        const BindStore *store = nullptr;
-        if (stores && plan.storeOf) {
-            const int k = (*plan.storeOf)[size_t(n)];
-            store = k >= 0 ? &(*stores)[size_t(k)] : nullptr;
-        } else if (stores) {
-            for (const BindStore &s : *stores)
-                if (sameName(s.bind, name))
-                    store = &s;
-        }
+        const int k = plan.stores && plan.storeOf ? (*plan.storeOf)[size_t(n)] : -1;
+        const BindStore *store = k >= 0 ? &(*plan.stores)[size_t(k)] : nullptr;
         int rc = SQLITE_OK;
         if (!plan.texts || !bindDirect(stmt, idx[size_t(n)], b->value, store, (*plan.texts)[size_t(n)], &rc))
             rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
@@ -1891,7 +1884,7 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
         if (sqlite3_stmt_busy(stmt))
             sqlite3_reset(stmt);
         try {
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front(), nullptr, {nullptr, &entry->texts.front()});
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front(), {nullptr, nullptr, &entry->texts.front()});
         } catch (...) {
             if (held)
                 m_versionProbe->release();
@@ -1910,8 +1903,7 @@ std::unique_ptr<EngineCursor> LocalSession::runCached(
             sqlite3_stmt *stmt = entry->stmts[k];
             if (sqlite3_stmt_busy(stmt))
                 sqlite3_reset(stmt);
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], t.bindStores.empty() ? nullptr : &t.bindStores,
-                    {&entry->storeOf, &entry->texts[k]});
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], {&t.bindStores, &entry->storeOf, &entry->texts[k]});
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);

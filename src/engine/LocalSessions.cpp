@@ -104,10 +104,18 @@ double tscPerMicrosecond()
     return rate > 1 ? rate : 0; // a counter slower than 1 MHz is not worth trusting
 }
 
-const double kTscRate = tscPerMicrosecond();
-#else
-const double kTscRate = 0;
 #endif
+
+// Measured on the first call that is timed, not when the program starts.
+double tscRate()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const double rate = tscPerMicrosecond();
+    return rate;
+#else
+    return 0;
+#endif
+}
 
 } // namespace
 
@@ -116,7 +124,7 @@ namespace callclock {
 qint64 now()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (kTscRate > 0)
+    if (tscRate() > 0)
         return qint64(__rdtsc());
 #endif
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -126,7 +134,8 @@ qint64 now()
 qint64 microseconds(qint64 t)
 {
     // A counter read on another core, or after the machine moved, may lag: never below zero.
-    return std::max<qint64>(0, kTscRate > 0 ? qint64(double(t) / kTscRate) : t);
+    const double rate = tscRate();
+    return std::max<qint64>(0, rate > 0 ? qint64(double(t) / rate) : t);
 }
 
 } // namespace callclock
