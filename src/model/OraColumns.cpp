@@ -151,6 +151,25 @@ TLoggingMode LoggingModeFromText(const QString &text)
 
 // ---- Physical attributes ----
 
+void ReadPhysicalAttributes(const DataSet &row, TAttributeSource source, TPhsicalAttributes &a)
+{
+    auto t = [&row](const char *field) { return row.text(QString::fromLatin1(field)); };
+    const bool partition = source == asPartition;
+    a.Tablespace = t("TABLESPACE_NAME");
+    a.PctFree = t("PCT_FREE");
+    if (source == asTable)
+        a.PctUsed = t("PCT_USED");
+    a.IniTrans = t("INI_TRANS");
+    a.MaxTrans = t("MAX_TRANS");
+    a.InitialExtent = t("INITIAL_EXTENT");
+    a.MinExtents = t(partition ? "MIN_EXTENT" : "MIN_EXTENTS");
+    a.MaxExtents = t(partition ? "MAX_EXTENT" : "MAX_EXTENTS");
+    a.PctIncrease = t("PCT_INCREASE");
+    a.FreeLists = t("FREELISTS");
+    a.FreeListGroups = t("FREELIST_GROUPS");
+    a.BufferPool = BufferPoolFromText(t("BUFFER_POOL"));
+}
+
 QString GetPhysicalAttributesClause(const TPhsicalAttributes &a)
 {
     QString attributes;
@@ -290,21 +309,10 @@ TColumnList::TColumnList()
 
 TColumnList::~TColumnList() = default;
 
-int TColumnList::Add(std::unique_ptr<TColumn> column)
-{
-    m_items.push_back(std::move(column));
-    return Count() - 1;
-}
-
 TColumn *TColumnList::Add()
 {
     m_items.push_back(std::make_unique<TColumn>());
     return m_items.back().get();
-}
-
-void TColumnList::Clear()
-{
-    m_items.clear();
 }
 
 void TColumnList::Delete(int index)

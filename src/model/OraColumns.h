@@ -7,6 +7,7 @@
 // query of TColumnList::Load and the statement of DropColumn.
 #pragma once
 
+#include "model/OwnedList.h"
 #include "platform/RecordTable.h"
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class DataSet;
 class OraSession;
 
 // ---- Small enumerations, one byte each ----
@@ -70,6 +72,14 @@ struct TPhsicalAttributes
 
     bool operator==(const TPhsicalAttributes &) const = default;
 };
+
+// The dictionary views the attributes are read from: ALL_TABLES, ALL_INDEXES, or a partition
+// view, which names the extent counts MIN_EXTENT and MAX_EXTENT.
+enum TAttributeSource : quint8 { asTable, asIndex, asPartition };
+
+// Fills the attributes from the current row of a query over source. PCT_USED is read for a
+// table only (an index has none); NEXT is left as it was.
+void ReadPhysicalAttributes(const DataSet &row, TAttributeSource source, TPhsicalAttributes &attributes);
 
 // The TABLESPACE, space and STORAGE clause of a CREATE statement, values at their defaults left
 // out; empty when nothing is set.
@@ -130,7 +140,7 @@ QString GetColumnsQuery(
 // The column query with binds :pTable and :pOwner.
 QString ColumnsQueryText();
 
-class TColumnList
+class TColumnList : public TOwnedList<TColumn>
 {
 public:
     TColumnList();
@@ -138,11 +148,8 @@ public:
     TColumnList(const TColumnList &) = delete;
     TColumnList &operator=(const TColumnList &) = delete;
 
-    int Add(std::unique_ptr<TColumn> column); // the list owns it; gives its index
+    using TOwnedList::Add;
     TColumn *Add(); // a new empty column, owned by the list
-    void Clear();
-    int Count() const { return int(m_items.size()); }
-    TColumn *Items(int index) const { return m_items.at(std::size_t(index)).get(); }
     void Delete(int index);
     // Replaces the columns with copies of the other list's (Session, names and rows are kept), so
     // an editor can change one copy and compare it with the other.
@@ -167,7 +174,4 @@ public:
     QString TableName;
     QString Owner;
     std::unique_ptr<RecordTable> ColumnRows;
-
-private:
-    std::vector<std::unique_ptr<TColumn>> m_items;
 };

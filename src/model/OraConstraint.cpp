@@ -229,12 +229,6 @@ int TConstraint::Rename(const QString &newName)
 
 TConstraintList::~TConstraintList() = default;
 
-int TConstraintList::Add(std::unique_ptr<TConstraint> constraint)
-{
-    m_items.push_back(std::move(constraint));
-    return Count() - 1;
-}
-
 void TConstraintList::Load()
 {
     if (TableName.isEmpty())

@@ -69,18 +69,13 @@ private:
     int run(const QString &sql, const char *key, const char *defaultText);
 };
 
-class TConstraintList
+class TConstraintList : public TOwnedList<TConstraint>
 {
 public:
     TConstraintList() = default;
     virtual ~TConstraintList();
     TConstraintList(const TConstraintList &) = delete;
     TConstraintList &operator=(const TConstraintList &) = delete;
-
-    int Add(std::unique_ptr<TConstraint> constraint); // the list owns it; gives its index
-    int Count() const { return int(m_items.size()); }
-    TConstraint *Items(int index) const { return m_items.at(std::size_t(index)).get(); }
-    void Clear() { m_items.clear(); }
 
     // Appends the named constraints of Owner.TableName (system-named ones are left out).
     void Load();
@@ -89,9 +84,6 @@ public:
     OraSession *Session = nullptr; // not owned
     QString TableName;
     QString Owner;
-
-private:
-    std::vector<std::unique_ptr<TConstraint>> m_items;
 };
 
 QString ConstraintQueryText(); // binds :pName, :pOwner

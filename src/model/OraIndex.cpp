@@ -118,18 +118,7 @@ void TTableIndex::Load()
         Parallel = IsParallelValue(Degree) || IsParallelValue(Instances);
         PrefixLength = q.text(QStringLiteral("PREFIX_LENGTH")).toInt();
         Compress = PrefixLength > 0;
-        TPhsicalAttributes &a = PhysicalAttributes;
-        a.Tablespace = q.text(QStringLiteral("TABLESPACE_NAME"));
-        a.PctFree = q.text(QStringLiteral("PCT_FREE"));
-        a.IniTrans = q.text(QStringLiteral("INI_TRANS"));
-        a.MaxTrans = q.text(QStringLiteral("MAX_TRANS"));
-        a.InitialExtent = q.text(QStringLiteral("INITIAL_EXTENT"));
-        a.MinExtents = q.text(QStringLiteral("MIN_EXTENTS"));
-        a.MaxExtents = q.text(QStringLiteral("MAX_EXTENTS"));
-        a.PctIncrease = q.text(QStringLiteral("PCT_INCREASE"));
-        a.FreeLists = q.text(QStringLiteral("FREELISTS"));
-        a.FreeListGroups = q.text(QStringLiteral("FREELIST_GROUPS"));
-        a.BufferPool = BufferPoolFromText(q.text(QStringLiteral("BUFFER_POOL")));
+        ReadPhysicalAttributes(q, asIndex, PhysicalAttributes);
         PartitionKind = q.text(QStringLiteral("PARTITIONED")) == QLatin1String("NO") ? ipNone : ipGlobal;
     }
     if (PartitionKind != ipNone) {

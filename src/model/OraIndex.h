@@ -73,18 +73,13 @@ public:
     std::unique_ptr<RecordTable> PartitionRows;
 };
 
-class TIndexList
+class TIndexList : public TOwnedList<TTableIndex>
 {
 public:
     TIndexList() = default;
     virtual ~TIndexList() = default;
     TIndexList(const TIndexList &) = delete;
     TIndexList &operator=(const TIndexList &) = delete;
-
-    void Add(std::unique_ptr<TTableIndex> index) { m_items.push_back(std::move(index)); }
-    int Count() const { return int(m_items.size()); }
-    TTableIndex *Items(int index) const { return m_items.at(std::size_t(index)).get(); }
-    void Clear() { m_items.clear(); }
 
     // Appends every index of Owner.TableName, loaded. Throws OraError.
     void Load();
@@ -93,9 +88,6 @@ public:
     OraSession *Session = nullptr; // not owned
     QString TableName;
     QString Owner;
-
-private:
-    std::vector<std::unique_ptr<TTableIndex>> m_items;
 };
 
 // A DEGREE or INSTANCES text that asks for parallel work: set, and neither "0" nor "1".

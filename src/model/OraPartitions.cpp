@@ -116,18 +116,7 @@ void TIndexPartition::LoadDetails(
             Position = q.text(QStringLiteral("PARTITION_POSITION")).toInt();
             Name = q.text(QStringLiteral("PARTITION_NAME"));
             HighValue = q.text(QStringLiteral("HIGH_VALUE"));
-            TPhsicalAttributes &a = PhysicalAttributes;
-            a.Tablespace = q.text(QStringLiteral("TABLESPACE_NAME"));
-            a.PctFree = q.text(QStringLiteral("PCT_FREE"));
-            a.IniTrans = q.text(QStringLiteral("INI_TRANS"));
-            a.MaxTrans = q.text(QStringLiteral("MAX_TRANS"));
-            a.InitialExtent = q.text(QStringLiteral("INITIAL_EXTENT"));
-            a.MinExtents = q.text(QStringLiteral("MIN_EXTENT"));
-            a.MaxExtents = q.text(QStringLiteral("MAX_EXTENT"));
-            a.PctIncrease = q.text(QStringLiteral("PCT_INCREASE"));
-            a.BufferPool = BufferPoolFromText(q.text(QStringLiteral("BUFFER_POOL")));
-            a.FreeLists = q.text(QStringLiteral("FREELISTS"));
-            a.FreeListGroups = q.text(QStringLiteral("FREELIST_GROUPS"));
+            ReadPhysicalAttributes(q, asPartition, PhysicalAttributes);
             subpartitionCount = q.text(QStringLiteral("SUBPARTITION_COUNT")).toInt();
         }
     }

@@ -188,19 +188,7 @@ bool TTable::Load()
         ClusterName = t("CLUSTER_NAME");
         ClusterOwner = t("CLUSTER_OWNER");
         ClusterColumns.clear();
-        TPhsicalAttributes &a = PhysicalAttributes;
-        a.Tablespace = t("TABLESPACE_NAME");
-        a.PctFree = t("PCT_FREE");
-        a.PctUsed = t("PCT_USED");
-        a.IniTrans = t("INI_TRANS");
-        a.MaxTrans = t("MAX_TRANS");
-        a.InitialExtent = t("INITIAL_EXTENT");
-        a.MinExtents = t("MIN_EXTENTS");
-        a.MaxExtents = t("MAX_EXTENTS");
-        a.PctIncrease = t("PCT_INCREASE");
-        a.FreeLists = t("FREELISTS");
-        a.FreeListGroups = t("FREELIST_GROUPS");
-        a.BufferPool = BufferPoolFromText(t("BUFFER_POOL"));
+        ReadPhysicalAttributes(*q, asTable, PhysicalAttributes);
     }
     if (Kind == tkClustered) {
         auto q = openQuery(Session,
@@ -276,18 +264,15 @@ bool TTable::Load()
                 "table_name"));
         Comment = q->isEmpty() ? QString() : q->text(QStringLiteral("COMMENTS"));
     }
-    Indexes->Session = Session;
-    Indexes->TableName = Name;
-    Indexes->Owner = Owner;
-    Indexes->Load();
-    Constraints->Session = Session;
-    Constraints->TableName = Name;
-    Constraints->Owner = Owner;
-    Constraints->Load();
-    Synonyms->Session = Session;
-    Synonyms->TableName = Name;
-    Synonyms->Owner = Owner;
-    Synonyms->Load();
+    auto loadList = [this](auto &list) {
+        list.Session = Session;
+        list.TableName = Name;
+        list.Owner = Owner;
+        list.Load();
+    };
+    loadList(*Indexes);
+    loadList(*Constraints);
+    loadList(*Synonyms);
     Grants->Session = Session;
     Grants->ObjectName = Name;
     Grants->Owner = Owner;
