@@ -36,6 +36,13 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+protected:
+    // The dataset field shown in a column; -1 for none.
+    int FieldIndex(int column) const
+    {
+        return column >= 0 && column < m_fieldIndexes.size() ? m_fieldIndexes[column] : -1;
+    }
+
 private:
     void reload();
 

@@ -28,49 +28,36 @@ QString quoteForCopy(const QString &text)
 } // namespace
 
 TResultGridModel::TResultGridModel(QObject *parent)
-    : QAbstractTableModel(parent)
+    : TDataSetModel(parent)
 { }
 
 void TResultGridModel::SetDataSet(DataSet *dataSet, const QString &dateFormat)
 {
-    beginResetModel();
-    m_dataSet = dataSet;
     m_dateFormat = dateFormat;
     m_dateCompiled = compileDateFormat(dateFormat);
-    m_fetchFailed = false;
-    m_fetchError.clear();
-    const bool active = m_dataSet && m_dataSet->isActive();
-    m_rows = active ? m_dataSet->recordCount() : 0;
-    m_columns = active ? m_dataSet->fieldCount() : 0;
-    endResetModel();
-}
-
-int TResultGridModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
-int TResultGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns;
+    TDataSetModel::SetDataSet(dataSet);
 }
 
 bool TResultGridModel::IsNullCell(int row, int column) const
 {
-    if (!m_dataSet || row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+    const DataSet *ds = GetDataSet();
+    const int field = FieldIndex(column);
+    if (!ds || row < 0 || row >= rowCount() || field < 0)
         return false;
-    const QVariant v = m_dataSet->rowValue(row, column);
+    const QVariant v = ds->rowValue(row, field);
     return !v.isValid() || v.isNull();
 }
 
 QString TResultGridModel::CellText(int row, int column) const
 {
-    if (!m_dataSet || row < 0 || row >= m_rows || column < 0 || column >= m_columns)
+    const DataSet *ds = GetDataSet();
+    const int field = FieldIndex(column);
+    if (!ds || row < 0 || row >= rowCount() || field < 0)
         return QString();
-    const QVariant v = m_dataSet->rowValue(row, column);
+    const QVariant v = ds->rowValue(row, field);
     if (!v.isValid() || v.isNull())
         return QString();
-    const FieldType type = m_dataSet->fieldDef(column).type;
+    const FieldType type = ds->fieldDef(field).type;
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Timestamp) {
         const QDateTime dt = v.toDateTime();
         // Oracle's calendar is Julian before 15 October 1582: those dates take the full formatter.
@@ -96,7 +83,7 @@ QString TResultGridModel::CellText(int row, int column) const
             return QString::number(v.toDouble(), 'g', 15);
         }
     }
-    return m_dataSet->rowText(row, column);
+    return ds->rowText(row, field);
 }
 
 bool TResultGridModel::compileDateFormat(const QString &format)
@@ -191,7 +178,8 @@ QString TResultGridModel::formatDate(const QDateTime &value) const
 
 QVariant TResultGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_dataSet || index.row() >= m_rows || index.column() >= m_columns)
+    const int field = FieldIndex(index.column());
+    if (!index.isValid() || !GetDataSet() || index.row() >= rowCount() || field < 0)
         return QVariant();
     const bool isNull = IsNullCell(index.row(), index.column());
     switch (role) {
@@ -209,50 +197,12 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case Qt::TextAlignmentRole:
-        if (isNumericField(m_dataSet->fieldDef(index.column()).type))
+        if (isNumericField(GetDataSet()->fieldDef(field).type))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     default:
         return QVariant();
     }
-}
-
-QVariant TResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    if (!m_dataSet || section < 0 || section >= m_columns)
-        return QVariant();
-    return m_dataSet->fieldDef(section).name;
-}
-
-bool TResultGridModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive()
-        && !m_dataSet->allFetched();
-}
-
-void TResultGridModel::fetchMore(const QModelIndex &parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    // The dataset's own signals would make a view reset; the rows are announced here instead.
-    const QSignalBlocker quiet(m_dataSet.data());
-    try {
-        m_dataSet->fetchNextBatch();
-    } catch (const std::exception &e) {
-        // A broken fetch (lost session, cancelled call) ends the rows; a view must not ask again.
-        m_fetchFailed = true;
-        m_fetchError = QString::fromLocal8Bit(e.what());
-    }
-    const int now = m_dataSet->recordCount();
-    if (now <= m_rows)
-        return;
-    beginInsertRows(QModelIndex(), m_rows, now - 1);
-    m_rows = now;
-    endInsertRows();
 }
 
 QString TResultGridModel::CopyText(const QModelIndexList &cells) const

@@ -1,19 +1,19 @@
-// The SQL editor's result grid: a read-only model over the open result of a statement. It holds
-// no copy of the rows: it shows what the result set has fetched and asks for the next batch
-// (500 rows) only when the view scrolls near the end, so memory grows with the rows the user has
-// actually looked at. NULLs show as "(null)" in grey, dates in the session's NLS_DATE_FORMAT.
+// The SQL editor's result grid: the shell's dataset model over the open result of a statement.
+// It holds no copy of the rows: it shows what the result set has fetched and asks for the next
+// batch (500 rows) only when the view scrolls near the end, so memory grows with the rows the
+// user has actually looked at. NULLs show as "(null)" in grey, dates in the session's
+// NLS_DATE_FORMAT.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QModelIndexList>
-#include <QPointer>
 #include <QString>
 
 #include <vector>
 
 #include "platform/DataSet.h"
+#include "shell/DataSetModel.h"
 
-class TResultGridModel : public QAbstractTableModel
+class TResultGridModel : public TDataSetModel
 {
     Q_OBJECT
 public:
@@ -22,8 +22,6 @@ public:
     // Borrows the dataset (nullptr detaches). dateFormat is an Oracle format model
     // ("DD-MON-RR"); an empty one shows dates in ISO form.
     void SetDataSet(DataSet *dataSet, const QString &dateFormat = QString());
-    DataSet *GetDataSet() const { return m_dataSet; }
-    QString FetchError() const { return m_fetchError; } // why fetching stopped, if it failed
 
     // The text of one cell as shown; an empty text for a NULL (what a copy puts on the clipboard).
     QString CellText(int row, int column) const;
@@ -35,12 +33,7 @@ public:
 
     static QString NullText() { return QStringLiteral("(null)"); }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
 private:
     // A date format model reduced once to its parts, for the formats made only of the common
@@ -53,12 +46,7 @@ private:
     bool compileDateFormat(const QString &format);
     QString formatDate(const QDateTime &value) const;
 
-    QPointer<DataSet> m_dataSet;
     std::vector<TDatePart> m_dateParts;
     bool m_dateCompiled = false;
     QString m_dateFormat;
-    int m_rows = 0;
-    int m_columns = 0;
-    bool m_fetchFailed = false;
-    QString m_fetchError;
 };
