@@ -4,6 +4,7 @@
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
 namespace {
@@ -351,10 +352,8 @@ void TColumnList::Load()
     if (TableName.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(ColumnsQueryText());
-    q.setParam(QStringLiteral("pTable"), TableName);
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
+    OpenQuery(
+        q, ColumnsQueryText(), {{QStringLiteral("pTable"), TableName}, {QStringLiteral("pOwner"), Owner}});
     q.fetchAll();
     CopyDataSet(q, *ColumnRows);
 

@@ -4,6 +4,7 @@
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
 namespace {
@@ -22,10 +23,8 @@ void loadKeyColumns(OraSession *session, const QString &name, const QString &own
     QString *tableOwner = nullptr, QString *tableName = nullptr)
 {
     OraQuery q(session);
-    q.setSQL(ConstraintColumnsQueryText());
-    q.setParam(QStringLiteral("pName"), name);
-    q.setParam(QStringLiteral("pOwner"), owner);
-    q.open();
+    OpenQuery(q, ConstraintColumnsQueryText(),
+        {{QStringLiteral("pName"), name}, {QStringLiteral("pOwner"), owner}});
     for (q.first(); !q.eof(); q.next()) {
         if (tableOwner)
             *tableOwner = q.text(QStringLiteral("OWNER"));
@@ -81,10 +80,7 @@ void TConstraint::Load()
     if (Name.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(ConstraintQueryText());
-    q.setParam(QStringLiteral("pName"), Name);
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
+    OpenQuery(q, ConstraintQueryText(), {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
     if (!q.isEmpty()) {
         const QString type = q.text(QStringLiteral("CONSTRAINT_TYPE"));
         if (type == QLatin1String("P"))
@@ -234,10 +230,8 @@ void TConstraintList::Load()
     if (TableName.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(NamedConstraintsQueryText());
-    q.setParam(QStringLiteral("pTable"), TableName);
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
+    OpenQuery(q, NamedConstraintsQueryText(),
+        {{QStringLiteral("pTable"), TableName}, {QStringLiteral("pOwner"), Owner}});
     q.fetchAll();
     QStringList names;
     for (q.first(); !q.eof(); q.next())

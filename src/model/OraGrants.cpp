@@ -3,6 +3,7 @@
 
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
 QString ObjectGrantsQueryText()
@@ -49,10 +50,8 @@ void TGrantList::Load()
     if (ObjectName.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(ObjectGrantsQueryText());
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.setParam(QStringLiteral("pName"), ObjectName);
-    q.open();
+    OpenQuery(q, ObjectGrantsQueryText(),
+        {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pName"), ObjectName}});
     q.fetchAll();
     CopyDataSet(q, *GrantRows);
     for (q.first(); !q.eof(); q.next()) {

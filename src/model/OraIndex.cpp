@@ -5,6 +5,7 @@
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
 
@@ -99,10 +100,7 @@ void TTableIndex::Load()
         return;
     {
         OraQuery q(Session);
-        q.setSQL(IndexQueryText());
-        q.setParam(QStringLiteral("pIndex"), Name);
-        q.setParam(QStringLiteral("pOwner"), Owner);
-        q.open();
+        OpenQuery(q, IndexQueryText(), {{QStringLiteral("pIndex"), Name}, {QStringLiteral("pOwner"), Owner}});
         CopyDataSet(q, *IndexRows);
         q.first();
         if (q.isEmpty())
@@ -123,11 +121,8 @@ void TTableIndex::Load()
     }
     if (PartitionKind != ipNone) {
         OraQuery q(Session);
-        q.setSQL(PartitionedIndexQueryText());
-        q.setParam(QStringLiteral("pOwner"), Owner);
-        q.setParam(QStringLiteral("pIndex"), Name);
-        q.open();
-        q.first();
+        OpenQuery(q, PartitionedIndexQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pIndex"), Name}});
         if (!q.isEmpty()) {
             PartitionKind = q.text(QStringLiteral("LOCALITY")) == QLatin1String("LOCAL") ? ipLocal : ipGlobal;
             PartitionRange = q.text(QStringLiteral("PARTITIONING_TYPE")) == QLatin1String("RANGE");
@@ -240,12 +235,9 @@ QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableInd
 QString TTableIndex::GetStatusText() const
 {
     OraQuery q(Session);
-    q.setSQL(SqlObjectTimes());
-    q.setParam(QStringLiteral("pOName"), Name);
-    q.setParam(QStringLiteral("pOType"), QStringLiteral("INDEX"));
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
-    q.first();
+    OpenQuery(q, SqlObjectTimes(),
+        {{QStringLiteral("pOName"), Name}, {QStringLiteral("pOType"), QStringLiteral("INDEX")},
+            {QStringLiteral("pOwner"), Owner}});
     if (q.isEmpty())
         return Name;
     return Name + QStringLiteral(" ( Created: ") + q.text(QStringLiteral("CREATED"))
@@ -319,10 +311,8 @@ void TIndexList::Load()
     if (TableName.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(TableIndexesQueryText());
-    q.setParam(QStringLiteral("pTable"), TableName);
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
+    OpenQuery(q, TableIndexesQueryText(),
+        {{QStringLiteral("pTable"), TableName}, {QStringLiteral("pOwner"), Owner}});
     for (q.first(); !q.eof(); q.next()) {
         auto index = std::make_unique<TTableIndex>();
         index->TableName = TableName;

@@ -2,6 +2,7 @@
 #include "model/OraPartitions.h"
 
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
 
@@ -108,9 +109,9 @@ void TIndexPartition::LoadDetails(
     int subpartitionCount = 0;
     {
         OraQuery q(session);
-        q.setSQL(table ? TablePartitionsQuery(owner, tableName, partitionName)
-                       : IndexPartitionsQuery(owner, tableName, partitionName));
-        q.open();
+        OpenQuery(q,
+            table ? TablePartitionsQuery(owner, tableName, partitionName)
+                  : IndexPartitionsQuery(owner, tableName, partitionName));
         if (!q.isEmpty()) {
             Logging = LoggingModeFromText(q.text(QStringLiteral("LOGGING")));
             Position = q.text(QStringLiteral("PARTITION_POSITION")).toInt();
@@ -122,21 +123,17 @@ void TIndexPartition::LoadDetails(
     }
     {
         OraQuery q(session);
-        q.setSQL(table ? TablePartitionKeyColumnsQueryText() : IndexPartitionKeyColumnsQueryText());
-        q.setParam(QStringLiteral("pName"), tableName);
-        q.setParam(QStringLiteral("pOwner"), owner);
-        q.open();
+        OpenQuery(q, table ? TablePartitionKeyColumnsQueryText() : IndexPartitionKeyColumnsQueryText(),
+            {{QStringLiteral("pName"), tableName}, {QStringLiteral("pOwner"), owner}});
         for (q.first(); !q.eof(); q.next())
             AddKeyColumn({q.text(QStringLiteral("COLUMN_NAME")), QString(), HighValue});
     }
     if (subpartitionCount <= 0)
         return;
     OraQuery q(session);
-    q.setSQL(table ? TableSubpartitionsQueryText() : IndexSubpartitionsQueryText());
-    q.setParam(QStringLiteral("pOwner"), owner);
-    q.setParam(QStringLiteral("pName"), tableName);
-    q.setParam(QStringLiteral("pPartition"), Name);
-    q.open();
+    OpenQuery(q, table ? TableSubpartitionsQueryText() : IndexSubpartitionsQueryText(),
+        {{QStringLiteral("pOwner"), owner}, {QStringLiteral("pName"), tableName},
+            {QStringLiteral("pPartition"), Name}});
     for (q.first(); !q.eof(); q.next())
         AddSubpartition({q.text(QStringLiteral("SUBPARTITION_NAME")),
             q.text(QStringLiteral("TABLESPACE_NAME")), q.text(QStringLiteral("HIGH_VALUE"))});
@@ -188,8 +185,7 @@ void TIndexPartitionList::Load()
         return;
     {
         OraQuery q(Session);
-        q.setSQL(Kind == pkTable ? TablePartitionsQuery(Owner, Name) : IndexPartitionsQuery(Owner, Name));
-        q.open();
+        OpenQuery(q, Kind == pkTable ? TablePartitionsQuery(Owner, Name) : IndexPartitionsQuery(Owner, Name));
         CopyDataSet(q, *PartitionRows);
         for (q.first(); !q.eof(); q.next()) {
             auto p = std::make_unique<TIndexPartition>();
@@ -202,10 +198,8 @@ void TIndexPartitionList::Load()
         }
     }
     OraQuery q(Session);
-    q.setSQL(SubpartitionKeyColumnsQueryText());
-    q.setParam(QStringLiteral("pName"), Name);
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.open();
+    OpenQuery(q, SubpartitionKeyColumnsQueryText(),
+        {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
     for (q.first(); !q.eof(); q.next()) {
         if (!SubpartitionColumns.isEmpty())
             SubpartitionColumns += QLatin1Char(',');

@@ -5,6 +5,7 @@
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
 namespace {
@@ -58,11 +59,9 @@ QString GetObjectStatusText(
     OraSession *session, const QString &owner, const QString &name, const QString &objectType)
 {
     OraQuery q(session);
-    q.setSQL(SqlObjectTimes());
-    q.setParam(QStringLiteral("pOName"), name);
-    q.setParam(QStringLiteral("pOType"), objectType);
-    q.setParam(QStringLiteral("pOwner"), owner);
-    q.open();
+    OpenQuery(q, SqlObjectTimes(),
+        {{QStringLiteral("pOName"), name}, {QStringLiteral("pOType"), objectType},
+            {QStringLiteral("pOwner"), owner}});
     QString created, lastDdl, status;
     if (!q.isEmpty()) {
         created = q.text(QStringLiteral("CREATED"));
@@ -82,10 +81,8 @@ void TSynonyms::Load()
         return;
     {
         OraQuery q(Session);
-        q.setSQL(SynonymQueryText());
-        q.setParam(QStringLiteral("pOwner"), Owner);
-        q.setParam(QStringLiteral("pName"), Name);
-        q.open();
+        OpenQuery(
+            q, SynonymQueryText(), {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pName"), Name}});
         if (!q.isEmpty()) {
             TableOwner = q.text(QStringLiteral("TABLE_OWNER"));
             TableName = q.text(QStringLiteral("TABLE_NAME"));
@@ -93,10 +90,8 @@ void TSynonyms::Load()
         }
     }
     OraQuery q(Session);
-    q.setSQL(SqlObjectByName());
-    q.setParam(QStringLiteral("pOName"), TableName);
-    q.setParam(QStringLiteral("pOwner"), TableOwner);
-    q.open();
+    OpenQuery(q, SqlObjectByName(),
+        {{QStringLiteral("pOName"), TableName}, {QStringLiteral("pOwner"), TableOwner}});
     if (!q.isEmpty())
         ObjectType = q.text(QStringLiteral("OBJECT_TYPE"));
 }
@@ -152,10 +147,8 @@ void TSynonymList::Load()
     if (TableName.isEmpty())
         return;
     OraQuery q(Session);
-    q.setSQL(ObjectSynonymsQueryText());
-    q.setParam(QStringLiteral("pOwner"), Owner);
-    q.setParam(QStringLiteral("pTable"), TableName);
-    q.open();
+    OpenQuery(q, ObjectSynonymsQueryText(),
+        {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), TableName}});
     q.fetchAll();
     CopyDataSet(q, *SynonymRows);
     for (q.first(); !q.eof(); q.next()) {

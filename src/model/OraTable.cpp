@@ -5,6 +5,7 @@
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
 #include <QList>
@@ -79,15 +80,10 @@ QString PrimaryKeyColumnsQueryText()
         "and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION ");
 }
 
-std::unique_ptr<OraQuery> openQuery(
-    OraSession *session, const QString &sql, const QList<QPair<QString, QString>> &binds = {})
+std::unique_ptr<OraQuery> openQuery(OraSession *session, const QString &sql, const TQueryBinds &binds = {})
 {
     auto q = std::make_unique<OraQuery>(session);
-    q->setSQL(sql);
-    for (const auto &b : binds)
-        q->setParam(b.first, b.second);
-    q->open();
-    q->first();
+    OpenQuery(*q, sql, binds);
     return q;
 }
 
