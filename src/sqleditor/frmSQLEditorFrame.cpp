@@ -416,21 +416,22 @@ void TSQLEditorFrameFrm::CancelRunning()
 
 void TSQLEditorFrameFrm::CommitWork()
 {
-    // Only a commit that went through says so: a failed one has shown its error.
-    if (RunStatement(TTarget::None, false, QStringLiteral("COMMIT")) == 1 && m_editorWindow)
-        m_editorWindow->ShowRowInfo(0, 0, false,
-            TranslateString(QStringLiteral("strCommitExecuted"), QStringLiteral("Commit executed at "))
-                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QString());
+    endTransaction(QStringLiteral("COMMIT"),
+        TranslateString(QStringLiteral("strCommitExecuted"), QStringLiteral("Commit executed at ")));
 }
 
 void TSQLEditorFrameFrm::RollbackWork()
 {
-    if (RunStatement(TTarget::None, false, QStringLiteral("ROLLBACK")) == 1 && m_editorWindow)
+    endTransaction(QStringLiteral("ROLLBACK"),
+        TranslateString(QStringLiteral("strRollbackExecuted"), QStringLiteral("Rollback executed at ")));
+}
+
+void TSQLEditorFrameFrm::endTransaction(const QString &sql, const QString &doneText)
+{
+    // Only a statement that went through says so: a failed one has shown its error.
+    if (RunStatement(TTarget::None, false, sql) == 1 && m_editorWindow)
         m_editorWindow->ShowRowInfo(0, 0, false,
-            TranslateString(QStringLiteral("strRollbackExecuted"), QStringLiteral("Rollback executed at "))
-                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QString());
+            doneText + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString());
 }
 
 void TSQLEditorFrameFrm::ExplainPlan()

@@ -93,6 +93,8 @@ private:
     void buildControls();
     void defineHistory();
     void detachGrid();
+    // COMMIT or ROLLBACK; when it went through, doneText and the time in the status bar.
+    void endTransaction(const QString &sql, const QString &doneText);
     void fitColumns();
     void showResultRow();
     void showHistoryRow();
