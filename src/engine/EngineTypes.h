@@ -56,6 +56,9 @@ struct OraType {
     bool isNumeric() const;    // NUMBER, FLOAT, BINARY_FLOAT, BINARY_DOUBLE
     bool isDateTime() const;   // DATE, TIMESTAMP
     bool isBinary() const;     // RAW, LONG RAW, BLOB, BFILE
+    // A character column's length counts characters (CHAR semantics, NVARCHAR2, NCHAR), not bytes.
+    bool lengthInCharacters() const { return charSemantics || kind == NVarchar2 || kind == NChar; }
+    bool blankPadded() const { return kind == Char || kind == NChar; } // CHAR and NCHAR
     QString name() const;      // the DATA_TYPE of the dictionary: "NUMBER", "VARCHAR2", "TIMESTAMP(6)"
     QString sqlText() const;   // as DDL writes it: "NUMBER(7,2)", "VARCHAR2(10)", "CHAR(1 CHAR)"
 };

@@ -1416,8 +1416,7 @@ int bindStored(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore &
     const OraType &t = store.type;
     const bool ok = t.isNumeric()
         ? storeNumberCell(c, t.precision, t.scale, &error)
-        : storeCharCell(c, t.length, t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar,
-                        t.kind == OraType::Char || t.kind == OraType::NChar, store.column, &error);
+        : storeCharCell(c, t.length, t.lengthInCharacters(), t.blankPadded(), store.column, &error);
     if (!ok)
         throw EngineError(error.mid(4, 5).toInt(), error.mid(11));
     return bindCell(stmt, idx, c);
@@ -1471,10 +1470,8 @@ bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore 
         utf8Into(s, buffer);
         if (store) {
             const OraType &t = store->type;
-            const bool chars = t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar;
-            const bool pad = t.kind == OraType::Char || t.kind == OraType::NChar;
-            const qsizetype actual = chars ? s.size() : qsizetype(buffer.size());
-            if (t.length > 0 && (actual > t.length || (pad && actual < t.length)))
+            const qsizetype actual = t.lengthInCharacters() ? s.size() : qsizetype(buffer.size());
+            if (t.length > 0 && (actual > t.length || (t.blankPadded() && actual < t.length)))
                 return false;
         }
         *rc = sqlite3_bind_text64(stmt, idx, buffer.data(), sqlite3_uint64(buffer.size()), SQLITE_STATIC, SQLITE_UTF8);

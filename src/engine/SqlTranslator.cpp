@@ -1700,15 +1700,14 @@ QString Translator::store(const ColumnInfo &col, const QString &valueSql, const 
     const OraType &t = col.type;
     const bool bareBind = valueSql.size() > 1 && valueSql.front() == QLatin1Char(':') && valueType.kind == OraType::Unknown
         && m_binds.contains(valueSql.mid(1));
-    if (bareBind && (t.isNumeric() || t.kind == OraType::Varchar2 || t.kind == OraType::NVarchar2
-                     || t.kind == OraType::Char || t.kind == OraType::NChar)) {
+    if (bareBind && (t.isNumeric() || t.kind == OraType::Varchar2 || t.kind == OraType::NVarchar2 || t.blankPadded())) {
         QString sql = t.isNumeric()
             ? QStringLiteral("ora_store_number(%1, %2, %3, %4)").arg(valueSql).arg(t.precision).arg(t.scale).arg(where)
             : QStringLiteral("ora_store_char(%1, %2, %3, %4, %5)")
                   .arg(valueSql)
                   .arg(t.length)
-                  .arg(t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar ? 1 : 0)
-                  .arg(t.kind == OraType::Char || t.kind == OraType::NChar ? 1 : 0)
+                  .arg(t.lengthInCharacters() ? 1 : 0)
+                  .arg(t.blankPadded() ? 1 : 0)
                   .arg(where);
         m_storeCandidates.push_back({BindStore{valueSql.mid(1), t, column}, sql});
         return sql;
@@ -1722,16 +1721,15 @@ QString Translator::store(const ColumnInfo &col, const QString &valueSql, const 
     }
     if (t.kind == OraType::Timestamp)
         return QStringLiteral("ora_store_timestamp(%1, %2)").arg(valueSql).arg(t.precision < 0 ? 6 : t.precision);
-    if (t.kind == OraType::Varchar2 || t.kind == OraType::NVarchar2 || t.kind == OraType::Char || t.kind == OraType::NChar) {
-        const bool pad = t.kind == OraType::Char || t.kind == OraType::NChar;
+    if (t.kind == OraType::Varchar2 || t.kind == OraType::NVarchar2 || t.blankPadded()) {
         QString v = valueSql;
         if (valueType.kind == OraType::Date)
             v = QStringLiteral("ora_to_char_date(%1)").arg(v);
         return QStringLiteral("ora_store_char(%1, %2, %3, %4, %5)")
             .arg(v)
             .arg(t.length)
-            .arg(t.charSemantics || t.kind == OraType::NVarchar2 || t.kind == OraType::NChar ? 1 : 0)
-            .arg(pad ? 1 : 0)
+            .arg(t.lengthInCharacters() ? 1 : 0)
+            .arg(t.blankPadded() ? 1 : 0)
             .arg(where);
     }
     if (t.isCharacter())
