@@ -16,6 +16,7 @@ public:
     explicit IniFile(const QString &path); // reads the file when it exists
 
     QString fileName() const { return m_path; }
+    void setFileName(const QString &path) { m_path = path; } // read nothing yet
     bool load(QString *error = nullptr);       // a missing file gives an empty INI and true
     bool save(QString *error = nullptr) const; // atomic
     bool saveAs(const QString &path, QString *error = nullptr) const;

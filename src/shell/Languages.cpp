@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -33,6 +34,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -264,16 +267,15 @@ void collectComponents(QObject *parent, QList<QObject *> *out)
 
 IniFile readSettings()
 {
-    IniFile ini(SettingsFileName());
-    LoadSettingsFile(ini);
+    IniFile ini;
+    LoadSettingsFile(ini, SettingsFileName());
     return ini;
 }
 
 // The settings file to change, or false when it is damaged and must be left alone.
 bool editSettings(IniFile *ini, QString *problem = nullptr)
 {
-    *ini = IniFile(SettingsFileName());
-    return LoadSettingsFile(*ini, problem);
+    return LoadSettingsFile(*ini, SettingsFileName(), problem);
 }
 
 QString fileNameOfEntry(const QString &entry)
@@ -376,8 +378,8 @@ void TMultiLanguages::Translate()
     RestoreBuiltInTexts(components);
     if (FindLanguageFile().isEmpty())
         return;
-    IniFile file(LanguageFilePath(LanguageFile));
-    const bool sound = LoadSettingsFile(file);
+    IniFile file;
+    const bool sound = LoadSettingsFile(file, LanguageFilePath(LanguageFile));
     const QString section = SectionName(Form->objectName());
     if (section.isEmpty())
         return;
@@ -499,14 +501,49 @@ void ApplyLanguage(QWidget *form)
     delete languages;
 }
 
+namespace {
+
+// What a file looked like when it was read: a change of path, time or size means read it again.
+struct TFileStamp
+{
+    QString Path;
+    QDateTime Modified;
+    qint64 Size = -1;
+
+    static TFileStamp Of(const QString &path)
+    {
+        const QFileInfo info(path);
+        return {path, info.lastModified(), info.exists() ? info.size() : -1};
+    }
+    bool operator==(const TFileStamp &) const = default;
+};
+
+} // namespace
+
 QString LookupResourceString(const QString &key, const QString &defaultText)
 {
-    const QString path = CurrentLanguageFilePath();
-    if (path.isEmpty() || key.isEmpty())
+    if (key.isEmpty())
         return defaultText;
-    IniFile file(path);
-    LoadSettingsFile(file);
-    const QString text = decodeLine(file.readString(kResourceStrings, key));
+    // Status texts ask on every tick and keystroke: the settings and the language file are read
+    // again only when either has changed since the last question.
+    static std::mutex lock;
+    static std::optional<TFileStamp> settingsRead, languageRead;
+    static QString languagePath;
+    static IniFile language;
+    const std::lock_guard guard(lock);
+    const TFileStamp settings = TFileStamp::Of(SettingsFileName());
+    if (settingsRead != settings) {
+        settingsRead = settings;
+        languagePath = CurrentLanguageFilePath();
+    }
+    if (languagePath.isEmpty())
+        return defaultText;
+    const TFileStamp current = TFileStamp::Of(languagePath);
+    if (languageRead != current) {
+        languageRead = current;
+        LoadSettingsFile(language, languagePath);
+    }
+    const QString text = decodeLine(language.readString(kResourceStrings, key));
     return text.isEmpty() ? defaultText : text;
 }
 

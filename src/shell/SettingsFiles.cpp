@@ -70,8 +70,10 @@ void ResetSettingsProblems()
     reported().clear();
 }
 
-bool LoadSettingsFile(IniFile &file, QString *problem)
+bool LoadSettingsFile(IniFile &file, const QString &path, QString *problem)
 {
+    file = IniFile();
+    file.setFileName(path);
     QString error;
     QString text;
     if (!file.load(&error))

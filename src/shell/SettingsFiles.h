@@ -21,9 +21,10 @@ using TSettingsProblemFn = std::function<void(const QString &message)>;
 void SetSettingsProblemReporter(TSettingsProblemFn fn);
 void ReportSettingsProblem(const QString &fileName, const QString &message);
 
-// Reads the file; false when it is unreadable or damaged and must not be written back. The
-// problem is reported (once per file) and, for a caller that tells the user itself, returned.
-bool LoadSettingsFile(IniFile &file, QString *problem = nullptr);
+// Reads the file at path into file (once: the file's own constructor would read it too); false
+// when it is unreadable or damaged and must not be written back. The problem is reported (once
+// per file) and, for a caller that tells the user itself, returned.
+bool LoadSettingsFile(IniFile &file, const QString &path, QString *problem = nullptr);
 // Writes the file atomically; false (reported, and returned) on failure.
 bool SaveSettingsFile(const IniFile &file, QString *problem = nullptr);
 // Forgets which files were reported, so a test sees every report.

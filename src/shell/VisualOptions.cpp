@@ -103,8 +103,8 @@ std::array<TVisualKey, VisualKeyCount> makeKeys()
 
 IniFile readFile(const QString &path)
 {
-    IniFile ini(path);
-    LoadSettingsFile(ini);
+    IniFile ini;
+    LoadSettingsFile(ini, path);
     return ini;
 }
 
@@ -721,8 +721,8 @@ void LoadSystemFont()
 
 bool SaveSystemFont(QString *problem)
 {
-    IniFile ini(SettingsFileName());
-    if (!LoadSettingsFile(ini, problem))
+    IniFile ini;
+    if (!LoadSettingsFile(ini, SettingsFileName(), problem))
         return false;
     ini.writeString(kSystemFont, QStringLiteral("SystemFontName"), SystemFont().Name);
     ini.writeInteger(kSystemFont, QStringLiteral("SystemFontSize"), SystemFont().Size);
@@ -758,8 +758,8 @@ void LoadTemplate(const QString &name)
 
 bool SaveTemplate(const QString &name, QString *problem)
 {
-    IniFile ini(TemplateFileName());
-    if (!LoadSettingsFile(ini, problem))
+    IniFile ini;
+    if (!LoadSettingsFile(ini, TemplateFileName(), problem))
         return false;
     ini.writeString(kDefault, kDefaultTemplate, name);
     ini.eraseSection(name);

@@ -294,6 +294,24 @@ TEST_F(LanguagesTest, ResourceStringFallsBackToTheDefaultText)
         QStringLiteral("Column %s has been dropped."));
 }
 
+// Lookups keep the language file read between questions; a changed file, or another default
+// language, must still be seen at the next question.
+TEST_F(LanguagesTest, ResourceStringsFollowChangesToTheLanguageFileAndTheSettings)
+{
+    useTestLanguage("[Resourcestring]\nstrModified=Geaendert\n");
+    EXPECT_EQ(LookupResourceString(QStringLiteral("strModified"), QStringLiteral("Modified")),
+        QStringLiteral("Geaendert"));
+    write(QStringLiteral("test.ini"), "[Resourcestring]\nstrModified=Bearbeitet und geaendert\n");
+    EXPECT_EQ(LookupResourceString(QStringLiteral("strModified"), QStringLiteral("Modified")),
+        QStringLiteral("Bearbeitet und geaendert"));
+    ASSERT_TRUE(SetDefaultLanguage(QStringLiteral("English")));
+    EXPECT_EQ(LookupResourceString(QStringLiteral("strModified"), QStringLiteral("Modified")),
+        QStringLiteral("Modified"));
+    ASSERT_TRUE(SetDefaultLanguage(QStringLiteral("Test")));
+    EXPECT_EQ(LookupResourceString(QStringLiteral("strModified"), QStringLiteral("Modified")),
+        QStringLiteral("Bearbeitet und geaendert"));
+}
+
 TEST_F(LanguagesTest, DamagedLanguageFileTranslatesWhatItCanAndIsLeftAlone)
 {
     const QByteArray damaged
