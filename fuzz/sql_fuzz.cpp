@@ -3,10 +3,10 @@
 // or expressions (CREATE VIEW, CREATE TABLE ... AS SELECT, column defaults and checks, EXPLAIN
 // PLAN), the translator, against a small catalog held in memory. An EngineError is the answer
 // to a malformed statement; any other exception, a crash or a sanitizer report is a finding.
-#include "engine/EngineTypes.h"
-#include "engine/SqlLexer.h"
-#include "engine/SqlStatement.h"
-#include "engine/SqlTranslator.h"
+#include "engine/core/EngineTypes.h"
+#include "engine/sql/SqlLexer.h"
+#include "engine/sql/SqlStatement.h"
+#include "engine/translate/SqlTranslator.h"
 
 #include <QHash>
 #include <QString>

@@ -19,9 +19,9 @@
 //   <name>: raw X ms, engine Y ms, ratio R
 // X and Y are the medians of the rounds' times and R the median of the rounds' ratios.
 // With --ratios it prints those lines only (bench/engine/compare.sh).
-#include "engine/LocalInstance.h"
-#include "engine/SqlStatement.h"
-#include "engine/SqlTranslator.h"
+#include "engine/session/LocalInstance.h"
+#include "engine/sql/SqlStatement.h"
+#include "engine/translate/SqlTranslator.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -3,7 +3,7 @@
 // selected.", "Table created." and the like, errors as their ORA- line.
 #include "app/CliCommands.h"
 
-#include "engine/SqlFunctions.h"
+#include "engine/functions/SqlFunctions.h"
 #include "platform/oracle/OraSession.h"
 #include "platform/oracle/ScriptSplitter.h"
 

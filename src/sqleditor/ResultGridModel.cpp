@@ -1,6 +1,6 @@
 #include "sqleditor/ResultGridModel.h"
 
-#include "engine/SqlFunctions.h"
+#include "engine/functions/SqlFunctions.h"
 #include "platform/DataSet.h"
 
 #include <QBrush>

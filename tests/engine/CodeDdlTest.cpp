@@ -1,8 +1,8 @@
 // Stored code, object types, triggers and clusters on a LOCAL instance: DDL in the shape Velmora
 // writes it, read back through the dictionary views the program queries; compile rules, drops,
 // Oracle's errors, and the objects of the demo seed.
-#include "engine/CodeDdl.h"
-#include "engine/LocalInstance.h"
+#include "engine/ddl/CodeDdl.h"
+#include "engine/session/LocalInstance.h"
 
 #include "LocalTestDb.h"
 #include "common/TestSupport.h"

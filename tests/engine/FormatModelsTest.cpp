@@ -1,6 +1,6 @@
 // The datetime and number format models through the C++ API of SqlFunctions.h: TO_CHAR of dates,
 // timestamps and numbers, TO_DATE and TO_NUMBER, the storage texts.
-#include "engine/SqlFunctions.h"
+#include "engine/functions/SqlFunctions.h"
 
 #include <gtest/gtest.h>
 

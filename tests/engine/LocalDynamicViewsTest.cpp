@@ -3,8 +3,8 @@
 // transactions, V$PARAMETER follows ALTER SESSION and ALTER SYSTEM, the memory views agree with
 // each other, and ALTER SYSTEM KILL SESSION ends a session. Each suite works on a fresh, seeded
 // instance file of its own.
-#include "engine/LocalDynamicViews.h"
-#include "engine/LocalInstance.h"
+#include "engine/runtime/LocalDynamicViews.h"
+#include "engine/session/LocalInstance.h"
 
 #include "common/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // Statements the SQL fuzzer (fuzz/sql_fuzz.cpp) found to break the front end. Each must give an
 // EngineError, as every malformed statement does, never a crash: they go through the tokenizer,
 // the parser and, where they parse, the translator, as the fuzzer drives them.
-#include "engine/SqlLexer.h"
-#include "engine/SqlStatement.h"
-#include "engine/SqlTranslator.h"
+#include "engine/sql/SqlLexer.h"
+#include "engine/sql/SqlStatement.h"
+#include "engine/translate/SqlTranslator.h"
 
 #include <gtest/gtest.h>
 

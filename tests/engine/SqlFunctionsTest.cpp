@@ -1,6 +1,6 @@
 // Oracle's built-in functions as the translator calls them: through a real in-memory SQLite
 // connection with the functions registered, one SELECT per case.
-#include "engine/SqlFunctions.h"
+#include "engine/functions/SqlFunctions.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 // of the LOCAL instance: their DDL in the shapes the object model writes, read back from the
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
-#include "engine/LocalInstance.h"
-#include "engine/SqliteUtil.h"
+#include "engine/session/LocalInstance.h"
+#include "engine/core/SqliteUtil.h"
 
 #include "common/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The widget-free parts of the SQL editor: the highlighter's token colours, and the plan table
 // filled from PLAN_TABLE rows and shown as a tree.
 #include "common/TestSupport.h"
-#include "engine/SqlFunctions.h"
+#include "engine/functions/SqlFunctions.h"
 #include "platform/RecordTable.h"
 #include "sqleditor/PlanTable.h"
 #include "sqleditor/ResultGridModel.h"

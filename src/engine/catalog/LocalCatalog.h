@@ -1,0 +1,128 @@
+// The catalog of the LOCAL instance: the tables (vm$...) that record users, objects, columns,
+// constraints, indexes, sequences, synonyms, views, privileges and comments, read by the
+// translator through CatalogResolver and written by the DDL statements. A table OWNER.NAME is
+// stored as the SQLite table "OWNER.NAME" with its constraints enforced by SQLite; lengths and
+// precision are checked by the store functions the translator puts around every value.
+#pragma once
+
+#include "engine/sql/SqlStatement.h"
+#include "engine/translate/SqlTranslator.h"
+
+#include <QHash>
+
+struct sqlite3;
+
+namespace engine {
+
+class LocalSession;
+
+// Creates the catalog tables and SYS in a new database.
+void bootstrapCatalog(sqlite3 *db);
+// Adds the catalog tables later builds brought to a database made by an earlier one.
+void upgradeCatalog(sqlite3 *db);
+
+
+// Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
+// case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
+QString hashPassword(const QString &password, const QString &salt);
+QString newSalt();
+
+class LocalCatalog : public CatalogResolver
+{
+public:
+    LocalCatalog(sqlite3 *db, LocalSession &session);
+
+    QString currentSchema() const override;
+    std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) override;
+    std::optional<QString> findSequence(const QString &owner, const QString &name) override;
+
+    // Privileges: system privileges through roles (DBA holds them all), object privileges
+    // granted to the user, PUBLIC or the user's roles.
+    bool hasSystemPrivilege(const QString &privilege);
+    bool hasObjectPrivilege(const QString &owner, const QString &name, const QString &privilege);
+    QStringList rolesOf(const QString &grantee);
+    // Whether the current user may see an object in ALL_ views: owns it, holds a privilege on it,
+    // or may read any table. name empty: any object of that owner.
+    bool isVisible(const QString &owner, const QString &name);
+
+    // Deferrable constraints: whether "OWNER.NAME" names one (nullopt: no such constraint), and
+    // whether the rows now break a foreign key of that name.
+    std::optional<bool> isDeferrable(const QString &tag);
+    bool foreignKeyBroken(const QString &tag);
+
+    // DDL; each runs inside the caller's transaction and throws EngineError.
+    void createTable(const CreateTable &ct, const QString &sourceText);
+    void alterTable(const AlterTable &at);
+    void createIndex(const CreateIndex &ci);
+    void createSequence(const CreateSequence &cs);
+    void createSynonym(const CreateSynonym &cs);
+    void createView(const CreateView &cv, const QString &sourceText);
+    void createUser(const CreateUser &cu);
+    void grant(const GrantStatement &g);
+    void drop(const DropStatement &d);
+    void comment(const CommentStatement &c);
+    void truncate(const ObjectName &table);
+    void rename(const QString &from, const QString &to);
+    void alterView(const ObjectName &view, bool compile);
+    // ALTER INDEX, in the shape of an ALTER TABLE: Move is REBUILD, RenameTo, RenameConstraint
+    // a partition's new name, Other options or the word in names (COALESCE, UNUSABLE ...).
+    void alterIndex(const AlterTable &at);
+    void recreateUnderName(const char *type, const QString &oldKey, const QString &newKey);
+    // Views that read a relation become INVALID when it goes or changes its columns.
+    void invalidateDependents(qint64 objectId); // RENAME: a table, view, sequence or private synonym of the current schema
+    // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
+    void analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
+
+    // The tables and views the statement being compiled has resolved so far.
+    QList<RelationInfo> relationsRead() const { return m_relations.values(); }
+    void invalidate()
+    {
+        m_relations.clear();
+        m_visible.clear();
+        m_roles.clear();
+    }
+
+    // A row of vm$sequences for NEXTVAL.
+    struct SequenceDef {
+        double minValue = 1, maxValue = 1e28, increment = 1, start = 1;
+        bool cycle = false;
+        int cache = 20;
+    };
+
+private:
+    QString ownerOf(const ObjectName &n) const;
+    qint64 newObjectId();
+    void recordObject(qint64 id, const QString &owner, const QString &name, const QString &type);
+    void requireFreeName(const QString &owner, const QString &name);
+    void requireCreatePrivilege(const QString &owner, const char *privilege);
+    QString constraintName(const ConstraintDef &c);
+    QString storageDdl(const QString &storage, const QList<ColumnInfo> &cols, const std::vector<ConstraintDef> &cons,
+                       const QHash<QString, QString> &consNames, const QString &owner);
+    void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
+                          const QString &tableName);
+    void rebuildStorage(qint64 tableId);
+    struct ConstraintRow;
+    QList<ConstraintRow> constraintsOf(const QString &owner, const QString &table);
+    QStringList keyColumns(const QString &owner, const QString &constraint);
+    void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
+    void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);
+    void dropConstraintRows(const QString &owner, const QString &name, bool cascade);
+    void dropConstraint(const RelationInfo &rel, const QString &name, bool cascade);
+    void setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate);
+    void renameConstraint(const RelationInfo &rel, const QString &from, const QString &to);
+    void alterTableOptions(const RelationInfo &rel, const AlterTable &at);
+    void recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec, const OptionList &defaults,
+                          const QStringList &tableColumns);
+    void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec, const OptionList &defaults);
+    QString partitionCondition(const RelationInfo &rel, const QString &partition);
+    std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
+    void exec(const QString &sql);
+
+    sqlite3 *m_db;
+    LocalSession &m_session;
+    QHash<QString, RelationInfo> m_relations; // resolved this statement
+    QHash<QString, bool> m_visible;
+    QStringList m_roles; // the current user's roles, PUBLIC's included; empty until asked
+};
+
+} // namespace engine
