@@ -1,5 +1,7 @@
 // The LOCAL instance's catalog: its tables, name resolution, privileges and DDL.
 #include "engine/catalog/LocalCatalog.h"
+#include "engine/catalog/CatalogStamps.h"
+#include "engine/core/EngineError.h"
 #include "engine/ddl/QueueDdl.h"
 
 #include "engine/ddl/CodeDdl.h"
@@ -165,11 +167,6 @@ QString jsonList(const QStringList &items)
 
 namespace {
 
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
-
 const char *const kCatalogDdl = R"SQL(
 CREATE TABLE "vm$meta" (key TEXT PRIMARY KEY, value);
 CREATE TABLE "vm$users" (
@@ -214,11 +211,6 @@ CREATE TABLE "vm$tab_privs" (grantee TEXT, owner TEXT, table_name TEXT, grantor 
 CREATE TABLE "vm$comments" (owner TEXT, table_name TEXT, column_name TEXT, comments TEXT);
 CREATE TABLE "vm$quotas" (username TEXT, tablespace_name TEXT, max_bytes INTEGER, PRIMARY KEY (username, tablespace_name));
 )SQL";
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // SQLite column affinity for an Oracle type.
 QString affinity(const OraType &t)
@@ -304,11 +296,11 @@ void bootstrapCatalog(sqlite3 *db)
     const QString salt = newSalt();
     SqlStmt(db, QStringLiteral("INSERT INTO \"vm$users\" (user_id, username, password_hash, salt, default_tablespace, "
                                "temporary_tablespace, created) VALUES (0, 'SYS', ?, ?, 'SYSTEM', 'TEMP', ?)"))
-        .bindAll(hashPassword(QStringLiteral("CHANGE_ON_INSTALL"), salt), salt, now())
+        .bindAll(hashPassword(QStringLiteral("CHANGE_ON_INSTALL"), salt), salt, catalogTime())
         .run();
     SqlStmt(db, QStringLiteral("INSERT INTO \"vm$users\" (user_id, username, account_status, created) "
                                "VALUES (1, 'PUBLIC', 'LOCKED', ?)"))
-        .bindAll(now())
+        .bindAll(catalogTime())
         .run();
     execSql(db, QStringLiteral(
                     "INSERT INTO \"vm$roles\" VALUES ('CONNECT', 2, 'NO'), ('RESOURCE', 3, 'NO'), ('DBA', 4, 'NO'), "
@@ -553,14 +545,12 @@ std::optional<QString> LocalCatalog::findSequence(const QString &owner, const QS
 
 qint64 LocalCatalog::newObjectId()
 {
-    const qint64 id = queryValue(m_db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'")).toLongLong();
-    exec(QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
-    return id;
+    return engine::newObjectId(m_db);
 }
 
 void LocalCatalog::recordObject(qint64 id, const QString &owner, const QString &name, const QString &type)
 {
-    const QString t = now();
+    const QString t = catalogTime();
     SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, last_ddl_time, timestamp) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"))
         .bindAll(id, owner, name, type, t, t, t)
@@ -650,7 +640,7 @@ void LocalCatalog::recordConstraint(const QString &owner, const QString &name, c
         .bind(12, c.initiallyDeferred ? QStringLiteral("DEFERRED") : QStringLiteral("IMMEDIATE"))
         .bind(13, c.validate ? QStringLiteral("VALIDATED") : QStringLiteral("NOT VALIDATED"))
         .bind(14, c.name.isEmpty() ? QStringLiteral("GENERATED NAME") : QStringLiteral("USER NAME"))
-        .bind(15, now())
+        .bind(15, catalogTime())
         .bind(16, c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique ? QVariant(owner) : QVariant())
         .bind(17, c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique ? QVariant(name) : QVariant())
         .run();
@@ -1134,7 +1124,7 @@ void LocalCatalog::alterTable(const AlterTable &at)
         const QString newName = at.names.first();
         requireFreeName(owner, newName);
         exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(storage), quoteIdent(owner + QLatin1Char('.') + newName)));
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(newName, now(), rel->objectId).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(newName, catalogTime(), rel->objectId).run();
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$tables\" SET table_name = ? WHERE object_id = ?")).bindAll(newName, rel->objectId).run();
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET table_name = ? WHERE table_id = ?")).bindAll(newName, rel->objectId).run();
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$cons_columns\" SET table_name = ? WHERE owner = ? AND table_name = ?")).bindAll(newName, owner, rel->name).run();
@@ -1171,7 +1161,7 @@ void LocalCatalog::alterTable(const AlterTable &at)
         alterTableOptions(*rel, at);
         break;
     }
-    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), rel->objectId).run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(catalogTime(), rel->objectId).run();
     m_relations.clear();
 }
 
@@ -1316,7 +1306,7 @@ void LocalCatalog::createSequence(const CreateSequence &cs)
             SqlStmt(m_db, QStringLiteral("UPDATE \"vm$sequences\" SET cycle_flag = ? WHERE object_id = ?")).bindAll(*cs.cycle ? QStringLiteral("Y") : QStringLiteral("N"), id).run();
         if (cs.cache)
             SqlStmt(m_db, QStringLiteral("UPDATE \"vm$sequences\" SET cache_size = ? WHERE object_id = ?")).bindAll(*cs.cache, id).run();
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(catalogTime(), id).run();
         return;
     }
     requireCreatePrivilege(owner, "SEQUENCE");
@@ -1401,7 +1391,7 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
             id = newObjectId();
             recordObject(id, owner, cv.name.name, QStringLiteral("VIEW"));
         }
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(status, now(), id).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(status, catalogTime(), id).run();
         return id;
     };
     // Its text as written, and the statement that made it, for COMPILE.
@@ -1491,7 +1481,7 @@ void LocalCatalog::createUser(const CreateUser &cu)
             .bindAll(id, cu.name, hashPassword(cu.password.value_or(QString()), salt), salt,
                      cu.defaultTablespace.isEmpty() ? QStringLiteral("USERS") : cu.defaultTablespace,
                      cu.temporaryTablespace.isEmpty() ? QStringLiteral("TEMP") : cu.temporaryTablespace,
-                     cu.profile.isEmpty() ? QStringLiteral("DEFAULT") : cu.profile, now())
+                     cu.profile.isEmpty() ? QStringLiteral("DEFAULT") : cu.profile, catalogTime())
             .run();
     } else {
         if (!exists)
@@ -1511,10 +1501,10 @@ void LocalCatalog::createUser(const CreateUser &cu)
     }
     if (cu.locked)
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$users\" SET account_status = ?, lock_date = ? WHERE username = ?"))
-            .bindAll(*cu.locked ? QStringLiteral("LOCKED") : QStringLiteral("OPEN"), *cu.locked ? now() : QString(), cu.name)
+            .bindAll(*cu.locked ? QStringLiteral("LOCKED") : QStringLiteral("OPEN"), *cu.locked ? catalogTime() : QString(), cu.name)
             .run();
     if (cu.expire)
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$users\" SET account_status = 'EXPIRED', expiry_date = ? WHERE username = ?")).bindAll(now(), cu.name).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$users\" SET account_status = 'EXPIRED', expiry_date = ? WHERE username = ?")).bindAll(catalogTime(), cu.name).run();
     for (const auto &q : cu.quotas) {
         qint64 bytes = -1;
         if (q.second != QLatin1String("UNLIMITED")) {
@@ -2287,7 +2277,7 @@ void LocalCatalog::setConstraintState(const RelationInfo &rel, const QString &na
     }
     SqlStmt(m_db, QStringLiteral("UPDATE \"vm$constraints\" SET status = ?, validated = ?, last_change = ? WHERE owner = ? AND constraint_name = ?"))
         .bindAll(enable ? QStringLiteral("ENABLED") : QStringLiteral("DISABLED"),
-                 enable && validate ? QStringLiteral("VALIDATED") : QStringLiteral("NOT VALIDATED"), now(), rel.owner, name)
+                 enable && validate ? QStringLiteral("VALIDATED") : QStringLiteral("NOT VALIDATED"), catalogTime(), rel.owner, name)
         .run();
     if (row.columns.size() == 1 && isNotNullCheck(row.type, row.search, row.columns.first()))
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$columns\" SET nullable = ? WHERE object_id = ? AND column_name = ?"))
@@ -2631,12 +2621,12 @@ void LocalCatalog::analyze(const QString &kind, const ObjectName &name, const QS
     const qint64 blocks = rows ? (rows * avgLen) / 7372 + 1 : 0;
     if (!partition.isEmpty()) {
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$partitions\" SET num_rows = ?, last_analyzed = ? WHERE object_id = ? AND partition_name = ?"))
-            .bindAll(rows, now(), rel->objectId, partition)
+            .bindAll(rows, catalogTime(), rel->objectId, partition)
             .run();
         return;
     }
     SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$table_stats\" VALUES (?,?,?,?,?,?,?)"))
-        .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, now())
+        .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, catalogTime())
         .run();
 }
 
@@ -2691,7 +2681,7 @@ void LocalCatalog::rename(const QString &from, const QString &to)
     } else {
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$synonyms\" SET synonym_name = ? WHERE owner = ? AND synonym_name = ?")).bindAll(to, owner, from).run();
     }
-    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(to, now(), id).run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET object_name = ?, last_ddl_time = ? WHERE object_id = ?")).bindAll(to, catalogTime(), id).run();
     m_relations.clear();
 }
 
@@ -2723,7 +2713,7 @@ void LocalCatalog::alterView(const ObjectName &view, bool compile)
         return;
     if (text.isEmpty()) {
         // A view made by an older build: its query text is all there is; it stays as it is.
-        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+        SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(catalogTime(), id).run();
         return;
     }
     // Compiling makes the view anew from its own statement, as CREATE OR REPLACE FORCE would.
@@ -2814,7 +2804,7 @@ void LocalCatalog::alterIndex(const AlterTable &at)
         break;
     }
     }
-    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(now(), id).run();
+    SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ? WHERE object_id = ?")).bindAll(catalogTime(), id).run();
     m_relations.clear();
 }
 

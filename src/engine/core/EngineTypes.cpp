@@ -167,11 +167,4 @@ OraType parseOraType(const QString &text)
     return t;
 }
 
-EngineError::EngineError(int code, const QString &text) : m_code(code), m_text(text), m_what(message().toStdString()) {}
-
-QString EngineError::message() const
-{
-    return QStringLiteral("ORA-%1: %2").arg(m_code, 5, 10, QLatin1Char('0')).arg(m_text);
-}
-
 } // namespace engine

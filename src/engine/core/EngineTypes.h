@@ -11,6 +11,8 @@
 //   ROWID                        TEXT, 18 characters (see the ROWID functions)
 #pragma once
 
+#include "engine/core/EngineError.h"
+
 #include <QString>
 
 #include <exception>
@@ -66,20 +68,5 @@ struct OraType {
 // Parses an Oracle type name with its optional size ("VARCHAR2(30 BYTE)", "NUMBER(*,0)",
 // "LONG RAW", "DOUBLE PRECISION", "INTEGER" which is NUMBER(38)). Kind Unknown when not a type.
 OraType parseOraType(const QString &text);
-
-class EngineError : public std::exception
-{
-public:
-    EngineError(int code, const QString &text);
-    int code() const { return m_code; }
-    QString text() const { return m_text; }
-    QString message() const; // "ORA-nnnnn: text"
-    const char *what() const noexcept override { return m_what.c_str(); }
-
-private:
-    int m_code;
-    QString m_text;
-    std::string m_what;
-};
 
 } // namespace engine

@@ -6,6 +6,8 @@
 // on that stored text alone, so ALTER ... COMPILE repeats exactly what CREATE did, and the
 // line and column of an error are those of ALL_SOURCE.
 #include "engine/ddl/CodeDdl.h"
+#include "engine/catalog/CatalogStamps.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/dictionary/LocalDictionary.h"
@@ -23,16 +25,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // ---------------------------------------------------------------- tokens
 
@@ -392,15 +384,6 @@ void clearObject(sqlite3 *db, qint64 id, bool keepObjectRow)
         SqlStmt(db, QStringLiteral("DELETE FROM \"vm$columns\" WHERE object_id = ?")).bindAll(id).run();
         SqlStmt(db, QStringLiteral("DELETE FROM \"vm$objects\" WHERE object_id = ?")).bindAll(id).run();
     }
-}
-
-qint64 newObjectId(sqlite3 *db)
-{
-    const qint64 id
-        = queryValue(db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'"))
-              .toLongLong();
-    execSql(db, QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
-    return id;
 }
 
 QVariant objectId(sqlite3 *db, const QString &owner, const QString &name, const QString &type)
@@ -1747,7 +1730,7 @@ bool nameTaken(sqlite3 *db, const QString &owner, const QString &name, const QSt
 qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, const QString &type)
 {
     const qint64 id = newObjectId(db);
-    const QString t = now();
+    const QString t = catalogTime();
     SqlStmt(db,
         QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, "
                        "last_ddl_time, timestamp) "
@@ -1759,7 +1742,7 @@ qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, c
 
 void touch(sqlite3 *db, qint64 id, bool specChanged)
 {
-    const QString t = now();
+    const QString t = catalogTime();
     SqlStmt(db,
         specChanged ? QStringLiteral(
             "UPDATE \"vm$objects\" SET last_ddl_time = ?1, timestamp = ?1 WHERE object_id = ?2")

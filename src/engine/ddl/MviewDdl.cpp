@@ -1,5 +1,7 @@
 // Materialized views and their logs: see MviewDdl.h.
 #include "engine/ddl/MviewDdl.h"
+#include "engine/catalog/CatalogStamps.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/ddl/CodeDdl.h"
 #include "engine/catalog/LocalCatalog.h"
@@ -13,16 +15,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 const char *const kMviewCatalogDdl = R"SQL(
 CREATE TABLE IF NOT EXISTS "vm$mviews" (
@@ -90,11 +82,7 @@ void MviewRunner::run(const MviewStatement &s)
 
 qint64 MviewRunner::newObjectId()
 {
-    const qint64 id
-        = queryValue(m_db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'"))
-              .toLongLong();
-    execSql(m_db, QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
-    return id;
+    return engine::newObjectId(m_db);
 }
 
 QVariant MviewRunner::mviewId(const QString &owner, const QString &name)
@@ -153,7 +141,7 @@ void MviewRunner::createMview(const MviewStatement &s)
                 QStringLiteral("DELETE FROM %1").arg(quoteIdent(owner + QLatin1Char('.') + s.name.name)));
     }
     const qint64 id = newObjectId();
-    const QString t = now();
+    const QString t = catalogTime();
     SqlStmt(m_db,
         QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, "
                        "last_ddl_time, timestamp) "
@@ -254,7 +242,7 @@ void MviewRunner::alterMview(const MviewStatement &s)
         set("rewrite_enabled", s.queryRewrite == 1 ? QStringLiteral("Y") : QStringLiteral("N"));
     if (s.forUpdate)
         set("updatable", QStringLiteral("Y"));
-    const QString t = now();
+    const QString t = catalogTime();
     SqlStmt(m_db,
         QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, timestamp = ? WHERE object_id = ?"))
         .bindAll(t, t, id)
@@ -280,7 +268,7 @@ void MviewRunner::refreshMview(const QString &owner, const QString &name, qint64
     SqlStmt(m_db,
         QStringLiteral("UPDATE \"vm$mviews\" SET last_refresh_type = 'COMPLETE', last_refresh_date = ? WHERE "
                        "object_id = ?"))
-        .bindAll(now(), id)
+        .bindAll(catalogTime(), id)
         .run();
     SqlStmt(m_db, QStringLiteral("UPDATE \"vm$objects\" SET status = 'VALID' WHERE object_id = ?"))
         .bindAll(id)
@@ -357,7 +345,7 @@ void MviewRunner::createLog(const MviewStatement &s)
     auto yn = [](bool b) { return b ? QStringLiteral("YES") : QStringLiteral("NO"); };
     SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$mview_logs\" VALUES (?,?,?,?,?,?,?,?,?,?)"))
         .bindAll(owner, s.name.name, logTable, yn(s.withRowid), yn(primaryKey), yn(s.withObjectId),
-            yn(s.withSequence), yn(s.newValues == 1), yn(!s.filterColumns.isEmpty()), now())
+            yn(s.withSequence), yn(s.newValues == 1), yn(!s.filterColumns.isEmpty()), catalogTime())
         .run();
 }
 

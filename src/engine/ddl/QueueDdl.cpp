@@ -1,4 +1,5 @@
 #include "engine/ddl/QueueDdl.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/core/EngineTypes.h"
 #include "engine/catalog/LocalCatalog.h"
@@ -11,11 +12,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 // The message columns of a queue table, as Oracle's queue tables have them; USER_DATA, the
 // payload, follows.

@@ -7,6 +7,8 @@
 // in NOARCHIVELOG mode with manual undo management, so rollback segments can be created and a
 // data file can be taken offline only FOR DROP.
 #include "engine/ddl/StorageDdl.h"
+#include "engine/catalog/CatalogStamps.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/dictionary/LocalDictionary.h"
@@ -22,22 +24,12 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
-
 constexpr qint64 kBlockSize = 8192;
 constexpr qint64 kManagedFileSize = 100LL * 1024 * 1024;
 // MAXBYTES of an AUTOEXTEND ... MAXSIZE UNLIMITED file: 4194302 blocks, or 2^32 - 2 for a bigfile.
 constexpr qint64 kUnlimitedBlocks = 4194302;
 constexpr qint64 kUnlimitedBigBlocks = 4294967293LL;
 const char *const kOraData = "/u01/app/oracle/oradata/LOCAL/";
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // ---------------------------------------------------------------- resources of profiles
 
@@ -1203,14 +1195,11 @@ private:
     }
     qint64 newObjectId()
     {
-        const qint64 id = value(QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = 'next_object_id'"))
-                              .toLongLong();
-        exec(QStringLiteral("UPDATE \"vm$meta\" SET value = value + 1 WHERE key = 'next_object_id'"));
-        return id;
+        return engine::newObjectId(m_db);
     }
     void recordObject(qint64 id, const QString &owner, const QString &name, const QString &type)
     {
-        const QString t = now();
+        const QString t = catalogTime();
         exec(QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, "
                             "created, last_ddl_time, timestamp) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -1320,7 +1309,7 @@ void StorageRunner::addFile(const QString &tablespace, const FileSpec &given, bo
                         "(?,?,?,?,?,?,?,?,?,?,?,?)"),
         {id, type, f.name, tablespace, bytes, used,
             temp ? QStringLiteral("ONLINE") : QStringLiteral("AVAILABLE"), QStringLiteral("ONLINE"),
-            autoext ? QStringLiteral("YES") : QStringLiteral("NO"), maxBytes, increment, now()});
+            autoext ? QStringLiteral("YES") : QStringLiteral("NO"), maxBytes, increment, catalogTime()});
 }
 
 void StorageRunner::tablespace(const StorageStatement &s)
@@ -1382,7 +1371,7 @@ void StorageRunner::createTablespace(const StorageStatement &s)
             s.compression.isEmpty() ? QStringLiteral("DISABLED") : s.compression,
             undo ? (s.retention.isEmpty() ? QStringLiteral("NOGUARANTEE") : s.retention)
                  : QStringLiteral("NOT APPLY"),
-            s.bigfile ? QStringLiteral("YES") : QStringLiteral("NO"), now()});
+            s.bigfile ? QStringLiteral("YES") : QStringLiteral("NO"), catalogTime()});
     if (s.storage) {
         // DEFAULT STORAGE is kept for the segments created here without their own.
         const StorageClause &c = *s.storage;
@@ -1717,7 +1706,7 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
                             "VALUES (?,?,?,?,?,?,?,?,0,?,'OFFLINE',?,?,?)"),
             {id, s.name, s.isPublic ? QStringLiteral("PUBLIC") : QStringLiteral("SYS"), ts, initial, next,
                 c.minExtents.value_or(2), c.maxExtents ? (*c.maxExtents < 0 ? 32765 : *c.maxExtents) : 32765,
-                c.optimal && !c.optimalNull ? QVariant(*c.optimal) : QVariant(), file, 128 * id + 8, now()});
+                c.optimal && !c.optimalNull ? QVariant(*c.optimal) : QVariant(), file, 128 * id + 8, catalogTime()});
         return;
     }
     if (s.verb == StorageStatement::Drop) {
@@ -1788,7 +1777,7 @@ void StorageRunner::directory(const StorageStatement &s)
         exec(QStringLiteral("UPDATE \"vm$directories\" SET directory_path = ? WHERE directory_name = ?"),
             {s.path, s.name});
         exec(QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, timestamp = ? WHERE object_id = ?"),
-            {now(), now(), id});
+            {catalogTime(), catalogTime(), id});
         return;
     }
     if (value(QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = 'SYS' AND object_name = ? AND "
@@ -1844,7 +1833,7 @@ void StorageRunner::databaseLink(const StorageStatement &s)
                             "salt = coalesce(?, salt) WHERE object_id = ?"),
             {s.connectUser.isEmpty() ? QVariant() : QVariant(s.connectUser), hash, salt, id});
         exec(QStringLiteral("UPDATE \"vm$objects\" SET last_ddl_time = ?, timestamp = ? WHERE object_id = ?"),
-            {now(), now(), id});
+            {catalogTime(), catalogTime(), id});
         return;
     }
     const qint64 oid = newObjectId();
@@ -1854,7 +1843,7 @@ void StorageRunner::databaseLink(const StorageStatement &s)
                         "VALUES (?,?,?,?,?,?,?,?,?)"),
         {oid, owner, s.name, s.connectUser.isEmpty() ? QVariant() : QVariant(s.connectUser), hash, salt,
             s.host.isEmpty() ? QVariant() : QVariant(s.host),
-            s.shared ? QStringLiteral("YES") : QStringLiteral("NO"), now()});
+            s.shared ? QStringLiteral("YES") : QStringLiteral("NO"), catalogTime()});
 }
 
 void StorageRunner::role(const StorageStatement &s)

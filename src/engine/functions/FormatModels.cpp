@@ -4,6 +4,7 @@
 // match. The number model is parsed into its digit positions, separators, sign and currency
 // elements, then rendered into a field as wide as Oracle's output.
 #include "engine/functions/FormatModels.h"
+#include "engine/core/EngineError.h"
 
 #include <QStringList>
 
@@ -20,11 +21,6 @@ namespace {
 // 128-bit integers carry exact decimal arithmetic past 64 bits.
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
-
-[[noreturn]] void fail(int code, const char *text)
-{
-    throw EngineError(code, QString::fromLatin1(text));
-}
 
 } // namespace
 

@@ -1,16 +1,12 @@
 // Pattern translation from Oracle's regular-expression dialect to PCRE (see OraRegex.h).
 #include "engine/functions/OraRegex.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/core/EngineTypes.h"
 
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const char *text)
-{
-    throw EngineError(code, QString::fromLatin1(text));
-}
 
 QString escaped(QChar c)
 {

@@ -6,6 +6,7 @@
 // number where a text is expected through TO_CHAR), numbers are returned as INTEGER when whole
 // and as REAL otherwise, and an empty text is always returned as NULL.
 #include "engine/functions/SqlFunctions.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/functions/FormatModels.h"
 #include "engine/functions/OraRegex.h"
@@ -31,11 +32,6 @@ __extension__ typedef unsigned __int128 UInt128;
 
 // ---------------------------------------------------------------------------------------------
 // Errors and the guard
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 [[noreturn]] void invalidNumber()
 {

@@ -7,6 +7,7 @@
 // adds up to V$SGA, the buffer pool statistics are the sessions' reads, the latch gets follow
 // the parse and execute counts.
 #include "engine/runtime/LocalDynamicViews.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/runtime/LocalSessions.h"
 #include "engine/translate/SqlTranslator.h"
@@ -21,11 +22,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 constexpr qint64 kMB = 1024 * 1024;
 constexpr qint64 kBlockSize = 8192;

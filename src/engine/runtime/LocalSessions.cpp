@@ -1,6 +1,7 @@
 // The instance's shared state: sessions, the SQL area, counters, transactions and parameters,
 // published through the companion file "<file>-sga" (see LocalSessions.h).
 #include "engine/runtime/LocalSessions.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/runtime/LocalDynamicViews.h"
 #include "engine/core/SqliteUtil.h"
@@ -25,11 +26,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 // SIDs below this belong to the instance's background processes.
 constexpr qint64 kFirstUserSid = 20;

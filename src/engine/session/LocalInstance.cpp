@@ -1,6 +1,7 @@
 // The LOCAL instance and its sessions: files, login, statement execution with Oracle's
 // transaction semantics, sequences, DBMS_OUTPUT and EXPLAIN PLAN.
 #include "engine/session/LocalInstance.h"
+#include "engine/core/EngineError.h"
 
 #include "engine/ddl/CodeDdl.h"
 #include "engine/catalog/LocalCatalog.h"
@@ -38,11 +39,6 @@ static void initSeedResources()
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 // A writer that finds another session's transaction in the way waits this long, then fails
 // with ORA-00054.

@@ -2,6 +2,7 @@
 // SqlAst.h / SqlStatement.h and reports syntax errors with the codes Oracle uses for them
 // (ORA-00933 for text after a complete statement, ORA-00936 for a missing expression, ...).
 #include "engine/ddl/CodeDdl.h"
+#include "engine/core/EngineError.h"
 #include "engine/sql/SqlLexer.h"
 #include "engine/sql/SqlStatement.h"
 #include "engine/ddl/MviewDdl.h"
@@ -16,11 +17,6 @@
 namespace engine {
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 // Words that end an expression or a table reference where an alias could stand.
 bool isReserved(QStringView w)

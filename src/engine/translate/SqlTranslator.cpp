@@ -1,5 +1,6 @@
 // Oracle queries and DML to SQLite, with Oracle's name resolution, typing and conversions.
 #include "engine/translate/SqlTranslator.h"
+#include "engine/core/EngineError.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -28,11 +29,6 @@ QString quoteText(const QString &text)
 }
 
 namespace {
-
-[[noreturn]] void fail(int code, const QString &text)
-{
-    throw EngineError(code, text);
-}
 
 struct Frag {
     QString sql;
