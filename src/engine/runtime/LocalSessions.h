@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/functions/SqlFunctions.h"
+#include "engine/runtime/CallClock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -167,15 +168,6 @@ struct SqlEntry
     Counters flushed; // the part already published
     qint64 lastActiveMs = 0;
 };
-
-// The time calls take, for the statistics, read at the start and end of every call and fetch.
-// The steady clock costs tens of nanoseconds under a hypervisor, a noticeable part of a
-// single-row insert; where the processor's time-stamp counter runs at a constant rate it is
-// read instead, at a rate measured against the steady clock once.
-namespace callclock {
-qint64 now();                  // an opaque reading
-qint64 microseconds(qint64 t); // a difference of two readings, in microseconds
-} // namespace callclock
 
 // One connected session of this process.
 struct SessionState
