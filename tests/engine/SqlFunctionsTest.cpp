@@ -359,6 +359,10 @@ TEST_F(SqlFunctions, DateArithmetic)
         {"ora_extract('HOUR', '2024-08-17 14:40:31')", "ORA-30076"},
         {"ora_extract('HOUR', '2024-08-17 14:40:31.250000')", "14"},
         {"ora_extract('SECOND', '2024-08-17 14:40:31.250000')", "31.25"},
+        {"ora_extract('DAY', '2024-08-17 14:40:31.250000')", "17"},
+        {"ora_extract('minute', '2024-08-17 14:40:31.250000')", "40"},
+        {"ora_extract('SECOND', '2024-08-17 14:40:31')", "ORA-30076"},
+        {"ora_extract('WEEK', '2024-08-17 14:40:31.250000')", "ORA-30076"},
     };
     checkAll(cases);
 }
@@ -434,6 +438,13 @@ TEST_F(SqlFunctions, ToCharOfNumbers)
         {"ora_to_char_number(1234.5, '9G990D00', 'NLS_NUMERIC_CHARACTERS = '',.''')", " 1.234,50"},
         {"ora_to_char_number(5, 'FML9', 'NLS_CURRENCY = ''EUR''')", "EUR5"},
         {"ora_to_char_number(5, '9', 'NLS_SPEED = FAST')", "ORA-12702"},
+        {"ora_to_char_number(5, 'FMU9', 'NLS_DUAL_CURRENCY = ''CHF''')", "CHF5"},
+        {"ora_to_char_number(5, 'FMC9', 'NLS_ISO_CURRENCY = ''JAPAN''')", "JPY5"},
+        {"ora_to_char_number(5, 'FMC9', 'NLS_ISO_CURRENCY = ''ATLANTIS''')", "ORA-12702"},
+        {"ora_to_char_number(5, 'FML9', 'NLS_CURRENCY = ''ELEVENCHARS''')", "ORA-12702"},
+        {"ora_to_char_number(5, '9', 'NLS_NUMERIC_CHARACTERS = ''..''')", "ORA-12702"},
+        {"ora_to_char_number(5, '9', 'nls_calendar = gregorian nls_language = english')", " 5"},
+        {"ora_to_char_number(5, '9', 'NLS_CALENDAR = ''PERSIAN''')", "ORA-12702"},
         {"ora_to_char_number('abc')", "abc"},
         {"ora_to_char_number('abc', '999')", "ORA-01722"},
         {"ora_to_char_number(5, NULL)", "NULL"},

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace engine::builtin {
@@ -255,26 +257,27 @@ void fnExtract(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QString field = stringArg(ctx, argv[0]).trimmed().toUpper();
     bool timestamp = false;
     const OraDateTime d = dateArg(ctx, argv[1], &timestamp);
-    auto badField = [] { fail(30076, QStringLiteral("invalid extract field for extract source")); };
-    if (field == QLatin1String("YEAR"))
-        sqlite3_result_int64(ctx, d.year);
-    else if (field == QLatin1String("MONTH"))
-        sqlite3_result_int64(ctx, d.month);
-    else if (field == QLatin1String("DAY"))
-        sqlite3_result_int64(ctx, d.day);
-    else if (!timestamp) // a DATE has no time fields for EXTRACT
-        badField();
-    else if (field == QLatin1String("HOUR"))
-        sqlite3_result_int64(ctx, d.hour);
-    else if (field == QLatin1String("MINUTE"))
-        sqlite3_result_int64(ctx, d.minute);
-    else if (field == QLatin1String("SECOND"))
-        resultDecimal(ctx,
-            Decimal::parse(
-                QStringLiteral("%1.%2").arg(d.second).arg(d.nanos, 9, 10, QLatin1Char('0')).toStdString())
-                .value());
-    else
-        badField();
+    // A DATE has no time fields for EXTRACT.
+    static const struct
+    {
+        const char *name;
+        int OraDateTime::*value;
+        bool time;
+    } fields[] = {{"YEAR", &OraDateTime::year, false}, {"MONTH", &OraDateTime::month, false},
+        {"DAY", &OraDateTime::day, false}, {"HOUR", &OraDateTime::hour, true},
+        {"MINUTE", &OraDateTime::minute, true}, {"SECOND", &OraDateTime::second, true}};
+    const auto f = std::find_if(std::begin(fields), std::end(fields),
+        [&](const auto &candidate) { return field == QLatin1String(candidate.name); });
+    if (f == std::end(fields) || (f->time && !timestamp))
+        fail(30076, QStringLiteral("invalid extract field for extract source"));
+    if (f->value != &OraDateTime::second) {
+        sqlite3_result_int64(ctx, d.*(f->value));
+        return;
+    }
+    resultDecimal(ctx,
+        Decimal::parse(
+            QStringLiteral("%1.%2").arg(d.second).arg(d.nanos, 9, 10, QLatin1Char('0')).toStdString())
+            .value());
 }
 
 constexpr ScalarDef kFunctions[] = {

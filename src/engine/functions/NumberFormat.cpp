@@ -7,12 +7,78 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
 // NLS parameters of a single call
+
+namespace {
+
+// What a parameter of an 'nlsparam' text does with its value; false refuses the value.
+struct NlsParameter
+{
+    const char *name;
+    bool (*apply)(NlsSettings &nls, const QString &value);
+};
+
+bool setCurrency(QString &target, const QString &value)
+{
+    if (value.size() > 10)
+        return false;
+    target = value;
+    return true;
+}
+
+bool setIsoCurrency(NlsSettings &nls, const QString &value)
+{
+    static const struct
+    {
+        const char *territory, *code;
+    } codes[] = {{"AMERICA", "USD"}, {"UNITED KINGDOM", "GBP"}, {"GERMANY", "EUR"}, {"FRANCE", "EUR"},
+        {"ITALY", "EUR"}, {"SPAIN", "EUR"}, {"THE NETHERLANDS", "EUR"}, {"JAPAN", "JPY"}, {"CANADA", "CAD"},
+        {"AUSTRALIA", "AUD"}, {"SWITZERLAND", "CHF"}, {"CHINA", "CNY"}, {"INDIA", "INR"}, {"BRAZIL", "BRL"},
+        {"SWEDEN", "SEK"}, {"NORWAY", "NOK"}, {"DENMARK", "DKK"}, {"POLAND", "PLN"}, {"RUSSIA", "RUB"},
+        {"MEXICO", "MXN"}};
+    const QString territory = value.toUpper();
+    for (const auto &c : codes) {
+        if (territory == QLatin1String(c.territory)) {
+            nls.isoCurrency = QString::fromLatin1(c.code);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only the English names exist in this instance.
+bool checkLanguage(NlsSettings &, const QString &value)
+{
+    const QString language = value.toUpper();
+    return language == QLatin1String("AMERICAN") || language == QLatin1String("ENGLISH");
+}
+
+const NlsParameter kNlsParameters[] = {
+    {"NLS_NUMERIC_CHARACTERS",
+        [](NlsSettings &nls, const QString &value) {
+            if (value.size() != 2 || value[0] == value[1] || value[0].isDigit() || value[1].isDigit())
+                return false;
+            nls.decimal = value[0];
+            nls.group = value[1];
+            return true;
+        }},
+    {"NLS_CURRENCY", [](NlsSettings &nls, const QString &value) { return setCurrency(nls.currency, value); }},
+    {"NLS_DUAL_CURRENCY",
+        [](NlsSettings &nls, const QString &value) { return setCurrency(nls.dualCurrency, value); }},
+    {"NLS_ISO_CURRENCY", setIsoCurrency},
+    {"NLS_DATE_LANGUAGE", checkLanguage},
+    {"NLS_LANGUAGE", checkLanguage},
+    {"NLS_CALENDAR",
+        [](NlsSettings &, const QString &value) { return value.toUpper() == QLatin1String("GREGORIAN"); }},
+};
+
+} // namespace
 
 void NlsSettings::applyParameterText(const QString &text)
 {
@@ -59,49 +125,10 @@ void NlsSettings::applyParameterText(const QString &text)
                 ++i;
             value = text.mid(start, i - start);
         }
-        if (name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
-            if (value.size() != 2 || value[0] == value[1] || value[0].isDigit() || value[1].isDigit())
-                bad();
-            decimal = value[0];
-            group = value[1];
-        } else if (name == QLatin1String("NLS_CURRENCY")) {
-            if (value.size() > 10)
-                bad();
-            currency = value;
-        } else if (name == QLatin1String("NLS_DUAL_CURRENCY")) {
-            if (value.size() > 10)
-                bad();
-            dualCurrency = value;
-        } else if (name == QLatin1String("NLS_ISO_CURRENCY")) {
-            static const struct
-            {
-                const char *territory, *code;
-            } codes[] = {{"AMERICA", "USD"}, {"UNITED KINGDOM", "GBP"}, {"GERMANY", "EUR"}, {"FRANCE", "EUR"},
-                {"ITALY", "EUR"}, {"SPAIN", "EUR"}, {"THE NETHERLANDS", "EUR"}, {"JAPAN", "JPY"},
-                {"CANADA", "CAD"}, {"AUSTRALIA", "AUD"}, {"SWITZERLAND", "CHF"}, {"CHINA", "CNY"},
-                {"INDIA", "INR"}, {"BRAZIL", "BRL"}, {"SWEDEN", "SEK"}, {"NORWAY", "NOK"}, {"DENMARK", "DKK"},
-                {"POLAND", "PLN"}, {"RUSSIA", "RUB"}, {"MEXICO", "MXN"}};
-            const QString territory = value.toUpper();
-            bool found = false;
-            for (const auto &c : codes) {
-                if (territory == QLatin1String(c.territory)) {
-                    isoCurrency = QString::fromLatin1(c.code);
-                    found = true;
-                }
-            }
-            if (!found)
-                bad();
-        } else if (name == QLatin1String("NLS_DATE_LANGUAGE") || name == QLatin1String("NLS_LANGUAGE")) {
-            // Only the English names exist in this instance.
-            const QString language = value.toUpper();
-            if (language != QLatin1String("AMERICAN") && language != QLatin1String("ENGLISH"))
-                bad();
-        } else if (name == QLatin1String("NLS_CALENDAR")) {
-            if (value.toUpper() != QLatin1String("GREGORIAN"))
-                bad();
-        } else {
+        const auto parameter = std::find_if(std::begin(kNlsParameters), std::end(kNlsParameters),
+            [&](const NlsParameter &p) { return name == QLatin1String(p.name); });
+        if (parameter == std::end(kNlsParameters) || !parameter->apply(*this, value))
             bad();
-        }
     }
 }
 
