@@ -1,6 +1,7 @@
 // Decimal (see Decimal.h): normalisation, conversion from and to integers, doubles and texts,
 // rounding, and the exact arithmetic of division and modulo on 128-bit significands.
 #include "engine/core/Decimal.h"
+#include "engine/core/EngineError.h"
 
 #include <charconv>
 #include <cmath>
@@ -253,6 +254,11 @@ Decimal Decimal::fromScaled(Int128 mantissa, int exponent)
     d.point = int(digits.size()) + exponent;
     d.normalize();
     return d;
+}
+
+void invalidNumber()
+{
+    fail(1722, QStringLiteral("invalid number"));
 }
 
 Int128 power10(int n)

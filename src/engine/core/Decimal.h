@@ -51,6 +51,9 @@ struct Decimal
     void normalize();
 };
 
+// Throws ORA-01722, the error of a text that is no number.
+[[noreturn]] void invalidNumber();
+
 Int128 power10(int n);
 
 // a / b when the quotient has a short decimal expansion (at most 15 digits), as Oracle's exact

@@ -29,7 +29,6 @@ namespace engine::builtin {
 // ---------------------------------------------------------------------------------------------
 // Errors and the guard
 
-[[noreturn]] void invalidNumber(); // ORA-01722
 [[noreturn]] void outOfRange(const QString &argument); // ORA-01428
 [[noreturn]] void inconsistentTypes(const char *expected, const char *got); // ORA-00932
 void reportError(sqlite3_context *ctx, const QString &message);

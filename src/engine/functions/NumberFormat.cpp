@@ -587,13 +587,12 @@ QString formatNumberModel(const Decimal &value, const QString &format, const Nls
 
 Decimal parseNumberModel(const QString &text, const QString &format, const NlsSettings &nls)
 {
-    auto invalid = [] { fail(1722, "invalid number"); };
     if (format.isEmpty()) {
         const QChar dec = nls.decimal;
         const std::optional<Decimal> d
             = Decimal::parse(text.toStdString(), dec.unicode() < 128 ? char(dec.unicode()) : '.');
         if (!d)
-            invalid();
+            invalidNumber();
         return *d;
     }
     const NumberModel m = parseNumberFormat(format);
@@ -601,14 +600,14 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
     if (m.textMinimum) {
         const std::optional<Decimal> d = Decimal::parse(s.toStdString(), char(nls.decimal.unicode()));
         if (!d)
-            invalid();
+            invalidNumber();
         return *d;
     }
     if (m.roman)
-        invalid();
+        invalidNumber();
     if (m.hex) {
         if (s.isEmpty() || s.size() > m.hexDigits + m.hexZeros)
-            invalid();
+            invalidNumber();
         UInt128 v = 0;
         for (QChar c : s) {
             const int digit = c.isDigit() ? c.digitValue()
@@ -616,7 +615,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
                 ? c.toUpper().unicode() - 'A' + 10
                 : -1;
             if (digit < 0)
-                invalid();
+                invalidNumber();
             v = v * 16 + unsigned(digit);
         }
         std::string digits;
@@ -671,11 +670,11 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
         ++pos;
     }
     if (digits.empty() || intCount > m.integerPositions() || fracCount > int(m.fraction.size()))
-        invalid();
+        invalidNumber();
     int exponent = 0;
     if (m.scientific) {
         if (!(peek(QLatin1Char('E')) || peek(QLatin1Char('e'))))
-            invalid();
+            invalidNumber();
         ++pos;
         bool expNegative = false;
         if (peek(QLatin1Char('+')) || peek(QLatin1Char('-'))) {
@@ -686,7 +685,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
         while (pos < n && s[pos].isDigit() && exponent < 10000)
             exponent = exponent * 10 + s[pos++].digitValue();
         if (pos == start)
-            invalid();
+            invalidNumber();
         if (expNegative)
             exponent = -exponent;
     }
@@ -695,7 +694,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
     switch (m.sign) {
     case NumberModel::TrailingS:
         if (!(peek(QLatin1Char('-')) || peek(QLatin1Char('+'))))
-            invalid();
+            invalidNumber();
         negative = s[pos++] == QLatin1Char('-');
         break;
     case NumberModel::TrailingMI:
@@ -707,7 +706,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
     case NumberModel::Brackets:
         if (bracket) {
             if (!peek(QLatin1Char('>')))
-                invalid();
+                invalidNumber();
             ++pos;
         }
         break;
@@ -715,7 +714,7 @@ Decimal parseNumberModel(const QString &text, const QString &format, const NlsSe
         break;
     }
     if (pos != n)
-        invalid();
+        invalidNumber();
     Decimal d;
     d.negative = negative;
     d.digits = digits;

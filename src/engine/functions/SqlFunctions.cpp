@@ -18,11 +18,6 @@ namespace builtin {
 // ---------------------------------------------------------------------------------------------
 // Errors
 
-[[noreturn]] void invalidNumber()
-{
-    fail(1722, QStringLiteral("invalid number"));
-}
-
 [[noreturn]] void outOfRange(const QString &argument)
 {
     fail(1428, QStringLiteral("argument '%1' is out of range").arg(argument));
