@@ -3,14 +3,21 @@
 find_program(VELMORA_CCACHE ccache)
 if(VELMORA_CCACHE)
   # Precompiled headers need these sloppiness settings or ccache never hits.
+  # The base folder makes paths relative, so a fresh clone elsewhere (CI's) hits the same cache.
   set(_launcher ${CMAKE_COMMAND} -E env
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
       ${VELMORA_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
 
-add_compile_options(-Wall -Wextra -Wpedantic)
+add_compile_options(-Wall -Wextra -Wpedantic -Winvalid-pch)
+# CI builds with warnings as errors; a developer's build only shows them.
+option(VELMORA_WERROR "Treat warnings as errors" OFF)
+if(VELMORA_WERROR)
+  add_compile_options(-Werror)
+endif()
 add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_CAST_FROM_BYTEARRAY)
 
 if(VELMORA_SANITIZE)
@@ -37,6 +44,29 @@ function(velmora_use_allocator target)
   endif()
 endfunction()
 
+# Two precompiled headers, each compiled once and reused by every target of its kind: src/pch.h
+# (the standard library and Qt Core) for the libraries and programs, tests/common/TestPch.h (the
+# same plus GoogleTest) for the test programs. A target that reuses one must compile with the same
+# flags; the definitions the Qt modules add (QT_GUI_LIB ...) do not touch these headers, and
+# -Winvalid-pch says so if that ever changes.
+function(velmora_reuse_pch target)
+  if(NOT TARGET velmora_pch)
+    add_library(velmora_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_link_libraries(velmora_pch PRIVATE Qt6::Core)
+    target_precompile_headers(velmora_pch PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_pch)
+endfunction()
+
+function(velmora_reuse_test_pch target)
+  if(NOT TARGET velmora_test_pch)
+    add_library(velmora_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+    target_link_libraries(velmora_test_pch PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+    target_precompile_headers(velmora_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/TestPch.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_test_pch)
+endfunction()
+
 # velmora_layer(<name> DIR <folder> [EXCLUDE <regex>] DEPS <libs...>): one static library per
 # source folder (sub-folders included), sources globbed.
 function(velmora_layer name)
@@ -50,7 +80,7 @@ function(velmora_layer name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+  velmora_reuse_pch(${name})
 endfunction()
 
 # velmora_test(<name> DIR <folder> APP core|gui|widgets [EXCLUDE <regex>] DEPS <libs...>): one GoogleTest program per
@@ -70,7 +100,7 @@ function(velmora_test name)
                              VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
   velmora_use_allocator(${name})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch.h)
+  velmora_reuse_test_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
