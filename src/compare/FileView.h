@@ -8,8 +8,8 @@
 #pragma once
 
 #include "compare/DiffCommands.h"
-#include "compare/DiffReport.h"
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffReport.h"
+#include "compare/core/DiffUnit.h"
 #include "compare/FindReplace.h"
 
 #include <QImage>
