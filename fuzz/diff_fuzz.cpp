@@ -3,7 +3,7 @@
 // rest is split. The change list must describe well-formed runs that turn the first sequence into
 // the second and, for inputs small enough to check, be a shortest edit script; anything else
 // aborts.
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffUnit.h"
 
 #include <algorithm>
 #include <cstdint>

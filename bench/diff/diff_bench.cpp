@@ -5,8 +5,8 @@
 //   diff_bench --compare-files FILE1 FILE2 [--ignore-case] [--ignore-blanks] [--progress]
 //                                                reads, hashes and compares two files, prints the
 //                                                summary the file view shows
-#include "compare/DiffUnit.h"
-#include "compare/HashUnit.h"
+#include "compare/core/DiffUnit.h"
+#include "compare/core/HashUnit.h"
 
 #include <QFile>
 

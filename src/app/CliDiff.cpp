@@ -3,8 +3,8 @@
 // files are equal, 1 when they differ, 2 on trouble.
 #include "app/CliCommands.h"
 
-#include "compare/DiffReport.h"
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffReport.h"
+#include "compare/core/DiffUnit.h"
 #include "platform/AtomicFile.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The editor control: its line store, its undo history, and the widget that edits and draws them.
 #include "compare/CodeEditor.h"
 
-#include "compare/DiffReport.h"
+#include "compare/core/DiffReport.h"
 
 #include <QApplication>
 #include <QClipboard>

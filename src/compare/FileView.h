@@ -8,9 +8,9 @@
 #pragma once
 
 #include "compare/DiffCommands.h"
-#include "compare/DiffReport.h"
-#include "compare/DiffUnit.h"
 #include "compare/FindReplace.h"
+#include "compare/core/DiffReport.h"
+#include "compare/core/DiffUnit.h"
 
 #include <QImage>
 #include <QPointer>

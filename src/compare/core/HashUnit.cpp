@@ -1,7 +1,7 @@
 // Line hashing: blank removal, locale-aware lower-casing and zlib's CRC-32. Lines that are plain
 // ASCII are lower-cased in place without a trip through QString, unless the locale lower-cases
 // some ASCII capital to something else (Turkish dotted and dotless i).
-#include "compare/HashUnit.h"
+#include "compare/core/HashUnit.h"
 
 #include <QLocale>
 #include <QString>

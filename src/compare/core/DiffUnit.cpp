@@ -2,7 +2,7 @@
 // and the folding of the items it reports, one at a time, into runs of additions, deletions and
 // modifications. Positions on the diagonal vectors are absolute x values; diagonal k of the box
 // (x0, y0)-(x1, y1) holds the points with (x - x0) - (y - y0) = k.
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffUnit.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 // line, exactly as HashTextLines counts them, so line numbers and hashes always agree.
 #pragma once
 
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffUnit.h"
 
 #include <QByteArray>
 #include <QDateTime>

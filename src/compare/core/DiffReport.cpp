@@ -1,7 +1,7 @@
 // Compared files, aligned rows, the summary and the difference report.
-#include "compare/DiffReport.h"
+#include "compare/core/DiffReport.h"
 
-#include "compare/HashUnit.h"
+#include "compare/core/HashUnit.h"
 
 #include <QFileInfo>
 #include <QLocale>

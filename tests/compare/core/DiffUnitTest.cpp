@@ -2,7 +2,7 @@
 // edges of the diagonal vectors, a property check over many random pairs (the list turns the first
 // sequence into the second and is as short as the shortest edit script), cancel and the result
 // lifecycle.
-#include "compare/DiffUnit.h"
+#include "compare/core/DiffUnit.h"
 
 #include <gtest/gtest.h>
 

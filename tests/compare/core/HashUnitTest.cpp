@@ -1,6 +1,6 @@
 // Tests of the line hash: the standard CRC-32, which lines the options make equal, and the
 // splitting of a file's text into lines.
-#include "compare/HashUnit.h"
+#include "compare/core/HashUnit.h"
 
 #include <QString>
 
