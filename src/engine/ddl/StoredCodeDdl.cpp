@@ -411,110 +411,194 @@ void collectDependencies(
 
 // Packages, procedures and the rest as the compiler would first see them: the header, the
 // declarations of a package header, the balance of the blocks, the objects named.
-Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
-    const QString &source, const QString &tableOwner, TriggerDef *trigger = nullptr)
+class Analyzer
 {
-    Analysis a;
-    Lexed lx(source);
-    Cursor c(lx);
-    auto report = [&](size_t tok, const QString &text, int number) {
-        const auto lc = lineColumn(lx.text, lx.tokens()[std::min(tok, lx.tokens().size() - 1)].pos);
-        a.errors << CompileError {lc.first, lc.second, text, number};
+public:
+    Analyzer(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
+        const QString &source, const QString &tableOwner, TriggerDef *trigger)
+        : m_x(x)
+        , m_owner(owner)
+        , m_kind(kind)
+        , m_name(name)
+        , m_tableOwner(tableOwner)
+        , m_trigger(trigger)
+        , m_lx(source)
+        , m_c(m_lx)
+    { }
+
+    Analysis run();
+
+private:
+    void report(size_t tok, const QString &text, int number)
+    {
+        const auto &t = m_lx.tokens();
+        const auto lc = lineColumn(m_lx.text, t[std::min(tok, t.size() - 1)].pos);
+        m_a.errors << CompileError {lc.first, lc.second, text, number};
+    }
+    std::function<void(size_t, const QString &, int)> reporter()
+    {
+        return [this](size_t tok, const QString &text, int number) { report(tok, text, number); };
+    }
+    void specClauses();
+    void isAs();
+
+    // The part of each kind after the kind word; each sets where the code starts.
+    void subprogram();
+    void package();
+    void body();
+    void type();
+    void trigger();
+
+    const Ctx &m_x;
+    const QString &m_owner, &m_kind, &m_name, &m_tableOwner;
+    TriggerDef *m_trigger;
+    Lexed m_lx;
+    Cursor m_c;
+    Analysis m_a;
+    size_t m_codeStart = 0;
+};
+
+Analysis Analyzer::run()
+{
+    using Part = void (Analyzer::*)();
+    static const struct
+    {
+        const char *kind;
+        Part part;
+    } parts[] = {
+        {"PROCEDURE", &Analyzer::subprogram},
+        {"FUNCTION", &Analyzer::subprogram},
+        {"PACKAGE", &Analyzer::package},
+        {"PACKAGE BODY", &Analyzer::body},
+        {"TYPE BODY", &Analyzer::body},
+        {"TYPE", &Analyzer::type},
+        {"TRIGGER", &Analyzer::trigger},
     };
-    auto specClauses = [&]() {
-        for (;;) {
-            if (c.acceptWord("AUTHID")) {
-                a.authid = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER")
-                                                        : QStringLiteral("DEFINER");
-                c.acceptWord("DEFINER");
-            } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
-                c.seek(c.index() + 3);
-            } else if (c.acceptWord("ACCESSIBLE")) {
-                c.acceptWord("BY");
-                skipTo(c, [](const Cursor &k) { return k.op(")"); });
-                c.acceptOp(")");
-            } else if (c.acceptWord("SHARING")) {
-                c.acceptOp("=");
-                c.next();
-            } else {
-                return;
-            }
-        }
-    };
-    auto isAs = [&]() {
-        if (!c.acceptWord("IS") && !c.acceptWord("AS"))
-            stop(c, QStringLiteral("is as authid accessible default sharing"));
-    };
-    size_t codeStart = 0;
     try {
-        codeKind(c);
-        if (kind == QLatin1String("PROCEDURE") || kind == QLatin1String("FUNCTION")) {
-            Subprogram s = subprogramHead(c, lx, x, owner, kind == QLatin1String("FUNCTION"), &a);
-            s.name.clear();
-            a.subs << s;
-            if (!s.flags.contains(QStringLiteral("AGGREGATE")))
-                isAs();
-            codeStart = c.index();
-            checkBlocks(lx, codeStart, 0, 0, name, true, report);
-        } else if (kind == QLatin1String("PACKAGE")) {
-            c.name();
-            specClauses();
-            isAs();
-            codeStart = c.index();
-            while (!c.atEnd() && !c.word("END")) {
-                if (c.word("PROCEDURE") || c.word("FUNCTION")) {
-                    const bool function = c.next().isWord("FUNCTION");
-                    a.subs << subprogramHead(c, lx, x, owner, function, nullptr);
-                }
-                if (!skipTo(c, [](const Cursor &k) { return k.op(";"); }))
-                    break;
-                c.next();
+        codeKind(m_c);
+        for (const auto &p : parts)
+            if (m_kind == QLatin1String(p.kind)) {
+                (this->*p.part)();
+                break;
             }
-            checkBlocks(lx, codeStart, 1, 1, name, true, report);
-        } else if (kind == QLatin1String("PACKAGE BODY") || kind == QLatin1String("TYPE BODY")) {
-            const size_t nameToken = c.index();
-            c.name();
-            const QString header = kind.section(QLatin1Char(' '), 0, 0);
-            if (!objectId(x.db, owner, name, header).isValid()) {
-                report(nameToken,
-                    QStringLiteral("PLS-00304: cannot compile body of '%1' without its specification")
-                        .arg(name),
-                    304);
-                report(nameToken, QStringLiteral("PL/SQL: Compilation unit analysis terminated"), 0);
-            } else {
-                a.deps << Dependency {owner, name, header};
-            }
-            specClauses();
-            isAs();
-            codeStart = c.index();
-            checkBlocks(lx, codeStart, kind == QLatin1String("PACKAGE BODY") ? 0 : 1, 1, name,
-                kind == QLatin1String("PACKAGE BODY"), report);
-        } else if (kind == QLatin1String("TYPE")) {
-            c.name();
-            typeSpec(c, lx, x, owner, a);
-            codeStart = c.index();
-            typeDependencies(owner, name, a);
-        } else if (kind == QLatin1String("TRIGGER")) {
-            TriggerDef t = triggerHead(x, c, lx, owner, tableOwner);
-            codeStart = t.bodyStart;
-            if (!t.call)
-                checkBlocks(lx, codeStart, t.compound ? 1 : 0, t.compound ? 1 : 0, name, t.compound, report);
-            if (!t.tableName.isEmpty())
-                a.deps << Dependency {t.tableOwner, t.tableName, t.baseType};
-            Subprogram s;
-            a.subs << s;
-            if (trigger)
-                *trigger = t;
-        }
     } catch (const CompileStop &s) {
         report(s.token, s.text, s.number);
     }
-    if (kind != QLatin1String("TYPE")) {
+    if (m_kind != QLatin1String("TYPE")) {
         // Names in the header and the code: the objects the unit uses.
-        const size_t from = kind == QLatin1String("TRIGGER") ? codeStart : 2;
-        collectDependencies(x, lx, from, owner, name, a);
+        const size_t from = m_kind == QLatin1String("TRIGGER") ? m_codeStart : 2;
+        collectDependencies(m_x, m_lx, from, m_owner, m_name, m_a);
     }
-    return a;
+    return m_a;
+}
+
+void Analyzer::specClauses()
+{
+    Cursor &c = m_c;
+    for (;;) {
+        if (c.acceptWord("AUTHID")) {
+            m_a.authid
+                = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
+            c.acceptWord("DEFINER");
+        } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
+            c.seek(c.index() + 3);
+        } else if (c.acceptWord("ACCESSIBLE")) {
+            c.acceptWord("BY");
+            skipTo(c, [](const Cursor &k) { return k.op(")"); });
+            c.acceptOp(")");
+        } else if (c.acceptWord("SHARING")) {
+            c.acceptOp("=");
+            c.next();
+        } else {
+            return;
+        }
+    }
+}
+
+void Analyzer::isAs()
+{
+    if (!m_c.acceptWord("IS") && !m_c.acceptWord("AS"))
+        stop(m_c, QStringLiteral("is as authid accessible default sharing"));
+}
+
+void Analyzer::subprogram()
+{
+    Subprogram s = subprogramHead(m_c, m_lx, m_x, m_owner, m_kind == QLatin1String("FUNCTION"), &m_a);
+    s.name.clear();
+    m_a.subs << s;
+    if (!s.flags.contains(QStringLiteral("AGGREGATE")))
+        isAs();
+    m_codeStart = m_c.index();
+    checkBlocks(m_lx, m_codeStart, 0, 0, m_name, true, reporter());
+}
+
+// A package header: the subprograms it declares.
+void Analyzer::package()
+{
+    Cursor &c = m_c;
+    c.name();
+    specClauses();
+    isAs();
+    m_codeStart = c.index();
+    while (!c.atEnd() && !c.word("END")) {
+        if (c.word("PROCEDURE") || c.word("FUNCTION")) {
+            const bool function = c.next().isWord("FUNCTION");
+            m_a.subs << subprogramHead(c, m_lx, m_x, m_owner, function, nullptr);
+        }
+        if (!skipTo(c, [](const Cursor &k) { return k.op(";"); }))
+            break;
+        c.next();
+    }
+    checkBlocks(m_lx, m_codeStart, 1, 1, m_name, true, reporter());
+}
+
+// A package or type body, which needs its header.
+void Analyzer::body()
+{
+    const size_t nameToken = m_c.index();
+    m_c.name();
+    const QString header = m_kind.section(QLatin1Char(' '), 0, 0);
+    if (!objectId(m_x.db, m_owner, m_name, header).isValid()) {
+        report(nameToken,
+            QStringLiteral("PLS-00304: cannot compile body of '%1' without its specification").arg(m_name),
+            304);
+        report(nameToken, QStringLiteral("PL/SQL: Compilation unit analysis terminated"), 0);
+    } else {
+        m_a.deps << Dependency {m_owner, m_name, header};
+    }
+    specClauses();
+    isAs();
+    m_codeStart = m_c.index();
+    const bool package = m_kind == QLatin1String("PACKAGE BODY");
+    checkBlocks(m_lx, m_codeStart, package ? 0 : 1, 1, m_name, package, reporter());
+}
+
+void Analyzer::type()
+{
+    m_c.name();
+    typeSpec(m_c, m_lx, m_x, m_owner, m_a);
+    m_codeStart = m_c.index();
+    typeDependencies(m_owner, m_name, m_a);
+}
+
+void Analyzer::trigger()
+{
+    TriggerDef t = triggerHead(m_x, m_c, m_lx, m_owner, m_tableOwner);
+    m_codeStart = t.bodyStart;
+    if (!t.call)
+        checkBlocks(
+            m_lx, m_codeStart, t.compound ? 1 : 0, t.compound ? 1 : 0, m_name, t.compound, reporter());
+    if (!t.tableName.isEmpty())
+        m_a.deps << Dependency {t.tableOwner, t.tableName, t.baseType};
+    m_a.subs << Subprogram();
+    if (m_trigger)
+        *m_trigger = t;
+}
+
+Analysis analyze(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
+    const QString &source, const QString &tableOwner, TriggerDef *trigger = nullptr)
+{
+    return Analyzer(x, owner, kind, name, source, tableOwner, trigger).run();
 }
 
 // ---------------------------------------------------------------- storing
