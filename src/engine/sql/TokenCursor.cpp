@@ -88,4 +88,11 @@ void TokenCursor::endOfStatement()
         fail(933, QStringLiteral("SQL command not properly ended"));
 }
 
+void TokenCursor::endOfStatement(int code, const char *text)
+{
+    acceptOp(";");
+    if (!atEnd())
+        fail(code, text);
+}
+
 } // namespace engine

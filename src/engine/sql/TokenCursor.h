@@ -88,6 +88,8 @@ public:
 
     // An optional ";" and then the end, or ORA-00933.
     void endOfStatement();
+    // The same with the error a statement of its own kind gives (ORA-00922 for DDL options).
+    void endOfStatement(int code, const char *text);
 
 private:
     [[noreturn]] static void missingWord(const char *w);
