@@ -102,10 +102,10 @@ void createCluster(const Ctx &x, const CodeDdl &d)
     if (nameTaken(db, owner, d.name))
         fail(955, QStringLiteral("name is already used by an existing object"));
     Lexed lx(d.text);
-    Cursor c(lx);
+    TokenCursor c(lx.tokens());
     c.seek(2);
     QString o, n;
-    c.objectName(o, n);
+    ownerAndName(c, o, n);
     if (!c.acceptOp("("))
         fail(906, QStringLiteral("missing left parenthesis"));
     struct Col
@@ -121,7 +121,7 @@ void createCluster(const Ctx &x, const CodeDdl &d)
             if (other.name == col.name)
                 fail(957, QStringLiteral("duplicate column name"));
         const size_t from = c.index();
-        skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")") || k.word("SORT"); });
+        skipTo(c, [](const TokenCursor &k) { return k.op(",") || k.op(")") || k.word("SORT"); });
         col.type = parseOraType(joinTokens(lx.tokens(), from, c.index()).toUpper());
         if (col.type.kind == OraType::Unknown)
             fail(902, QStringLiteral("invalid datatype"));
@@ -167,7 +167,7 @@ void createCluster(const Ctx &x, const CodeDdl &d)
             if (!c.op("("))
                 fail(906, QStringLiteral("missing left parenthesis"));
             c.next();
-            skipTo(c, [](const Cursor &k) { return k.op(")"); });
+            skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
             if (!c.acceptOp(")"))
                 fail(907, QStringLiteral("missing right parenthesis"));
             options << optionText(lx, from, c.index());
@@ -187,13 +187,13 @@ void createCluster(const Ctx &x, const CodeDdl &d)
             c.next();
             c.expectWord("IS", 922, "missing or invalid option");
             const size_t e = c.index();
-            skipTo(c, [](const Cursor &k) {
+            skipTo(c, [](const TokenCursor &k) {
                 return k.op(";")
                     || (k.peek().type == Token::Ident && hashExpressionEnds().contains(k.peek().str()));
             });
             if (c.index() == e)
                 fail(936, QStringLiteral("missing expression"));
-            hashExpr = sourceText(lx, e, c.index()).toString();
+            hashExpr = c.source(lx.text, e, c.index()).toString();
         } else if (w == QLatin1String("PARALLEL")) {
             c.next();
             if (c.peek().type == Token::Number)
@@ -288,12 +288,12 @@ void createClusterIndex(const Ctx &x, const CodeDdl &d)
     if (objectId(db, owner, d.name, QStringLiteral("INDEX")).isValid())
         fail(955, QStringLiteral("name is already used by an existing object"));
     Lexed lx(d.text);
-    Cursor c(lx);
+    TokenCursor c(lx.tokens());
     while (!c.atEnd() && !c.word("CLUSTER"))
         c.next();
     c.next();
     QString o, n;
-    c.objectName(o, n);
+    ownerAndName(c, o, n);
     const size_t from = c.index();
     QString tablespace;
     while (!c.atEnd() && !c.op(";")) {

@@ -54,7 +54,7 @@ TokenList Lexed::lex(QString &text)
 }
 
 // The kind word(s) at the cursor: "PACKAGE BODY", "TYPE BODY" or the single word.
-QString codeKind(Cursor &c)
+QString codeKind(TokenCursor &c)
 {
     QString kind = c.next().str();
     if ((kind == QLatin1String("PACKAGE") || kind == QLatin1String("TYPE")) && c.word("BODY")) {
@@ -62,6 +62,16 @@ QString codeKind(Cursor &c)
         kind += QStringLiteral(" BODY");
     }
     return kind;
+}
+
+void ownerAndName(TokenCursor &c, QString &owner, QString &name)
+{
+    name = c.name();
+    owner.clear();
+    if (c.acceptOp(".")) {
+        owner = name;
+        name = c.name();
+    }
 }
 
 namespace {
@@ -98,11 +108,11 @@ QString firstWord(const QString &sql)
     return sql.mid(i, j - i).toUpper();
 }
 
-bool parseCreate(Cursor &c, CodeDdl &d)
+bool parseCreate(TokenCursor &c, CodeDdl &d)
 {
     c.next(); // CREATE
     if (c.word("OR") && c.word("REPLACE", 1)) {
-        c.seek(c.index() + 2);
+        c.skip(2);
         d.orReplace = true;
     }
     if ((c.word("EDITIONABLE") || c.word("NONEDITIONABLE")) && isCodeKind(c.peek(1)))
@@ -110,7 +120,7 @@ bool parseCreate(Cursor &c, CodeDdl &d)
     if (isCodeKind(c.peek())) {
         d.action = CodeDdl::CreateCode;
         d.objectType = codeKind(c);
-        c.objectName(d.owner, d.name);
+        ownerAndName(c, d.owner, d.name);
         return true;
     }
     if (c.word("CLUSTER")) {
@@ -119,7 +129,7 @@ bool parseCreate(Cursor &c, CodeDdl &d)
         c.next();
         d.action = CodeDdl::CreateCluster;
         d.objectType = QStringLiteral("CLUSTER");
-        c.objectName(d.owner, d.name);
+        ownerAndName(c, d.owner, d.name);
         return true;
     }
     // CREATE INDEX i ON CLUSTER c: the other forms of CREATE INDEX are the table code's.
@@ -137,17 +147,17 @@ bool parseCreate(Cursor &c, CodeDdl &d)
             d.orReplace
                 ? QStringLiteral("missing or invalid option")
                 : QStringLiteral("clustered tables cannot be used before the cluster index is built"));
-    c.seek(c.index() + size_t(skip) + 1);
+    c.skip(size_t(skip) + 1);
     d.action = CodeDdl::CreateClusterIndex;
     d.objectType = QStringLiteral("INDEX");
-    c.objectName(d.owner, d.name);
+    ownerAndName(c, d.owner, d.name);
     c.expectWord("ON");
     c.expectWord("CLUSTER");
-    c.objectName(d.clusterOwner, d.clusterName);
+    ownerAndName(c, d.clusterOwner, d.clusterName);
     return true;
 }
 
-bool parseAlter(Cursor &c, CodeDdl &d)
+bool parseAlter(TokenCursor &c, CodeDdl &d)
 {
     c.next(); // ALTER
     if (!isCodeKind(c.peek()))
@@ -156,7 +166,7 @@ bool parseAlter(Cursor &c, CodeDdl &d)
     d.objectType = c.next().str();
     if (c.word("BODY"))
         fail(922, QStringLiteral("missing or invalid option"));
-    c.objectName(d.owner, d.name);
+    ownerAndName(c, d.owner, d.name);
     const bool trigger = d.objectType == QLatin1String("TRIGGER");
     if (trigger && (c.word("ENABLE") || c.word("DISABLE"))) {
         d.alterAction = c.next().str();
@@ -175,8 +185,8 @@ bool parseAlter(Cursor &c, CodeDdl &d)
             || ((package || type) && (c.word("SPECIFICATION") || c.word("BODY"))))
             d.compileTarget = c.next().str();
         // Compiler settings (PLSQL_OPTIMIZE_LEVEL = 2 ...) are accepted and not kept.
-        while (c.isName() && c.op("=", 1) && !c.word("REUSE")) {
-            c.seek(c.index() + 2);
+        while (c.isName(0) && c.op("=", 1) && !c.word("REUSE")) {
+            c.skip(2);
             c.next();
         }
         if (c.acceptWord("REUSE"))
@@ -188,14 +198,14 @@ bool parseAlter(Cursor &c, CodeDdl &d)
     return true;
 }
 
-bool parseDrop(Cursor &c, CodeDdl &d)
+bool parseDrop(TokenCursor &c, CodeDdl &d)
 {
     c.next(); // DROP
     if (!isCodeKind(c.peek()) && !c.word("CLUSTER"))
         return false;
     d.action = CodeDdl::DropCode;
     d.objectType = codeKind(c);
-    c.objectName(d.owner, d.name);
+    ownerAndName(c, d.owner, d.name);
     if (d.objectType == QLatin1String("TYPE")) {
         if (c.acceptWord("FORCE"))
             d.force = true;
@@ -225,7 +235,7 @@ std::shared_ptr<CodeDdl> parseCodeDdl(const QString &sql)
     if (first != QLatin1String("CREATE") && first != QLatin1String("ALTER") && first != QLatin1String("DROP"))
         return nullptr;
     Lexed lx(sql);
-    Cursor c(lx);
+    TokenCursor c(lx.tokens());
     auto d = std::make_shared<CodeDdl>();
     d->text = sql;
     const bool ours = first == QLatin1String("CREATE") ? parseCreate(c, *d)

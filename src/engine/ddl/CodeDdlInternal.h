@@ -1,6 +1,6 @@
 // What the units of stored code, object types, triggers and clusters share behind CodeDdl.h:
-// the statement's text with its tokens, the cursor the head parsers walk them with, the catalog
-// helpers every kind of object uses, and the shapes the analysis of stored source fills in.
+// the statement's text with its tokens (read with sql/TokenCursor), the catalog helpers every
+// kind of object uses, and the shapes the analysis of stored source fills in.
 // CodeDdl.cpp parses the statements and routes them; StoredCodeDdl.cpp analyses and stores
 // procedures, functions and packages; TypeDdl.cpp, TriggerDdl.cpp and ClusterDdl.cpp add what is
 // particular to their kind.
@@ -9,6 +9,7 @@
 #include "engine/core/EngineError.h"
 #include "engine/ddl/CodeDdl.h"
 #include "engine/sql/SqlLexer.h"
+#include "engine/sql/TokenCursor.h"
 
 #include <QList>
 #include <QSet>
@@ -48,94 +49,18 @@ private:
     static TokenList lex(QString &text);
 };
 
-class Cursor
-{
-public:
-    explicit Cursor(const Lexed &l, size_t at = 0)
-        : m_t(l.tokens())
-        , m_i(at)
-    { }
-
-    const Token &peek(int ahead = 0) const { return m_t[std::min(m_i + size_t(ahead), m_t.size() - 1)]; }
-    const Token &next()
-    {
-        const Token &t = peek();
-        if (m_i < m_t.size() - 1)
-            ++m_i;
-        return t;
-    }
-    size_t index() const { return m_i; }
-    void seek(size_t i) { m_i = i; }
-    bool atEnd() const { return peek().type == Token::End; }
-    bool word(const char *w, int ahead = 0) const { return peek(ahead).isWord(w); }
-    bool op(const char *o, int ahead = 0) const { return peek(ahead).isOp(o); }
-    bool acceptWord(const char *w)
-    {
-        if (!word(w))
-            return false;
-        ++m_i;
-        return true;
-    }
-    bool acceptOp(const char *o)
-    {
-        if (!op(o))
-            return false;
-        ++m_i;
-        return true;
-    }
-    void expectWord(const char *w, int code = 905, const char *text = "missing keyword")
-    {
-        if (!acceptWord(w))
-            fail(code, QString::fromLatin1(text));
-    }
-    bool isName(int ahead = 0) const
-    {
-        const Token::Type t = peek(ahead).type;
-        return t == Token::Ident || t == Token::QuotedIdent;
-    }
-    QString name()
-    {
-        if (!isName()) {
-            if (atEnd())
-                fail(936, QStringLiteral("missing expression"));
-            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(peek().text));
-        }
-        if (peek().text.size() > 128)
-            fail(972, QStringLiteral("identifier is too long"));
-        return next().str();
-    }
-    void objectName(QString &owner, QString &name)
-    {
-        name = this->name();
-        owner.clear();
-        if (acceptOp(".")) {
-            owner = name;
-            name = this->name();
-        }
-    }
-    void endOfStatement(int code = 933, const char *text = "SQL command not properly ended")
-    {
-        acceptOp(";");
-        if (!atEnd())
-            fail(code, QString::fromLatin1(text));
-    }
-
-private:
-    const std::vector<Token> &m_t;
-    size_t m_i;
-};
+// owner.name or name at the cursor; owner is empty without one.
+void ownerAndName(TokenCursor &c, QString &owner, QString &name);
 
 // The kind word(s) at the cursor: "PACKAGE BODY", "TYPE BODY" or the single word.
-QString codeKind(Cursor &c);
+QString codeKind(TokenCursor &c);
 
 // Tokens [from, to) as one type text: "NUMBER(7,2)", "VARCHAR2(30 BYTE)", "SCOTT.EMP.SAL%TYPE".
 QString joinTokens(const std::vector<Token> &t, size_t from, size_t to);
-// The source text the tokens [from, to) cover.
-QStringView sourceText(const Lexed &lx, size_t from, size_t to);
 
 // Skips tokens to the first of the stop conditions at parenthesis depth 0; returns false at the end.
 template<typename Stop>
-bool skipTo(Cursor &c, Stop isStop)
+bool skipTo(TokenCursor &c, Stop isStop)
 {
     int depth = 0;
     while (!c.atEnd()) {
@@ -262,19 +187,19 @@ struct Analysis
 
 // "PLS-00103: Encountered the symbol "X" when expecting ...", as the compiler words it.
 QString encountered(const Token &t, const QString &expecting);
-[[noreturn]] void stop(const Cursor &c, const QString &expecting);
+[[noreturn]] void stop(const TokenCursor &c, const QString &expecting);
 
 // A type at the cursor, read to the first stop word or symbol at depth 0.
 TypeInfo readType(
-    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords);
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords);
 // PROCEDURE|FUNCTION name [(params)] [RETURN type] [clauses], the kind word already read.
 Subprogram subprogramHead(
-    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a);
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a);
 
 // ---------------------------------------------------------------- object types (TypeDdl.cpp)
 
 // The specification of CREATE TYPE after its name: attributes, methods, collection element.
-void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a);
+void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a);
 // The types the specification names besides itself.
 void typeDependencies(const QString &owner, const QString &name, Analysis &a);
 // The vm$types, vm$type_attrs and vm$type_methods rows of an analysed type header.
@@ -304,8 +229,8 @@ struct TriggerDef
 
 // The head of CREATE TRIGGER from the name on (the cursor stands on it), checked as Oracle's
 // SQL parser checks it: its faults fail the statement rather than the compilation.
-TriggerDef triggerHead(
-    const Ctx &x, Cursor &c, const Lexed &lx, const QString &triggerOwner, const QString &defaultTableOwner);
+TriggerDef triggerHead(const Ctx &x, TokenCursor &c, const Lexed &lx, const QString &triggerOwner,
+    const QString &defaultTableOwner);
 // CREATE TRIGGER before anything is written: the head, the privileges it needs, and what an
 // existing trigger of the name allows.
 // nameToken is the token the trigger's name, owner included, starts at.

@@ -30,7 +30,7 @@ QString encountered(const Token &t, const QString &expecting)
         .arg(symbol, expecting);
 }
 
-[[noreturn]] void stop(const Cursor &c, const QString &expecting)
+[[noreturn]] void stop(const TokenCursor &c, const QString &expecting)
 {
     throw CompileStop {c.index(), encountered(c.peek(), expecting), 103};
 }
@@ -48,14 +48,6 @@ QString joinTokens(const std::vector<Token> &t, size_t from, size_t to)
         out += t[i].text;
     }
     return out;
-}
-
-QStringView sourceText(const Lexed &lx, size_t from, size_t to)
-{
-    const auto &t = lx.tokens();
-    if (to <= from)
-        return {};
-    return QStringView(lx.text).mid(t[from].pos, t[to - 1].end - t[from].pos);
 }
 
 namespace {
@@ -176,10 +168,10 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
 
 // A type at the cursor, read to the first stop word or symbol at depth 0.
 TypeInfo readType(
-    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords)
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords)
 {
     const size_t from = c.index();
-    skipTo(c, [&](const Cursor &k) {
+    skipTo(c, [&](const TokenCursor &k) {
         return k.op(",") || k.op(")") || k.op(";") || k.op(":=")
             || (k.peek().type == Token::Ident && stopWords.contains(k.peek().str()));
     });
@@ -207,12 +199,12 @@ const QSet<QString> &returnStops()
     return s;
 }
 
-QList<Argument> parameterList(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner)
+QList<Argument> parameterList(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner)
 {
     QList<Argument> out;
     c.next(); // (
     for (;;) {
-        if (!c.isName())
+        if (!c.isName(0))
             stop(c, QStringLiteral("<an identifier> <a double-quoted delimited-identifier> current"));
         Argument a;
         a.name = c.name();
@@ -224,9 +216,9 @@ QList<Argument> parameterList(Cursor &c, const Lexed &lx, const Ctx &x, const QS
         a.type = readType(c, lx, x, owner, parameterStops());
         if (c.acceptOp(":=") || c.acceptWord("DEFAULT")) {
             const size_t from = c.index();
-            skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")"); });
+            skipTo(c, [](const TokenCursor &k) { return k.op(",") || k.op(")"); });
             a.defaulted = true;
-            a.defaultText = sourceText(lx, from, c.index()).toString();
+            a.defaultText = c.source(lx.text, from, c.index()).toString();
         }
         out << a;
         if (c.acceptOp(","))
@@ -241,11 +233,11 @@ QList<Argument> parameterList(Cursor &c, const Lexed &lx, const Ctx &x, const QS
 
 // PROCEDURE|FUNCTION name [(params)] [RETURN type] [clauses], the kind word already read.
 Subprogram subprogramHead(
-    Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a)
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, bool function, Analysis *a)
 {
     Subprogram s;
     s.function = function;
-    if (!c.isName())
+    if (!c.isName(0))
         stop(c, QStringLiteral("<an identifier> <a double-quoted delimited-identifier>"));
     s.name = c.name();
     if (c.op("("))
@@ -257,7 +249,7 @@ Subprogram subprogramHead(
         r.name.clear();
         r.inOut = QStringLiteral("OUT");
         if (c.word("SELF") && c.word("AS", 1) && c.word("RESULT", 2)) {
-            c.seek(c.index() + 3);
+            c.skip(3);
             r.type.dataType = QStringLiteral("OBJECT");
         } else {
             r.type = readType(c, lx, x, owner, returnStops());
@@ -266,26 +258,26 @@ Subprogram subprogramHead(
     }
     for (;;) {
         if (c.acceptWord("DETERMINISTIC") || c.acceptWord("PIPELINED")) {
-            s.flags << lx.tokens()[c.index() - 1].str();
+            s.flags << c.previous().str();
         } else if (c.acceptWord("PARALLEL_ENABLE") || c.acceptWord("RESULT_CACHE")) {
-            s.flags << lx.tokens()[c.index() - 1].str();
+            s.flags << c.previous().str();
             if (c.acceptWord("RELIES_ON") || c.op("(")) {
                 if (c.op("("))
-                    skipTo(c, [](const Cursor &k) { return k.op(")"); });
+                    skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
                 c.acceptOp(")");
             }
         } else if (c.acceptWord("AUTHID")) {
-            const QString who = c.isName() ? c.name() : QString();
+            const QString who = c.isName(0) ? c.name() : QString();
             if (a)
                 a->authid = who == QLatin1String("CURRENT_USER") ? QStringLiteral("CURRENT_USER")
                                                                  : QStringLiteral("DEFINER");
         } else if (c.acceptWord("ACCESSIBLE")) {
             c.acceptWord("BY");
             if (c.op("("))
-                skipTo(c, [](const Cursor &k) { return k.op(")"); });
+                skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
             c.acceptOp(")");
         } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
-            c.seek(c.index() + 3);
+            c.skip(3);
         } else if (c.acceptWord("SHARING")) {
             c.acceptOp("=");
             c.next();
@@ -293,8 +285,8 @@ Subprogram subprogramHead(
             s.flags << QStringLiteral("AGGREGATE");
             c.acceptWord("USING");
             QString o, n;
-            if (c.isName())
-                c.objectName(o, n);
+            if (c.isName(0))
+                ownerAndName(c, o, n);
         } else {
             return s;
         }
@@ -423,7 +415,7 @@ public:
         , m_tableOwner(tableOwner)
         , m_trigger(trigger)
         , m_lx(source)
-        , m_c(m_lx)
+        , m_c(m_lx.tokens())
     { }
 
     Analysis run();
@@ -453,7 +445,7 @@ private:
     const QString &m_owner, &m_kind, &m_name, &m_tableOwner;
     TriggerDef *m_trigger;
     Lexed m_lx;
-    Cursor m_c;
+    TokenCursor m_c;
     Analysis m_a;
     size_t m_codeStart = 0;
 };
@@ -494,17 +486,17 @@ Analysis Analyzer::run()
 
 void Analyzer::specClauses()
 {
-    Cursor &c = m_c;
+    TokenCursor &c = m_c;
     for (;;) {
         if (c.acceptWord("AUTHID")) {
             m_a.authid
                 = c.acceptWord("CURRENT_USER") ? QStringLiteral("CURRENT_USER") : QStringLiteral("DEFINER");
             c.acceptWord("DEFINER");
         } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
-            c.seek(c.index() + 3);
+            c.skip(3);
         } else if (c.acceptWord("ACCESSIBLE")) {
             c.acceptWord("BY");
-            skipTo(c, [](const Cursor &k) { return k.op(")"); });
+            skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
             c.acceptOp(")");
         } else if (c.acceptWord("SHARING")) {
             c.acceptOp("=");
@@ -535,7 +527,7 @@ void Analyzer::subprogram()
 // A package header: the subprograms it declares.
 void Analyzer::package()
 {
-    Cursor &c = m_c;
+    TokenCursor &c = m_c;
     c.name();
     specClauses();
     isAs();
@@ -545,7 +537,7 @@ void Analyzer::package()
             const bool function = c.next().isWord("FUNCTION");
             m_a.subs << subprogramHead(c, m_lx, m_x, m_owner, function, nullptr);
         }
-        if (!skipTo(c, [](const Cursor &k) { return k.op(";"); }))
+        if (!skipTo(c, [](const TokenCursor &k) { return k.op(";"); }))
             break;
         c.next();
     }
@@ -775,17 +767,17 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
 
     // The head again, on the statement's own text (the parse kept no tokens).
     Lexed lx(d.text);
-    Cursor c(lx);
+    TokenCursor c(lx.tokens());
     c.next();
     if (c.word("OR") && c.word("REPLACE", 1))
-        c.seek(c.index() + 2);
+        c.skip(2);
     if (c.word("EDITIONABLE") || c.word("NONEDITIONABLE"))
         c.next();
     const size_t kindToken = c.index();
     codeKind(c);
     const size_t ownerToken = c.index();
     QString o, n;
-    c.objectName(o, n);
+    ownerAndName(c, o, n);
     const size_t nameToken = o.isEmpty() ? ownerToken : c.index() - 1;
     const QString source = storedSource(d.text, lx.tokens(), kindToken, ownerToken, nameToken);
 

@@ -47,15 +47,15 @@ const QStringList &systemEvents()
 
 // The head of CREATE TRIGGER from the name on (the cursor stands on it), checked as Oracle's
 // SQL parser checks it: its faults fail the statement rather than the compilation.
-TriggerDef triggerHead(
-    const Ctx &x, Cursor &c, const Lexed &lx, const QString &triggerOwner, const QString &defaultTableOwner)
+TriggerDef triggerHead(const Ctx &x, TokenCursor &c, const Lexed &lx, const QString &triggerOwner,
+    const QString &defaultTableOwner)
 {
     TriggerDef t;
     t.nameToken = c.index();
     QString o, n;
-    c.objectName(o, n);
+    ownerAndName(c, o, n);
     if (c.acceptWord("BEFORE") || c.acceptWord("AFTER")) {
-        t.timing = lx.tokens()[c.index() - 1].str();
+        t.timing = c.previous().str();
     } else if (c.acceptWord("INSTEAD")) {
         c.expectWord("OF", 4071, "missing BEFORE, AFTER or INSTEAD OF keyword");
         t.timing = QStringLiteral("INSTEAD OF");
@@ -67,7 +67,7 @@ TriggerDef triggerHead(
     bool sawDml = false, sawSystem = false;
     do {
         if (c.acceptWord("INSERT") || c.acceptWord("DELETE") || c.acceptWord("UPDATE")) {
-            const QString e = lx.tokens()[c.index() - 1].str();
+            const QString e = c.previous().str();
             sawDml = true;
             if (!t.events.contains(e))
                 t.events << e;
@@ -97,7 +97,7 @@ TriggerDef triggerHead(
             t.nestedColumn = c.name();
             c.expectWord("OF");
         }
-        c.objectName(t.tableOwner, t.tableName);
+        ownerAndName(c, t.tableOwner, t.tableName);
         if (t.tableOwner.isEmpty())
             t.tableOwner = defaultTableOwner;
         if (t.tableOwner == QLatin1String("SYS"))
@@ -152,7 +152,7 @@ TriggerDef triggerHead(
     while (c.acceptWord("FOLLOWS") || c.acceptWord("PRECEDES")) {
         do {
             QString fo, fn;
-            c.objectName(fo, fn);
+            ownerAndName(c, fo, fn);
         } while (c.acceptOp(","));
     }
     if (c.acceptWord("DISABLE"))
@@ -167,10 +167,10 @@ TriggerDef triggerHead(
             fail(906, QStringLiteral("missing left parenthesis"));
         c.next();
         const size_t from = c.index();
-        skipTo(c, [](const Cursor &k) { return k.op(")"); });
+        skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
         if (!c.op(")"))
             fail(907, QStringLiteral("missing right parenthesis"));
-        t.when = sourceText(lx, from, c.index()).toString();
+        t.when = c.source(lx.text, from, c.index()).toString();
         c.next();
     }
     t.bodyStart = c.index();
@@ -279,7 +279,7 @@ TriggerDef checkTriggerCreate(const Ctx &x, const CodeDdl &d, const Lexed &lx, s
     const QString &owner, const QVariant &existing)
 {
     sqlite3 *db = x.db;
-    Cursor hc(lx, nameToken);
+    TokenCursor hc(lx.tokens(), nameToken);
     const TriggerDef head = triggerHead(x, hc, lx, owner, x.env.schema);
     if (head.baseType == QLatin1String("DATABASE")) {
         if (!x.catalog.hasSystemPrivilege(QStringLiteral("ADMINISTER DATABASE TRIGGER")))

@@ -16,7 +16,7 @@ namespace codeddl {
 
 namespace {
 
-void methodElement(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a)
+void methodElement(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a)
 {
     bool negate = false, final = false, instantiable = true, overriding = false;
     QString methodType = QStringLiteral("PUBLIC");
@@ -32,7 +32,7 @@ void methodElement(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owne
         else if (c.acceptWord("INSTANTIABLE"))
             instantiable = !negate;
         else if (c.acceptWord("MAP") || c.acceptWord("ORDER"))
-            methodType = lx.tokens()[c.index() - 1].str();
+            methodType = c.previous().str();
         else
             break;
         negate = false;
@@ -56,12 +56,12 @@ void methodElement(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owne
     s.overriding = overriding;
     s.methodType = methodType;
     a.subs << s;
-    skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")"); });
+    skipTo(c, [](const TokenCursor &k) { return k.op(",") || k.op(")"); });
 }
 
 } // namespace
 
-void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a)
+void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a)
 {
     TypeSpec &ts = a.type;
     ts.present = true;
@@ -75,10 +75,10 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, An
             if (a.authid == QLatin1String("DEFINER"))
                 c.acceptWord("DEFINER");
         } else if (c.word("DEFAULT") && c.word("COLLATION", 1)) {
-            c.seek(c.index() + 3);
+            c.skip(3);
         } else if (c.acceptWord("ACCESSIBLE")) {
             c.acceptWord("BY");
-            skipTo(c, [](const Cursor &k) { return k.op(")"); });
+            skipTo(c, [](const TokenCursor &k) { return k.op(")"); });
             c.acceptOp(")");
         } else {
             break;
@@ -90,7 +90,7 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, An
     }
     bool elements = false;
     if (c.acceptWord("UNDER")) {
-        c.objectName(ts.superOwner, ts.superName);
+        ownerAndName(c, ts.superOwner, ts.superName);
         if (ts.superOwner.isEmpty())
             ts.superOwner = owner;
         SqlStmt sup(x.db,
@@ -129,7 +129,7 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, An
         if (c.acceptWord("OBJECT")) {
             elements = true;
         } else if (c.acceptWord("TABLE") || c.acceptWord("VARRAY") || c.acceptWord("VARYING")) {
-            const QString kind = lx.tokens()[c.index() - 1].str();
+            const QString kind = c.previous().str();
             ts.typecode = QStringLiteral("COLLECTION");
             ts.collType
                 = kind == QLatin1String("TABLE") ? QStringLiteral("TABLE") : QStringLiteral("VARYING ARRAY");
@@ -160,13 +160,13 @@ void typeSpec(Cursor &c, const Lexed &lx, const Ctx &x, const QString &owner, An
             stop(c, QStringLiteral("("));
         for (;;) {
             if (c.word("PRAGMA")) {
-                skipTo(c, [](const Cursor &k) { return k.op(",") || k.op(")"); });
+                skipTo(c, [](const TokenCursor &k) { return k.op(",") || k.op(")"); });
             } else if (c.word("NOT") || c.word("OVERRIDING") || c.word("FINAL") || c.word("INSTANTIABLE")
                 || c.word("MAP") || c.word("ORDER") || c.word("MEMBER") || c.word("STATIC")
                 || c.word("CONSTRUCTOR")) {
                 methodElement(c, lx, x, owner, a);
             } else {
-                if (!c.isName())
+                if (!c.isName(0))
                     stop(c, QStringLiteral("<an identifier> <a double-quoted delimited-identifier>"));
                 TypeSpec::Attr at;
                 at.name = c.name();
