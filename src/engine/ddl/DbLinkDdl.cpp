@@ -17,7 +17,7 @@ bool StorageParser::databaseLink(StorageStatement &s)
     const int at = (shared ? 1 : 0) + (pub ? 1 : 0);
     if (!word("DATABASE", at) || !word("LINK", at + 1))
         return false;
-    m_i += at + 2;
+    skip(at + 2);
     s.shared = shared;
     s.isPublic = pub;
     s.object = StorageStatement::DatabaseLink;
@@ -34,18 +34,18 @@ bool StorageParser::databaseLink(StorageStatement &s)
 // A link name: name[.name...][@qualifier]; the dots belong to the name, not to an owner.
 QString StorageParser::linkName()
 {
-    if (!isNameToken(peek()))
+    if (!isName(peek()))
         fail(2010, QStringLiteral("missing host connect string"));
     QString n = next().str();
     while (peek().isOp(".")) {
-        ++m_i;
-        if (!isNameToken(peek()))
+        skip();
+        if (!isName(peek()))
             fail(2010, QStringLiteral("missing host connect string"));
         n += QLatin1Char('.') + next().str();
     }
     if (peek().isOp("@")) {
-        ++m_i;
-        if (!isNameToken(peek()))
+        skip();
+        if (!isName(peek()))
             fail(2010, QStringLiteral("missing host connect string"));
         n += QLatin1Char('@') + next().str();
     }
@@ -58,33 +58,33 @@ void StorageParser::linkClauses(StorageStatement &s)
 {
     setBad(933, "SQL command not properly ended");
     bool any = false;
-    while (!atEnd()) {
-        if (accept("CONNECT")) {
+    while (!atStatementEnd()) {
+        if (acceptWord("CONNECT")) {
             expect("TO");
-            if (accept("CURRENT_USER")) {
+            if (acceptWord("CURRENT_USER")) {
                 s.connectUser = QStringLiteral("CURRENT_USER");
             } else {
-                if (!isNameToken(peek()))
+                if (!isName(peek()))
                     fail(1935, QStringLiteral("missing user or role name"));
                 s.connectUser = next().str();
-                if (!accept("IDENTIFIED"))
+                if (!acceptWord("IDENTIFIED"))
                     fail(988, QStringLiteral("missing or invalid password(s)"));
                 expect("BY");
-                if (!isNameToken(peek()))
+                if (!isName(peek()))
                     fail(988, QStringLiteral("missing or invalid password(s)"));
                 s.password = next().str();
             }
-        } else if (accept("AUTHENTICATED")) {
+        } else if (acceptWord("AUTHENTICATED")) {
             expect("BY");
-            if (!isNameToken(peek()))
+            if (!isName(peek()))
                 fail(1935, QStringLiteral("missing user or role name"));
             next();
             expect("IDENTIFIED");
             expect("BY");
-            if (!isNameToken(peek()))
+            if (!isName(peek()))
                 fail(988, QStringLiteral("missing or invalid password(s)"));
             next();
-        } else if (accept("USING")) {
+        } else if (acceptWord("USING")) {
             s.host = stringLiteral();
         } else {
             bad();

@@ -10,10 +10,10 @@ namespace storageddl {
 bool StorageParser::directory(StorageStatement &s)
 {
     if (s.verb == StorageStatement::Create && word("OR") && word("REPLACE", 1) && word("DIRECTORY", 2)) {
-        m_i += 2;
+        skip(2);
         s.orReplace = true;
     }
-    if (s.verb == StorageStatement::Alter || !accept("DIRECTORY"))
+    if (s.verb == StorageStatement::Alter || !acceptWord("DIRECTORY"))
         return false;
     s.object = StorageStatement::Directory;
     s.name = objectName(22929, "invalid or missing directory name");

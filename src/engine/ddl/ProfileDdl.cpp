@@ -50,20 +50,20 @@ const Resource *findResource(const QString &name)
 
 bool StorageParser::profile(StorageStatement &s)
 {
-    if (!accept("PROFILE"))
+    if (!acceptWord("PROFILE"))
         return false;
     s.object = StorageStatement::Profile;
-    s.name = accept("DEFAULT") ? QStringLiteral("DEFAULT") : objectName(2377, "invalid profile name");
+    s.name = acceptWord("DEFAULT") ? QStringLiteral("DEFAULT") : objectName(2377, "invalid profile name");
     if (s.verb == StorageStatement::Drop) {
         setBad(933, "SQL command not properly ended");
-        s.cascade = accept("CASCADE");
+        s.cascade = acceptWord("CASCADE");
         end();
         return true;
     }
     setBad(2376, "invalid or redundant resource");
     expect("LIMIT");
     do {
-        if (!isNameToken(peek()))
+        if (!isName(peek()))
             bad();
         const QString res = next().str();
         const Resource *r = findResource(res);
@@ -73,14 +73,14 @@ bool StorageParser::profile(StorageStatement &s)
             if (l.first == res)
                 fail(2378, QStringLiteral("duplicate resource name %1").arg(res));
         QString value;
-        if (accept("UNLIMITED")) {
+        if (acceptWord("UNLIMITED")) {
             value = QStringLiteral("UNLIMITED");
-        } else if (accept("DEFAULT")) {
+        } else if (acceptWord("DEFAULT")) {
             value = QStringLiteral("DEFAULT");
         } else if (r->kind == 'f') {
-            if (accept("NULL"))
+            if (acceptWord("NULL"))
                 value = QStringLiteral("NULL");
-            else if (isNameToken(peek()))
+            else if (isName(peek()))
                 value = next().str();
             else
                 fail(2377, QStringLiteral("invalid resource limit"));
@@ -96,7 +96,7 @@ bool StorageParser::profile(StorageStatement &s)
                 // Days, possibly as a fraction (1/24 for an hour).
                 double v = next().text.toDouble();
                 if (peek().isOp("/")) {
-                    ++m_i;
+                    skip();
                     if (peek().type != Token::Number)
                         fail(2377, QStringLiteral("invalid resource limit"));
                     const double d = next().text.toDouble();
@@ -114,7 +114,7 @@ bool StorageParser::profile(StorageStatement &s)
             fail(2377, QStringLiteral("invalid resource limit"));
         }
         s.limits << qMakePair(res, value);
-    } while (isNameToken(peek()) && !word("CONTAINER"));
+    } while (isName(peek()) && !word("CONTAINER"));
     containerClause();
     end();
     return true;

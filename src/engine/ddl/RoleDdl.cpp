@@ -283,7 +283,7 @@ const SysPriv kSystemPrivileges[] = {
 
 bool StorageParser::role(StorageStatement &s)
 {
-    if (!accept("ROLE"))
+    if (!acceptWord("ROLE"))
         return false;
     s.object = StorageStatement::Role;
     s.name = objectName(1937, "missing or invalid role name");
@@ -293,25 +293,25 @@ bool StorageParser::role(StorageStatement &s)
         return true;
     }
     setBad(922, "missing or invalid option");
-    if (accept("NOT")) {
+    if (acceptWord("NOT")) {
         expect("IDENTIFIED");
         s.notIdentified = true;
-    } else if (accept("IDENTIFIED")) {
-        if (accept("BY")) {
-            if (!isNameToken(peek()))
+    } else if (acceptWord("IDENTIFIED")) {
+        if (acceptWord("BY")) {
+            if (!isName(peek()))
                 fail(988, QStringLiteral("missing or invalid password(s)"));
             s.password = next().str();
-        } else if (accept("EXTERNALLY")) {
+        } else if (acceptWord("EXTERNALLY")) {
             s.path = QStringLiteral("EXTERNAL");
-        } else if (accept("GLOBALLY")) {
+        } else if (acceptWord("GLOBALLY")) {
             s.path = QStringLiteral("GLOBAL");
-        } else if (accept("USING")) {
-            if (!isNameToken(peek()))
+        } else if (acceptWord("USING")) {
+            if (!isName(peek()))
                 bad();
             s.path = QStringLiteral("APPLICATION");
             next();
-            while (peek().isOp(".") && isNameToken(peek(1)))
-                m_i += 2;
+            while (peek().isOp(".") && isName(peek(1)))
+                skip(2);
         } else {
             bad();
         }
@@ -326,20 +326,20 @@ bool StorageParser::role(StorageStatement &s)
 void StorageParser::defaultRoles(CreateUser &u)
 {
     u.defaultRole = true;
-    if (accept("NONE")) {
+    if (acceptWord("NONE")) {
         u.defaultRoleNone = true;
         return;
     }
-    if (accept("ALL")) {
+    if (acceptWord("ALL")) {
         u.defaultRoleAll = true;
-        if (!accept("EXCEPT"))
+        if (!acceptWord("EXCEPT"))
             return;
     }
     do {
-        if (!isNameToken(peek()))
+        if (!isName(peek()))
             fail(1937, QStringLiteral("missing or invalid role name"));
         u.defaultRoles << next().str();
-    } while (peek().isOp(",") && (++m_i, true));
+    } while (acceptOp(","));
 }
 
 // ---------------------------------------------------------------- execution
@@ -418,7 +418,7 @@ void parseDefaultRoleClause(const std::vector<Token> &tokens, size_t &i, CreateU
 {
     StorageParser p(tokens, i);
     p.defaultRoles(u);
-    i = p.pos();
+    i = p.index();
 }
 
 } // namespace engine

@@ -15,7 +15,7 @@ bool StorageParser::rollbackSegment(StorageStatement &s)
     case StorageStatement::Create:
         if (!word("ROLLBACK", isPublic ? 1 : 0))
             return false;
-        m_i += isPublic ? 2 : 1;
+        skip(isPublic ? 2 : 1);
         s.isPublic = isPublic;
         s.object = StorageStatement::RollbackSegment;
         expect("SEGMENT");
@@ -23,7 +23,7 @@ bool StorageParser::rollbackSegment(StorageStatement &s)
     case StorageStatement::Alter:
         if (!word("ROLLBACK") || !word("SEGMENT", 1))
             return false;
-        m_i += 2;
+        skip(2);
         s.object = StorageStatement::RollbackSegment;
         break;
     case StorageStatement::Drop:
@@ -32,7 +32,7 @@ bool StorageParser::rollbackSegment(StorageStatement &s)
         // DROP ROLLBACK SEGMENT takes no PUBLIC.
         if (isPublic)
             fail(950, QStringLiteral("invalid DROP option"));
-        m_i += 2;
+        skip(2);
         s.object = StorageStatement::RollbackSegment;
         s.name = objectName(2245, "invalid ROLLBACK SEGMENT name", 30);
         setBad(933, "SQL command not properly ended");
@@ -48,10 +48,10 @@ void StorageParser::rollbackSegmentClauses(StorageStatement &s)
     s.name = objectName(2245, "invalid ROLLBACK SEGMENT name", 30);
     setBad(922, "missing or invalid option");
     if (s.verb == StorageStatement::Create) {
-        while (!atEnd()) {
-            if (accept("TABLESPACE")) {
+        while (!atStatementEnd()) {
+            if (acceptWord("TABLESPACE")) {
                 s.tablespace = objectName(2216, "tablespace name expected", 30);
-            } else if (accept("STORAGE")) {
+            } else if (acceptWord("STORAGE")) {
                 s.storage = storageClause();
             } else {
                 bad();
@@ -59,15 +59,15 @@ void StorageParser::rollbackSegmentClauses(StorageStatement &s)
         }
         return;
     }
-    if (accept("ONLINE")) {
+    if (acceptWord("ONLINE")) {
         s.status = QStringLiteral("ONLINE");
-    } else if (accept("OFFLINE")) {
+    } else if (acceptWord("OFFLINE")) {
         s.status = QStringLiteral("OFFLINE");
-    } else if (accept("STORAGE")) {
+    } else if (acceptWord("STORAGE")) {
         s.storage = storageClause();
-    } else if (accept("SHRINK")) {
+    } else if (acceptWord("SHRINK")) {
         s.action = QStringLiteral("SHRINK");
-        if (accept("TO")) {
+        if (acceptWord("TO")) {
             StorageClause c;
             c.optimal = size();
             s.storage = c;

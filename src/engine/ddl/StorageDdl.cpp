@@ -17,11 +17,6 @@
 namespace engine {
 namespace storageddl {
 
-bool isNameToken(const Token &t)
-{
-    return t.type == Token::Ident || t.type == Token::QuotedIdent;
-}
-
 namespace {
 
 // Words Oracle reserves: they cannot name a tablespace, role, profile or directory unquoted.
@@ -51,9 +46,9 @@ bool isReservedWord(const Token &t)
 QString StorageParser::objectName(int code, const char *text, int maxLength)
 {
     const Token &t = peek();
-    if (!isNameToken(t) || isReservedWord(t))
+    if (!isName(t) || isReservedWord(t))
         fail(code, QString::fromLatin1(text));
-    ++m_i;
+    skip();
     if (t.text.size() > maxLength)
         fail(972, QStringLiteral("identifier is too long"));
     if (peek().isOp("."))
@@ -88,7 +83,7 @@ qint64 StorageParser::size()
         static const char units[] = "KMGT";
         const char *p = std::strchr(units, char(u.text.at(0).unicode()));
         if (p && *p) {
-            ++m_i;
+            skip();
             for (const char *q = units; q <= p; ++q)
                 v *= 1024;
         }
@@ -102,32 +97,32 @@ StorageClause StorageParser::storageClause()
     StorageClause c;
     if (!peek().isOp("("))
         fail(906, QStringLiteral("missing left parenthesis"));
-    ++m_i;
+    skip();
     bool any = false;
     while (!peek().isOp(")")) {
-        if (accept("INITIAL"))
+        if (acceptWord("INITIAL"))
             c.initial = size();
-        else if (accept("NEXT"))
+        else if (acceptWord("NEXT"))
             c.next = size();
-        else if (accept("MINEXTENTS"))
+        else if (acceptWord("MINEXTENTS"))
             c.minExtents = integer();
-        else if (accept("MAXEXTENTS"))
-            c.maxExtents = accept("UNLIMITED") ? -1 : integer();
-        else if (accept("PCTINCREASE"))
+        else if (acceptWord("MAXEXTENTS"))
+            c.maxExtents = acceptWord("UNLIMITED") ? -1 : integer();
+        else if (acceptWord("PCTINCREASE"))
             c.pctIncrease = integer();
-        else if (accept("OPTIMAL")) {
-            if (accept("NULL"))
+        else if (acceptWord("OPTIMAL")) {
+            if (acceptWord("NULL"))
                 c.optimalNull = true;
             else
                 c.optimal = size();
-        } else if (accept("FREELISTS") || accept("BUFFER_POOL")
-            || (word("FREELIST") && accept("FREELIST") && accept("GROUPS")))
+        } else if (acceptWord("FREELISTS") || acceptWord("BUFFER_POOL")
+            || (word("FREELIST") && acceptWord("FREELIST") && acceptWord("GROUPS")))
             next();
         else
             fail(2143, QStringLiteral("invalid STORAGE option"));
         any = true;
     }
-    ++m_i;
+    skip();
     if (!any)
         fail(2143, QStringLiteral("invalid STORAGE option"));
     return c;
@@ -137,11 +132,11 @@ StorageClause StorageParser::storageClause()
 // database.
 void StorageParser::containerClause()
 {
-    if (accept("CONTAINER")) {
+    if (acceptWord("CONTAINER")) {
         if (!peek().isOp("="))
             bad();
-        ++m_i;
-        if (!accept("CURRENT") && !accept("ALL"))
+        skip();
+        if (!acceptWord("CURRENT") && !acceptWord("ALL"))
             bad();
     }
 }
@@ -163,7 +158,7 @@ bool StorageParser::parse(StorageStatement &s)
         = {&StorageParser::tablespace, &StorageParser::directory, &StorageParser::rollbackSegment,
             &StorageParser::databaseLink, &StorageParser::role, &StorageParser::profile};
     for (const auto &v : verbs) {
-        if (!accept(v.word))
+        if (!acceptWord(v.word))
             continue;
         s.verb = v.verb;
         for (Kind kind : kinds)
@@ -275,7 +270,7 @@ bool parseStorageStatement(const std::vector<Token> &tokens, size_t &i, Statemen
     auto s = std::make_shared<StorageStatement>();
     if (!p.parse(*s))
         return false;
-    i = p.pos();
+    i = p.index();
     st.kind = Statement::StorageDdl;
     st.storage = std::move(s);
     return true;

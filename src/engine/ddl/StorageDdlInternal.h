@@ -13,6 +13,7 @@
 #include "engine/core/SqliteUtil.h"
 #include "engine/sql/SqlLexer.h"
 #include "engine/sql/SqlStatement.h"
+#include "engine/sql/TokenCursor.h"
 
 #include <QString>
 #include <QVariant>
@@ -31,37 +32,22 @@ namespace storageddl {
 
 // ---------------------------------------------------------------- parser
 
-bool isNameToken(const Token &t);
-
-class StorageParser
+// The parser reads through the one token cursor; its own rules are the end of a statement (the
+// end or ";"), ORA-00905 for any missing keyword, and the error each clause gives for what it
+// cannot take (setBad, bad).
+class StorageParser : public TokenCursor
 {
 public:
     StorageParser(const std::vector<Token> &t, size_t i)
-        : m_t(t)
-        , m_i(i)
+        : TokenCursor(t, i)
     { }
 
-    size_t pos() const { return m_i; }
     bool parse(StorageStatement &s);
     void defaultRoles(CreateUser &u);
 
 private:
-    const Token &peek(int ahead = 0) const { return m_t[std::min(m_i + size_t(ahead), m_t.size() - 1)]; }
-    const Token &next() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
-    bool atEnd() const { return peek().type == Token::End || peek().isOp(";"); }
-    bool word(const char *w, int ahead = 0) const { return peek(ahead).isWord(w); }
-    bool accept(const char *w)
-    {
-        if (!word(w))
-            return false;
-        ++m_i;
-        return true;
-    }
-    void expect(const char *w)
-    {
-        if (!accept(w))
-            fail(905, QStringLiteral("missing keyword"));
-    }
+    bool atStatementEnd() const { return atEnd() || op(";"); }
+    void expect(const char *w) { expectWord(w, 905, "missing keyword"); }
     [[noreturn]] void bad() const { fail(m_badCode, m_badText); }
     void setBad(int code, const char *text)
     {
@@ -70,7 +56,7 @@ private:
     }
     void end()
     {
-        if (!atEnd())
+        if (!atStatementEnd())
             bad();
     }
 
@@ -102,8 +88,6 @@ private:
     void linkClauses(StorageStatement &s);
     void containerClause();
 
-    const std::vector<Token> &m_t;
-    size_t m_i;
     int m_badCode = 922;
     QString m_badText = QStringLiteral("missing or invalid option");
 };

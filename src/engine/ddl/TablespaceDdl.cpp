@@ -32,7 +32,7 @@ bool StorageParser::tablespace(StorageStatement &s)
 {
     if (s.verb == StorageStatement::Create)
         return createTablespace(s);
-    if (!accept("TABLESPACE"))
+    if (!acceptWord("TABLESPACE"))
         return s.verb == StorageStatement::Alter && alterDatabase(s);
     s.object = StorageStatement::Tablespace;
     s.name = objectName(2216, "tablespace name expected", 30);
@@ -46,16 +46,16 @@ bool StorageParser::tablespace(StorageStatement &s)
 void StorageParser::autoextend(FileSpec &f)
 {
     // AUTOEXTEND has been read.
-    if (accept("OFF")) {
+    if (acceptWord("OFF")) {
         f.autoextend = false;
         return;
     }
     expect("ON");
     f.autoextend = true;
-    if (accept("NEXT"))
+    if (acceptWord("NEXT"))
         f.next = size();
-    if (accept("MAXSIZE"))
-        f.maxSize = accept("UNLIMITED") ? -1 : size();
+    if (acceptWord("MAXSIZE"))
+        f.maxSize = acceptWord("UNLIMITED") ? -1 : size();
 }
 
 FileSpec StorageParser::fileSpec(bool withSize)
@@ -64,11 +64,11 @@ FileSpec StorageParser::fileSpec(bool withSize)
     f.name = stringLiteral();
     if (f.name.trimmed().isEmpty())
         fail(2236, QStringLiteral("invalid file name"));
-    if (withSize && accept("SIZE"))
+    if (withSize && acceptWord("SIZE"))
         f.size = size();
-    if (withSize && accept("REUSE"))
+    if (withSize && acceptWord("REUSE"))
         f.reuse = true;
-    if (accept("AUTOEXTEND"))
+    if (acceptWord("AUTOEXTEND"))
         autoextend(f);
     return f;
 }
@@ -77,27 +77,27 @@ void StorageParser::fileList(StorageStatement &s)
 {
     do
         s.files.push_back(fileSpec(true));
-    while (peek().isOp(",") && (++m_i, true));
+    while (acceptOp(","));
 }
 
 // DEFAULT [COMPRESS | NOCOMPRESS] [STORAGE (...)], DEFAULT read; CREATE TABLESPACE also takes
 // COMPRESS FOR and the words of its kinds of compression.
 void StorageParser::defaultClause(StorageStatement &s, bool compressFor)
 {
-    if (accept("COMPRESS")) {
+    if (acceptWord("COMPRESS")) {
         s.compression = QStringLiteral("ENABLED");
         static const char *const kinds[]
             = {"OLTP", "ALL", "DIRECT_LOAD", "OPERATIONS", "QUERY", "ARCHIVE", "LOW", "HIGH", "BASIC"};
-        if (compressFor && accept("FOR")) {
+        if (compressFor && acceptWord("FOR")) {
             while (std::any_of(std::begin(kinds), std::end(kinds), [&](const char *w) { return word(w); }))
                 next();
         } else {
-            accept("BASIC");
+            acceptWord("BASIC");
         }
-    } else if (accept("NOCOMPRESS")) {
+    } else if (acceptWord("NOCOMPRESS")) {
         s.compression = QStringLiteral("DISABLED");
     }
-    if (accept("STORAGE"))
+    if (acceptWord("STORAGE"))
         s.storage = storageClause();
     else if (s.compression.isEmpty())
         bad();
@@ -119,7 +119,7 @@ bool StorageParser::createTablespace(StorageStatement &s)
     }
     if (!word("TABLESPACE", k))
         return false;
-    m_i += k + 1;
+    skip(k + 1);
     s.object = StorageStatement::Tablespace;
     s.bigfile = big;
     s.contents = contents;
@@ -131,29 +131,29 @@ bool StorageParser::createTablespace(StorageStatement &s)
         setBad(30024, "Invalid specification for CREATE UNDO TABLESPACE");
     else
         setBad(2180, "invalid option for CREATE TABLESPACE");
-    if (temp ? accept("TEMPFILE") : accept("DATAFILE")) {
+    if (temp ? acceptWord("TEMPFILE") : acceptWord("DATAFILE")) {
         s.tempFiles = temp;
         fileList(s);
     }
-    while (!atEnd()) {
-        if (!temp && !undo && accept("BLOCKSIZE")) {
+    while (!atStatementEnd()) {
+        if (!temp && !undo && acceptWord("BLOCKSIZE")) {
             s.blockSize = size();
         } else if (!temp && !undo && (word("LOGGING") || word("NOLOGGING"))) {
             s.logging = next().str();
-        } else if (!temp && !undo && accept("FORCE")) {
+        } else if (!temp && !undo && acceptWord("FORCE")) {
             expect("LOGGING");
             s.forceLogging = true;
-        } else if (!temp && !undo && accept("DEFAULT")) {
+        } else if (!temp && !undo && acceptWord("DEFAULT")) {
             defaultClause(s, true);
         } else if (!temp && !undo && (word("ONLINE") || word("OFFLINE"))) {
             s.status = next().str();
-        } else if (!temp && !undo && accept("PERMANENT")) {
-        } else if (!temp && !undo && accept("MINIMUM")) {
+        } else if (!temp && !undo && acceptWord("PERMANENT")) {
+        } else if (!temp && !undo && acceptWord("MINIMUM")) {
             expect("EXTENT");
             size();
-        } else if (accept("EXTENT")) {
+        } else if (acceptWord("EXTENT")) {
             expect("MANAGEMENT");
-            if (accept("DICTIONARY")) {
+            if (acceptWord("DICTIONARY")) {
                 if (temp || undo)
                     bad();
                 s.extentManagement = QStringLiteral("DICTIONARY");
@@ -161,26 +161,26 @@ bool StorageParser::createTablespace(StorageStatement &s)
             }
             expect("LOCAL");
             s.extentManagement = QStringLiteral("LOCAL");
-            if (!temp && accept("AUTOALLOCATE")) {
+            if (!temp && acceptWord("AUTOALLOCATE")) {
                 s.allocationType = QStringLiteral("SYSTEM");
-            } else if (!undo && accept("UNIFORM")) {
+            } else if (!undo && acceptWord("UNIFORM")) {
                 s.allocationType = QStringLiteral("UNIFORM");
-                if (accept("SIZE"))
+                if (acceptWord("SIZE"))
                     s.uniformSize = size();
             }
-        } else if (!temp && !undo && accept("SEGMENT")) {
+        } else if (!temp && !undo && acceptWord("SEGMENT")) {
             expect("SPACE");
             expect("MANAGEMENT");
             if (!word("AUTO") && !word("MANUAL"))
                 bad();
             s.segmentSpace = next().str();
-        } else if (undo && accept("RETENTION")) {
+        } else if (undo && acceptWord("RETENTION")) {
             if (!word("GUARANTEE") && !word("NOGUARANTEE"))
                 bad();
             s.retention = next().str();
-        } else if (temp && accept("TABLESPACE")) {
+        } else if (temp && acceptWord("TABLESPACE")) {
             expect("GROUP");
-            if (isNameToken(peek()) || peek().type == Token::String)
+            if (isName(peek()) || peek().type == Token::String)
                 next();
         } else {
             bad();
@@ -193,28 +193,28 @@ bool StorageParser::createTablespace(StorageStatement &s)
 void StorageParser::alterTablespace(StorageStatement &s)
 {
     setBad(2142, "missing or invalid ALTER TABLESPACE option");
-    if (accept("ADD")) {
-        if (accept("TEMPFILE"))
+    if (acceptWord("ADD")) {
+        if (acceptWord("TEMPFILE"))
             s.tempFiles = true;
         else
             expect("DATAFILE");
         s.action = QStringLiteral("ADD FILE");
         fileList(s);
-    } else if (accept("DROP")) {
-        if (accept("TEMPFILE"))
+    } else if (acceptWord("DROP")) {
+        if (acceptWord("TEMPFILE"))
             s.tempFiles = true;
         else
             expect("DATAFILE");
         s.action = QStringLiteral("DROP FILE");
         s.files.push_back(fileSpec(false));
-    } else if (accept("ONLINE")) {
+    } else if (acceptWord("ONLINE")) {
         s.status = QStringLiteral("ONLINE");
-    } else if (accept("OFFLINE")) {
+    } else if (acceptWord("OFFLINE")) {
         s.status = QStringLiteral("OFFLINE");
-        if (!accept("NORMAL") && !accept("TEMPORARY"))
-            accept("IMMEDIATE");
-    } else if (accept("READ")) {
-        if (accept("ONLY"))
+        if (!acceptWord("NORMAL") && !acceptWord("TEMPORARY"))
+            acceptWord("IMMEDIATE");
+    } else if (acceptWord("READ")) {
+        if (acceptWord("ONLY"))
             s.status = QStringLiteral("READ ONLY");
         else {
             expect("WRITE");
@@ -222,15 +222,15 @@ void StorageParser::alterTablespace(StorageStatement &s)
         }
     } else if (word("LOGGING") || word("NOLOGGING")) {
         s.logging = next().str();
-    } else if (accept("FORCE")) {
+    } else if (acceptWord("FORCE")) {
         expect("LOGGING");
         s.forceLogging = true;
-    } else if (accept("NO")) {
+    } else if (acceptWord("NO")) {
         expect("FORCE");
         expect("LOGGING");
         s.forceLogging = false;
-    } else if (accept("RENAME")) {
-        if (accept("DATAFILE")) {
+    } else if (acceptWord("RENAME")) {
+        if (acceptWord("DATAFILE")) {
             // RENAME DATAFILE 'old' TO 'new'
             s.action = QStringLiteral("RENAME FILE");
             s.files.push_back(fileSpec(false));
@@ -241,21 +241,21 @@ void StorageParser::alterTablespace(StorageStatement &s)
             s.action = QStringLiteral("RENAME");
             s.newName = objectName(2216, "tablespace name expected", 30);
         }
-    } else if (accept("BEGIN") || word("END")) {
-        const bool begin = m_t[m_i - 1].isWord("BEGIN");
+    } else if (acceptWord("BEGIN") || word("END")) {
+        const bool begin = previous().isWord("BEGIN");
         if (!begin)
-            ++m_i;
+            skip();
         expect("BACKUP");
         s.action = begin ? QStringLiteral("BEGIN BACKUP") : QStringLiteral("END BACKUP");
-    } else if (accept("COALESCE")) {
+    } else if (acceptWord("COALESCE")) {
         s.action = QStringLiteral("COALESCE");
-    } else if (accept("RETENTION")) {
+    } else if (acceptWord("RETENTION")) {
         if (!word("GUARANTEE") && !word("NOGUARANTEE"))
             bad();
         s.retention = next().str();
-    } else if (accept("DEFAULT")) {
+    } else if (acceptWord("DEFAULT")) {
         defaultClause(s, false);
-    } else if (accept("MINIMUM")) {
+    } else if (acceptWord("MINIMUM")) {
         expect("EXTENT");
         size();
         s.action = QStringLiteral("MINIMUM EXTENT");
@@ -269,7 +269,7 @@ bool StorageParser::alterDatabase(StorageStatement &s)
 {
     if (!word("DATABASE") || !(word("DATAFILE", 1) || word("TEMPFILE", 1)))
         return false;
-    ++m_i;
+    skip();
     s.object = StorageStatement::DataFile;
     s.tempFiles = next().isWord("TEMPFILE");
     setBad(2231, "missing or invalid option to ALTER DATABASE");
@@ -280,28 +280,28 @@ bool StorageParser::alterDatabase(StorageStatement &s)
         else
             f.name = stringLiteral();
         s.files.push_back(f);
-    } while (peek().isOp(",") && (++m_i, true));
-    if (accept("RESIZE")) {
+    } while (acceptOp(","));
+    if (acceptWord("RESIZE")) {
         s.action = QStringLiteral("RESIZE");
         s.files.front().size = size();
-    } else if (accept("AUTOEXTEND")) {
+    } else if (acceptWord("AUTOEXTEND")) {
         s.action = QStringLiteral("AUTOEXTEND");
         autoextend(s.files.front());
-    } else if (accept("ONLINE")) {
+    } else if (acceptWord("ONLINE")) {
         s.status = QStringLiteral("ONLINE");
-    } else if (accept("OFFLINE")) {
+    } else if (acceptWord("OFFLINE")) {
         s.status = QStringLiteral("OFFLINE");
-        if (accept("FOR")) {
+        if (acceptWord("FOR")) {
             expect("DROP");
             s.action = QStringLiteral("DROP");
-        } else if (accept("DROP")) {
+        } else if (acceptWord("DROP")) {
             s.action = QStringLiteral("DROP");
         }
-    } else if (s.tempFiles && accept("DROP")) {
+    } else if (s.tempFiles && acceptWord("DROP")) {
         s.action = QStringLiteral("DROP FILE");
-        if (accept("INCLUDING"))
+        if (acceptWord("INCLUDING"))
             expect("DATAFILES");
-    } else if (accept("END")) {
+    } else if (acceptWord("END")) {
         expect("BACKUP");
         s.action = QStringLiteral("END BACKUP");
     } else {
@@ -315,16 +315,16 @@ bool StorageParser::alterDatabase(StorageStatement &s)
 void StorageParser::dropTablespace(StorageStatement &s)
 {
     setBad(933, "SQL command not properly ended");
-    if (accept("INCLUDING")) {
+    if (acceptWord("INCLUDING")) {
         expect("CONTENTS");
         s.includingContents = true;
-        if (accept("AND")) {
+        if (acceptWord("AND")) {
             expect("DATAFILES");
             s.andDatafiles = true;
-        } else if (accept("KEEP")) {
+        } else if (acceptWord("KEEP")) {
             expect("DATAFILES");
         }
-        if (accept("CASCADE")) {
+        if (acceptWord("CASCADE")) {
             expect("CONSTRAINTS");
             s.cascadeConstraints = true;
         }
@@ -612,14 +612,18 @@ void StorageRunner::dropTablespace(const StorageStatement &s)
                                           "tablespace_name = ? AND status = 'ONLINE'"),
                     {s.name})
                          .toString()));
-    QList<QPair<QString, QString>> tables;
-    {
-        SqlStmt st(
-            m_db, QStringLiteral("SELECT owner, table_name FROM \"vm$tables\" WHERE tablespace_name = ?"));
+    // Owner and name of the tables or indexes in the tablespace.
+    auto objectsIn = [&](const char *table, const char *nameColumn) {
+        QList<QPair<QString, QString>> out;
+        SqlStmt st(m_db,
+            QStringLiteral("SELECT owner, %1 FROM \"%2\" WHERE tablespace_name = ?")
+                .arg(QLatin1String(nameColumn), QLatin1String(table)));
         st.bind(1, s.name);
         while (st.step())
-            tables << qMakePair(st.text(0), st.text(1));
-    }
+            out << qMakePair(st.text(0), st.text(1));
+        return out;
+    };
+    const QList<QPair<QString, QString>> tables = objectsIn("vm$tables", "table_name");
     const bool hasIndexes
         = value(QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE tablespace_name = ?"), {s.name}).isValid();
     const bool hasRollback
@@ -638,14 +642,8 @@ void StorageRunner::dropTablespace(const StorageStatement &s)
                 .isValid())
             m_catalog.drop(d);
     }
-    QList<QPair<QString, QString>> indexes;
-    {
-        SqlStmt st(
-            m_db, QStringLiteral("SELECT owner, index_name FROM \"vm$indexes\" WHERE tablespace_name = ?"));
-        st.bind(1, s.name);
-        while (st.step())
-            indexes << qMakePair(st.text(0), st.text(1));
-    }
+    // Indexes of the tables just dropped went with them.
+    const QList<QPair<QString, QString>> indexes = objectsIn("vm$indexes", "index_name");
     for (const auto &i : indexes) {
         DropStatement d;
         d.objectType = QStringLiteral("INDEX");
