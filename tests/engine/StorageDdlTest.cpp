@@ -385,6 +385,10 @@ TEST_F(StorageDdl, DatabaseLinkRoundTripKeepsNoPassword)
         {"CREATE DATABASE LINK L_X CONNECT TO U USING 'y'", 988},
         {"CREATE DATABASE LINK L_X USING y", 1780},
         {"CREATE DATABASE LINK L_X HOST 'y'", 933},
+        // A missing BY is a missing keyword here, not the ORA-00924 of a query's GROUP BY.
+        {"CREATE DATABASE LINK L_X CONNECT TO U IDENTIFIED P USING 'y'", 905},
+        {"CREATE DATABASE LINK L_X AUTHENTICATED U IDENTIFIED BY P USING 'y'", 905},
+        {"ALTER DATABASE LINK CUR_LINK", 922},
         {"DROP DATABASE LINK NO_SUCH_LINK", 2024},
         {"DROP PUBLIC DATABASE LINK CUR_LINK", 1031},
     };

@@ -1,8 +1,9 @@
 // Stored code, object types, triggers and clusters of the LOCAL instance: their DDL (CREATE,
-// ALTER ... COMPILE / ENABLE / DISABLE / RENAME, DROP), the catalog tables that record them and
-// the dictionary views that read them back (ALL_SOURCE, ALL_ARGUMENTS, ALL_PROCEDURES,
+// ALTER ... COMPILE / ENABLE / DISABLE / RENAME, DROP) and the catalog tables that record them,
+// read back by the views of dictionary/CodeViews.cpp (ALL_SOURCE, ALL_ARGUMENTS, ALL_PROCEDURES,
 // ALL_ERRORS, ALL_DEPENDENCIES, ALL_TYPES, ALL_TYPE_ATTRS, ALL_COLL_TYPES, ALL_TRIGGERS,
-// ALL_TRIGGER_COLS, ALL_CLUSTERS, ALL_CLU_COLUMNS ...).
+// ALL_TRIGGER_COLS, ALL_CLUSTERS, ALL_CLU_COLUMNS ...). One unit a kind of object carries them
+// out: StoredCodeDdl.cpp, TypeDdl.cpp, TriggerDdl.cpp, ClusterDdl.cpp (see CodeDdlInternal.h).
 //
 // PL/SQL is stored, not run: the source is kept line by line as Oracle keeps it, the headers
 // (parameters, return types, object type attributes, trigger timing and events) are parsed into

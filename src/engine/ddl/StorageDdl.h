@@ -3,7 +3,8 @@
 // here from the statement's tokens as strictly as Oracle's grammar, recorded in catalog tables of
 // their own (vm$tablespaces, vm$datafiles, vm$rollback_segs, vm$directories, vm$db_links,
 // vm$role_passwords, vm$profiles, vm$system_privilege_map) and read back through the dictionary
-// views this unit installs. Storage and file options cannot act physically; they are recorded.
+// views of dictionary/StorageViews.cpp. Storage and file options cannot act physically; they are
+// recorded. One unit a kind of object carries out the statements (see StorageDdlInternal.h).
 #pragma once
 
 #include "engine/sql/SqlLexer.h"

@@ -13,6 +13,7 @@
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/ddl/StorageDdl.h"
+#include "engine/dictionary/SegmentViews.h"
 
 #include <QStringList>
 
@@ -530,6 +531,7 @@ void installDictionary(sqlite3 *db)
     }
     installStorageDictionary(db, nextId);
     installMviewDictionary(db, nextId);
+    installSegmentViews(db, nextId);
     SqlStmt(db, QStringLiteral("UPDATE \"vm$meta\" SET value = ? WHERE key = 'next_object_id'")).bindAll(nextId).run();
     SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('dictionary_version', ?)")).bindAll(kDictionaryVersion).run();
 }
