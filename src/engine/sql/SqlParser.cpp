@@ -5,13 +5,13 @@
 #include "engine/core/EngineError.h"
 #include "engine/sql/SqlLexer.h"
 #include "engine/sql/SqlStatement.h"
+#include "engine/sql/TokenCursor.h"
 #include "engine/ddl/MviewDdl.h"
 #include "engine/ddl/StorageDdl.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cstring>
 #include <functional>
 
 namespace engine {
@@ -41,83 +41,14 @@ bool isReserved(QStringView w)
     return reserved.contains(w);
 }
 
-class Parser
+class Parser : public TokenCursor
 {
 public:
-    explicit Parser(const QString &sql) : m_sql(sql), m_list(tokenize(sql)), m_t(m_list.tokens) {}
+    Parser(const QString &sql, const std::vector<Token> &tokens) : TokenCursor(tokens), m_sql(sql) {}
 
     Statement parse();
 
 private:
-    // ---- tokens ----
-    [[gnu::always_inline]] const Token &peek(int ahead = 0) const
-    {
-        const size_t i = std::min(m_i + size_t(ahead), m_t.size() - 1);
-        return m_t[i];
-    }
-    const Token &next() { return m_t[m_i < m_t.size() - 1 ? m_i++ : m_i]; }
-    bool atEnd() const { return peek().type == Token::End; }
-    [[gnu::always_inline]] bool word(const char *w) const { return peek().isWord(w); }
-    [[gnu::always_inline]] bool op(const char *o) const { return peek().isOp(o); }
-    bool acceptWord(const char *w)
-    {
-        if (!word(w))
-            return false;
-        ++m_i;
-        return true;
-    }
-    bool acceptOp(const char *o)
-    {
-        if (!op(o))
-            return false;
-        ++m_i;
-        return true;
-    }
-    void expectWord(const char *w)
-    {
-        if (!acceptWord(w)) {
-            if (!strcmp(w, "FROM"))
-                fail(923, QStringLiteral("FROM keyword not found where expected"));
-            if (!strcmp(w, "INTO"))
-                fail(925, QStringLiteral("missing INTO keyword"));
-            if (!strcmp(w, "SET"))
-                fail(971, QStringLiteral("missing SET keyword"));
-            if (!strcmp(w, "VALUES"))
-                fail(926, QStringLiteral("missing VALUES keyword"));
-            if (!strcmp(w, "BY"))
-                fail(924, QStringLiteral("missing BY keyword"));
-            fail(905, QStringLiteral("missing keyword"));
-        }
-    }
-    void expectOp(const char *o)
-    {
-        if (acceptOp(o))
-            return;
-        if (!strcmp(o, "("))
-            fail(906, QStringLiteral("missing left parenthesis"));
-        if (!strcmp(o, ")"))
-            fail(907, QStringLiteral("missing right parenthesis"));
-        if (!strcmp(o, ","))
-            fail(917, QStringLiteral("missing comma"));
-        if (!strcmp(o, "="))
-            fail(927, QStringLiteral("missing equal sign"));
-        fail(933, QStringLiteral("SQL command not properly ended"));
-    }
-    bool isName(const Token &t) const { return t.type == Token::Ident || t.type == Token::QuotedIdent; }
-    QString name(const char *what = "identifier")
-    {
-        const Token &t = peek();
-        if (!isName(t)) {
-            Q_UNUSED(what);
-            if (t.type == Token::End)
-                fail(936, QStringLiteral("missing expression"));
-            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(t.text));
-        }
-        ++m_i;
-        if (t.text.size() > 128)
-            fail(972, QStringLiteral("identifier is too long"));
-        return t.str();
-    }
     ObjectName objectName()
     {
         ObjectName n;
@@ -135,7 +66,6 @@ private:
         return n;
     }
     QString textBetween(int pos, int end) const { return m_sql.mid(pos, end - pos).trimmed(); }
-    int lastEnd() const { return m_i > 0 ? m_t[m_i - 1].end : 0; }
 
     // ---- queries ----
     std::shared_ptr<Select> query();
@@ -220,12 +150,8 @@ private:
     QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void userOptions(engine::CreateUser &u);
-    void endOfStatement();
 
     const QString &m_sql;
-    TokenList m_list;
-    std::vector<Token> &m_t;
-    size_t m_i = 0;
     bool m_orderSiblings = false;
     int m_depth = 0;      // nested expressions
     int m_queryDepth = 0; // nested query blocks
@@ -314,7 +240,7 @@ std::shared_ptr<Select> Parser::query()
 std::shared_ptr<Select> Parser::queryTerm()
 {
     if (op("(")) {
-        ++m_i;
+        skip();
         auto s = query();
         expectOp(")");
         s->fromParens = true;
@@ -385,7 +311,7 @@ std::shared_ptr<Select> Parser::queryBlock()
         SelectItem item;
         const int pos = peek().pos;
         if (op("*")) {
-            ++m_i;
+            skip();
             item.expr = finish(make(Expr::Star, pos));
         } else {
             item.expr = expr();
@@ -410,17 +336,17 @@ std::shared_ptr<Select> Parser::queryBlock()
     // START WITH and CONNECT BY come in either order, before GROUP BY.
     for (int k = 0; k < 2; ++k) {
         if (word("START") && peek(1).isWord("WITH")) {
-            m_i += 2;
+            skip(2);
             s->startWith = expr();
         } else if (word("CONNECT") && peek(1).isWord("BY")) {
-            m_i += 2;
+            skip(2);
             if (acceptWord("NOCYCLE"))
                 s->noCycle = true;
             s->connectBy = expr();
         }
     }
     if (word("GROUP") && peek(1).isWord("BY")) {
-        m_i += 2;
+        skip(2);
         do
             s->groupBy.push_back(expr());
         while (acceptOp(","));
@@ -449,10 +375,10 @@ std::unique_ptr<TableRef> Parser::tablePrimary()
     auto ref = std::make_unique<TableRef>();
     if (op("(")) {
         // An inline view, or a parenthesised join.
-        const size_t save = m_i;
-        ++m_i;
+        const size_t save = index();
+        skip();
         if (word("SELECT") || word("WITH") || op("(")) {
-            m_i = save + 1;
+            seek(save + 1);
             ref->kind = TableRef::Subquery;
             ref->select = query();
             expectOp(")");
@@ -464,7 +390,7 @@ std::unique_ptr<TableRef> Parser::tablePrimary()
         return inner;
     }
     if (word("TABLE") && peek(1).isOp("(")) {
-        m_i += 2;
+        skip(2);
         ref->kind = TableRef::TableFunction;
         auto e = expr();
         expectOp(")");
@@ -474,7 +400,7 @@ std::unique_ptr<TableRef> Parser::tablePrimary()
         return ref;
     }
     if (word("LATERAL") && peek(1).isOp("(")) {
-        ++m_i;
+        skip();
         return tablePrimary();
     }
     ref->kind = TableRef::Table;
@@ -483,12 +409,12 @@ std::unique_ptr<TableRef> Parser::tablePrimary()
     ref->name = n.name;
     ref->dblink = n.dblink;
     if (word("PARTITION") && peek(1).isOp("(")) { // partition extension: the whole table here
-        m_i += 2;
+        skip(2);
         name();
         expectOp(")");
     }
     if (word("SAMPLE")) {
-        ++m_i;
+        skip();
         acceptWord("BLOCK");
         expectOp("(");
         expr();
@@ -512,10 +438,10 @@ std::unique_ptr<TableRef> Parser::tableRef()
             type = w == QLatin1String("LEFT") ? TableRef::Left : w == QLatin1String("RIGHT") ? TableRef::Right : TableRef::Full;
             acceptWord("OUTER");
         } else if (word("CROSS") && peek(1).isWord("JOIN")) {
-            ++m_i;
+            skip();
             type = TableRef::Cross;
         } else if (word("NATURAL")) {
-            ++m_i;
+            skip();
             acceptWord("INNER");
             type = TableRef::Natural;
         } else {
@@ -550,7 +476,7 @@ ExprPtr Parser::orExpr()
     Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
     auto l = andExpr();
     while (word("OR")) {
-        ++m_i;
+        skip();
         l = binaryNode(QStringLiteral("OR"), std::move(l), andExpr());
     }
     return l;
@@ -560,7 +486,7 @@ ExprPtr Parser::andExpr()
 {
     auto l = notExpr();
     while (word("AND")) {
-        ++m_i;
+        skip();
         l = binaryNode(QStringLiteral("AND"), std::move(l), notExpr());
     }
     return l;
@@ -583,7 +509,7 @@ ExprPtr Parser::comparison()
 {
     const int pos = peek().pos;
     if (word("EXISTS")) {
-        ++m_i;
+        skip();
         auto e = make(Expr::Exists, pos);
         expectOp("(");
         e->select = query();
@@ -600,7 +526,7 @@ ExprPtr Parser::comparison()
                 if (t.text == QLatin1String(c))
                     cmpOp = t.str() == QLatin1String("!=") ? QStringLiteral("<>") : t.str();
         if (!cmpOp.isEmpty()) {
-            ++m_i;
+            skip();
             if (word("ANY") || word("SOME") || word("ALL")) {
                 auto q = make(Expr::Quantified, pos);
                 q->text = next().text == QLatin1String("ALL") ? QStringLiteral("ALL") : QStringLiteral("ANY");
@@ -626,7 +552,7 @@ ExprPtr Parser::comparison()
         bool negated = false;
         if (word("NOT") && (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN")
                             || peek(1).isWord("LIKEC") || peek(1).isWord("LIKE2") || peek(1).isWord("LIKE4"))) {
-            ++m_i;
+            skip();
             negated = true;
         }
         if (acceptWord("IN")) {
@@ -645,7 +571,7 @@ ExprPtr Parser::comparison()
             continue;
         }
         if (word("LIKE") || word("LIKEC") || word("LIKE2") || word("LIKE4")) {
-            ++m_i;
+            skip();
             auto e = make(Expr::Like, pos);
             e->negated = negated;
             e->args.push_back(std::move(l));
@@ -668,7 +594,7 @@ ExprPtr Parser::comparison()
         if (negated)
             fail(905, QStringLiteral("missing keyword"));
         if (word("IS")) {
-            ++m_i;
+            skip();
             auto e = make(Expr::IsNull, pos);
             e->negated = acceptWord("NOT");
             if (acceptWord("NULL")) {
@@ -747,7 +673,7 @@ ExprPtr Parser::primary()
     const int pos = t.pos;
     switch (t.type) {
     case Token::Number: {
-        ++m_i;
+        skip();
         auto e = make(Expr::Number, pos);
         e->text = t.str();
         if (e->text.endsWith(QLatin1Char('f'), Qt::CaseInsensitive) || e->text.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
@@ -755,24 +681,24 @@ ExprPtr Parser::primary()
         return finish(std::move(e));
     }
     case Token::String: {
-        ++m_i;
+        skip();
         auto e = make(t.text.isEmpty() ? Expr::Null : Expr::String, pos); // '' is NULL
         e->text = t.str();
         return finish(std::move(e));
     }
     case Token::Bind: {
-        ++m_i;
+        skip();
         auto e = make(Expr::Bind, pos);
         e->text = t.str();
         if (acceptWord("INDICATOR") || peek().type == Token::Bind) {
             if (peek().type == Token::Bind)
-                ++m_i;
+                skip();
         }
         return finish(std::move(e));
     }
     case Token::Op:
         if (t.text == QLatin1String("(")) {
-            ++m_i;
+            skip();
             if (word("SELECT") || word("WITH")) {
                 auto e = make(Expr::Subquery, pos);
                 e->select = query();
@@ -809,28 +735,28 @@ ExprPtr Parser::primary()
     if (t.type == Token::Ident) {
         const QString w = t.str();
         if (w == QLatin1String("NULL")) {
-            ++m_i;
+            skip();
             return finish(make(Expr::Null, pos));
         }
         if (w == QLatin1String("CASE")) {
-            ++m_i;
+            skip();
             return caseExpr(pos);
         }
         if (w == QLatin1String("ROWNUM")) {
-            ++m_i;
+            skip();
             return finish(make(Expr::RowNum, pos));
         }
         if (w == QLatin1String("LEVEL")) {
-            ++m_i;
+            skip();
             return finish(make(Expr::Level, pos));
         }
         if (w == QLatin1String("DEFAULT")) {
-            ++m_i;
+            skip();
             return finish(make(Expr::Default, pos));
         }
         if ((w == QLatin1String("DATE") || w == QLatin1String("TIMESTAMP")) && peek(1).type == Token::String) {
             // ANSI literals: DATE '2024-01-31', TIMESTAMP '2024-01-31 10:00:00'
-            m_i += 2;
+            skip(2);
             auto e = make(Expr::Function, pos);
             e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
             auto lit = make(Expr::String, pos);
@@ -843,7 +769,7 @@ ExprPtr Parser::primary()
             return finish(std::move(e));
         }
         if (w == QLatin1String("INTERVAL") && peek(1).type == Token::String) {
-            m_i += 2;
+            skip(2);
             auto e = make(Expr::Interval, pos);
             e->text = peek(-1).str();
             e->op = name();
@@ -856,7 +782,7 @@ ExprPtr Parser::primary()
             return finish(std::move(e));
         }
         if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
-            m_i += 2;
+            skip(2);
             auto e = make(Expr::CursorExpr, pos);
             e->select = query();
             expectOp(")");
@@ -869,9 +795,9 @@ ExprPtr Parser::primary()
     parts << name();
     bool star = false;
     while (op(".")) {
-        ++m_i;
+        skip();
         if (op("*")) {
-            ++m_i;
+            skip();
             star = true;
             break;
         }
@@ -910,10 +836,10 @@ ExprPtr Parser::primary()
     auto e = make(Expr::Column, pos);
     e->parts = parts;
     if (op("(+)")) {
-        ++m_i;
+        skip();
         e->outerJoin = true;
     } else if (op("(") && peek(1).isOp("+") && peek(2).isOp(")")) {
-        m_i += 3;
+        skip(3);
         e->outerJoin = true;
     }
     return finish(std::move(e));
@@ -941,7 +867,7 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
                         ++depth;
                     else if (op(")"))
                         --depth;
-                    ++m_i;
+                    skip();
                 }
                 typeText = textBetween(tpos, lastEnd());
             }
@@ -980,9 +906,9 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
         }
     }
     if (op(")")) {
-        ++m_i;
+        skip();
     } else if (op("*")) {
-        ++m_i;
+        skip();
         e->star = true;
         expectOp(")");
     } else {
@@ -993,11 +919,11 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
         for (;;) {
             // Named notation (name => value) of PL/SQL calls: keep the value.
             if (isName(peek()) && peek(1).isOp("=>"))
-                m_i += 2;
+                skip(2);
             e->args.push_back(expr());
             if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) { // ON OVERFLOW ...
                 while (!op(")") && !atEnd())
-                    ++m_i;
+                    skip();
             }
             if (!acceptOp(","))
                 break;
@@ -1005,7 +931,7 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
         expectOp(")");
     }
     if (word("WITHIN") && peek(1).isWord("GROUP")) {
-        m_i += 2;
+        skip(2);
         expectOp("(");
         e->withinGroup = std::make_shared<std::vector<OrderItem>>();
         m_orderSiblings = false;
@@ -1013,7 +939,7 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
         expectOp(")");
     }
     if (word("KEEP")) { // KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
-        ++m_i;
+        skip();
         expectOp("(");
         int depth = 1;
         while (depth > 0 && !atEnd()) {
@@ -1021,11 +947,11 @@ ExprPtr Parser::functionCall(QStringList qualifiers, const QString &fname, int p
                 ++depth;
             else if (op(")"))
                 --depth;
-            ++m_i;
+            skip();
         }
     }
     if (word("IGNORE") || word("RESPECT")) {
-        m_i += 1;
+        skip();
         expectWord("NULLS");
     }
     if (word("OVER"))
@@ -1039,7 +965,7 @@ void Parser::overClause(Expr &e)
     expectOp("(");
     e.over = std::make_shared<Expr::Over>();
     if (word("PARTITION")) {
-        ++m_i;
+        skip();
         expectWord("BY");
         e.over->partitionBy = exprList();
     }
@@ -1055,7 +981,7 @@ void Parser::overClause(Expr &e)
                 ++depth;
             else if (op(")"))
                 --depth;
-            ++m_i;
+            skip();
         }
         e.over->window = textBetween(wpos, lastEnd());
     }
@@ -1105,7 +1031,7 @@ std::shared_ptr<engine::Insert> Parser::insertStatement()
     if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES"))
         ins->alias = name();
     if (op("(") && !(peek(1).isWord("SELECT") || peek(1).isWord("WITH"))) {
-        ++m_i;
+        skip();
         ins->columns = nameList();
         if (isName(peek()))
             fail(917, QStringLiteral("missing comma"));
@@ -1253,7 +1179,7 @@ QString Parser::optionValue()
                 ++depth;
             else if (op(")"))
                 --depth;
-            ++m_i;
+            skip();
         } while (depth > 0 && !atEnd());
         return textBetween(pos, lastEnd());
     }
@@ -1302,7 +1228,7 @@ QString Parser::integerValue()
     const qint64 v = peek().str().toLongLong(&ok);
     if (!ok)
         fail(2017, QStringLiteral("integer value required"));
-    ++m_i;
+    skip();
     return QString::number(v);
 }
 
@@ -1313,10 +1239,10 @@ QString Parser::storageClause()
     QStringList parts;
     do {
         if (acceptWord("INITIAL") || acceptWord("NEXT") || acceptWord("OPTIMAL")) {
-            const QString key = m_t[m_i - 1].str();
+            const QString key = previous().str();
             parts << key + QLatin1Char(' ') + (key == QLatin1String("OPTIMAL") && acceptWord("NULL") ? QStringLiteral("NULL") : sizeValue());
         } else if (acceptWord("MINEXTENTS") || acceptWord("PCTINCREASE") || acceptWord("FREELISTS")) {
-            const QString key = m_t[m_i - 1].str();
+            const QString key = previous().str();
             parts << key + QLatin1Char(' ') + integerValue();
         } else if (acceptWord("MAXEXTENTS")) {
             parts << QStringLiteral("MAXEXTENTS ") + (acceptWord("UNLIMITED") ? QStringLiteral("2147483645") : integerValue());
@@ -1330,7 +1256,7 @@ QString Parser::storageClause()
         } else if (acceptWord("MAXSIZE")) {
             parts << QStringLiteral("MAXSIZE ") + (acceptWord("UNLIMITED") ? QStringLiteral("UNLIMITED") : sizeValue());
         } else if (acceptWord("FLASH_CACHE") || acceptWord("CELL_FLASH_CACHE")) {
-            const QString key = m_t[m_i - 1].str();
+            const QString key = previous().str();
             parts << key + QLatin1Char(' ') + name();
         } else {
             fail(2143, QStringLiteral("invalid STORAGE option"));
@@ -1368,7 +1294,7 @@ void Parser::skipOptions(OptionList &options)
                 add(QStringLiteral("TABLESPACE"), name());
         } else if (acceptWord("PCTFREE") || acceptWord("PCTUSED") || acceptWord("INITRANS") || acceptWord("MAXTRANS")
                    || acceptWord("PCTTHRESHOLD") || acceptWord("PCTVERSION")) {
-            const QString key = m_t[m_i - 1].str();
+            const QString key = previous().str();
             const QString v = integerValue();
             if ((key.startsWith(QLatin1String("PCT")) && v.toInt() > 99) || (key == QLatin1String("PCTTHRESHOLD") && v.toInt() == 0))
                 fail(key == QLatin1String("PCTFREE") ? 2211 : key == QLatin1String("PCTUSED") ? 2212 : 1491,
@@ -1400,7 +1326,7 @@ void Parser::skipOptions(OptionList &options)
             if (!peek(1).isWord("ROW"))
                 return;
             const QString w = next().str();
-            m_i += 1;
+            skip();
             expectWord("MOVEMENT");
             add(w + QStringLiteral(" ROW MOVEMENT"));
         } else if (acceptWord("COMPRESS")) {
@@ -1627,7 +1553,7 @@ void Parser::constraintState(ConstraintDef &c)
         } else if (acceptWord("NOVALIDATE")) {
             c.validate = false;
         } else if (word("NOT") && peek(1).isWord("DEFERRABLE")) {
-            m_i += 2;
+            skip(2);
             c.deferrable = false;
             notDeferrable = true;
         } else if (acceptWord("DEFERRABLE")) {
@@ -1689,7 +1615,7 @@ void Parser::inlineConstraints(ColumnDef &col)
         if (acceptWord("CONSTRAINT"))
             c.name = name();
         if (word("NOT") && peek(1).isWord("NULL")) {
-            m_i += 2;
+            skip(2);
             c.kind = ConstraintDef::NotNull;
             c.columns << col.name;
         } else if (acceptWord("NULL")) {
@@ -1746,12 +1672,12 @@ ColumnDef Parser::columnDef(bool requireType)
                     ++depth;
                 else if (op(")"))
                     --depth;
-                ++m_i;
+                skip();
             } while (depth > 0 && !atEnd());
             typeText = textBetween(tpos, lastEnd());
         }
         if (typeText.startsWith(QLatin1String("TIMESTAMP")) && word("WITH")) {
-            m_i += 1;
+            skip();
             acceptWord("LOCAL");
             expectWord("TIME");
             expectWord("ZONE");
@@ -1856,7 +1782,7 @@ std::shared_ptr<engine::CreateTable> Parser::createTable(bool globalTemporary)
                 expectWord("SYSTEM");
                 expectWord("GENERATED");
             }
-            ct->options << qMakePair(QStringLiteral("OBJECT IDENTIFIER"), m_t[m_i - 1].textIs("KEY") ? QStringLiteral("PRIMARY_KEY")
+            ct->options << qMakePair(QStringLiteral("OBJECT IDENTIFIER"), previous().textIs("KEY") ? QStringLiteral("PRIMARY_KEY")
                                                                                                      : QStringLiteral("SYSTEM_GENERATED"));
         }
     } else if (acceptOp("(")) {
@@ -1956,7 +1882,9 @@ void Parser::userOptions(engine::CreateUser &u)
             u.password = peek().type == Token::String ? next().str() : name();
         } else if (acceptWord("DEFAULT")) {
             if (u.alter && acceptWord("ROLE")) {
-                parseDefaultRoleClause(m_t, m_i, u);
+                size_t i = index();
+                parseDefaultRoleClause(tokens(), i, u);
+                seek(i);
             } else {
                 expectWord("TABLESPACE");
                 u.defaultTablespace = name();
@@ -2171,14 +2099,14 @@ void Parser::mviewOptions(MviewStatement &m)
             else
                 expectWord("IMMEDIATE");
         } else if (word("USING") && peek(1).isWord("INDEX")) {
-            m_i += 2;
+            skip(2);
             OptionList index;
             skipOptions(index);
             for (const auto &o : std::as_const(index))
                 if (o.first == QLatin1String("TABLESPACE"))
                     m.indexTablespace = o.second;
         } else if (word("USING") && peek(1).isWord("NO")) {
-            m_i += 2;
+            skip(2);
             expectWord("INDEX");
         } else if (acceptWord("NEVER")) {
             expectWord("REFRESH");
@@ -2192,7 +2120,7 @@ void Parser::mviewOptions(MviewStatement &m)
             m.forUpdate = true;
         } else if ((word("ENABLE") || word("DISABLE")) && peek(1).isWord("QUERY")) {
             m.queryRewrite = next().str() == QLatin1String("ENABLE") ? 1 : 0;
-            ++m_i;
+            skip();
             expectWord("REWRITE");
         } else {
             return;
@@ -2217,7 +2145,7 @@ void Parser::refreshClause(MviewStatement &m)
                 m.refreshMode = QStringLiteral("COMMIT");
             }
         } else if (word("START") && peek(1).isWord("WITH")) {
-            m_i += 2;
+            skip(2);
             const int pos = peek().pos;
             expr();
             m.startWith = textBetween(pos, lastEnd());
@@ -2226,7 +2154,7 @@ void Parser::refreshClause(MviewStatement &m)
             expr();
             m.next = textBetween(pos, lastEnd());
         } else if (word("WITH") && (peek(1).isWord("PRIMARY") || peek(1).isWord("ROWID"))) {
-            ++m_i;
+            skip();
             if (acceptWord("ROWID")) {
                 m.withKind = QStringLiteral("ROWID");
             } else {
@@ -2236,7 +2164,7 @@ void Parser::refreshClause(MviewStatement &m)
             }
         } else if (word("USING") && !peek(1).isWord("INDEX") && !peek(1).isWord("NO")) {
             // USING [DEFAULT] {MASTER | LOCAL} ROLLBACK SEGMENT [name]
-            ++m_i;
+            skip();
             const bool isDefault = acceptWord("DEFAULT");
             const bool master = acceptWord("MASTER");
             if (!master)
@@ -2282,7 +2210,7 @@ void Parser::mviewLogOptions(MviewStatement &m)
         }
     }
     if (acceptWord("INCLUDING") || acceptWord("EXCLUDING")) {
-        m.newValues = m_t[m_i - 1].str() == QLatin1String("INCLUDING") ? 1 : 0;
+        m.newValues = previous().str() == QLatin1String("INCLUDING") ? 1 : 0;
         expectWord("NEW");
         expectWord("VALUES");
     }
@@ -2376,7 +2304,7 @@ Statement Parser::alterStatement()
         }
         if (acceptWord("MONITORING") || acceptWord("NOMONITORING")) {
             at->action = AlterTable::Other;
-            at->names << m_t[m_i - 1].str() + QStringLiteral(" USAGE");
+            at->names << previous().str() + QStringLiteral(" USAGE");
             expectWord("USAGE");
             return st;
         }
@@ -2411,7 +2339,7 @@ Statement Parser::alterStatement()
         st.kind = Statement::AlterTable;
         st.alterTable = at;
         if (word("ADD") && peek(1).isWord("PARTITION")) {
-            m_i += 1;
+            skip();
             at->action = AlterTable::AddPartition;
             m_subMethod.clear();
             // The bound decides the kind: VALUES LESS THAN for range, VALUES for list, none for hash.
@@ -2424,12 +2352,12 @@ Statement Parser::alterStatement()
         }
         if ((word("DROP") || word("TRUNCATE")) && peek(1).isWord("PARTITION")) {
             at->action = word("DROP") ? AlterTable::DropPartition : AlterTable::TruncatePartition;
-            m_i += 2;
+            skip(2);
             at->names << name();
             if (acceptWord("DROP") || acceptWord("REUSE"))
                 expectWord("STORAGE");
             if (acceptWord("UPDATE") || acceptWord("INVALIDATE")) {
-                if (m_t[m_i - 1].textIs("UPDATE"))
+                if (previous().textIs("UPDATE"))
                     acceptWord("GLOBAL");
                 expectWord("INDEXES");
             }
@@ -2444,7 +2372,7 @@ Statement Parser::alterStatement()
             return st;
         }
         if (word("MODIFY") && peek(1).isWord("CONSTRAINT")) {
-            m_i += 2;
+            skip(2);
             at->names << name();
             if (acceptWord("ENABLE"))
                 at->action = AlterTable::EnableConstraint;
@@ -2459,7 +2387,7 @@ Statement Parser::alterStatement()
             return st;
         }
         if (word("RENAME") && peek(1).isWord("CONSTRAINT")) {
-            m_i += 2;
+            skip(2);
             at->action = AlterTable::RenameConstraint;
             at->names << name();
             expectWord("TO");
@@ -2538,7 +2466,7 @@ Statement Parser::alterStatement()
                 at->action = enable ? AlterTable::EnableAllTriggers : AlterTable::DisableAllTriggers;
                 return st;
             }
-            const size_t mark = m_i;
+            const size_t mark = index();
             if (acceptWord("NOVALIDATE"))
                 at->validate = false;
             else
@@ -2548,7 +2476,7 @@ Statement Parser::alterStatement()
                 at->names << name();
                 return st;
             }
-            m_i = mark - 1;
+            seek(mark - 1);
         }
         at->action = AlterTable::Other;
         skipOptions(at->options);
@@ -2600,7 +2528,7 @@ Statement Parser::analyzeStatement()
     // FOR TABLE / FOR ALL [INDEXED] COLUMNS [SIZE n] / FOR ALL INDEXES: accepted.
     while (acceptWord("FOR")) {
         while (!atEnd() && !op(";") && !word("FOR"))
-            ++m_i;
+            skip();
     }
     return st;
 }
@@ -2658,7 +2586,7 @@ Statement Parser::grantStatement(bool revoke)
     auto g = std::make_shared<GrantStatement>();
     g->revoke = revoke;
     st.grant = g;
-    ++m_i; // GRANT / REVOKE
+    skip(); // GRANT / REVOKE
     // A privilege is one or more words (CREATE ANY TABLE, SELECT, ALL PRIVILEGES, a role).
     do {
         QStringList words;
@@ -2723,13 +2651,12 @@ Statement Parser::explainStatement()
         st.planTable.name = QStringLiteral("PLAN_TABLE");
     expectWord("FOR");
     const int pos = peek().pos;
-    Parser inner(m_sql);
-    inner.m_t = m_t;
-    inner.m_i = m_i;
+    Parser inner(m_sql, tokens());
+    inner.seek(index());
     auto explained = std::make_shared<Statement>(inner.parse());
     explained->text = m_sql.mid(pos).trimmed();
     st.explained = explained;
-    m_i = m_t.size() - 1;
+    seek(tokens().size() - 1);
     return st;
 }
 
@@ -2747,7 +2674,7 @@ Statement Parser::blockStatement()
     blockBody(st.calls, QStringList());
     expectWord("END");
     if (isName(peek()))
-        ++m_i;
+        skip();
     acceptOp(";");
     return st;
 }
@@ -2772,7 +2699,7 @@ void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records
         }
         BlockCall call;
         if (word("EXECUTE") && peek(1).isWord("IMMEDIATE")) {
-            m_i += 2;
+            skip(2);
             call.kind = BlockCall::ExecuteImmediate;
             call.args.push_back(expr());
             std::function<void(Expr &)> bindFields = [&](Expr &e) {
@@ -2801,7 +2728,7 @@ void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records
                                .arg(peek().pos + 1)
                                .arg(peek().text));
             // The query as written, up to the parenthesis that closes it.
-            const int open = m_i;
+            const size_t open = index();
             int depth = 0;
             do {
                 if (op("("))
@@ -2809,12 +2736,12 @@ void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records
                 else if (op(")"))
                     --depth;
                 if (depth > 0)
-                    ++m_i;
+                    skip();
             } while (depth > 0 && !atEnd());
             if (atEnd())
                 fail(6550, QStringLiteral("line 1, column %1:\nPLS-00103: Encountered the symbol \"end-of-file\"").arg(peek().pos + 1));
-            call.queryText = m_sql.mid(m_t[open + 1].pos, peek().pos - m_t[open + 1].pos);
-            ++m_i;
+            call.queryText = m_sql.mid(tokens()[open + 1].pos, peek().pos - tokens()[open + 1].pos);
+            skip();
             expectWord("LOOP");
             blockBody(call.body, QStringList(records) << call.record);
             expectWord("END");
@@ -2835,7 +2762,7 @@ void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records
                     QString formal;
                     if (isName(peek()) && peek(1).isOp("=>")) {
                         formal = peek().str().toUpper();
-                        m_i += 2;
+                        skip(2);
                     } else if (!call.argNames.isEmpty() && !call.argNames.last().isEmpty()) {
                         fail(6550, QStringLiteral("line 1, column %1:\nPLS-00312: a positional parameter association may not follow a named association")
                                        .arg(peek().pos + 1));
@@ -2853,13 +2780,6 @@ void Parser::blockBody(std::vector<BlockCall> &calls, const QStringList &records
     }
 }
 
-void Parser::endOfStatement()
-{
-    acceptOp(";");
-    if (!atEnd())
-        fail(933, QStringLiteral("SQL command not properly ended"));
-}
-
 Statement Parser::parse()
 {
     Statement st;
@@ -2874,7 +2794,9 @@ Statement Parser::parse()
     }
     if (t.type != Token::Ident)
         fail(900, QStringLiteral("invalid SQL statement"));
-    if (parseStorageStatement(m_t, m_i, st)) {
+    size_t storageEnd = index();
+    if (parseStorageStatement(tokens(), storageEnd, st)) {
+        seek(storageEnd);
         endOfStatement();
         return st;
     }
@@ -2883,19 +2805,19 @@ Statement Parser::parse()
         st.kind = Statement::Query;
         st.select = query();
     } else if (w == QLatin1String("INSERT")) {
-        ++m_i;
+        skip();
         st.kind = Statement::Insert;
         st.insert = insertStatement();
     } else if (w == QLatin1String("UPDATE")) {
-        ++m_i;
+        skip();
         st.kind = Statement::Update;
         st.update = updateStatement();
     } else if (w == QLatin1String("DELETE")) {
-        ++m_i;
+        skip();
         st.kind = Statement::Delete;
         st.del = deleteStatement();
     } else if (w == QLatin1String("MERGE")) {
-        ++m_i;
+        skip();
         st.kind = Statement::Merge;
         st.merge = mergeStatement();
     } else if (w == QLatin1String("CREATE")) {
@@ -2909,11 +2831,11 @@ Statement Parser::parse()
     } else if (w == QLatin1String("ANALYZE")) {
         st = analyzeStatement();
     } else if (w == QLatin1String("COMMIT")) {
-        ++m_i;
+        skip();
         acceptWord("WORK");
         st.kind = Statement::Commit;
     } else if (w == QLatin1String("ROLLBACK")) {
-        ++m_i;
+        skip();
         acceptWord("WORK");
         st.kind = Statement::Rollback;
         if (acceptWord("TO")) {
@@ -2921,11 +2843,11 @@ Statement Parser::parse()
             st.savepoint = name();
         }
     } else if (w == QLatin1String("SAVEPOINT")) {
-        ++m_i;
+        skip();
         st.kind = Statement::Savepoint;
         st.savepoint = name();
     } else if (w == QLatin1String("SET") && (peek(1).isWord("CONSTRAINT") || peek(1).isWord("CONSTRAINTS"))) {
-        m_i += 2;
+        skip(2);
         st.kind = Statement::SetConstraints;
         if (!acceptWord("ALL")) {
             do {
@@ -2941,9 +2863,9 @@ Statement Parser::parse()
     } else if (w == QLatin1String("SET") && peek(1).isWord("TRANSACTION")) {
         st.kind = Statement::SetTransaction;
         while (!atEnd() && !op(";"))
-            ++m_i;
+            skip();
     } else if (w == QLatin1String("LOCK")) {
-        ++m_i;
+        skip();
         expectWord("TABLE");
         st.kind = Statement::LockTable;
         st.target = objectName();
@@ -2965,7 +2887,7 @@ Statement Parser::parse()
             integerValue();
     } else if (w == QLatin1String("RENAME")) {
         // RENAME old TO new: objects of the current schema only.
-        ++m_i;
+        skip();
         st.kind = Statement::Rename;
         const ObjectName from = objectName();
         if (!from.owner.isEmpty())
@@ -2977,14 +2899,14 @@ Statement Parser::parse()
         st.target = from;
         st.words << to.name;
     } else if (w == QLatin1String("TRUNCATE")) {
-        ++m_i;
+        skip();
         expectWord("TABLE");
         st.kind = Statement::Truncate;
         st.target = objectName();
         while (word("DROP") || word("REUSE") || word("STORAGE"))
-            ++m_i;
+            skip();
     } else if (w == QLatin1String("COMMENT")) {
-        ++m_i;
+        skip();
         expectWord("ON");
         auto c = std::make_shared<CommentStatement>();
         if (acceptWord("COLUMN")) {
@@ -3036,7 +2958,8 @@ Statement parseStatement(const QString &sql)
         st.text = sql;
         return st;
     }
-    Parser p(sql);
+    const TokenList tokens = tokenize(sql);
+    Parser p(sql, tokens.tokens);
     Statement st = p.parse();
     st.text = sql;
     return st;
