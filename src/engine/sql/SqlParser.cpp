@@ -41,6 +41,23 @@ bool isReserved(QStringView w)
     return reserved.contains(w);
 }
 
+// The comparison an operator token spells; None for any other operator. The lexer reads ^= and
+// ~= as <>.
+ExprOp comparisonOp(const Token &t)
+{
+    static const struct {
+        const char *text;
+        ExprOp op;
+    } comparisons[] = {
+        {"=", ExprOp::Eq}, {"<>", ExprOp::Ne}, {"!=", ExprOp::Ne}, {"<", ExprOp::Lt},
+        {"<=", ExprOp::Le}, {">", ExprOp::Gt}, {">=", ExprOp::Ge},
+    };
+    for (const auto &c : comparisons)
+        if (t.textIs(c.text))
+            return c.op;
+    return ExprOp::None;
+}
+
 class Parser : public TokenCursor
 {
 public:
@@ -104,7 +121,7 @@ private:
         return e;
     }
     // l op r, spanning from l's start to the last token read.
-    ExprPtr binaryNode(const QString &op, ExprPtr l, ExprPtr r)
+    ExprPtr binaryNode(ExprOp op, ExprPtr l, ExprPtr r)
     {
         auto e = make(Expr::Binary, l->pos);
         e->op = op;
@@ -477,7 +494,7 @@ ExprPtr Parser::orExpr()
     auto l = andExpr();
     while (word("OR")) {
         skip();
-        l = binaryNode(QStringLiteral("OR"), std::move(l), andExpr());
+        l = binaryNode(ExprOp::Or, std::move(l), andExpr());
     }
     return l;
 }
@@ -487,7 +504,7 @@ ExprPtr Parser::andExpr()
     auto l = notExpr();
     while (word("AND")) {
         skip();
-        l = binaryNode(QStringLiteral("AND"), std::move(l), notExpr());
+        l = binaryNode(ExprOp::And, std::move(l), notExpr());
     }
     return l;
 }
@@ -498,7 +515,7 @@ ExprPtr Parser::notExpr()
         Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         const int pos = next().pos;
         auto e = make(Expr::Unary, pos);
-        e->op = QStringLiteral("NOT");
+        e->op = ExprOp::Not;
         e->args.push_back(notExpr());
         return finish(std::move(e));
     }
@@ -519,13 +536,8 @@ ExprPtr Parser::comparison()
     auto l = additive();
     for (;;) {
         const Token &t = peek();
-        static const char *const cmp[] = {"=", "<>", "!=", "<", "<=", ">", ">="};
-        QString cmpOp;
-        if (t.type == Token::Op)
-            for (const char *c : cmp)
-                if (t.text == QLatin1String(c))
-                    cmpOp = t.str() == QLatin1String("!=") ? QStringLiteral("<>") : t.str();
-        if (!cmpOp.isEmpty()) {
+        const ExprOp cmpOp = t.type == Token::Op ? comparisonOp(t) : ExprOp::None;
+        if (cmpOp != ExprOp::None) {
             skip();
             if (word("ANY") || word("SOME") || word("ALL")) {
                 auto q = make(Expr::Quantified, pos);
@@ -613,7 +625,8 @@ ExprPtr Parser::additive()
 {
     auto l = multiplicative();
     while (op("+") || op("-") || op("||")) {
-        const QString o = next().str();
+        const ExprOp o = op("+") ? ExprOp::Add : op("-") ? ExprOp::Sub : ExprOp::Concat;
+        skip();
         l = binaryNode(o, std::move(l), multiplicative());
     }
     return l;
@@ -623,7 +636,8 @@ ExprPtr Parser::multiplicative()
 {
     auto l = unary();
     while (op("*") || op("/")) {
-        const QString o = next().str();
+        const ExprOp o = op("*") ? ExprOp::Mul : ExprOp::Div;
+        skip();
         l = binaryNode(o, std::move(l), unary());
     }
     return l;
@@ -634,9 +648,9 @@ ExprPtr Parser::unary()
     const int pos = peek().pos;
     if (op("-") || op("+")) {
         Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
-        const QString o = next().str();
+        const bool plus = next().isOp("+");
         auto inner = unary();
-        if (o == QLatin1String("+"))
+        if (plus)
             return inner;
         if (inner->kind == Expr::Number && !inner->text.startsWith(QLatin1Char('-'))) {
             inner->text.prepend(QLatin1Char('-'));
@@ -644,14 +658,14 @@ ExprPtr Parser::unary()
             return inner;
         }
         auto e = make(Expr::Unary, pos);
-        e->op = o;
+        e->op = ExprOp::Neg;
         e->args.push_back(std::move(inner));
         return finish(std::move(e));
     }
     if (word("PRIOR") || word("CONNECT_BY_ROOT")) {
         Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
         auto e = make(Expr::Unary, pos);
-        e->op = next().str();
+        e->op = next().isWord("PRIOR") ? ExprOp::Prior : ExprOp::ConnectByRoot;
         e->args.push_back(unary());
         return finish(std::move(e));
     }
@@ -772,13 +786,13 @@ ExprPtr Parser::primary()
             skip(2);
             auto e = make(Expr::Interval, pos);
             e->text = peek(-1).str();
-            e->op = name();
+            e->parts << name();
             if (acceptOp("(")) {
                 next();
                 expectOp(")");
             }
             if (acceptWord("TO"))
-                e->op += QStringLiteral(" TO ") + name();
+                e->parts << name();
             return finish(std::move(e));
         }
         if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
@@ -992,7 +1006,7 @@ ExprPtr Parser::caseExpr(int pos)
 {
     auto e = make(Expr::Case, pos);
     if (!word("WHEN")) {
-        e->op = QStringLiteral("SIMPLE");
+        e->op = ExprOp::SimpleCase;
         e->args.push_back(expr());
     }
     if (!word("WHEN"))

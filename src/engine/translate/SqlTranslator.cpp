@@ -105,17 +105,16 @@ private:
     {
         switch (e.kind) {
         case Expr::Binary:
-            if (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")) {
+            if (e.op == ExprOp::And || e.op == ExprOp::Or) {
                 for (const auto &a : e.args)
                     requireCondition(*a);
                 return;
             }
-            if (e.op == QLatin1String("=") || e.op == QLatin1String("<>") || e.op == QLatin1String("!=") || e.op == QLatin1String("<")
-                || e.op == QLatin1String(">") || e.op == QLatin1String("<=") || e.op == QLatin1String(">="))
+            if (isComparison(e.op))
                 return;
             break;
         case Expr::Unary:
-            if (e.op == QLatin1String("NOT")) {
+            if (e.op == ExprOp::Not) {
                 requireCondition(*e.args[0]);
                 return;
             }
@@ -164,7 +163,7 @@ private:
 
 void splitConjuncts(const Expr *e, std::vector<const Expr *> &out)
 {
-    if (e->kind == Expr::Binary && e->op == QLatin1String("AND")) {
+    if (e->kind == Expr::Binary && e->op == ExprOp::And) {
         splitConjuncts(e->args[0].get(), out);
         splitConjuncts(e->args[1].get(), out);
     } else {
@@ -553,13 +552,13 @@ Frag Translator::column(const Expr &e, Scope &scope)
 // the operator before each but the first. Chains are written flat: nested parentheses, one
 // level per operator, would overflow SQLite's parser on long generated conditions.
 // ops: one operator, or two (op and alsoOp).
-static void chain(const Expr &e, QLatin1String op, std::vector<const Expr *> &operands, QStringList &operators,
-                  QLatin1String alsoOp = QLatin1String())
+static void chain(const Expr &e, ExprOp op, std::vector<const Expr *> &operands, QStringList &operators,
+                  ExprOp alsoOp = ExprOp::None)
 {
     std::vector<std::pair<QString, const Expr *>> rights;
     const Expr *cur = &e;
-    while (cur->kind == Expr::Binary && (cur->op == op || (alsoOp.size() && cur->op == alsoOp)) && cur->args.size() == 2) {
-        rights.emplace_back(cur->op, cur->args[1].get());
+    while (cur->kind == Expr::Binary && (cur->op == op || (alsoOp != ExprOp::None && cur->op == alsoOp)) && cur->args.size() == 2) {
+        rights.emplace_back(opText(cur->op), cur->args[1].get());
         cur = cur->args[0].get();
     }
     operands.push_back(cur);
@@ -571,9 +570,9 @@ static void chain(const Expr &e, QLatin1String op, std::vector<const Expr *> &op
 
 Frag Translator::binary(const Expr &e, Scope &scope)
 {
-    const QString &op = e.op;
+    const ExprOp op = e.op;
     // (a, b) = (SELECT x, y ...): a row compared with a query of as many columns.
-    if ((op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=")) && e.args.size() == 2
+    if ((op == ExprOp::Eq || op == ExprOp::Ne) && e.args.size() == 2
         && e.args[0]->kind == Expr::Row && e.args[1]->kind == Expr::Subquery) {
         const Frag row = expression(*e.args[0], scope);
         QList<ResultColumn> cols;
@@ -581,13 +580,13 @@ Frag Translator::binary(const Expr &e, Scope &scope)
         if (size_t(cols.size()) != e.args[0]->args.size())
             fail(size_t(cols.size()) < e.args[0]->args.size() ? 947 : 913,
                  size_t(cols.size()) < e.args[0]->args.size() ? QStringLiteral("not enough values") : QStringLiteral("too many values"));
-        return Frag{row.sql + (op == QLatin1String("=") ? QStringLiteral(" = (") : QStringLiteral(" <> (")) + sub + QLatin1Char(')'),
+        return Frag{row.sql + (op == ExprOp::Eq ? QStringLiteral(" = (") : QStringLiteral(" <> (")) + sub + QLatin1Char(')'),
                     numberType(), row.aggregate};
     }
-    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+    if (op == ExprOp::And || op == ExprOp::Or) {
         std::vector<const Expr *> operands;
         QStringList operators;
-        chain(e, op == QLatin1String("AND") ? QLatin1String("AND") : QLatin1String("OR"), operands, operators);
+        chain(e, op, operands, operators);
         QStringList parts;
         bool agg = false;
         for (const Expr *x : operands) {
@@ -595,12 +594,12 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             agg = agg || f.aggregate;
             parts << QLatin1Char('(') + f.sql + QLatin1Char(')');
         }
-        return Frag{QLatin1Char('(') + parts.join(QLatin1Char(' ') + op + QLatin1Char(' ')) + QLatin1Char(')'), numberType(), agg};
+        return Frag{QLatin1Char('(') + parts.join(QLatin1Char(' ') + opText(op) + QLatin1Char(' ')) + QLatin1Char(')'), numberType(), agg};
     }
-    if (op == QLatin1String("||")) {
+    if (op == ExprOp::Concat) {
         std::vector<const Expr *> operands;
         QStringList operators;
-        chain(e, QLatin1String("||"), operands, operators);
+        chain(e, ExprOp::Concat, operands, operators);
         QStringList parts;
         bool agg = false;
         for (const Expr *x : operands) {
@@ -615,14 +614,14 @@ Frag Translator::binary(const Expr &e, Scope &scope)
         }
         return Frag{QStringLiteral("ora_concat(%1)").arg(parts.join(QStringLiteral(", "))), charType(), agg};
     }
-    if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*")) {
+    if (op == ExprOp::Add || op == ExprOp::Sub || op == ExprOp::Mul) {
         // Plain numbers flat; a chain with a date in it takes the typed path below, step by step.
         std::vector<const Expr *> operands;
         QStringList operators;
-        if (op == QLatin1String("*"))
-            chain(e, QLatin1String("*"), operands, operators);
+        if (op == ExprOp::Mul)
+            chain(e, ExprOp::Mul, operands, operators);
         else
-            chain(e, QLatin1String("+"), operands, operators, QLatin1String("-"));
+            chain(e, ExprOp::Add, operands, operators, ExprOp::Sub);
         if (operands.size() > 2) {
             std::vector<Frag> frags;
             bool dates = false, agg = false;
@@ -646,31 +645,31 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     Frag a = expression(*e.args[0], scope);
     Frag b = expression(*e.args[1], scope);
     const bool agg = a.aggregate || b.aggregate;
-    if (op == QLatin1String("+") || op == QLatin1String("-")) {
+    if (op == ExprOp::Add || op == ExprOp::Sub) {
         const bool ad = a.type.isDateTime(), bd = b.type.isDateTime();
         if (ad && bd) {
-            if (op == QLatin1String("+"))
+            if (op == ExprOp::Add)
                 fail(975, QStringLiteral("date + date not allowed"));
             return Frag{QStringLiteral("ora_date_diff(%1, %2)").arg(a.sql, b.sql), numberType(), agg};
         }
         if (ad || bd) {
             const Frag &d = ad ? a : b;
             const Frag &n = ad ? b : a;
-            if (bd && op == QLatin1String("-"))
+            if (bd && op == ExprOp::Sub)
                 fail(932, QStringLiteral("inconsistent datatypes: expected NUMBER got DATE"));
-            return Frag{QStringLiteral("ora_date_add(%1, %2%3)").arg(d.sql, op == QLatin1String("-") ? QStringLiteral("-") : QString(),
+            return Frag{QStringLiteral("ora_date_add(%1, %2%3)").arg(d.sql, op == ExprOp::Sub ? QStringLiteral("-") : QString(),
                                                                     QLatin1Char('(') + n.sql + QLatin1Char(')')),
                         OraType::date(), agg};
         }
         auto num = [](const Frag &f) { return f.type.isCharacter() ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql; };
-        return Frag{QLatin1Char('(') + num(a) + QLatin1Char(' ') + op + QLatin1Char(' ') + num(b) + QLatin1Char(')'),
+        return Frag{QLatin1Char('(') + num(a) + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + num(b) + QLatin1Char(')'),
                     numberType(), agg};
     }
-    if (op == QLatin1String("*")) {
+    if (op == ExprOp::Mul) {
         auto num = [](const Frag &f) { return f.type.isCharacter() ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql; };
         return Frag{QLatin1Char('(') + num(a) + QStringLiteral(" * ") + num(b) + QLatin1Char(')'), numberType(), agg};
     }
-    if (op == QLatin1String("/"))
+    if (op == ExprOp::Div)
         return Frag{QStringLiteral("ora_div(%1, %2)").arg(a.sql, b.sql), numberType(), agg};
 
     // Comparisons: Oracle converts the text side to the other side's type.
@@ -686,8 +685,7 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     };
     convert(a, b);
     convert(b, a);
-    const QString sqlOp = op == QLatin1String("<>") ? QStringLiteral("<>") : op;
-    return Frag{QLatin1Char('(') + a.sql + QLatin1Char(' ') + sqlOp + QLatin1Char(' ') + b.sql + QLatin1Char(')'),
+    return Frag{QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql + QLatin1Char(')'),
                 numberType(), agg};
 }
 
@@ -948,9 +946,9 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::Star:
         fail(936, QStringLiteral("missing expression"));
     case Expr::Unary: {
-        if (e.op == QLatin1String("PRIOR"))
+        if (e.op == ExprOp::Prior)
             fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
-        if (e.op == QLatin1String("CONNECT_BY_ROOT")) {
+        if (e.op == ExprOp::ConnectByRoot) {
             if (!scope.hierarchy || !scope.hierarchy->hierarchyColumns.contains(&e))
                 fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
             const Frag inner = expression(*e.args[0], scope);
@@ -958,7 +956,7 @@ Frag Translator::expression(const Expr &e, Scope &scope)
                         inner.type};
         }
         Frag inner = expression(*e.args[0], scope);
-        if (e.op == QLatin1String("NOT"))
+        if (e.op == ExprOp::Not)
             return Frag{QStringLiteral("(NOT ") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
         return Frag{QStringLiteral("(-") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
     }
@@ -971,7 +969,7 @@ Frag Translator::expression(const Expr &e, Scope &scope)
         size_t i = 0;
         OraType type;
         bool agg = false;
-        if (e.op == QLatin1String("SIMPLE")) {
+        if (e.op == ExprOp::SimpleCase) {
             const Frag op = expression(*e.args[0], scope);
             sql += QLatin1Char(' ') + op.sql;
             agg = op.aggregate;
@@ -1110,14 +1108,14 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             const QString sub = query(*e.select, &scope, &cols, true);
             if (all)
                 return Frag{QStringLiteral("(NOT EXISTS (SELECT 1 FROM (%1) AS q WHERE NOT (%2 %3 q.\"C1\")))")
-                                .arg(sub, lhs.sql, e.op),
+                                .arg(sub, lhs.sql, opText(e.op)),
                             numberType()};
-            return Frag{QStringLiteral("(EXISTS (SELECT 1 FROM (%1) AS q WHERE %2 %3 q.\"C1\"))").arg(sub, lhs.sql, e.op),
+            return Frag{QStringLiteral("(EXISTS (SELECT 1 FROM (%1) AS q WHERE %2 %3 q.\"C1\"))").arg(sub, lhs.sql, opText(e.op)),
                         numberType()};
         }
         QStringList parts;
         for (size_t i = 1; i < e.args.size(); ++i)
-            parts << QStringLiteral("%1 %2 %3").arg(lhs.sql, e.op, expression(*e.args[i], scope).sql);
+            parts << QStringLiteral("%1 %2 %3").arg(lhs.sql, opText(e.op), expression(*e.args[i], scope).sql);
         return Frag{QLatin1Char('(') + parts.join(all ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')'),
                     numberType()};
     }
@@ -1126,7 +1124,7 @@ Frag Translator::expression(const Expr &e, Scope &scope)
         const double v = e.text.trimmed().toDouble(&ok);
         if (!ok)
             fail(1867, QStringLiteral("the interval is invalid"));
-        const QString unit = e.op.section(QLatin1Char(' '), 0, 0);
+        const QString unit = e.parts.value(0);
         double days = v;
         if (unit == QLatin1String("HOUR"))
             days = v / 24;
@@ -1271,11 +1269,10 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         const Expr *c = *it;
         if (c->kind == Expr::Binary && c->args.size() == 2) {
             const Expr *l = c->args[0].get(), *r = c->args[1].get();
-            QString op = c->op;
+            ExprOp op = c->op;
             if (r->kind == Expr::RowNum && l->kind != Expr::RowNum) {
                 std::swap(l, r);
-                op = op == QLatin1String("<") ? QStringLiteral(">") : op == QLatin1String(">") ? QStringLiteral("<")
-                    : op == QLatin1String("<=") ? QStringLiteral(">=") : op == QLatin1String(">=") ? QStringLiteral("<=") : op;
+                op = mirrored(op);
             }
             if (l->kind == Expr::RowNum && !containsKind(r, Expr::RowNum)
                 && (r->kind == Expr::Number || r->kind == Expr::Bind)) {
@@ -1284,14 +1281,13 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                 if (r->kind == Expr::Bind)
                     noteBind(r->text);
                 QString lim;
-                if (op == QLatin1String("<="))
+                if (op == ExprOp::Le)
                     lim = QStringLiteral("max(0, %1)").arg(n);
-                else if (op == QLatin1String("<"))
+                else if (op == ExprOp::Lt)
                     lim = QStringLiteral("max(0, (%1) - 1)").arg(n);
-                else if (op == QLatin1String("=") && r->kind == Expr::Number && r->text == QLatin1String("1"))
+                else if (op == ExprOp::Eq && r->kind == Expr::Number && r->text == QLatin1String("1"))
                     lim = QStringLiteral("1");
-                else if (op == QLatin1String(">") || (op == QLatin1String(">=") && r->text != QLatin1String("1"))
-                         || op == QLatin1String("="))
+                else if (op == ExprOp::Gt || (op == ExprOp::Ge && r->text != QLatin1String("1")) || op == ExprOp::Eq)
                     lim = QStringLiteral("0"); // ROWNUM > n never holds: no row ever gets past 1
                 if (!lim.isEmpty()) {
                     limit = limit.isEmpty() ? lim : QStringLiteral("min(%1, %2)").arg(limit, lim);
@@ -1472,18 +1468,18 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
 // child): comparisons and their AND, OR and NOT.
 QString Translator::connectCondition(const Expr &e, Scope &prior, Scope &child)
 {
-    if (e.kind == Expr::Binary && (e.op == QLatin1String("AND") || e.op == QLatin1String("OR")))
-        return QLatin1Char('(') + connectCondition(*e.args[0], prior, child) + QLatin1Char(' ') + e.op + QLatin1Char(' ')
+    if (e.kind == Expr::Binary && (e.op == ExprOp::And || e.op == ExprOp::Or))
+        return QLatin1Char('(') + connectCondition(*e.args[0], prior, child) + QLatin1Char(' ') + opText(e.op) + QLatin1Char(' ')
             + connectCondition(*e.args[1], prior, child) + QLatin1Char(')');
-    if (e.kind == Expr::Unary && e.op == QLatin1String("NOT"))
+    if (e.kind == Expr::Unary && e.op == ExprOp::Not)
         return QStringLiteral("(NOT ") + connectCondition(*e.args[0], prior, child) + QLatin1Char(')');
     if (e.kind == Expr::Binary && e.args.size() == 2) {
         auto side = [&](const Expr &x) {
-            if (x.kind == Expr::Unary && x.op == QLatin1String("PRIOR"))
+            if (x.kind == Expr::Unary && x.op == ExprOp::Prior)
                 return expression(*x.args[0], prior);
             return expression(x, child);
         };
-        return QLatin1Char('(') + side(*e.args[0]).sql + QLatin1Char(' ') + e.op + QLatin1Char(' ') + side(*e.args[1]).sql
+        return QLatin1Char('(') + side(*e.args[0]).sql + QLatin1Char(' ') + opText(e.op) + QLatin1Char(' ') + side(*e.args[1]).sql
             + QLatin1Char(')');
     }
     return expression(e, child).sql;
@@ -1520,7 +1516,7 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
         if (!e)
             return;
         if ((e->kind == Expr::Function && e->text == QLatin1String("SYS_CONNECT_BY_PATH"))
-            || (e->kind == Expr::Unary && e->op == QLatin1String("CONNECT_BY_ROOT")))
+            || (e->kind == Expr::Unary && e->op == ExprOp::ConnectByRoot))
             carried.push_back(e);
         for (const auto &x : e->args)
             findCarried(x.get());
@@ -1545,7 +1541,7 @@ QString Translator::hierarchicalBlock(const Select &s, Scope &scope, const QStri
     std::function<bool(const Expr *)> hasPrior = [&](const Expr *e) {
         if (!e)
             return false;
-        if (e->kind == Expr::Unary && e->op == QLatin1String("PRIOR"))
+        if (e->kind == Expr::Unary && e->op == ExprOp::Prior)
             return true;
         for (const auto &x : e->args)
             if (hasPrior(x.get()))
