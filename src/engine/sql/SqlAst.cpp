@@ -1,5 +1,8 @@
+// What the syntax tree needs at run time: the texts of the operators, and the pool the
+// expression nodes come from.
 #include "engine/sql/SqlAst.h"
 
+#include <iterator>
 #include <new>
 
 namespace engine {
@@ -13,7 +16,8 @@ thread_local std::size_t t_freeCount = 0;
 thread_local bool t_poolClosed = false;
 constexpr std::size_t kKeptNodes = 4096;
 
-struct PoolCleanup {
+struct PoolCleanup
+{
     ~PoolCleanup()
     {
         while (t_freeNodes) {
@@ -34,6 +38,31 @@ constexpr bool kPooled = true;
 #endif
 
 } // namespace
+
+QLatin1String opText(ExprOp op)
+{
+    // Indexed by the opcode: keep in the enum's order.
+    static constexpr const char *texts[] = {"", "OR", "AND", "=", "<>", "<", "<=", ">", ">=", "+", "-", "*",
+        "/", "||", "NOT", "-", "PRIOR", "CONNECT_BY_ROOT", ""};
+    static_assert(std::size(texts) == size_t(ExprOp::SimpleCase) + 1);
+    return QLatin1String(texts[size_t(op)]);
+}
+
+ExprOp mirrored(ExprOp op)
+{
+    switch (op) {
+    case ExprOp::Lt:
+        return ExprOp::Gt;
+    case ExprOp::Gt:
+        return ExprOp::Lt;
+    case ExprOp::Le:
+        return ExprOp::Ge;
+    case ExprOp::Ge:
+        return ExprOp::Le;
+    default:
+        return op;
+    }
+}
 
 void *Expr::operator new(std::size_t size)
 {

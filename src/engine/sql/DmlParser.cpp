@@ -1,0 +1,153 @@
+// The statement parser's DML: INSERT, UPDATE, DELETE and MERGE, with RETURNING.
+#include "engine/sql/ParserBase.h"
+
+namespace engine {
+
+void SqlParser::returningClause(std::vector<ExprPtr> &exprs, QStringList &into)
+{
+    if (!acceptWord("RETURNING") && !acceptWord("RETURN"))
+        return;
+    exprs = exprList();
+    expectWord("INTO");
+    do {
+        if (peek().type != Token::Bind)
+            fail(936, QStringLiteral("missing expression"));
+        into << next().str();
+    } while (acceptOp(","));
+}
+
+std::shared_ptr<engine::Insert> SqlParser::insertStatement()
+{
+    auto ins = std::make_shared<engine::Insert>();
+    expectWord("INTO");
+    ins->table = objectName();
+    if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES"))
+        ins->alias = name();
+    if (op("(") && !(peek(1).isWord("SELECT") || peek(1).isWord("WITH"))) {
+        skip();
+        ins->columns = nameList();
+        if (isName(peek()))
+            fail(917, QStringLiteral("missing comma"));
+        expectOp(")");
+    }
+    if (acceptWord("VALUES")) {
+        expectOp("(");
+        ins->values.push_back(exprList());
+        expectOp(")");
+    } else if (word("SELECT") || word("WITH") || op("(")) {
+        ins->select = query();
+    } else {
+        fail(926, QStringLiteral("missing VALUES keyword"));
+    }
+    returningClause(ins->returning, ins->returningInto);
+    return ins;
+}
+
+std::shared_ptr<engine::Update> SqlParser::updateStatement()
+{
+    auto upd = std::make_shared<engine::Update>();
+    upd->table = objectName();
+    if (peek().type == Token::Ident && !isReserved(peek().text))
+        upd->alias = name();
+    else if (peek().type == Token::QuotedIdent)
+        upd->alias = name();
+    expectWord("SET");
+    do {
+        Assignment a;
+        if (acceptOp("(")) {
+            a.columns = nameList();
+            expectOp(")");
+            expectOp("=");
+            expectOp("(");
+            auto sub = make(Expr::Subquery, peek().pos);
+            sub->select = query();
+            expectOp(")");
+            a.value = finish(std::move(sub));
+        } else {
+            QString col = name();
+            if (acceptOp(".")) // alias.column
+                col = name();
+            a.columns << col;
+            expectOp("=");
+            a.value = expr();
+        }
+        upd->set.push_back(std::move(a));
+    } while (acceptOp(","));
+    if (acceptWord("WHERE"))
+        upd->where = expr();
+    returningClause(upd->returning, upd->returningInto);
+    return upd;
+}
+
+std::shared_ptr<engine::Delete> SqlParser::deleteStatement()
+{
+    auto del = std::make_shared<engine::Delete>();
+    acceptWord("FROM");
+    del->table = objectName();
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        del->alias = name();
+    if (acceptWord("WHERE"))
+        del->where = expr();
+    returningClause(del->returning, del->returningInto);
+    return del;
+}
+
+std::shared_ptr<engine::Merge> SqlParser::mergeStatement()
+{
+    auto m = std::make_shared<engine::Merge>();
+    expectWord("INTO");
+    m->target = objectName();
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        m->targetAlias = name();
+    expectWord("USING");
+    m->source = tablePrimary();
+    expectWord("ON");
+    expectOp("(");
+    m->on = expr();
+    expectOp(")");
+    while (acceptWord("WHEN")) {
+        const bool matched = !acceptWord("NOT");
+        expectWord("MATCHED");
+        expectWord("THEN");
+        if (matched) {
+            expectWord("UPDATE");
+            expectWord("SET");
+            do {
+                Assignment a;
+                QString col = name();
+                if (acceptOp("."))
+                    col = name();
+                a.columns << col;
+                expectOp("=");
+                a.value = expr();
+                m->updateSet.push_back(std::move(a));
+            } while (acceptOp(","));
+            if (acceptWord("WHERE"))
+                m->updateWhere = expr();
+            if (acceptWord("DELETE")) {
+                expectWord("WHERE");
+                m->deleteWhere = expr();
+            }
+        } else {
+            expectWord("INSERT");
+            if (acceptOp("(")) {
+                do {
+                    QString col = name();
+                    if (acceptOp("."))
+                        col = name();
+                    m->insertColumns << col;
+                } while (acceptOp(","));
+                expectOp(")");
+            }
+            expectWord("VALUES");
+            expectOp("(");
+            m->insertValues = exprList();
+            expectOp(")");
+            if (acceptWord("WHERE"))
+                m->insertWhere = expr();
+        }
+    }
+    return m;
+}
+
+} // namespace engine

@@ -1,0 +1,574 @@
+// The statement parser's expressions, by precedence from OR down to the primaries: literals,
+// columns, binds, function calls with their analytic clauses, CASE, CAST and the like.
+#include "engine/sql/ParserBase.h"
+
+namespace engine {
+
+namespace {
+
+// The comparison an operator token spells; None for any other operator. The lexer reads ^= and
+// ~= as <>.
+ExprOp comparisonOp(const Token &t)
+{
+    static const struct
+    {
+        const char *text;
+        ExprOp op;
+    } comparisons[] = {
+        {"=", ExprOp::Eq},
+        {"<>", ExprOp::Ne},
+        {"!=", ExprOp::Ne},
+        {"<", ExprOp::Lt},
+        {"<=", ExprOp::Le},
+        {">", ExprOp::Gt},
+        {">=", ExprOp::Ge},
+    };
+    for (const auto &c : comparisons)
+        if (t.textIs(c.text))
+            return c.op;
+    return ExprOp::None;
+}
+
+} // namespace
+
+ExprPtr SqlParser::orExpr()
+{
+    Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
+    auto l = andExpr();
+    while (word("OR")) {
+        skip();
+        l = binaryNode(ExprOp::Or, std::move(l), andExpr());
+    }
+    return l;
+}
+
+ExprPtr SqlParser::andExpr()
+{
+    auto l = notExpr();
+    while (word("AND")) {
+        skip();
+        l = binaryNode(ExprOp::And, std::move(l), notExpr());
+    }
+    return l;
+}
+
+ExprPtr SqlParser::notExpr()
+{
+    if (word("NOT")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
+        const int pos = next().pos;
+        auto e = make(Expr::Unary, pos);
+        e->op = ExprOp::Not;
+        e->args.push_back(notExpr());
+        return finish(std::move(e));
+    }
+    return comparison();
+}
+
+ExprPtr SqlParser::comparison()
+{
+    const int pos = peek().pos;
+    if (word("EXISTS")) {
+        skip();
+        auto e = make(Expr::Exists, pos);
+        expectOp("(");
+        e->select = query();
+        expectOp(")");
+        return finish(std::move(e));
+    }
+    auto l = additive();
+    for (;;) {
+        const Token &t = peek();
+        const ExprOp cmpOp = t.type == Token::Op ? comparisonOp(t) : ExprOp::None;
+        if (cmpOp != ExprOp::None) {
+            skip();
+            if (word("ANY") || word("SOME") || word("ALL")) {
+                auto q = make(Expr::Quantified, pos);
+                q->text = next().text == QLatin1String("ALL") ? QStringLiteral("ALL") : QStringLiteral("ANY");
+                q->op = cmpOp;
+                q->args.push_back(std::move(l));
+                expectOp("(");
+                if (word("SELECT") || word("WITH"))
+                    q->select = query();
+                else
+                    for (auto &a : exprList())
+                        q->args.push_back(std::move(a));
+                expectOp(")");
+                l = finish(std::move(q));
+                continue;
+            }
+            auto e = make(Expr::Binary, pos);
+            e->op = cmpOp;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        bool negated = false;
+        if (word("NOT")
+            && (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN")
+                || peek(1).isWord("LIKEC") || peek(1).isWord("LIKE2") || peek(1).isWord("LIKE4"))) {
+            skip();
+            negated = true;
+        }
+        if (acceptWord("IN")) {
+            auto e = make(Expr::In, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            expectOp("(");
+            if (word("SELECT") || word("WITH")) {
+                e->select = query();
+            } else {
+                for (auto &a : exprList())
+                    e->args.push_back(std::move(a));
+            }
+            expectOp(")");
+            l = finish(std::move(e));
+            continue;
+        }
+        if (word("LIKE") || word("LIKEC") || word("LIKE2") || word("LIKE4")) {
+            skip();
+            auto e = make(Expr::Like, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            if (acceptWord("ESCAPE"))
+                e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = make(Expr::Between, pos);
+            e->negated = negated;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            expectWord("AND");
+            e->args.push_back(additive());
+            l = finish(std::move(e));
+            continue;
+        }
+        if (negated)
+            fail(905, QStringLiteral("missing keyword"));
+        if (word("IS")) {
+            skip();
+            auto e = make(Expr::IsNull, pos);
+            e->negated = acceptWord("NOT");
+            if (acceptWord("NULL")) {
+                e->args.push_back(std::move(l));
+                l = finish(std::move(e));
+                continue;
+            }
+            fail(908, QStringLiteral("missing NULL keyword"));
+        }
+        break;
+    }
+    return l;
+}
+
+ExprPtr SqlParser::additive()
+{
+    auto l = multiplicative();
+    while (op("+") || op("-") || op("||")) {
+        const ExprOp o = op("+") ? ExprOp::Add : op("-") ? ExprOp::Sub : ExprOp::Concat;
+        skip();
+        l = binaryNode(o, std::move(l), multiplicative());
+    }
+    return l;
+}
+
+ExprPtr SqlParser::multiplicative()
+{
+    auto l = unary();
+    while (op("*") || op("/")) {
+        const ExprOp o = op("*") ? ExprOp::Mul : ExprOp::Div;
+        skip();
+        l = binaryNode(o, std::move(l), unary());
+    }
+    return l;
+}
+
+ExprPtr SqlParser::unary()
+{
+    const int pos = peek().pos;
+    if (op("-") || op("+")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
+        const bool plus = next().isOp("+");
+        auto inner = unary();
+        if (plus)
+            return inner;
+        if (inner->kind == Expr::Number && !inner->text.startsWith(QLatin1Char('-'))) {
+            inner->text.prepend(QLatin1Char('-'));
+            inner->pos = pos;
+            return inner;
+        }
+        auto e = make(Expr::Unary, pos);
+        e->op = ExprOp::Neg;
+        e->args.push_back(std::move(inner));
+        return finish(std::move(e));
+    }
+    if (word("PRIOR") || word("CONNECT_BY_ROOT")) {
+        Nesting guard(m_depth, 200, 3095, "expression level is too deep, maximum 200");
+        auto e = make(Expr::Unary, pos);
+        e->op = next().isWord("PRIOR") ? ExprOp::Prior : ExprOp::ConnectByRoot;
+        e->args.push_back(unary());
+        return finish(std::move(e));
+    }
+    return primary();
+}
+
+std::vector<ExprPtr> SqlParser::exprList()
+{
+    std::vector<ExprPtr> out;
+    do
+        out.push_back(expr());
+    while (acceptOp(","));
+    return out;
+}
+
+ExprPtr SqlParser::primary()
+{
+    const Token &t = peek();
+    const int pos = t.pos;
+    switch (t.type) {
+    case Token::Number: {
+        skip();
+        auto e = make(Expr::Number, pos);
+        e->text = t.str();
+        if (e->text.endsWith(QLatin1Char('f'), Qt::CaseInsensitive)
+            || e->text.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
+            e->text.chop(1);
+        return finish(std::move(e));
+    }
+    case Token::String: {
+        skip();
+        auto e = make(t.text.isEmpty() ? Expr::Null : Expr::String, pos); // '' is NULL
+        e->text = t.str();
+        return finish(std::move(e));
+    }
+    case Token::Bind: {
+        skip();
+        auto e = make(Expr::Bind, pos);
+        e->text = t.str();
+        if (acceptWord("INDICATOR") || peek().type == Token::Bind) {
+            if (peek().type == Token::Bind)
+                skip();
+        }
+        return finish(std::move(e));
+    }
+    case Token::Op:
+        if (t.text == QLatin1String("(")) {
+            skip();
+            if (word("SELECT") || word("WITH")) {
+                auto e = make(Expr::Subquery, pos);
+                e->select = query();
+                expectOp(")");
+                return finish(std::move(e));
+            }
+            auto first = expr();
+            if (acceptOp(",")) {
+                auto row = make(Expr::Row, pos);
+                row->args.push_back(std::move(first));
+                for (auto &a : exprList())
+                    row->args.push_back(std::move(a));
+                expectOp(")");
+                return finish(std::move(row));
+            }
+            expectOp(")");
+            first->pos = pos;
+            first->end = lastEnd();
+            first->parenthesised = true;
+            return first;
+        }
+        if (t.text == QLatin1String("*"))
+            fail(936, QStringLiteral("missing expression"));
+        if (t.text == QLatin1String(")") || t.text == QLatin1String(",") || t.text == QLatin1String(";"))
+            fail(936, QStringLiteral("missing expression"));
+        fail(936, QStringLiteral("missing expression"));
+    case Token::End:
+        fail(936, QStringLiteral("missing expression"));
+    case Token::Ident:
+    case Token::QuotedIdent:
+        break;
+    }
+
+    if (t.type == Token::Ident) {
+        const QString w = t.str();
+        if (w == QLatin1String("NULL")) {
+            skip();
+            return finish(make(Expr::Null, pos));
+        }
+        if (w == QLatin1String("CASE")) {
+            skip();
+            return caseExpr(pos);
+        }
+        if (w == QLatin1String("ROWNUM")) {
+            skip();
+            return finish(make(Expr::RowNum, pos));
+        }
+        if (w == QLatin1String("LEVEL")) {
+            skip();
+            return finish(make(Expr::Level, pos));
+        }
+        if (w == QLatin1String("DEFAULT")) {
+            skip();
+            return finish(make(Expr::Default, pos));
+        }
+        if ((w == QLatin1String("DATE") || w == QLatin1String("TIMESTAMP"))
+            && peek(1).type == Token::String) {
+            // ANSI literals: DATE '2024-01-31', TIMESTAMP '2024-01-31 10:00:00'
+            skip(2);
+            auto e = make(Expr::Function, pos);
+            e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
+            auto lit = make(Expr::String, pos);
+            lit->text = peek(-1).str();
+            e->args.push_back(std::move(lit));
+            auto fmt = make(Expr::String, pos);
+            fmt->text = w == QLatin1String("DATE") ? QStringLiteral("YYYY-MM-DD")
+                                                   : QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
+            e->args.push_back(std::move(fmt));
+            e->ansiLiteral = true;
+            return finish(std::move(e));
+        }
+        if (w == QLatin1String("INTERVAL") && peek(1).type == Token::String) {
+            skip(2);
+            auto e = make(Expr::Interval, pos);
+            e->text = peek(-1).str();
+            e->parts << name();
+            if (acceptOp("(")) {
+                next();
+                expectOp(")");
+            }
+            if (acceptWord("TO"))
+                e->parts << name();
+            return finish(std::move(e));
+        }
+        if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
+            skip(2);
+            auto e = make(Expr::CursorExpr, pos);
+            e->select = query();
+            expectOp(")");
+            return finish(std::move(e));
+        }
+    }
+
+    // A name: column, owner.table.column, function call, sequence.NEXTVAL, package.function(...)
+    QStringList parts;
+    parts << name();
+    bool star = false;
+    while (op(".")) {
+        skip();
+        if (op("*")) {
+            skip();
+            star = true;
+            break;
+        }
+        parts << name();
+    }
+    if (star) {
+        auto e = make(Expr::Star, pos);
+        e->parts = parts;
+        return finish(std::move(e));
+    }
+    if (op("(") && !(peek(1).isOp("+") && peek(2).isOp(")"))) {
+        const QString fname = parts.takeLast();
+        return functionCall(parts, fname, pos);
+    }
+    const QString last = parts.last();
+    if (parts.size() >= 2 && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL"))
+        && t.type == Token::Ident) {
+        auto e = make(Expr::SeqValue, pos);
+        e->text = parts.takeLast();
+        e->parts = parts;
+        return finish(std::move(e));
+    }
+    // Functions called without parentheses.
+    if (parts.size() == 1 && t.type == Token::Ident) {
+        static const QStringList niladic
+            = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"), QStringLiteral("USER"),
+                QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"),
+                QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("SESSIONTIMEZONE"),
+                QStringLiteral("DBTIMEZONE"), QStringLiteral("ROWID"), QStringLiteral("CONNECT_BY_ISLEAF"),
+                QStringLiteral("CONNECT_BY_ISCYCLE"), QStringLiteral("ORA_ROWSCN")};
+        if (niladic.contains(last) && last != QLatin1String("ROWID")) {
+            auto e = make(Expr::Function, pos);
+            e->text = last;
+            e->niladic = true;
+            return finish(std::move(e));
+        }
+    }
+    auto e = make(Expr::Column, pos);
+    e->parts = parts;
+    if (op("(+)")) {
+        skip();
+        e->outerJoin = true;
+    } else if (op("(") && peek(1).isOp("+") && peek(2).isOp(")")) {
+        skip(3);
+        e->outerJoin = true;
+    }
+    return finish(std::move(e));
+}
+
+ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, int pos)
+{
+    expectOp("(");
+    auto e = make(Expr::Function, pos);
+    e->text = fname;
+    e->parts = qualifiers;
+    if (qualifiers.isEmpty()) {
+        if (fname == QLatin1String("CAST")) {
+            e->kind = Expr::Cast;
+            e->args.push_back(expr());
+            expectWord("AS");
+            const int tpos = peek().pos;
+            QString typeText = name();
+            while (peek().type == Token::Ident && !op(")")) // DOUBLE PRECISION, LONG RAW
+                typeText += QLatin1Char(' ') + name();
+            if (acceptOp("(")) {
+                int depth = 1;
+                while (depth > 0 && !atEnd()) {
+                    if (op("("))
+                        ++depth;
+                    else if (op(")"))
+                        --depth;
+                    skip();
+                }
+                typeText = textBetween(tpos, lastEnd());
+            }
+            e->castType = parseOraType(typeText);
+            if (e->castType.kind == OraType::Unknown)
+                fail(902, QStringLiteral("invalid datatype"));
+            expectOp(")");
+            return finish(std::move(e));
+        }
+        if (fname == QLatin1String("EXTRACT")) {
+            e->kind = Expr::Extract;
+            e->text = name();
+            expectWord("FROM");
+            e->args.push_back(expr());
+            expectOp(")");
+            return finish(std::move(e));
+        }
+        if (fname == QLatin1String("TRIM")) {
+            e->kind = Expr::Trim;
+            e->text = QStringLiteral("BOTH");
+            if (word("LEADING") || word("TRAILING") || word("BOTH"))
+                e->text = next().str();
+            if (acceptWord("FROM")) {
+                e->args.push_back(expr());
+            } else {
+                auto first = expr();
+                if (acceptWord("FROM")) {
+                    e->args.push_back(std::move(first));
+                    e->args.push_back(expr());
+                } else {
+                    e->args.push_back(std::move(first));
+                }
+            }
+            expectOp(")");
+            return finish(std::move(e));
+        }
+    }
+    if (op(")")) {
+        skip();
+    } else if (op("*")) {
+        skip();
+        e->star = true;
+        expectOp(")");
+    } else {
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            e->distinct = true;
+        else
+            acceptWord("ALL");
+        for (;;) {
+            // Named notation (name => value) of PL/SQL calls: keep the value.
+            if (isName(peek()) && peek(1).isOp("=>"))
+                skip(2);
+            e->args.push_back(expr());
+            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) { // ON OVERFLOW ...
+                while (!op(")") && !atEnd())
+                    skip();
+            }
+            if (!acceptOp(","))
+                break;
+        }
+        expectOp(")");
+    }
+    if (word("WITHIN") && peek(1).isWord("GROUP")) {
+        skip(2);
+        expectOp("(");
+        e->withinGroup = std::make_shared<std::vector<OrderItem>>();
+        m_orderSiblings = false;
+        orderByClause(*e->withinGroup);
+        expectOp(")");
+    }
+    if (word("KEEP")) { // KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
+        skip();
+        expectOp("(");
+        int depth = 1;
+        while (depth > 0 && !atEnd()) {
+            if (op("("))
+                ++depth;
+            else if (op(")"))
+                --depth;
+            skip();
+        }
+    }
+    if (word("IGNORE") || word("RESPECT")) {
+        skip();
+        expectWord("NULLS");
+    }
+    if (word("OVER"))
+        overClause(*e);
+    return finish(std::move(e));
+}
+
+void SqlParser::overClause(Expr &e)
+{
+    expectWord("OVER");
+    expectOp("(");
+    e.over = std::make_shared<Expr::Over>();
+    if (word("PARTITION")) {
+        skip();
+        expectWord("BY");
+        e.over->partitionBy = exprList();
+    }
+    if (word("ORDER")) {
+        m_orderSiblings = false;
+        orderByClause(e.over->orderBy);
+    }
+    if (word("ROWS") || word("RANGE")) {
+        const int wpos = peek().pos;
+        int depth = 0;
+        while (!atEnd() && !(depth == 0 && op(")"))) {
+            if (op("("))
+                ++depth;
+            else if (op(")"))
+                --depth;
+            skip();
+        }
+        e.over->window = textBetween(wpos, lastEnd());
+    }
+    expectOp(")");
+}
+
+ExprPtr SqlParser::caseExpr(int pos)
+{
+    auto e = make(Expr::Case, pos);
+    if (!word("WHEN")) {
+        e->op = ExprOp::SimpleCase;
+        e->args.push_back(expr());
+    }
+    if (!word("WHEN"))
+        fail(905, QStringLiteral("missing keyword"));
+    while (acceptWord("WHEN")) {
+        e->args.push_back(expr());
+        expectWord("THEN");
+        e->args.push_back(expr());
+    }
+    if (acceptWord("ELSE"))
+        e->elseExpr = expr();
+    expectWord("END");
+    return finish(std::move(e));
+}
+
+} // namespace engine

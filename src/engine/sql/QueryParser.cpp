@@ -1,0 +1,373 @@
+// The statement parser's queries: query blocks, set operators, WITH, ORDER BY, row limiting and
+// FOR UPDATE, START WITH / CONNECT BY, FROM items and joins.
+#include "engine/sql/ParserBase.h"
+
+#include <QSet>
+
+namespace engine {
+
+bool isReserved(QStringView w)
+{
+    static const QSet<QStringView> reserved = {
+        QStringLiteral("SELECT"),
+        QStringLiteral("FROM"),
+        QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"),
+        QStringLiteral("ORDER"),
+        QStringLiteral("UNION"),
+        QStringLiteral("INTERSECT"),
+        QStringLiteral("MINUS"),
+        QStringLiteral("CONNECT"),
+        QStringLiteral("START"),
+        QStringLiteral("JOIN"),
+        QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),
+        QStringLiteral("RIGHT"),
+        QStringLiteral("FULL"),
+        QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"),
+        QStringLiteral("ON"),
+        QStringLiteral("USING"),
+        QStringLiteral("AND"),
+        QStringLiteral("OR"),
+        QStringLiteral("NOT"),
+        QStringLiteral("AS"),
+        QStringLiteral("INTO"),
+        QStringLiteral("VALUES"),
+        QStringLiteral("SET"),
+        QStringLiteral("FOR"),
+        QStringLiteral("WITH"),
+        QStringLiteral("BY"),
+        QStringLiteral("IS"),
+        QStringLiteral("IN"),
+        QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"),
+        QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),
+        QStringLiteral("ELSE"),
+        QStringLiteral("END"),
+        QStringLiteral("DISTINCT"),
+        QStringLiteral("ALL"),
+        QStringLiteral("ANY"),
+        QStringLiteral("SOME"),
+        QStringLiteral("NULL"),
+        QStringLiteral("PRIOR"),
+        QStringLiteral("OFFSET"),
+        QStringLiteral("FETCH"),
+        QStringLiteral("RETURNING"),
+        QStringLiteral("RETURN"),
+        QStringLiteral("LOG"),
+        QStringLiteral("PARTITION"),
+        QStringLiteral("MODEL"),
+        QStringLiteral("WINDOW"),
+        QStringLiteral("EXCEPT"),
+        QStringLiteral("PIVOT"),
+        QStringLiteral("UNPIVOT"),
+        QStringLiteral("SAMPLE"),
+        QStringLiteral("OUTER"),
+    };
+    return reserved.contains(w);
+}
+
+std::shared_ptr<Select> SqlParser::query()
+{
+    Nesting guard(m_queryDepth, 255, 1778, "maximum subquery nesting level exceeded");
+    std::vector<CommonTable> with;
+    const int pos = peek().pos;
+    if (word("WITH"))
+        withClause(with);
+    auto left = queryTerm();
+    while (word("UNION") || word("INTERSECT") || word("MINUS") || word("EXCEPT")) {
+        QString setOp = next().str();
+        if (setOp == QLatin1String("EXCEPT"))
+            setOp = QStringLiteral("MINUS");
+        if (setOp == QLatin1String("UNION") && acceptWord("ALL"))
+            setOp = QStringLiteral("UNION ALL");
+        auto right = queryTerm();
+        auto s = std::make_shared<Select>();
+        s->kind = Select::SetOp;
+        s->setOp = setOp;
+        s->left = left;
+        s->right = right;
+        s->pos = pos;
+        // ORDER BY binds to the whole compound query, not to its last branch.
+        if (!right->orderBy.empty() && right->kind == Select::Block && !right->fromParens) {
+            s->orderBy = std::move(right->orderBy);
+            right->orderBy.clear();
+        }
+        left = s;
+    }
+    if (word("ORDER"))
+        orderByClause(left->orderBy);
+    if (acceptWord("OFFSET")) {
+        left->offset = expr();
+        if (!acceptWord("ROWS"))
+            expectWord("ROW");
+    }
+    if (acceptWord("FETCH")) {
+        if (!acceptWord("FIRST"))
+            expectWord("NEXT");
+        left->fetchFirst = expr();
+        if (!acceptWord("ROWS"))
+            expectWord("ROW");
+        expectWord("ONLY");
+    }
+    if (acceptWord("FOR")) {
+        expectWord("UPDATE");
+        left->forUpdate = true;
+        if (acceptWord("OF")) {
+            do
+                expr();
+            while (acceptOp(","));
+        }
+        if (acceptWord("NOWAIT"))
+            left->forUpdateNoWait = true;
+        else if (acceptWord("WAIT"))
+            next();
+        else if (acceptWord("SKIP"))
+            expectWord("LOCKED");
+    }
+    if (!with.empty())
+        left->with = std::move(with);
+    left->end = lastEnd();
+    return left;
+}
+
+std::shared_ptr<Select> SqlParser::queryTerm()
+{
+    if (op("(")) {
+        skip();
+        auto s = query();
+        expectOp(")");
+        s->fromParens = true;
+        return s;
+    }
+    return queryBlock();
+}
+
+void SqlParser::withClause(std::vector<CommonTable> &out)
+{
+    expectWord("WITH");
+    do {
+        CommonTable ct;
+        ct.name = name();
+        if (acceptOp("(")) {
+            ct.columns = nameList();
+            expectOp(")");
+        }
+        expectWord("AS");
+        expectOp("(");
+        ct.select = query();
+        expectOp(")");
+        out.push_back(std::move(ct));
+    } while (acceptOp(","));
+}
+
+void SqlParser::orderByClause(std::vector<OrderItem> &out)
+{
+    expectWord("ORDER");
+    if (acceptWord("SIBLINGS")) {
+        // recorded by the caller through orderSiblings
+        m_orderSiblings = true;
+    }
+    expectWord("BY");
+    do {
+        OrderItem item;
+        item.expr = expr();
+        if (acceptWord("DESC"))
+            item.desc = true;
+        else
+            acceptWord("ASC");
+        if (acceptWord("NULLS")) {
+            if (acceptWord("FIRST"))
+                item.nulls = 1;
+            else {
+                expectWord("LAST");
+                item.nulls = 2;
+            }
+        }
+        out.push_back(std::move(item));
+    } while (acceptOp(","));
+}
+
+std::shared_ptr<Select> SqlParser::queryBlock()
+{
+    auto s = std::make_shared<Select>();
+    s->pos = peek().pos;
+    if (!acceptWord("SELECT")) {
+        if (atEnd())
+            fail(936, QStringLiteral("missing expression"));
+        fail(928, QStringLiteral("missing SELECT keyword"));
+    }
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+        s->distinct = true;
+    else
+        acceptWord("ALL");
+    do {
+        SelectItem item;
+        const int pos = peek().pos;
+        if (op("*")) {
+            skip();
+            item.expr = finish(make(Expr::Star, pos));
+        } else {
+            item.expr = expr();
+            if (acceptWord("AS")) {
+                item.quotedAlias = peek().type == Token::QuotedIdent;
+                item.alias = name();
+            } else if ((peek().type == Token::Ident && !isReserved(peek().text))
+                || peek().type == Token::QuotedIdent) {
+                item.quotedAlias = peek().type == Token::QuotedIdent;
+                item.alias = name();
+            }
+        }
+        s->items.push_back(std::move(item));
+    } while (acceptOp(","));
+    if (word("INTO"))
+        fail(905, QStringLiteral("missing keyword")); // SELECT INTO belongs to PL/SQL
+    expectWord("FROM");
+    do
+        s->from.push_back(tableRef());
+    while (acceptOp(","));
+    if (acceptWord("WHERE"))
+        s->where = expr();
+    // START WITH and CONNECT BY come in either order, before GROUP BY.
+    for (int k = 0; k < 2; ++k) {
+        if (word("START") && peek(1).isWord("WITH")) {
+            skip(2);
+            s->startWith = expr();
+        } else if (word("CONNECT") && peek(1).isWord("BY")) {
+            skip(2);
+            if (acceptWord("NOCYCLE"))
+                s->noCycle = true;
+            s->connectBy = expr();
+        }
+    }
+    if (word("GROUP") && peek(1).isWord("BY")) {
+        skip(2);
+        do
+            s->groupBy.push_back(expr());
+        while (acceptOp(","));
+    }
+    if (acceptWord("HAVING"))
+        s->having = expr();
+    if (word("ORDER")) {
+        m_orderSiblings = false;
+        orderByClause(s->orderBy);
+        s->orderSiblings = m_orderSiblings;
+    }
+    s->end = lastEnd();
+    return s;
+}
+
+void SqlParser::tableAlias(TableRef &ref)
+{
+    if (acceptWord("AS")) // Oracle refuses AS before a table alias
+        fail(933, QStringLiteral("SQL command not properly ended"));
+    if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
+        ref.alias = name();
+}
+
+std::unique_ptr<TableRef> SqlParser::tablePrimary()
+{
+    auto ref = std::make_unique<TableRef>();
+    if (op("(")) {
+        // An inline view, or a parenthesised join.
+        const size_t save = index();
+        skip();
+        if (word("SELECT") || word("WITH") || op("(")) {
+            seek(save + 1);
+            ref->kind = TableRef::Subquery;
+            ref->select = query();
+            expectOp(")");
+            tableAlias(*ref);
+            return ref;
+        }
+        auto inner = tableRef();
+        expectOp(")");
+        return inner;
+    }
+    if (word("TABLE") && peek(1).isOp("(")) {
+        skip(2);
+        ref->kind = TableRef::TableFunction;
+        auto e = expr();
+        expectOp(")");
+        ref->name = QStringLiteral("TABLE");
+        ref->tableExpr = std::shared_ptr<Expr>(e.release());
+        tableAlias(*ref);
+        return ref;
+    }
+    if (word("LATERAL") && peek(1).isOp("(")) {
+        skip();
+        return tablePrimary();
+    }
+    ref->kind = TableRef::Table;
+    const ObjectName n = objectName();
+    ref->owner = n.owner;
+    ref->name = n.name;
+    ref->dblink = n.dblink;
+    if (word("PARTITION") && peek(1).isOp("(")) { // partition extension: the whole table here
+        skip(2);
+        name();
+        expectOp(")");
+    }
+    if (word("SAMPLE")) {
+        skip();
+        acceptWord("BLOCK");
+        expectOp("(");
+        expr();
+        expectOp(")");
+    }
+    tableAlias(*ref);
+    return ref;
+}
+
+std::unique_ptr<TableRef> SqlParser::tableRef()
+{
+    auto left = tablePrimary();
+    for (;;) {
+        TableRef::JoinType type;
+        if (word("JOIN") || (word("INNER") && peek(1).isWord("JOIN"))) {
+            acceptWord("INNER");
+            type = TableRef::Inner;
+        } else if ((word("LEFT") || word("RIGHT") || word("FULL"))
+            && (peek(1).isWord("JOIN") || (peek(1).isWord("OUTER") && peek(2).isWord("JOIN")))) {
+            const QString w = next().str();
+            type = w == QLatin1String("LEFT") ? TableRef::Left
+                : w == QLatin1String("RIGHT") ? TableRef::Right
+                                              : TableRef::Full;
+            acceptWord("OUTER");
+        } else if (word("CROSS") && peek(1).isWord("JOIN")) {
+            skip();
+            type = TableRef::Cross;
+        } else if (word("NATURAL")) {
+            skip();
+            acceptWord("INNER");
+            type = TableRef::Natural;
+        } else {
+            break;
+        }
+        expectWord("JOIN");
+        auto j = std::make_unique<TableRef>();
+        j->kind = TableRef::Join;
+        j->joinType = type;
+        j->left = std::move(left);
+        j->right = tablePrimary();
+        if (type != TableRef::Cross && type != TableRef::Natural) {
+            if (acceptWord("ON")) {
+                j->on = expr();
+            } else if (acceptWord("USING")) {
+                expectOp("(");
+                j->usingColumns = nameList();
+                expectOp(")");
+            } else {
+                fail(905, QStringLiteral("missing keyword"));
+            }
+        }
+        left = std::move(j);
+    }
+    return left;
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+// DML of the LOCAL instance's syntax tree: INSERT, UPDATE, DELETE and MERGE.
+#pragma once
+
+#include "engine/sql/SqlQuery.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct Insert
+{
+    ObjectName table;
+    QString alias;
+    QStringList columns;
+    std::vector<std::vector<ExprPtr>> values; // one row for VALUES
+    std::shared_ptr<Select> select;
+    std::vector<ExprPtr> returning;
+    QStringList returningInto; // bind names
+};
+
+struct Assignment
+{
+    QStringList columns; // one, or several for (a, b) = (subquery)
+    ExprPtr value;
+};
+
+struct Update
+{
+    ObjectName table;
+    QString alias;
+    std::vector<Assignment> set;
+    ExprPtr where;
+    std::vector<ExprPtr> returning;
+    QStringList returningInto;
+};
+
+struct Delete
+{
+    ObjectName table;
+    QString alias;
+    ExprPtr where;
+    std::vector<ExprPtr> returning;
+    QStringList returningInto;
+};
+
+struct Merge
+{
+    ObjectName target;
+    QString targetAlias;
+    std::unique_ptr<TableRef> source;
+    ExprPtr on;
+    std::vector<Assignment> updateSet;
+    ExprPtr updateWhere, deleteWhere;
+    QStringList insertColumns;
+    std::vector<ExprPtr> insertValues;
+    ExprPtr insertWhere;
+};
+
+} // namespace engine

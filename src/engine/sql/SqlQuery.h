@@ -1,0 +1,87 @@
+// Queries of the LOCAL instance's syntax tree: query blocks and set operations, their select
+// lists, FROM items and joins, common tables, hierarchical clauses; and the name of a schema
+// object as a statement writes it.
+#pragma once
+
+#include "engine/sql/SqlExpr.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct SelectItem
+{
+    ExprPtr expr;
+    QString alias; // empty when none
+    bool quotedAlias = false;
+};
+
+struct TableRef
+{
+    enum Kind { Table, Subquery, Join, TableFunction };
+    Kind kind = Table;
+    // Table
+    QString owner, name, dblink;
+    // Subquery (and TABLE(...) / the inline view of a join)
+    std::shared_ptr<Select> select;
+    std::shared_ptr<Expr> tableExpr; // TABLE(expression)
+    QString alias;
+    // Join
+    enum JoinType { Inner, Left, Right, Full, Cross, Natural };
+    JoinType joinType = Inner;
+    std::unique_ptr<TableRef> left, right;
+    ExprPtr on;
+    QStringList usingColumns;
+};
+
+struct CommonTable
+{
+    QString name;
+    QStringList columns;
+    std::shared_ptr<Select> select;
+};
+
+struct Select
+{
+    enum Kind { Block, SetOp };
+    Kind kind = Block;
+    std::vector<CommonTable> with;
+    // Block
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<std::unique_ptr<TableRef>> from;
+    ExprPtr where;
+    ExprPtr startWith, connectBy;
+    bool noCycle = false;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+    // SetOp: UNION, UNION ALL, INTERSECT, MINUS
+    QString setOp;
+    std::shared_ptr<Select> left, right;
+    // Both
+    std::vector<OrderItem> orderBy;
+    bool orderSiblings = false;
+    ExprPtr offset, fetchFirst; // OFFSET n ROWS FETCH FIRST m ROWS ONLY
+    bool forUpdate = false;
+    bool forUpdateNoWait = false;
+    bool fromParens = false; // written inside parentheses
+    int pos = 0, end = 0;
+};
+
+struct ObjectName
+{
+    QString owner; // empty: the current schema
+    QString name;
+    QString dblink;
+    bool isEmpty() const { return name.isEmpty(); }
+    QString qualified(const QString &defaultOwner) const
+    {
+        return (owner.isEmpty() ? defaultOwner : owner) + QLatin1Char('.') + name;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,502 @@
+// The translator's queries: name resolution of tables and columns, query blocks, set operators,
+// ORDER BY, ROWNUM limits, and the conditions the query blocks share.
+#include "engine/translate/TranslatorBase.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace engine::translator_impl {
+
+void splitConjuncts(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (e->kind == Expr::Binary && e->op == ExprOp::And) {
+        splitConjuncts(e->args[0].get(), out);
+        splitConjuncts(e->args[1].get(), out);
+    } else {
+        out.push_back(e);
+    }
+}
+
+bool hasOuterJoinMark(const Expr *e)
+{
+    if (e->kind == Expr::Column)
+        return e->outerJoin;
+    if (e->kind == Expr::Subquery || e->kind == Expr::Exists)
+        return false;
+    for (const auto &a : e->args)
+        if (hasOuterJoinMark(a.get()))
+            return true;
+    return e->elseExpr && hasOuterJoinMark(e->elseExpr.get());
+}
+
+void collectOuterJoinAliases(const Expr *e, QStringList &marked, QStringList &plain)
+{
+    if (e->kind == Expr::Column) {
+        const QString qual = e->parts.size() >= 2 ? e->parts[e->parts.size() - 2] : QString();
+        QStringList &into = e->outerJoin ? marked : plain;
+        if (!into.contains(qual))
+            into << qual;
+        return;
+    }
+    if (e->kind == Expr::Subquery || e->kind == Expr::Exists)
+        return;
+    for (const auto &a : e->args)
+        collectOuterJoinAliases(a.get(), marked, plain);
+    if (e->elseExpr)
+        collectOuterJoinAliases(e->elseExpr.get(), marked, plain);
+}
+
+bool containsKind(const Expr *e, Expr::Kind kind)
+{
+    if (!e)
+        return false;
+    if (e->kind == kind)
+        return true;
+    for (const auto &a : e->args)
+        if (containsKind(a.get(), kind))
+            return true;
+    return containsKind(e->elseExpr.get(), kind);
+}
+
+bool isAggregateName(const QString &n);
+
+// The column references of an expression outside aggregate calls and subqueries.
+void collectBareColumns(const Expr *e, std::vector<const Expr *> &out)
+{
+    if (!e)
+        return;
+    if (e->kind == Expr::Column) {
+        out.push_back(e);
+        return;
+    }
+    if (e->kind == Expr::Subquery || e->kind == Expr::Exists
+        || (e->kind == Expr::In && e->select && e->args.empty()))
+        return;
+    if (e->kind == Expr::Function && !e->over && isAggregateName(e->text))
+        return;
+    for (const auto &a : e->args)
+        collectBareColumns(a.get(), out);
+    collectBareColumns(e->elseExpr.get(), out);
+}
+
+bool containsOver(const Expr *e)
+{
+    if (!e)
+        return false;
+    if (e->over)
+        return true;
+    for (const auto &a : e->args)
+        if (containsOver(a.get()))
+            return true;
+    return containsOver(e->elseExpr.get());
+}
+
+bool isAggregateName(const QString &n)
+{
+    static const QStringList aggs = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
+        QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
+        QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG")};
+    return aggs.contains(n);
+}
+
+// ---------------------------------------------------------------- resolution
+
+RelationInfo Translator::resolveTable(const ObjectName &name)
+{
+    if (!name.dblink.isEmpty())
+        fail(2019, QStringLiteral("connection description for remote database not found"));
+    auto rel = m_catalog.findRelation(name.owner, name.name);
+    if (!rel)
+        fail(942, QStringLiteral("table or view does not exist"));
+    return *rel;
+}
+
+QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
+{
+    if (ref.kind == TableRef::Subquery) {
+        QList<ResultColumn> cols;
+        const QString sub = query(*ref.select, scope.parent, &cols);
+        src->alias = ref.alias;
+        for (const ResultColumn &c : cols)
+            src->columns << ColumnInfo {c.name, c.type, true, {}};
+        return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
+    }
+    if (ref.kind == TableRef::TableFunction)
+        fail(22905, QStringLiteral("cannot access rows from a non-nested table item"));
+    // A common table of the WITH clause?
+    if (ref.owner.isEmpty() && m_ctes.contains(ref.name)) {
+        const auto &cte = m_ctes[ref.name];
+        src->alias = ref.alias.isEmpty() ? ref.name : ref.alias;
+        src->tableName = ref.name;
+        for (const ResultColumn &c : cte.second)
+            src->columns << ColumnInfo {c.name, c.type, true, {}};
+        return quoteIdent(cte.first) + QStringLiteral(" AS ") + sqlAlias;
+    }
+    const RelationInfo rel = resolveTable(ObjectName {ref.owner, ref.name, ref.dblink});
+    src->alias = ref.alias.isEmpty() ? ref.name : ref.alias;
+    src->tableName = rel.name;
+    src->owner = rel.owner;
+    src->columns = rel.columns;
+    src->objectId = rel.objectId;
+    src->hasRowid = rel.hasRowid;
+    if (rel.kind == RelationInfo::Dual)
+        return QStringLiteral("(SELECT 'X' AS \"DUMMY\") AS ") + sqlAlias;
+    return quoteIdent(rel.storage) + QStringLiteral(" AS ") + sqlAlias;
+}
+
+void Translator::addSource(const TableRef &ref, Scope &scope, QString *sql, std::vector<const Expr *> *)
+{
+    if (ref.kind != TableRef::Join) {
+        Source src;
+        src.sqlAlias = nextAlias();
+        *sql += tableSql(ref, scope, src.sqlAlias, &src);
+        scope.sources.push_back(std::move(src));
+        return;
+    }
+    addSource(*ref.left, scope, sql, nullptr);
+    const size_t leftCount = scope.sources.size();
+    QString right;
+    addSource(*ref.right, scope, &right, nullptr);
+    switch (ref.joinType) {
+    case TableRef::Inner:
+        *sql += QStringLiteral(" JOIN ");
+        break;
+    case TableRef::Left:
+        *sql += QStringLiteral(" LEFT JOIN ");
+        break;
+    case TableRef::Right:
+        *sql += QStringLiteral(" RIGHT JOIN ");
+        break;
+    case TableRef::Full:
+        *sql += QStringLiteral(" FULL JOIN ");
+        break;
+    case TableRef::Cross:
+        *sql += QStringLiteral(" CROSS JOIN ");
+        break;
+    case TableRef::Natural:
+        *sql += QStringLiteral(" NATURAL JOIN ");
+        break;
+    }
+    *sql += right;
+    if (ref.on) {
+        *sql += QStringLiteral(" ON ") + condition(*ref.on, scope);
+    } else if (!ref.usingColumns.isEmpty()) {
+        QStringList conds;
+        const Source &r = scope.sources.back();
+        for (const QString &c : ref.usingColumns) {
+            QString leftAlias;
+            for (size_t i = 0; i < leftCount; ++i)
+                for (const ColumnInfo &ci : scope.sources[i].columns)
+                    if (ci.name == c)
+                        leftAlias = scope.sources[i].sqlAlias;
+            if (leftAlias.isEmpty())
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
+            conds << leftAlias + QLatin1Char('.') + quoteIdent(c) + QStringLiteral(" = ") + r.sqlAlias
+                    + QLatin1Char('.') + quoteIdent(c);
+            OraType type;
+            for (const ColumnInfo &ci : r.columns)
+                if (ci.name == c)
+                    type = ci.type;
+            scope.merged.insert(c,
+                Frag {QStringLiteral("coalesce(%1.%2, %3.%2)").arg(leftAlias, quoteIdent(c), r.sqlAlias),
+                    type});
+        }
+        *sql += QStringLiteral(" ON ") + conds.join(QStringLiteral(" AND "));
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *columns, bool positional)
+{
+    // WITH: each common table becomes a SQLite common table of the same statement.
+    QString withSql;
+    const auto savedCtes = m_ctes;
+    if (!s.with.empty()) {
+        QStringList parts;
+        for (const CommonTable &ct : s.with) {
+            QList<ResultColumn> cols;
+            const QString body = query(*ct.select, outer, &cols);
+            if (!ct.columns.isEmpty()) {
+                if (ct.columns.size() != cols.size())
+                    fail(32039,
+                        QStringLiteral("number of WITH clause column names does not match number of elements "
+                                       "in select list"));
+                for (int i = 0; i < cols.size(); ++i)
+                    cols[i].name = ct.columns[i];
+            }
+            const QString sqlName = QStringLiteral("w_") + ct.name;
+            QStringList names;
+            for (const ResultColumn &c : cols)
+                names << quoteIdent(c.name);
+            parts << quoteIdent(sqlName) + QLatin1Char('(') + names.join(QStringLiteral(", "))
+                    + QStringLiteral(") AS (") + body + QLatin1Char(')');
+            m_ctes.insert(ct.name, {sqlName, cols});
+        }
+        withSql = QStringLiteral("WITH ") + parts.join(QStringLiteral(", ")) + QLatin1Char(' ');
+    }
+    QString sql;
+    if (s.kind == Select::SetOp) {
+        QList<ResultColumn> lc, rc;
+        const QString l = query(*s.left, outer, &lc, positional);
+        const QString r = query(*s.right, outer, &rc, positional);
+        if (lc.size() != rc.size())
+            fail(1789, QStringLiteral("query block has incorrect number of result columns"));
+        const QString op = s.setOp == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : s.setOp;
+        sql = QStringLiteral("SELECT * FROM (") + l + QStringLiteral(") ") + op
+            + QStringLiteral(" SELECT * FROM (") + r + QLatin1Char(')');
+        *columns = lc;
+        if (!s.orderBy.empty()) {
+            Scope scope;
+            scope.parent = outer;
+            for (int i = 0; i < lc.size(); ++i)
+                scope.outputNames.insert(lc[i].name, i + 1);
+            scope.allowOutputNames = true;
+            // Only select-list names and positions may order a compound query.
+            for (const OrderItem &item : s.orderBy)
+                if (!(item.expr->kind == Expr::Number
+                        || (item.expr->kind == Expr::Column && item.expr->parts.size() == 1
+                            && scope.outputNames.contains(item.expr->parts.first()))))
+                    fail(
+                        1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+            sql += QLatin1Char(' ') + orderBy(s.orderBy, scope, columns);
+        }
+        if (s.fetchFirst || s.offset) {
+            Scope scope;
+            sql += QStringLiteral(" LIMIT ")
+                + (s.fetchFirst ? expression(*s.fetchFirst, scope).sql : QStringLiteral("-1"));
+            if (s.offset)
+                sql += QStringLiteral(" OFFSET ") + expression(*s.offset, scope).sql;
+        }
+    } else {
+        sql = block(s, outer, columns, positional);
+    }
+    m_ctes = savedCtes;
+    return withSql + sql;
+}
+
+QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *columns, bool positional)
+{
+    Scope scope;
+    scope.parent = outer;
+    std::vector<const Expr *> where;
+    if (s.where)
+        splitConjuncts(s.where.get(), where);
+
+    // ROWNUM <= n, ROWNUM < n and ROWNUM = 1 among the WHERE conditions make a LIMIT.
+    QString limit;
+    for (auto it = where.begin(); it != where.end();) {
+        const Expr *c = *it;
+        if (c->kind == Expr::Binary && c->args.size() == 2) {
+            const Expr *l = c->args[0].get(), *r = c->args[1].get();
+            ExprOp op = c->op;
+            if (r->kind == Expr::RowNum && l->kind != Expr::RowNum) {
+                std::swap(l, r);
+                op = mirrored(op);
+            }
+            if (l->kind == Expr::RowNum && !containsKind(r, Expr::RowNum)
+                && (r->kind == Expr::Number || r->kind == Expr::Bind)) {
+                Scope empty;
+                const QString n = expression(*r, empty).sql;
+                if (r->kind == Expr::Bind)
+                    noteBind(r->text);
+                QString lim;
+                if (op == ExprOp::Le)
+                    lim = QStringLiteral("max(0, %1)").arg(n);
+                else if (op == ExprOp::Lt)
+                    lim = QStringLiteral("max(0, (%1) - 1)").arg(n);
+                else if (op == ExprOp::Eq && r->kind == Expr::Number && r->text == QLatin1String("1"))
+                    lim = QStringLiteral("1");
+                else if (op == ExprOp::Gt || (op == ExprOp::Ge && r->text != QLatin1String("1"))
+                    || op == ExprOp::Eq)
+                    lim = QStringLiteral("0"); // ROWNUM > n never holds: no row ever gets past 1
+                if (!lim.isEmpty()) {
+                    limit = limit.isEmpty() ? lim : QStringLiteral("min(%1, %2)").arg(limit, lim);
+                    it = where.erase(it);
+                    continue;
+                }
+            }
+        }
+        ++it;
+    }
+
+    const QString fromSql = fromClause(s, scope, where);
+    if (s.connectBy)
+        return hierarchicalBlock(s, scope, fromSql, columns, positional);
+
+    // Select list, stars expanded.
+    QStringList items;
+    columns->clear();
+    bool aggregate = false;
+    for (const SelectItem &item : s.items) {
+        if (item.expr->kind == Expr::Star) {
+            const QString qual = item.expr->parts.isEmpty() ? QString() : item.expr->parts.last();
+            bool any = false;
+            for (const Source &src : scope.sources) {
+                if (!qual.isEmpty() && src.alias != qual)
+                    continue;
+                any = true;
+                for (const ColumnInfo &c : src.columns) {
+                    if (c.name.startsWith(QLatin1String("__")))
+                        continue;
+                    items << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name);
+                    columns->append(ResultColumn {c.name, c.type});
+                }
+            }
+            if (!any)
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(qual));
+            continue;
+        }
+        const Frag f = expression(*item.expr, scope);
+        aggregate = aggregate || f.aggregate;
+        items << f.sql;
+        columns->append(ResultColumn {item.alias.isEmpty() ? headingOf(*item.expr) : item.alias, f.type});
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        const QString alias = positional ? QStringLiteral("C%1").arg(i + 1) : (*columns)[i].name;
+        items[i] += QStringLiteral(" AS ") + quoteIdent(alias);
+        scope.outputNames.insert((*columns)[i].name, i + 1);
+    }
+    QString sql = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString())
+        + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql;
+    if (!where.empty()) {
+        QStringList conds;
+        for (const Expr *c : where)
+            conds << condition(*c, scope);
+        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    }
+    QStringList groupSql;
+    for (const auto &x : s.groupBy)
+        groupSql << expression(*x, scope).sql;
+    if (!groupSql.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + groupSql.join(QStringLiteral(", "));
+    QString havingSql;
+    if (s.having) {
+        const Frag h = expression(*s.having, scope);
+        havingSql = h.sql;
+        aggregate = aggregate || h.aggregate;
+        sql += QStringLiteral(" HAVING ") + havingSql;
+    }
+    if (aggregate || !groupSql.isEmpty()) {
+        // A grouped query may name a column outside an aggregate only as (part of) a GROUP BY
+        // expression; SQLite would quietly take any row's value, Oracle refuses.
+        // An expression passes when it is a GROUP BY expression, or is built only of such
+        // expressions, aggregates and constants: TO_NUMBER(TO_CHAR(d, 'hh24')) under GROUP BY
+        // TO_CHAR(d, 'hh24').
+        std::function<void(const Expr &)> check = [&](const Expr &e) {
+            if (groupSql.contains(expression(e, scope).sql))
+                return;
+            if ((e.kind == Expr::Function || e.kind == Expr::Binary || e.kind == Expr::Unary
+                    || e.kind == Expr::Case || e.kind == Expr::Cast)
+                && !(e.kind == Expr::Function && isAggregateName(e.text)) && !e.over) {
+                for (const auto &a : e.args)
+                    if (a)
+                        check(*a);
+                if (e.elseExpr)
+                    check(*e.elseExpr);
+                return;
+            }
+            std::vector<const Expr *> bare;
+            collectBareColumns(&e, bare);
+            for (const Expr *c : bare) {
+                const QString cs = expression(*c, scope).sql;
+                if (cs.startsWith(QLatin1Char('(')) || !cs.contains(QLatin1Char('.')))
+                    continue; // an outer query's column or a select-list position
+                if (!groupSql.contains(cs))
+                    fail(groupSql.isEmpty() ? 937 : 979,
+                        groupSql.isEmpty() ? QStringLiteral("not a single-group group function")
+                                           : QStringLiteral("not a GROUP BY expression"));
+            }
+        };
+        for (const SelectItem &item : s.items)
+            if (item.expr->kind != Expr::Star)
+                check(*item.expr);
+            else
+                fail(groupSql.isEmpty() ? 937 : 979,
+                    groupSql.isEmpty() ? QStringLiteral("not a single-group group function")
+                                       : QStringLiteral("not a GROUP BY expression"));
+        if (s.having)
+            check(*s.having);
+    }
+    QString order;
+    if (!s.orderBy.empty()) {
+        scope.allowOutputNames = true;
+        order = orderBy(s.orderBy, scope, columns);
+        scope.allowOutputNames = false;
+    }
+    if (!limit.isEmpty()) {
+        // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
+        // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
+        // step of their own, so that no later clause changes which rows they are.
+        bool hasOver = false;
+        for (const SelectItem &item : s.items)
+            hasOver = hasOver || containsOver(item.expr.get());
+        const bool complex = aggregate || !s.groupBy.empty() || s.having || s.distinct || hasOver;
+        if (!complex && order.isEmpty())
+            return sql + QStringLiteral(" LIMIT ") + limit;
+        QStringList innerCols;
+        for (const Source &src : scope.sources) {
+            for (const ColumnInfo &c : src.columns)
+                innerCols << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name) + QStringLiteral(" AS ")
+                        + quoteIdent(src.sqlAlias + QLatin1Char('.') + c.name);
+            if (src.hasRowid)
+                innerCols << src.sqlAlias + QStringLiteral(".rowid AS ")
+                        + quoteIdent(src.sqlAlias + QStringLiteral(".__rowid"));
+        }
+        QString inner = QStringLiteral("SELECT ") + innerCols.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + fromSql;
+        if (!where.empty()) {
+            QStringList conds;
+            for (const Expr *c : where)
+                conds << condition(*c, scope);
+            inner += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        }
+        inner += QStringLiteral(" LIMIT ") + limit;
+        const QString cte = QStringLiteral("r$%1").arg(++m_aliasCounter);
+        // The rest of the block reads the taken rows: this block's sN."COL" become q."sN.COL".
+        QString outer = sql.mid(sql.indexOf(QStringLiteral("SELECT ")));
+        const int fromAt = int(outer.indexOf(QStringLiteral(" FROM ") + fromSql));
+        QString tail = outer.mid(fromAt + 6 + fromSql.size());
+        // drop the WHERE of the original (it went into the inner step)
+        if (!where.empty()) {
+            const int groupAt = int(tail.indexOf(QStringLiteral(" GROUP BY ")));
+            const int havingAt = int(tail.indexOf(QStringLiteral(" HAVING ")));
+            int cut = groupAt >= 0 ? groupAt : havingAt >= 0 ? havingAt : int(tail.size());
+            tail = tail.mid(cut);
+        }
+        QString head = outer.left(fromAt);
+        QString rest = tail + (order.isEmpty() ? QString() : QLatin1Char(' ') + order);
+        for (const Source &src : scope.sources) {
+            const QRegularExpression col(QStringLiteral("\\b%1\\.\"((?:[^\"]|\"\")*)\"").arg(src.sqlAlias));
+            const QString rep = QStringLiteral("q.\"%1.\\1\"").arg(src.sqlAlias);
+            head.replace(col, rep);
+            rest.replace(col, rep);
+            const QRegularExpression rid(QStringLiteral("\\b%1\\.rowid\\b").arg(src.sqlAlias));
+            head.replace(rid, QStringLiteral("q.\"%1.__rowid\"").arg(src.sqlAlias));
+            rest.replace(rid, QStringLiteral("q.\"%1.__rowid\"").arg(src.sqlAlias));
+        }
+        return QStringLiteral("WITH %1 AS MATERIALIZED (%2) ").arg(quoteIdent(cte), inner) + head
+            + QStringLiteral(" FROM ") + quoteIdent(cte) + QStringLiteral(" AS q") + rest;
+    }
+    if (!order.isEmpty())
+        sql += QLatin1Char(' ') + order;
+    if (s.fetchFirst || s.offset) {
+        Scope empty;
+        sql += QStringLiteral(" LIMIT ")
+            + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
+        if (s.offset)
+            sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
+    }
+    return sql;
+}
+
+Translation Translator::run(const Select &select)
+{
+    Translation t;
+    t.sql << query(select, nullptr, &t.columns);
+    t.binds = m_binds;
+    return t;
+}
+
+} // namespace engine::translator_impl
