@@ -280,7 +280,7 @@ void TFindInDBFrm::searchDone()
     const std::unique_ptr<TDBQuery> job = std::move(m_job);
     const TThreadResult r = job->Result();
     btnSearch->setEnabled(true);
-    if (r.Status == 1) {
+    if (r.Status == TJobStatus::Succeeded) {
         m_result = job->TakeResultSet();
         m_model->SetDataSet(m_result.get());
         fitColumns();

@@ -1193,9 +1193,9 @@ std::unique_ptr<OraQuery> TSQLEditorFrm::openPaletteQuery(const QString &sql)
     auto job = StartDBQuery(sql, m_connectionSession.get());
     job->WaitForFinished();
     const TThreadResult r = job->Result();
-    if (r.Status == 1 && job->HasResultSet())
+    if (r.Status == TJobStatus::Succeeded && job->HasResultSet())
         return job->TakeResultSet();
-    const QString message = r.Status == 0 ? QStringLiteral("CANCELLED") : r.Message;
+    const QString message = r.Status == TJobStatus::NotFinished ? QStringLiteral("CANCELLED") : r.Message;
     ShowError(message);
     AddOutput(message);
     return nullptr;
