@@ -5,6 +5,7 @@
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"

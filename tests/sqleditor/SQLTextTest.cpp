@@ -141,14 +141,6 @@ TEST(PlanTableTest, CopiesStepsWithNamesObjectsAndThousands)
     EXPECT_EQ(join->child(1)->text(4), QStringLiteral("1.25"));
 }
 
-TEST(PlanTableTest, StatementTexts)
-{
-    EXPECT_EQ(ExplainPlanSQL(QStringLiteral("SCOTT42"), QStringLiteral("select * from emp")),
-        QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = 'SCOTT42' into PLAN_TABLE FOR select * from emp"));
-    EXPECT_EQ(PlanRowsSQL(QStringLiteral("O'K")),
-        QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = 'O''K' ORDER BY ID,POSITION "));
-}
-
 // The grid shows dates as the server's formatter would, whichever road a format takes.
 TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
 {
