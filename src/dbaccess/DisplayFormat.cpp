@@ -208,10 +208,17 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
     // Numbers are zero-padded to their width, names blank-padded to the longest name, both
     // only outside fill mode.
     auto number = [&](qint64 n, int width) {
-        const QString text = QString::number(n);
-        if (!fill && text.size() < width)
-            out += QString(width - text.size(), QLatin1Char('0'));
-        out += text;
+        // Digits written straight into the text: a grid formats every date cell it shows.
+        char digits[20];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        for (int k = count; !fill && k < width; ++k)
+            out += QLatin1Char('0');
+        while (count > 0)
+            out += QLatin1Char(digits[--count]);
     };
     auto name = [&](const QString &upperName, const QString &written, int width) {
         out += inCaseOf(upperName, written);
