@@ -3,7 +3,7 @@
 // selected.", "Table created." and the like, errors as their ORA- line.
 #include "app/CliCommands.h"
 
-#include "engine/functions/SqlFunctions.h"
+#include "dbaccess/DisplayFormat.h"
 #include "platform/oracle/OraSession.h"
 #include "platform/oracle/ScriptSplitter.h"
 
@@ -102,16 +102,14 @@ QString cellText(const QVariant &v, FieldType type, const QString &dateFormat)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    engine::SessionEnv env;
     if (type == FieldType::DateTime || type == FieldType::Date || type == FieldType::Timestamp) {
-        try {
-            return engine::formatDate(v.toDateTime(), dateFormat, env);
-        } catch (const engine::EngineError &) {
-            return v.toDateTime().toString(Qt::ISODate);
-        }
+        // A session that names no date format has Oracle's default.
+        const QDateTime value = v.toDateTime();
+        return FormatDisplayDate(value, dateFormat.isEmpty() ? QStringLiteral("DD-MON-RR") : dateFormat)
+            .value_or(value.toString(Qt::ISODate));
     }
     if (v.typeId() == QMetaType::Double)
-        return engine::formatNumber(v.toDouble(), QString(), env);
+        return FormatDisplayNumber(v.toDouble());
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromLatin1(v.toByteArray().toHex().toUpper());
     return v.toString();

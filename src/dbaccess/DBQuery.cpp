@@ -40,7 +40,7 @@ void TDBQuery::Start()
     m_worker->start();
 }
 
-int TDBQuery::Status() const
+TJobStatus TDBQuery::Status() const
 {
     std::lock_guard guard(m_lock);
     return m_result.Status;
@@ -108,16 +108,16 @@ void TDBQuery::Cancel()
 
 void TDBQuery::WaitForFinished()
 {
-    if (!m_worker || Status() != 0)
+    if (!m_worker || Status() != TJobStatus::NotFinished)
         return;
     QEventLoop loop;
     connect(this, &TDBQuery::finished, &loop, &QEventLoop::quit);
     connect(m_worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     // The worker may have published between the check above and the connections.
-    if (Status() != 0 || !m_worker->isRunning())
+    if (Status() != TJobStatus::NotFinished || !m_worker->isRunning())
         return;
     loop.exec(QEventLoop::AllEvents);
-    // A job that ended without publishing (cancelled) leaves status 0.
+    // A job that ended without publishing (cancelled) leaves its status NotFinished.
 }
 
 // ================================================================ worker
@@ -144,20 +144,20 @@ void TDBQueryThread::run()
         m_job->m_running = true;
     }
     if (!m_session) {
-        result.Status = 2;
+        result.Status = TJobStatus::ConnectFailed;
         result.Message = QStringLiteral("No session");
     } else if (m_job->m_cancelled) {
-        result.Status = 3;
+        result.Status = TJobStatus::StatementFailed;
         result.Message = QStringLiteral("ORA-01013: user requested cancel of current operation");
     } else if (!m_session->connected()) {
         try {
             m_session->connect();
         } catch (const OraError &e) {
-            result.Status = 2;
+            result.Status = TJobStatus::ConnectFailed;
             result.Message = message(e.message());
         }
     }
-    if (result.Status == 0) {
+    if (result.Status == TJobStatus::NotFinished) {
         try {
             if (IsQueryStatement(m_sql)) {
                 auto q = std::make_unique<OraQuery>(m_session);
@@ -177,20 +177,20 @@ void TDBQueryThread::run()
                 q.execute();
                 rows = q.rowsProcessed();
             }
-            result.Status = 1;
+            result.Status = TJobStatus::Succeeded;
             result.Message = QStringLiteral("SUCCESS");
         } catch (const OraError &e) {
             resultSet.reset();
-            result.Status = 3;
+            result.Status = TJobStatus::StatementFailed;
             result.Message = message(e.message());
         } catch (const DataSetError &e) {
             resultSet.reset();
-            result.Status = 3;
+            result.Status = TJobStatus::StatementFailed;
             result.Message = message(e.message());
         } catch (const std::exception &e) {
             // Nothing escapes a worker: an unexpected failure is the statement's failure.
             resultSet.reset();
-            result.Status = 3;
+            result.Status = TJobStatus::StatementFailed;
             result.Message = message(QString::fromLocal8Bit(e.what()));
         }
     }
@@ -227,8 +227,9 @@ std::unique_ptr<TDBQuery> runAndReport(const QString &sql, const QString &succes
     auto job = StartDBQuery(sql, session);
     job->WaitForFinished();
     const TThreadResult r = job->Result();
-    if (r.Status == 2 || r.Status == 3 || r.Status == 0) {
-        const QString text = r.Status == 0 ? QStringLiteral("CANCELLED") : r.Message;
+    if (r.Status == TJobStatus::ConnectFailed || r.Status == TJobStatus::StatementFailed
+        || r.Status == TJobStatus::NotFinished) {
+        const QString text = r.Status == TJobStatus::NotFinished ? QStringLiteral("CANCELLED") : r.Message;
         if (g_ui) {
             g_ui->ShowError(text);
             g_ui->LogToBrowser(text);

@@ -18,13 +18,21 @@
 #include <memory>
 #include <mutex>
 
-// The outcome of a job. Status: 0 not finished, 1 success, 2 connecting failed, 3 statement
-// failed; 4 is what a caller records for a job it cancelled. The numbers are stored in the SQL
-// editor's history.
+// What became of a job. The numbers are stored in the SQL editor's history, so they stay as they
+// are.
+enum class TJobStatus : int {
+    NotFinished = 0, // still running, or cancelled: a cancelled job never publishes
+    Succeeded = 1,
+    ConnectFailed = 2, // no session, or connecting it failed
+    StatementFailed = 3, // the statement failed, or was broken before it began
+    Cancelled = 4, // never published by a job: what a caller records for a job it cancelled
+};
+
+// The outcome of a job.
 struct TThreadResult {
     qint64 ThreadID = 0;
     QString SQL;
-    int Status = 0;
+    TJobStatus Status = TJobStatus::NotFinished;
     QString Message;
 };
 
@@ -38,7 +46,7 @@ public:
     ~TDBQuery() override; // a job still running is cancelled first
 
     void Start();
-    int Status() const;
+    TJobStatus Status() const;
     QString ResultMessage() const;
     TThreadResult Result() const; // the published copy, all zero and empty until then
     bool HasResultSet() const;
@@ -50,7 +58,7 @@ public:
     OraSession *Session() const { return m_session; }
 
     // Breaks the running call through the session and waits for the worker; its outcome is
-    // discarded, so the status stays 0.
+    // discarded, so the status stays NotFinished.
     void Cancel();
     bool Cancelled() const { return m_cancelled; }
 

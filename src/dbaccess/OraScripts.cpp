@@ -64,6 +64,42 @@ QString SqlDependencies()
                           "'SYSTEM')  and b.owner not in ('SYS', 'SYSTEM')  and a.object_name <> 'DUAL'  and b.object_name <> 'DUAL' ");
 }
 
+QString SqlAllUsers()
+{
+    return QStringLiteral("select * from sys.all_users order by username ");
+}
+
+QString SqlPaletteTables(const QString &owner)
+{
+    return QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
+        + QStringLiteral(" order by table_name");
+}
+
+QString SqlPaletteViews(const QString &owner)
+{
+    return QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
+        + QStringLiteral(" order by view_name");
+}
+
+QString SqlPaletteColumns(const QString &owner, const QString &tableName)
+{
+    return QStringLiteral("select COLUMN_NAME, DATA_TYPE from sys.all_tab_columns where owner = ")
+        + QuoteLiteral(owner) + QStringLiteral(" and table_name = ") + QuoteLiteral(tableName)
+        + QStringLiteral(" order by column_id");
+}
+
+QString ExplainPlanSQL(const QString &statementId, const QString &statement)
+{
+    return QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = ") + QuoteLiteral(statementId)
+        + QStringLiteral(" into PLAN_TABLE FOR ") + statement;
+}
+
+QString PlanRowsSQL(const QString &statementId)
+{
+    return QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = ") + QuoteLiteral(statementId)
+        + QStringLiteral(" ORDER BY ID,POSITION ");
+}
+
 QString BuildDatabaseSearchSQL(const QString &text, bool objectNames, bool columnNames, const QString &matchMode,
                                const QString &ownerList, bool source)
 {

@@ -93,7 +93,7 @@ void TdmGenel::OpenLookups(OraSession *session)
     m_tablespaces->setSQL(SqlTablespaces());
     m_tablespaces->open();
     m_schemas = std::make_unique<OraQuery>(session);
-    m_schemas->setSQL(QStringLiteral("select * from sys.all_users order by username "));
+    m_schemas->setSQL(SqlAllUsers());
     m_schemas->open();
     openHistory();
     readHistoryFile();

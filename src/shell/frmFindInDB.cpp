@@ -35,7 +35,6 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("Find in DB");
-const QString kSchemaQuery = QStringLiteral("select * from sys.all_users order by username ");
 
 // A search by a user without access to the DBA_ views fails with the server's bare message;
 // one more line says what would make it work.
@@ -221,7 +220,7 @@ void TFindInDBFrm::fillSchemaList()
         return;
     try {
         OraQuery q(m_session.get());
-        q.setSQL(kSchemaQuery);
+        q.setSQL(SqlAllUsers());
         q.open();
         for (q.first(); !q.eof(); q.next())
             lboxSchema->addItem(q.text(QStringLiteral("USERNAME")));
@@ -280,7 +279,7 @@ void TFindInDBFrm::searchDone()
     const std::unique_ptr<TDBQuery> job = std::move(m_job);
     const TThreadResult r = job->Result();
     btnSearch->setEnabled(true);
-    if (r.Status == 1) {
+    if (r.Status == TJobStatus::Succeeded) {
         m_result = job->TakeResultSet();
         m_model->SetDataSet(m_result.get());
         fitColumns();

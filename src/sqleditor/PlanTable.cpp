@@ -1,6 +1,6 @@
 #include "sqleditor/PlanTable.h"
 
-#include "dbaccess/Util.h"
+#include "platform/DataSet.h"
 #include "platform/RecordTable.h"
 
 #include <QHash>
@@ -57,18 +57,6 @@ void DefinePlanTable(RecordTable &t)
     t.addFieldDef(QStringLiteral("STEP_NAME"), FieldType::String, 100);
     t.setIndexFieldNames(QStringLiteral("ID;PARENT_ID"));
     t.open();
-}
-
-QString ExplainPlanSQL(const QString &statementId, const QString &statement)
-{
-    return QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = ") + QuoteLiteral(statementId)
-        + QStringLiteral(" into PLAN_TABLE FOR ") + statement;
-}
-
-QString PlanRowsSQL(const QString &statementId)
-{
-    return QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = ") + QuoteLiteral(statementId)
-        + QStringLiteral(" ORDER BY ID,POSITION ");
 }
 
 void CopyPlanRows(DataSet &source, RecordTable &t)

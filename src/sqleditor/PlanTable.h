@@ -1,6 +1,7 @@
 // The execution plan as the SQL editor shows it: the in-memory plan table (vtPlanTable) filled
-// from the PLAN_TABLE rows of one statement id, and the tree built from it by ID and PARENT_ID.
-// The session browser and the DBA console show plans the same way.
+// from the PLAN_TABLE rows of one statement id (dbaccess/OraScripts.h writes the statements), and
+// the tree built from it by ID and PARENT_ID. The session browser and the DBA console show plans
+// the same way.
 #pragma once
 
 #include <QString>
@@ -11,10 +12,6 @@ class RecordTable;
 
 // The plan table's field definitions and its index (ID, then PARENT_ID); opens it empty.
 void DefinePlanTable(RecordTable &planTable);
-
-// The statements of an explain: EXPLAIN PLAN into PLAN_TABLE under the id, and the read back.
-QString ExplainPlanSQL(const QString &statementId, const QString &statement);
-QString PlanRowsSQL(const QString &statementId);
 
 // Appends one plan-table row per PLAN_TABLE row of source, in order: the step name is the
 // operation with its options (and the optimizer mode on step 0), the object is owner.name, and

@@ -1,6 +1,6 @@
 #include "sqleditor/ResultGridModel.h"
 
-#include "engine/functions/SqlFunctions.h"
+#include "dbaccess/DisplayFormat.h"
 #include "platform/DataSet.h"
 
 #include <QBrush>
@@ -9,9 +9,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <algorithm>
-#include <exception>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -33,8 +32,7 @@ TResultGridModel::TResultGridModel(QObject *parent)
 
 void TResultGridModel::SetDataSet(DataSet *dataSet, const QString &dateFormat)
 {
-    m_dateFormat = dateFormat;
-    m_dateCompiled = compileDateFormat(dateFormat);
+    m_dateFormat = TDateDisplayFormat(dateFormat);
     TDataSetModel::SetDataSet(dataSet);
 }
 
@@ -60,120 +58,13 @@ QString TResultGridModel::CellText(int row, int column) const
     const FieldType type = ds->fieldDef(field).type;
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Timestamp) {
         const QDateTime dt = v.toDateTime();
-        // Oracle's calendar is Julian before 15 October 1582: those dates take the full formatter.
-        if (m_dateCompiled && type != FieldType::Timestamp && dt.date() >= QDate(1582, 10, 15))
-            return formatDate(dt);
-        if (!m_dateFormat.isEmpty() && type != FieldType::Timestamp) {
-            try {
-                return engine::formatDate(dt, m_dateFormat, engine::SessionEnv());
-            } catch (const std::exception &) {
-                // a format the formatter does not know: the plain form below
-            }
-        }
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (m_dateFormat.IsValid() && type != FieldType::Timestamp)
+            return m_dateFormat.Format(dt);
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known
     }
-    if (v.typeId() == QMetaType::Double) {
-        // Whole numbers, by far the most common, print the same either way and much faster.
-        const double d = v.toDouble();
-        if (d == double(qint64(d)) && d > -1e15 && d < 1e15)
-            return QString::number(qint64(d));
-        try {
-            return engine::formatNumber(v.toDouble(), QString(), engine::SessionEnv()); // as TO_CHAR shows it
-        } catch (const std::exception &) {
-            return QString::number(v.toDouble(), 'g', 15);
-        }
-    }
+    if (v.typeId() == QMetaType::Double)
+        return FormatDisplayNumber(v.toDouble()); // as TO_CHAR shows it
     return ds->rowText(row, field);
-}
-
-bool TResultGridModel::compileDateFormat(const QString &format)
-{
-    m_dateParts.clear();
-    const QString f = format.toUpper();
-    struct TElement
-    {
-        const char *Text;
-        TDatePart::Kind Kind;
-    };
-    // Longest first, so that HH24 is not read as HH and 24.
-    static const TElement elements[] = {{"YYYY", TDatePart::Year4}, {"RRRR", TDatePart::Year4},
-        {"HH24", TDatePart::Hour24}, {"MON", TDatePart::MonthAbbrev}, {"HH12", TDatePart::Hour12},
-        {"YY", TDatePart::Year2}, {"RR", TDatePart::Year2}, {"MM", TDatePart::Month}, {"DD", TDatePart::Day},
-        {"HH", TDatePart::Hour12}, {"MI", TDatePart::Minute}, {"SS", TDatePart::Second}};
-    int i = 0;
-    while (i < f.size()) {
-        const QChar c = f[i];
-        if (c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('.')
-            || c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char(';')) {
-            m_dateParts.push_back({TDatePart::Literal, QString(c)});
-            ++i;
-            continue;
-        }
-        bool matched = false;
-        for (const TElement &e : elements) {
-            const QLatin1String text(e.Text);
-            if (f.mid(i, text.size()) == text) {
-                m_dateParts.push_back({e.Kind, QString()});
-                i += int(text.size());
-                matched = true;
-                break;
-            }
-        }
-        if (!matched) {
-            m_dateParts.clear(); // an element this shortcut does not know: the full formatter
-            return false;
-        }
-    }
-    return !m_dateParts.empty();
-}
-
-QString TResultGridModel::formatDate(const QDateTime &value) const
-{
-    static const char *const months[]
-        = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate d = value.date();
-    const QTime t = value.time();
-    QString out;
-    out.reserve(24);
-    auto two = [&out](int n) {
-        out += QLatin1Char(char('0' + n / 10 % 10));
-        out += QLatin1Char(char('0' + n % 10));
-    };
-    for (const TDatePart &p : m_dateParts) {
-        switch (p.kind) {
-        case TDatePart::Literal:
-            out += p.text;
-            break;
-        case TDatePart::Year4:
-            out += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-            break;
-        case TDatePart::Year2:
-            two(d.year() % 100);
-            break;
-        case TDatePart::Month:
-            two(d.month());
-            break;
-        case TDatePart::MonthAbbrev:
-            out += QLatin1String(months[d.month() - 1]);
-            break;
-        case TDatePart::Day:
-            two(d.day());
-            break;
-        case TDatePart::Hour24:
-            two(t.hour());
-            break;
-        case TDatePart::Hour12:
-            two(t.hour() % 12 == 0 ? 12 : t.hour() % 12);
-            break;
-        case TDatePart::Minute:
-            two(t.minute());
-            break;
-        case TDatePart::Second:
-            two(t.second());
-            break;
-        }
-    }
-    return out;
 }
 
 QVariant TResultGridModel::data(const QModelIndex &index, int role) const

@@ -2,14 +2,13 @@
 // It holds no copy of the rows: it shows what the result set has fetched and asks for the next
 // batch (500 rows) only when the view scrolls near the end, so memory grows with the rows the
 // user has actually looked at. NULLs show as "(null)" in grey, dates in the session's
-// NLS_DATE_FORMAT.
+// NLS_DATE_FORMAT and numbers as TO_CHAR shows them (dbaccess/DisplayFormat.h).
 #pragma once
 
 #include <QModelIndexList>
 #include <QString>
 
-#include <vector>
-
+#include "dbaccess/DisplayFormat.h"
 #include "platform/DataSet.h"
 #include "shell/DataSetModel.h"
 
@@ -36,17 +35,5 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    // A date format model reduced once to its parts, for the formats made only of the common
-    // elements; the rest go through the full formatter cell by cell.
-    struct TDatePart
-    {
-        enum Kind { Literal, Year4, Year2, Month, MonthAbbrev, Day, Hour24, Hour12, Minute, Second } kind;
-        QString text;
-    };
-    bool compileDateFormat(const QString &format);
-    QString formatDate(const QDateTime &value) const;
-
-    std::vector<TDatePart> m_dateParts;
-    bool m_dateCompiled = false;
-    QString m_dateFormat;
+    TDateDisplayFormat m_dateFormat; // read once per result
 };

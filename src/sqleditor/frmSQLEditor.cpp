@@ -4,6 +4,7 @@
 #include "sqleditor/frmSQLEditor.h"
 
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "platform/AtomicFile.h"
@@ -1193,9 +1194,9 @@ std::unique_ptr<OraQuery> TSQLEditorFrm::openPaletteQuery(const QString &sql)
     auto job = StartDBQuery(sql, m_connectionSession.get());
     job->WaitForFinished();
     const TThreadResult r = job->Result();
-    if (r.Status == 1 && job->HasResultSet())
+    if (r.Status == TJobStatus::Succeeded && job->HasResultSet())
         return job->TakeResultSet();
-    const QString message = r.Status == 0 ? QStringLiteral("CANCELLED") : r.Message;
+    const QString message = r.Status == TJobStatus::NotFinished ? QStringLiteral("CANCELLED") : r.Message;
     ShowError(message);
     AddOutput(message);
     return nullptr;
@@ -1217,14 +1218,8 @@ void TSQLEditorFrm::RefreshObjectPalette()
         const char *Field;
     };
     const TKind kinds[] = {
-        {"strPaletteTables", "Tables",
-            QStringLiteral("select TABLE_NAME from sys.all_tables where owner = ") + QuoteLiteral(owner)
-                + QStringLiteral(" order by table_name"),
-            "TABLE_NAME"},
-        {"strPaletteViews", "Views",
-            QStringLiteral("select VIEW_NAME from sys.all_views where owner = ") + QuoteLiteral(owner)
-                + QStringLiteral(" order by view_name"),
-            "VIEW_NAME"},
+        {"strPaletteTables", "Tables", SqlPaletteTables(owner), "TABLE_NAME"},
+        {"strPaletteViews", "Views", SqlPaletteViews(owner), "VIEW_NAME"},
     };
     for (const TKind &kind : kinds) {
         auto *root = new QTreeWidgetItem(
@@ -1265,11 +1260,7 @@ void TSQLEditorFrm::ShowObjectColumns(QTreeWidgetItem *item)
         return;
     m_columnList->clear();
     const QString owner = m_paletteUser->currentText().trimmed().toUpper();
-    const QString sql
-        = QStringLiteral("select COLUMN_NAME, DATA_TYPE from sys.all_tab_columns where owner = ")
-        + QuoteLiteral(owner) + QStringLiteral(" and table_name = ") + QuoteLiteral(item->text(0))
-        + QStringLiteral(" order by column_id");
-    std::unique_ptr<OraQuery> rows = openPaletteQuery(sql);
+    std::unique_ptr<OraQuery> rows = openPaletteQuery(SqlPaletteColumns(owner, item->text(0)));
     if (!rows)
         return;
     for (rows->first(); !rows->eof(); rows->next())

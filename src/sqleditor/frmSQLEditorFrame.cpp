@@ -5,6 +5,7 @@
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
@@ -274,18 +275,18 @@ void TSQLEditorFrameFrm::ExecuteStatement()
     RunStatement(TTarget::Grid, true);
 }
 
-int TSQLEditorFrameFrm::RunStatement(
+TJobStatus TSQLEditorFrameFrm::RunStatement(
     TTarget target, bool recordHistory, const QString &givenText, std::unique_ptr<OraQuery> *captured)
 {
     if (m_runningJob)
-        return 0; // one statement at a time per page
+        return TJobStatus::NotFinished; // one statement at a time per page
     if (target == TTarget::Grid)
         detachGrid();
     QString text = givenText;
     if (text.isEmpty())
         text = m_editor->textCursor().hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
     if (text.trimmed().isEmpty())
-        return 0;
+        return TJobStatus::NotFinished;
 
     QPointer<TSQLEditorFrameFrm> self(this);
     m_running = true;
@@ -303,7 +304,7 @@ int TSQLEditorFrameFrm::RunStatement(
         m_history->append();
         m_history->setValue(QStringLiteral("HISTORY_ID"), historyId);
         m_history->setValue(QStringLiteral("CONNECTION"), serverUser(QStringLiteral("/")).left(100));
-        m_history->setValue(QStringLiteral("STATUS"), 0);
+        m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::NotFinished));
         m_history->setValue(QStringLiteral("START_TIME"), started.time());
         m_history->setValue(QStringLiteral("SQL"), text);
         m_history->setValue(QStringLiteral("SQL_RESULT"), QStringLiteral("RUNNING"));
@@ -315,7 +316,7 @@ int TSQLEditorFrameFrm::RunStatement(
     {
         QEventLoop loop;
         connect(job, &TDBQuery::finished, &loop, &QEventLoop::quit);
-        if (job->Status() == 0) {
+        if (job->Status() == TJobStatus::NotFinished) {
             m_waitLoop = &loop;
             loop.exec(QEventLoop::AllEvents);
             if (self)
@@ -323,7 +324,7 @@ int TSQLEditorFrameFrm::RunStatement(
         }
     }
     if (!self)
-        return 0; // the page went while the statement ran; its job went with it
+        return TJobStatus::NotFinished; // the page went while the statement ran; its job went with it
 
     const bool cancelled = !m_runningJob;
     const QDateTime stopped = QDateTime::currentDateTime();
@@ -334,11 +335,11 @@ int TSQLEditorFrameFrm::RunStatement(
     if (m_editorWindow)
         m_editorWindow->SetRunning(false);
 
-    auto recordOutcome = [&](int status, double rows, const QString &message) {
+    auto recordOutcome = [&](TJobStatus status, double rows, const QString &message) {
         if (!recordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), historyId))
             return;
         m_history->edit();
-        m_history->setValue(QStringLiteral("STATUS"), status);
+        m_history->setValue(QStringLiteral("STATUS"), int(status));
         m_history->setValue(QStringLiteral("STOP_TIME"), stopped.time());
         m_history->setValue(
             QStringLiteral("EXECUTION_TIME"), QString(QString::number(elapsed) + QStringLiteral(" msecs")));
@@ -351,14 +352,14 @@ int TSQLEditorFrameFrm::RunStatement(
     };
 
     if (cancelled) {
-        recordOutcome(4, 0, QStringLiteral("CANCELLED"));
+        recordOutcome(TJobStatus::Cancelled, 0, QStringLiteral("CANCELLED"));
         m_lastExecutionTime.clear();
-        return 4;
+        return TJobStatus::Cancelled;
     }
 
     const TThreadResult r = job->Result();
     double rows = 0;
-    if (r.Status != 2 && r.Status != 3) {
+    if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed) {
         if (job->HasResultSet()) {
             std::unique_ptr<OraQuery> rs = job->TakeResultSet();
             rows = rs->recordCount();
@@ -404,7 +405,7 @@ int TSQLEditorFrameFrm::RunStatement(
 
 void TSQLEditorFrameFrm::CancelRunning()
 {
-    if (!m_runningJob || m_runningJob->Status() != 0)
+    if (!m_runningJob || m_runningJob->Status() != TJobStatus::NotFinished)
         return;
     m_runningJob->Cancel();
     // Published after all (the statement ended as the break came): the outcome is dropped.
@@ -429,7 +430,7 @@ void TSQLEditorFrameFrm::RollbackWork()
 void TSQLEditorFrameFrm::endTransaction(const QString &sql, const QString &doneText)
 {
     // Only a statement that went through says so: a failed one has shown its error.
-    if (RunStatement(TTarget::None, false, sql) == 1 && m_editorWindow)
+    if (RunStatement(TTarget::None, false, sql) == TJobStatus::Succeeded && m_editorWindow)
         m_editorWindow->ShowRowInfo(0, 0, false,
             doneText + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString());
 }
@@ -449,9 +450,10 @@ void TSQLEditorFrameFrm::ExplainPlan()
         text = text.chopped(1).trimmed();
 
     QPointer<TSQLEditorFrameFrm> self(this);
-    if (RunStatement(TTarget::None, false, ExplainPlanSQL(id, text)) == 1 && self) {
+    if (RunStatement(TTarget::None, false, ExplainPlanSQL(id, text)) == TJobStatus::Succeeded && self) {
         std::unique_ptr<OraQuery> rows;
-        if (RunStatement(TTarget::Capture, false, PlanRowsSQL(id), &rows) == 1 && self && rows) {
+        if (RunStatement(TTarget::Capture, false, PlanRowsSQL(id), &rows) == TJobStatus::Succeeded && self
+            && rows) {
             try {
                 CopyPlanRows(*rows, *m_planTable);
             } catch (const std::exception &e) {

@@ -28,6 +28,7 @@ class THistoryModel;
 class TResultGridModel;
 class TSQLEditorFrm;
 class TSQLHighlighter;
+enum class TJobStatus : int;
 
 class TSQLEditorFrameFrm : public QWidget
 {
@@ -45,8 +46,8 @@ public:
 
     void ExecuteStatement();
     // Runs text (or the selection, or the whole editor text when text is empty). Returns the
-    // job's status: 1 success, 2 or 3 failure, 4 cancelled, 0 when nothing ran.
-    int RunStatement(TTarget target, bool recordHistory, const QString &text = QString(),
+    // job's status: Cancelled when the user stopped it, NotFinished when nothing ran.
+    TJobStatus RunStatement(TTarget target, bool recordHistory, const QString &text = QString(),
         std::unique_ptr<OraQuery> *captured = nullptr);
     void CancelRunning();
     void CommitWork();

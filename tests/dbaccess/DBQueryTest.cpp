@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Status names in GoogleTest's failure messages, with the number the history stores.
+void PrintTo(TJobStatus status, std::ostream *os)
+{
+    *os << "TJobStatus(" << int(status) << ')';
+}
+
 namespace {
 
 class Recorder : public TRunnerUi
@@ -47,23 +55,36 @@ protected:
 
 QTemporaryDir *DBQueryTest::s_dir = nullptr;
 
+// The SQL editor's history keeps the numbers: a history written by an earlier run must read the
+// same.
+TEST(JobStatus, StoredNumbersStayAsTheyAre)
+{
+    EXPECT_EQ(int(TJobStatus::NotFinished), 0);
+    EXPECT_EQ(int(TJobStatus::Succeeded), 1);
+    EXPECT_EQ(int(TJobStatus::ConnectFailed), 2);
+    EXPECT_EQ(int(TJobStatus::StatementFailed), 3);
+    EXPECT_EQ(int(TJobStatus::Cancelled), 4);
+}
+
 TEST_F(DBQueryTest, StatusOfEachPath)
 {
     auto s = session();
     struct Case {
         const char *sql;
-        int status;
+        TJobStatus status;
         bool resultSet;
         const char *message;
     } cases[] = {
-        {"select ename from emp order by 1", 1, true, "SUCCESS"},
-        {"select * from nosuch", 3, false, "ORA-00942: table or view does not exist"},
-        {"update emp set sal = sal where deptno = 10", 1, false, "SUCCESS"},
-        {"create table job_t (x number);\ncreate table job_t (y number);", 3, false,
-         "ORA-00955: name is already used by an existing object"},
-        {"drop table job_t", 1, false, "SUCCESS"},
+        {"select ename from emp order by 1", TJobStatus::Succeeded, true, "SUCCESS"},
+        {"select * from nosuch", TJobStatus::StatementFailed, false,
+            "ORA-00942: table or view does not exist"},
+        {"update emp set sal = sal where deptno = 10", TJobStatus::Succeeded, false, "SUCCESS"},
+        {"create table job_t (x number);\ncreate table job_t (y number);", TJobStatus::StatementFailed, false,
+            "ORA-00955: name is already used by an existing object"},
+        {"drop table job_t", TJobStatus::Succeeded, false, "SUCCESS"},
         // INTO OUTFILE makes a SELECT a plain statement, which then fails on the server.
-        {"select * from emp into outfile 'x'", 3, false, "ORA-00933: SQL command not properly ended"},
+        {"select * from emp into outfile 'x'", TJobStatus::StatementFailed, false,
+            "ORA-00933: SQL command not properly ended"},
     };
     for (const Case &c : cases) {
         auto job = StartDBQuery(QString::fromLatin1(c.sql), s.get());
@@ -81,22 +102,22 @@ TEST_F(DBQueryTest, StatusOfEachPath)
     s->rollback();
 }
 
-TEST_F(DBQueryTest, ConnectingFailureIsStatusTwo)
+TEST_F(DBQueryTest, ConnectingFailureIsConnectFailed)
 {
     auto s = session(QStringLiteral("scott/wrong"), false);
     auto job = StartDBQuery(QStringLiteral("select 1 from dual"), s.get());
     job->WaitForFinished();
-    EXPECT_EQ(job->Status(), 2);
+    EXPECT_EQ(job->Status(), TJobStatus::ConnectFailed);
     EXPECT_EQ(job->ResultMessage(), QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     // A disconnected session is connected again before the statement.
     auto good = session(QStringLiteral("scott/tiger"), false);
     auto again = StartDBQuery(QStringLiteral("select 1 from dual"), good.get());
     again->WaitForFinished();
-    EXPECT_EQ(again->Status(), 1);
+    EXPECT_EQ(again->Status(), TJobStatus::Succeeded);
     EXPECT_TRUE(good->connected());
 }
 
-TEST_F(DBQueryTest, CancelBreaksTheCallAndKeepsStatusZero)
+TEST_F(DBQueryTest, CancelBreaksTheCallAndKeepsStatusNotFinished)
 {
     auto s = session();
     auto job = StartDBQuery(QStringLiteral("select count(*) from dual connect by level <= 2000000000"), s.get());
@@ -107,12 +128,12 @@ TEST_F(DBQueryTest, CancelBreaksTheCallAndKeepsStatusZero)
     QThread::msleep(100);
     job->Cancel();
     EXPECT_TRUE(job->Cancelled());
-    EXPECT_EQ(job->Status(), 0);
+    EXPECT_EQ(job->Status(), TJobStatus::NotFinished);
     EXPECT_FALSE(job->HasResultSet());
     // The session stays usable.
     auto next = StartDBQuery(QStringLiteral("select count(*) from dept"), s.get());
     next->WaitForFinished();
-    EXPECT_EQ(next->Status(), 1);
+    EXPECT_EQ(next->Status(), TJobStatus::Succeeded);
 }
 
 TEST_F(DBQueryTest, WaitKeepsTheEventLoopTurning)
@@ -124,7 +145,7 @@ TEST_F(DBQueryTest, WaitKeepsTheEventLoopTurning)
     timer.start(10);
     auto job = StartDBQuery(QStringLiteral("begin dbms_lock.sleep(0.5); end;"), s.get());
     job->WaitForFinished();
-    EXPECT_EQ(job->Status(), 1);
+    EXPECT_EQ(job->Status(), TJobStatus::Succeeded);
     EXPECT_GE(ticks, 2); // timers fired while the caller waited
 }
 
@@ -172,7 +193,7 @@ TEST_F(DBQueryTest, UpdateStaysUncommittedAndSessionsAreSerialised)
     q.open();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("ROME"));
     job->WaitForFinished();
-    EXPECT_EQ(job->Status(), 1);
+    EXPECT_EQ(job->Status(), TJobStatus::Succeeded);
     s->rollback();
 }
 
@@ -183,7 +204,7 @@ TEST_F(DBQueryTest, AScriptStopsAtItsFirstFailingStatement)
                                            "create table stop_b (x number)"),
         s.get());
     job->WaitForFinished();
-    EXPECT_EQ(job->Status(), 3);
+    EXPECT_EQ(job->Status(), TJobStatus::StatementFailed);
     EXPECT_EQ(job->ResultMessage(), QStringLiteral("ORA-00955: name is already used by an existing object"));
     EXPECT_EQ(job->RowsAffected(), 0);
     // The first statement ran, the one after the failure never did.
@@ -206,8 +227,8 @@ TEST_F(DBQueryTest, TwoJobsOnOneSessionRunOneAfterTheOther)
     auto second = StartDBQuery(QStringLiteral("begin dbms_lock.sleep(0.25); end;"), s.get());
     first->WaitForFinished();
     second->WaitForFinished();
-    EXPECT_EQ(first->Status(), 1);
-    EXPECT_EQ(second->Status(), 1);
+    EXPECT_EQ(first->Status(), TJobStatus::Succeeded);
+    EXPECT_EQ(second->Status(), TJobStatus::Succeeded);
     EXPECT_GE(clock.elapsed(), 480);
     EXPECT_NE(first->ThreadID(), second->ThreadID());
 }
@@ -224,9 +245,9 @@ TEST_F(DBQueryTest, CancelOfAWaitingJobSparesTheRunningOne)
     while (waiting->ThreadID() == 0)
         QThread::msleep(1);
     waiting->Cancel();
-    EXPECT_EQ(waiting->Status(), 0);
+    EXPECT_EQ(waiting->Status(), TJobStatus::NotFinished);
     running->WaitForFinished();
-    EXPECT_EQ(running->Status(), 1) << running->Result().Message.toStdString();
+    EXPECT_EQ(running->Status(), TJobStatus::Succeeded) << running->Result().Message.toStdString();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-// The shared dictionary query texts, run on a LOCAL instance, and the database search query.
+// The shared dictionary query texts and the windows' catalog queries, run on a LOCAL instance,
+// and the database search query.
 #include "dbaccess/OraScripts.h"
 
 #include "common/TestSupport.h"
 #include "platform/oracle/OraSession.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -83,6 +86,95 @@ TEST_F(OraScriptsTest, EveryTextRunsForADbaAndAPlainUser)
     auto profiles = rows(*system, SqlProfiles());
     std::sort(profiles.begin(), profiles.end());
     EXPECT_EQ(profiles, (QList<QStringList>{{QStringLiteral("APP_USER")}, {QStringLiteral("DEFAULT")}}));
+}
+
+// The texts the windows send, byte for byte: names and ids go in as quoted literals.
+TEST(OraScriptsTexts, WindowQueriesAsSent)
+{
+    const struct
+    {
+        QString sql;
+        const char *text;
+    } cases[] = {
+        {SqlAllUsers(), "select * from sys.all_users order by username "},
+        {SqlPaletteTables(QStringLiteral("SCOTT")),
+            "select TABLE_NAME from sys.all_tables where owner = 'SCOTT' order by table_name"},
+        {SqlPaletteViews(QStringLiteral("O'HARA")),
+            "select VIEW_NAME from sys.all_views where owner = 'O''HARA' order by view_name"},
+        {SqlPaletteColumns(QStringLiteral("SCOTT"), QStringLiteral("EMP")),
+            "select COLUMN_NAME, DATA_TYPE from sys.all_tab_columns where owner = 'SCOTT' and table_name = "
+            "'EMP' "
+            "order by column_id"},
+        {ExplainPlanSQL(QStringLiteral("SCOTT42"), QStringLiteral("select * from emp")),
+            "EXPLAIN PLAN SET STATEMENT_ID = 'SCOTT42' into PLAN_TABLE FOR select * from emp"},
+        {PlanRowsSQL(QStringLiteral("O'K")),
+            "SELECT * from PLAN_TABLE WHERE STATEMENT_ID = 'O''K' ORDER BY ID,POSITION "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.sql, QLatin1String(c.text));
+}
+
+// Each window query on LOCAL: the columns the window reads, and the rows of the demo schema.
+TEST_F(OraScriptsTest, WindowQueriesRunOnLocal)
+{
+    auto s = session("scott/tiger");
+    auto columnsOf = [&s](const QString &sql) {
+        OraQuery q(s.get());
+        q.setSQL(sql);
+        q.open();
+        QStringList names;
+        for (const FieldDef &f : q.fieldDefs())
+            names << f.name;
+        return names;
+    };
+    const int username = int(columnsOf(SqlAllUsers()).indexOf(QStringLiteral("USERNAME")));
+    ASSERT_GE(username, 0);
+    QStringList users;
+    for (const QStringList &row : rows(*s, SqlAllUsers()))
+        users << row[username];
+    EXPECT_TRUE(users.contains(QStringLiteral("SCOTT")));
+    EXPECT_TRUE(users.contains(QStringLiteral("HR")));
+    EXPECT_TRUE(std::is_sorted(users.begin(), users.end()));
+
+    EXPECT_EQ(
+        columnsOf(SqlPaletteTables(QStringLiteral("SCOTT"))), QStringList {QStringLiteral("TABLE_NAME")});
+    const auto tables = rows(*s, SqlPaletteTables(QStringLiteral("SCOTT")));
+    EXPECT_TRUE(tables.contains(QStringList {QStringLiteral("EMP")}));
+    EXPECT_TRUE(tables.contains(QStringList {QStringLiteral("DEPT")}));
+    EXPECT_TRUE(std::is_sorted(tables.begin(), tables.end()));
+
+    EXPECT_EQ(columnsOf(SqlPaletteViews(QStringLiteral("SCOTT"))), QStringList {QStringLiteral("VIEW_NAME")});
+    s->executeStatement(QStringLiteral("create or replace view palette_v as select deptno from dept"));
+    EXPECT_EQ(
+        rows(*s, SqlPaletteViews(QStringLiteral("SCOTT"))).count(QStringList {QStringLiteral("PALETTE_V")}),
+        1);
+
+    EXPECT_EQ(columnsOf(SqlPaletteColumns(QStringLiteral("SCOTT"), QStringLiteral("DEPT"))),
+        (QStringList {QStringLiteral("COLUMN_NAME"), QStringLiteral("DATA_TYPE")}));
+    EXPECT_EQ(rows(*s, SqlPaletteColumns(QStringLiteral("SCOTT"), QStringLiteral("DEPT"))),
+        (QList<QStringList> {{QStringLiteral("DEPTNO"), QStringLiteral("NUMBER")},
+            {QStringLiteral("DNAME"), QStringLiteral("VARCHAR2")},
+            {QStringLiteral("LOC"), QStringLiteral("VARCHAR2")}}));
+
+    // The plan of a statement under its id, read back in step order.
+    OraQuery explain(s.get());
+    explain.setSQL(
+        ExplainPlanSQL(QStringLiteral("PALETTE1"), QStringLiteral("select * from emp where empno = 7839")));
+    explain.execute();
+    const QStringList planColumns = columnsOf(PlanRowsSQL(QStringLiteral("PALETTE1")));
+    for (const char *name :
+        {"STATEMENT_ID", "ID", "PARENT_ID", "POSITION", "OPERATION", "OPTIONS", "OBJECT_NAME"})
+        EXPECT_TRUE(planColumns.contains(QLatin1String(name))) << name;
+    const int id = int(planColumns.indexOf(QStringLiteral("ID")));
+    QList<int> ids;
+    for (const QStringList &row : rows(*s, PlanRowsSQL(QStringLiteral("PALETTE1"))))
+        ids << row[id].toInt();
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(rows(*s, PlanRowsSQL(QStringLiteral("PALETTE2"))).isEmpty());
+    s->executeStatement(QStringLiteral("rollback"));
+    s->executeStatement(QStringLiteral("drop view palette_v"));
 }
 
 TEST_F(OraScriptsTest, SearchQueryIsBuiltFromTheOptions)

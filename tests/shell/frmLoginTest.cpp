@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -296,16 +297,23 @@ TEST_F(LoginFrmTest, ADamagedListIsReportedAndLeftAlone)
     EXPECT_EQ(listBytes(), QByteArray("not a table"));
 }
 
+// Execute keeps the saved list in the working directory, as the program does; the test runs it
+// in a folder of its own so that no list is read from or left in the checkout or the build tree.
 TEST(LoginExecute, ACancelledDialogReturnsEmptyParameters)
 {
+    QTemporaryDir workDir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workDir.path()));
     QTimer::singleShot(0, [] {
         if (auto *dialog = qobject_cast<TLoginFrm *>(QApplication::activeModalWidget()))
             dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     });
     const TLoginParams p = TLoginFrm::Execute();
+    QDir::setCurrent(previous);
     EXPECT_EQ(p.Session, nullptr);
     EXPECT_TRUE(p.Server.isEmpty());
     EXPECT_TRUE(p.UserName.isEmpty());
+    EXPECT_TRUE(QDir(workDir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)); // a cancel saves nothing
 }
 
 TEST(LoginServerText, SplitsHostPortAndSid)

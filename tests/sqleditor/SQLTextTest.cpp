@@ -1,7 +1,6 @@
 // The widget-free parts of the SQL editor: the highlighter's token colours, and the plan table
 // filled from PLAN_TABLE rows and shown as a tree.
 #include "common/TestSupport.h"
-#include "engine/functions/SqlFunctions.h"
 #include "platform/RecordTable.h"
 #include "sqleditor/PlanTable.h"
 #include "sqleditor/ResultGridModel.h"
@@ -141,15 +140,9 @@ TEST(PlanTableTest, CopiesStepsWithNamesObjectsAndThousands)
     EXPECT_EQ(join->child(1)->text(4), QStringLiteral("1.25"));
 }
 
-TEST(PlanTableTest, StatementTexts)
-{
-    EXPECT_EQ(ExplainPlanSQL(QStringLiteral("SCOTT42"), QStringLiteral("select * from emp")),
-        QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = 'SCOTT42' into PLAN_TABLE FOR select * from emp"));
-    EXPECT_EQ(PlanRowsSQL(QStringLiteral("O'K")),
-        QStringLiteral("SELECT * from PLAN_TABLE WHERE STATEMENT_ID = 'O''K' ORDER BY ID,POSITION "));
-}
-
-// The grid shows dates as the server's formatter would, whichever road a format takes.
+// The grid shows dates as the server's TO_CHAR shows them (the formatter is compared with the
+// server in tests/dbaccess/DisplayFormatTest.cpp): padded names, 12-hour clocks, short years and
+// the Julian calendar before 1582, whose 29 June 987 QDate calls 4 July.
 TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
 {
     RecordTable t;
@@ -160,15 +153,36 @@ TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
             QDateTime(QDate(2000, 1, 1), QTime(12, 5, 9)), QDateTime(QDate(987, 7, 4), QTime(1, 2, 3))};
     for (const QDateTime &d : dates)
         t.appendRecord({d});
-    const char *const formats[] = {"DD-MON-RR", "YYYY-MM-DD HH24:MI:SS", "DD.MM.YYYY", "MM/DD/YY HH:MI",
-        "RRRR/MON/DD", "Day DD Month YYYY", "DD-MON-YYYY HH24:MI:SS AM"};
+    const struct
+    {
+        const char *format;
+        const char *texts[4];
+    } cases[] = {
+        {"DD-MON-RR", {"05-MAR-24", "31-DEC-99", "01-JAN-00", "29-JUN-87"}},
+        {"YYYY-MM-DD HH24:MI:SS",
+            {"2024-03-05 00:00:00", "1999-12-31 23:59:58", "2000-01-01 12:05:09", "0987-06-29 01:02:03"}},
+        {"DD.MM.YYYY", {"05.03.2024", "31.12.1999", "01.01.2000", "29.06.0987"}},
+        {"MM/DD/YY HH:MI", {"03/05/24 12:00", "12/31/99 11:59", "01/01/00 12:05", "06/29/87 01:02"}},
+        {"RRRR/MON/DD", {"2024/MAR/05", "1999/DEC/31", "2000/JAN/01", "0987/JUN/29"}},
+        {"Day DD Month YYYY",
+            {"Tuesday   05 March     2024", "Friday    31 December  1999", "Saturday  01 January   2000",
+                "Wednesday 29 June      0987"}},
+        {"DD-MON-YYYY HH24:MI:SS AM",
+            {"05-MAR-2024 00:00:00 AM", "31-DEC-1999 23:59:58 PM", "01-JAN-2000 12:05:09 PM",
+                "29-JUN-0987 01:02:03 AM"}},
+        {"fmMon DD, YYYY", {"Mar 5, 2024", "Dec 31, 1999", "Jan 1, 2000", "Jun 29, 987"}},
+    };
     TResultGridModel m;
-    for (const char *format : formats) {
-        m.SetDataSet(&t, QLatin1String(format));
+    for (const auto &c : cases) {
+        m.SetDataSet(&t, QLatin1String(c.format));
         for (int r = 0; r < t.recordCount(); ++r)
-            EXPECT_EQ(
-                m.CellText(r, 0), engine::formatDate(dates[r], QLatin1String(format), engine::SessionEnv()))
-                << format << " " << dates[r].toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(m.CellText(r, 0), QLatin1String(c.texts[r]))
+                << c.format << " " << dates[r].toString(Qt::ISODate).toStdString();
+    }
+    // No format, or one with an element the grid does not know: the plain form.
+    for (const char *format : {"", "DDTH-MON-YYYY"}) {
+        m.SetDataSet(&t, QLatin1String(format));
+        EXPECT_EQ(m.CellText(1, 0), QStringLiteral("1999-12-31 23:59:58")) << format;
     }
 }
 
@@ -177,14 +191,19 @@ TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)
     RecordTable t;
     t.addFieldDef(QStringLiteral("N"), FieldType::Float);
     t.open();
-    const double values[] = {0, 7, -42, 1250, 0.004, -0.5, 1234567.89, 1e20};
-    for (double v : values)
-        t.appendRecord({v});
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {{0, "0"}, {7, "7"}, {-42, "-42"}, {1250, "1250"}, {0.004, ".004"}, {-0.5, "-.5"},
+        {1234567.89, "1234567.89"}, {1e20, "100000000000000000000"}, {1.0 / 3, ".333333333333333"},
+        {1e40, "1.0000000000000000000000000000000000E+40"}};
+    for (const auto &c : cases)
+        t.appendRecord({c.value});
     TResultGridModel m;
     m.SetDataSet(&t);
     for (int r = 0; r < t.recordCount(); ++r)
-        EXPECT_EQ(m.CellText(r, 0), engine::formatNumber(values[r], QString(), engine::SessionEnv()))
-            << values[r];
+        EXPECT_EQ(m.CellText(r, 0), QLatin1String(cases[r].text)) << cases[r].value;
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(PageTest, RunningASelectionRunsOnlyItAndRecordsItInBothHistories)
 
     EXPECT_TRUE(messages.empty()) << messages.front().Text.toStdString();
     EXPECT_EQ(historyValue(page, 1, "SQL").toString(), selected);
-    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), 1);
+    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
     EXPECT_EQ(historyValue(page, 1, "SQL_RESULT").toString(), QStringLiteral("SUCCESS"));
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 1.0);
     EXPECT_TRUE(historyValue(page, 1, "EXECUTION_TIME").toString().endsWith(QLatin1String(" msecs")));
@@ -88,7 +88,7 @@ TEST_F(PageTest, StopDuringALongQueryRecordsCancelledAndNoRows)
     editor->ExecuteClick();
 
     EXPECT_TRUE(sawRunning);
-    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), 4);
+    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Cancelled));
     EXPECT_EQ(historyValue(page, 1, "SQL_RESULT").toString(), QStringLiteral("CANCELLED"));
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 0.0);
     EXPECT_EQ(page->ResultModel()->GetDataSet(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(PageTest, StopDuringALongQueryRecordsCancelledAndNoRows)
     // The page's session is usable at once after the break.
     typeText(page, QStringLiteral("select 1 from dual"));
     editor->ExecuteClick();
-    EXPECT_EQ(historyValue(page, 2, "STATUS").toInt(), 1);
+    EXPECT_EQ(historyValue(page, 2, "STATUS").toInt(), int(TJobStatus::Succeeded));
 }
 
 TEST_F(PageTest, AFailingStatementRecordsStatus3WithTheOracleTextAndAnOutputLine)
@@ -112,7 +112,7 @@ TEST_F(PageTest, AFailingStatementRecordsStatus3WithTheOracleTextAndAnOutputLine
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].Text.startsWith(QLatin1String("ORA-00942"))) << messages[0].Text.toStdString();
-    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), 3);
+    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::StatementFailed));
     EXPECT_EQ(historyValue(page, 1, "SQL_RESULT").toString(), messages[0].Text);
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 0.0);
     ASSERT_EQ(editor->OutputList()->topLevelItemCount(), outputBefore + 1);
@@ -188,7 +188,7 @@ TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndRollsBackUncommittedWork)
 {
     typeText(page, QStringLiteral("delete from dept where deptno = 40"));
     editor->ExecuteClick();
-    ASSERT_EQ(historyValue(page, 1, "STATUS").toInt(), 1);
+    ASSERT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
 
     typeText(page, QStringLiteral("select * from emp where deptno = 10;"));
     editor->Command(QStringLiteral("btnExplainPlan"))->trigger();
