@@ -2,7 +2,7 @@
 // writes it, read back through the dictionary views the program queries; compile rules, drops,
 // Oracle's errors, and the objects of the demo seed.
 #include "engine/ddl/CodeDdl.h"
-#include "engine/session/LocalInstance.h"
+#include "engine/session/SessionCore.h"
 
 #include "LocalTestDb.h"
 #include "common/TestSupport.h"

@@ -2,7 +2,7 @@
 // of the LOCAL instance: their DDL in the shapes the object model writes, read back from the
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
-#include "engine/session/LocalInstance.h"
+#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
 
 #include "common/TestSupport.h"

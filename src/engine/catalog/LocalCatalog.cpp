@@ -5,7 +5,7 @@
 #include "engine/ddl/QueueDdl.h"
 
 #include "engine/ddl/CodeDdl.h"
-#include "engine/session/LocalInstance.h"
+#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/ddl/StorageDdl.h"
 

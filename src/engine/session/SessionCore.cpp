@@ -1,6 +1,6 @@
 // The LOCAL instance and its sessions: files, login, statement execution with Oracle's
 // transaction semantics, sequences, DBMS_OUTPUT and EXPLAIN PLAN.
-#include "engine/session/LocalInstance.h"
+#include "engine/session/SessionCore.h"
 #include "engine/core/EngineError.h"
 
 #include "engine/ddl/CodeDdl.h"
