@@ -53,7 +53,8 @@ private:
     std::unique_ptr<InstanceCore> m_core;
 };
 
-struct EngineBind {
+struct EngineBind
+{
     QString name; // upper case, without the colon
     QVariant value;
     OraType type; // Unknown: from the value
@@ -89,7 +90,8 @@ public:
 
     // Runs one statement; a query returns its cursor (fetching on demand), anything else
     // returns null and sets *rows. OUT binds are written back. Throws EngineError.
-    std::unique_ptr<EngineCursor> execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows = nullptr);
+    std::unique_ptr<EngineCursor> execute(
+        const QString &sql, std::vector<EngineBind> &binds, qint64 *rows = nullptr);
     std::unique_ptr<EngineCursor> execute(const QString &sql);
     void commit();
     void rollback();

@@ -13,8 +13,9 @@ namespace engine {
 
 // What the functions need of the session they run in. The engine owns it and keeps it alive
 // as long as the connection; it clears statementTime before each statement.
-struct SessionEnv {
-    QString user;   // USER
+struct SessionEnv
+{
+    QString user; // USER
     qint64 uid = 0; // UID
     QString schema; // CURRENT_SCHEMA
     qint64 sid = 0;

@@ -171,10 +171,11 @@ void storeRaw(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const int max = sqlite3_value_int(argv[1]);
     if (max > 0 && b.size() > max) {
-        resultError(ctx, QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
-                             .arg(argText(argv[2]))
-                             .arg(b.size())
-                             .arg(max));
+        resultError(ctx,
+            QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                .arg(argText(argv[2]))
+                .arg(b.size())
+                .arg(max));
         return;
     }
     sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -253,7 +254,9 @@ void externalPart(sqlite3_context *ctx, int, sqlite3_value **argv)
             }
             value = rest.mid(1, e - 1).trimmed();
         } else {
-            value = rest.simplified().section(QLatin1Char(' '), 0, 0).toUpper(); // a name: the access driver or directory
+            value = rest.simplified()
+                        .section(QLatin1Char(' '), 0, 0)
+                        .toUpper(); // a name: the access driver or directory
         }
     }
     if (value.isEmpty()) {
@@ -356,7 +359,8 @@ bool storeNumberCell(Cell &c, int precision, int scale, QString *error)
         const int p = precision > 0 ? precision : 38;
         const double limit = std::pow(10.0, p - s);
         if (std::fabs(isInt ? double(i) : d) >= limit) {
-            *error = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
+            *error
+                = QStringLiteral("ORA-01438: value larger than specified precision allowed for this column");
             return false;
         }
     }
@@ -416,14 +420,19 @@ void resultNumber(sqlite3_context *ctx, double v)
 void registerStoreFunctions(sqlite3 *db, SessionEnv *env)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "ora_store_number", 4, flags, nullptr, storeNumber, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db, "ora_store_number", 4, flags, nullptr, storeNumber, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_store_char", 5, flags, nullptr, storeChar, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_store_date", 1, SQLITE_UTF8, env, storeDate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_store_timestamp", 2, SQLITE_UTF8, env, storeDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db, "ora_store_date", 1, SQLITE_UTF8, env, storeDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db, "ora_store_timestamp", 2, SQLITE_UTF8, env, storeDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_store_raw", 3, flags, nullptr, storeRaw, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_opt", 3, flags, nullptr, optionValue, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_external", 2, flags, nullptr, externalPart, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_opt_bytes", 3, flags, nullptr, optionBytes, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db, "ora_external", 2, flags, nullptr, externalPart, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        db, "ora_opt_bytes", 3, flags, nullptr, optionBytes, nullptr, nullptr, nullptr);
 }
 
 } // namespace engine

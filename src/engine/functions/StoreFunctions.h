@@ -24,7 +24,8 @@ namespace engine {
 void registerStoreFunctions(sqlite3 *db, SessionEnv *env);
 
 // A value as the store rules see it: SQLite's storage class and the value in it.
-struct Cell {
+struct Cell
+{
     int type = SQLITE_NULL;
     qint64 i = 0;
     double d = 0;

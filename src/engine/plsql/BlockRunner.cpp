@@ -97,7 +97,9 @@ QVariant evaluateArgument(SessionCore &session, const Expr &e, std::vector<Engin
 void setBind(std::vector<EngineBind> &binds, const Expr &target, const QVariant &value)
 {
     if (target.kind != Expr::Bind)
-        fail(6550, QStringLiteral("line 1, column %1:\nPLS-00363: expression cannot be used as an assignment target").arg(target.pos + 1));
+        fail(6550,
+            QStringLiteral("line 1, column %1:\nPLS-00363: expression cannot be used as an assignment target")
+                .arg(target.pos + 1));
     for (EngineBind &b : binds)
         if (b.name.compare(target.text, Qt::CaseInsensitive) == 0) {
             b.value = value;
@@ -112,7 +114,8 @@ void runBlock(SessionCore &session, const std::vector<BlockCall> &calls, std::ve
         if (call.kind == BlockCall::ExecuteImmediate) {
             const QVariant text = evaluateArgument(session, *call.args.front(), binds);
             if (!text.isValid() || text.toString().trimmed().isEmpty())
-                fail(6550, QStringLiteral("line 1, column 7:\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
+                fail(
+                    6550, QStringLiteral("line 1, column 7:\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
             std::vector<EngineBind> none;
             auto cursor = session.execute(text.toString(), none);
             if (cursor) {
@@ -135,8 +138,9 @@ void runBlock(SessionCore &session, const std::vector<BlockCall> &calls, std::ve
             for (const auto &row : rows) {
                 std::vector<EngineBind> rowBinds = binds;
                 for (int c = 0; c < columns.size() && c < int(row.size()); ++c)
-                    rowBinds.push_back({QStringLiteral("VMREC_") + call.record + QLatin1Char('_') + columns[c].name.toUpper(),
-                                        row[size_t(c)], OraType(), false});
+                    rowBinds.push_back({QStringLiteral("VMREC_") + call.record + QLatin1Char('_')
+                            + columns[c].name.toUpper(),
+                        row[size_t(c)], OraType(), false});
                 runBlock(session, call.body, rowBinds);
                 // OUT values set inside the loop reach the caller's binds.
                 for (EngineBind &b : binds)
@@ -161,7 +165,9 @@ void runBlock(SessionCore &session, const std::vector<BlockCall> &calls, std::ve
             const BuiltinPackage *package = dot < 0 ? nullptr : findBuiltinPackage(name.left(dot));
             const ProcedureHandler run = package ? package->find(name.mid(dot + 1)) : nullptr;
             if (!run)
-                fail(6550, QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared").arg(name));
+                fail(6550,
+                    QStringLiteral("line 1, column 7:\nPLS-00201: identifier '%1' must be declared")
+                        .arg(name));
             ProcedureCall procedureCall(session, call, binds);
             run(procedureCall);
         }

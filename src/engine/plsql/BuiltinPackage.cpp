@@ -17,8 +17,7 @@ ProcedureCall::ProcedureCall(SessionCore &session, const BlockCall &call, std::v
     : m_session(session)
     , m_call(call)
     , m_binds(binds)
-{
-}
+{ }
 
 QString ProcedureCall::procedure() const
 {
@@ -82,7 +81,9 @@ void ProcedureCall::setOut(size_t i, const QVariant &value) const
 
 void wrongArguments(const QString &procedure)
 {
-    fail(6550, QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(procedure));
+    fail(6550,
+        QStringLiteral("line 1, column 7:\nPLS-00306: wrong number or types of arguments in call to '%1'")
+            .arg(procedure));
 }
 
 bool booleanArgument(const Expr *e, bool byDefault, const QString &procedure)
@@ -113,8 +114,7 @@ QString packageConstant(const Expr *e, const QString &package)
 BuiltinPackage::BuiltinPackage(const char *name, std::initializer_list<BuiltinProcedure> procedures)
     : m_name(QString::fromLatin1(name))
     , m_procedures(procedures)
-{
-}
+{ }
 
 ProcedureHandler BuiltinPackage::find(const QString &procedure) const
 {

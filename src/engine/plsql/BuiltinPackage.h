@@ -63,7 +63,8 @@ QString packageConstant(const Expr *e, const QString &package);
 
 using ProcedureHandler = void (*)(ProcedureCall &call);
 
-struct BuiltinProcedure {
+struct BuiltinProcedure
+{
     const char *name; // upper case
     ProcedureHandler run;
 };

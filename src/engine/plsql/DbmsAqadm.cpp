@@ -26,9 +26,9 @@ ObjectName objectNameOf(const QString &text)
 void createQueueTable(ProcedureCall &call)
 {
     const QString procedure = QStringLiteral("CREATE_QUEUE_TABLE");
-    const std::vector<const Expr *> a = call.formalArguments(
-        {"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE", "STORAGE_CLAUSE", "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT",
-         "AUTO_COMMIT", "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
+    const std::vector<const Expr *> a = call.formalArguments({"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE",
+        "STORAGE_CLAUSE", "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT", "AUTO_COMMIT",
+        "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
     if (!a[0] || !a[1])
         wrongArguments(procedure);
     Statement ddl;
@@ -44,7 +44,8 @@ void createQueueTable(ProcedureCall &call)
     if (grouping == QLatin1String("TRANSACTIONAL"))
         q.transactionalGrouping = true;
     else if (a[5] && grouping != QLatin1String("NONE"))
-        q.transactionalGrouping = call.textOf(a[5]).toInt() == 1; // the constants' values: NONE 0, TRANSACTIONAL 1
+        q.transactionalGrouping
+            = call.textOf(a[5]).toInt() == 1; // the constants' values: NONE 0, TRANSACTIONAL 1
     q.comment = call.textOf(a[6]);
     booleanArgument(a[7], true, procedure); // queue DDL always commits here
     q.primaryInstance = call.textOf(a[8]).toLongLong();

@@ -37,13 +37,15 @@ void SessionCore::alterSession(const Statement &st)
             m_env.nlsTerritory = v.toUpper();
         } else if (s.name == QLatin1String("CURRENT_SCHEMA")) {
             const QString schema = v.toUpper();
-            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$users\" WHERE username = ?"), {schema}).isValid())
+            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$users\" WHERE username = ?"), {schema})
+                     .isValid())
                 fail(1435, QStringLiteral("user does not exist"));
             m_env.schema = schema;
-        } else if (s.name == QLatin1String("NLS_SORT") || s.name == QLatin1String("NLS_COMP") || s.name == QLatin1String("OPTIMIZER_MODE")
-                   || s.name == QLatin1String("SQL_TRACE") || s.name == QLatin1String("TIME_ZONE") || s.name == QLatin1String("NLS_CURRENCY")
-                   || s.name == QLatin1String("STATISTICS_LEVEL") || s.name.startsWith(QLatin1String("NLS_"))
-                   || s.name.startsWith(QLatin1String("OPTIMIZER_")) || s.name == QLatin1String("EVENTS")) {
+        } else if (s.name == QLatin1String("NLS_SORT") || s.name == QLatin1String("NLS_COMP")
+            || s.name == QLatin1String("OPTIMIZER_MODE") || s.name == QLatin1String("SQL_TRACE")
+            || s.name == QLatin1String("TIME_ZONE") || s.name == QLatin1String("NLS_CURRENCY")
+            || s.name == QLatin1String("STATISTICS_LEVEL") || s.name.startsWith(QLatin1String("NLS_"))
+            || s.name.startsWith(QLatin1String("OPTIMIZER_")) || s.name == QLatin1String("EVENTS")) {
             if (s.name == QLatin1String("NLS_CURRENCY"))
                 m_env.nlsCurrency = v;
         } else if (!findParameter(s.name.toLower())) {

@@ -49,8 +49,9 @@ void SessionCore::runDdl(const Statement &st)
             break;
         case Statement::Drop:
             if (st.drop->objectType == QLatin1String("SEQUENCE"))
-                m_instance->dropSequenceCache((st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
-                                              + st.drop->name.name);
+                m_instance->dropSequenceCache(
+                    (st.drop->name.owner.isEmpty() ? m_env.schema : st.drop->name.owner) + QLatin1Char('.')
+                    + st.drop->name.name);
             beforeDropQueues(m_db, m_env, *st.drop);
             beforeDrop(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
@@ -95,8 +96,7 @@ void SessionCore::runDdl(const Statement &st)
     } catch (...) {
         try {
             execSql(m_db, QStringLiteral("ROLLBACK"));
-        } catch (const EngineError &) {
-        }
+        } catch (const EngineError &) { }
         m_inTransaction = false;
         if (m_state)
             m_state->transactionEnded(false);

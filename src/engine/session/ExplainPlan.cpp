@@ -26,8 +26,8 @@ void SessionCore::explainPlan(const Statement &st)
     Translation t;
     if (inner.kind == Statement::Query)
         t = translateQuery(*inner.select, *m_catalog, inner.text);
-    else if (inner.kind == Statement::Insert || inner.kind == Statement::Update || inner.kind == Statement::Delete
-             || inner.kind == Statement::Merge)
+    else if (inner.kind == Statement::Insert || inner.kind == Statement::Update
+        || inner.kind == Statement::Delete || inner.kind == Statement::Merge)
         t = translateDml(inner, *m_catalog);
     else
         fail(905, QStringLiteral("missing keyword"));
@@ -44,17 +44,21 @@ void SessionCore::explainPlan(const Statement &st)
             aliases.insert(m.captured(3), qMakePair(m.captured(1), m.captured(2)));
         }
 
-    struct Step {
+    struct Step
+    {
         int id = 0, parent = -1, position = 1;
         QString operation, options, owner, object, objectType;
         double cost = 1, cardinality = 1;
     };
     std::vector<Step> steps;
-    static const char *const stmtOps[] = {"SELECT STATEMENT", "INSERT STATEMENT", "UPDATE STATEMENT", "DELETE STATEMENT", "MERGE STATEMENT"};
-    const int kindIndex = inner.kind == Statement::Insert ? 1 : inner.kind == Statement::Update ? 2 : inner.kind == Statement::Delete ? 3
-        : inner.kind == Statement::Merge                                                                                             ? 4
-                                                                                                                                     : 0;
-    steps.push_back(Step{0, -1, 1, QString::fromLatin1(stmtOps[kindIndex]), {}, {}, {}, {}, 1, 1});
+    static const char *const stmtOps[]
+        = {"SELECT STATEMENT", "INSERT STATEMENT", "UPDATE STATEMENT", "DELETE STATEMENT", "MERGE STATEMENT"};
+    const int kindIndex = inner.kind == Statement::Insert ? 1
+        : inner.kind == Statement::Update                 ? 2
+        : inner.kind == Statement::Delete                 ? 3
+        : inner.kind == Statement::Merge                  ? 4
+                                                          : 0;
+    steps.push_back(Step {0, -1, 1, QString::fromLatin1(stmtOps[kindIndex]), {}, {}, {}, {}, 1, 1});
     QHash<int, int> byNode; // SQLite plan node -> our step id
     for (const QString &sqlText : t.sql) {
         sqlite3_stmt *stmt = prepare(m_db, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText);
@@ -65,11 +69,14 @@ void SessionCore::explainPlan(const Statement &st)
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const int node = sqlite3_column_int(stmt, 0);
             const int parentNode = sqlite3_column_int(stmt, 1);
-            const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+            const QString detail
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
             Step s;
             s.id = int(steps.size());
             s.parent = byNode.value(parentNode, 0);
-            static const QRegularExpression scan(QStringLiteral("^(SCAN|SEARCH) (\\S+)(?: USING (COVERING |INTEGER PRIMARY KEY|PRIMARY KEY|AUTOMATIC COVERING |AUTOMATIC )?(?:INDEX )?(\\S+)?(?: \\((.*)\\))?)?"));
+            static const QRegularExpression scan(
+                QStringLiteral("^(SCAN|SEARCH) (\\S+)(?: USING (COVERING |INTEGER PRIMARY KEY|PRIMARY "
+                               "KEY|AUTOMATIC COVERING |AUTOMATIC )?(?:INDEX )?(\\S+)?(?: \\((.*)\\))?)?"));
             const auto m = scan.match(detail);
             if (m.hasMatch()) {
                 const auto obj = aliases.value(m.captured(2));
@@ -90,16 +97,20 @@ void SessionCore::explainPlan(const Statement &st)
                     ix.parent = s.id;
                     ix.operation = QStringLiteral("INDEX");
                     QString index = m.captured(4);
-                    if (index.startsWith(QLatin1String("sqlite_autoindex_")) || m.captured(3).contains(QLatin1String("PRIMARY KEY"))) {
-                        const QString pk = queryValue(m_db, QStringLiteral("SELECT constraint_name FROM \"vm$constraints\" WHERE owner = ? AND table_name = ? AND constraint_type = 'P'"),
-                                                      {obj.first, obj.second})
+                    if (index.startsWith(QLatin1String("sqlite_autoindex_"))
+                        || m.captured(3).contains(QLatin1String("PRIMARY KEY"))) {
+                        const QString pk = queryValue(m_db,
+                            QStringLiteral("SELECT constraint_name FROM \"vm$constraints\" WHERE owner = ? "
+                                           "AND table_name = ? AND constraint_type = 'P'"),
+                            {obj.first, obj.second})
                                                .toString();
                         index = obj.first + QLatin1Char('.') + (pk.isEmpty() ? QStringLiteral("SYS_PK") : pk);
                     }
                     ix.owner = index.section(QLatin1Char('.'), 0, 0);
                     ix.object = index.section(QLatin1Char('.'), 1);
                     ix.objectType = QStringLiteral("INDEX");
-                    const bool unique = m.captured(5).count(QLatin1Char('=')) > 0 && !m.captured(5).contains(QLatin1Char('<'))
+                    const bool unique = m.captured(5).count(QLatin1Char('=')) > 0
+                        && !m.captured(5).contains(QLatin1Char('<'))
                         && !m.captured(5).contains(QLatin1Char('>'));
                     ix.options = m.captured(1) == QLatin1String("SCAN") ? QStringLiteral("FULL SCAN")
                         : unique                                        ? QStringLiteral("UNIQUE SCAN")
@@ -110,11 +121,15 @@ void SessionCore::explainPlan(const Statement &st)
                 s.operation = QStringLiteral("SORT");
                 s.options = QStringLiteral("ORDER BY");
                 steps.push_back(s);
-            } else if (detail.startsWith(QLatin1String("USE TEMP B-TREE FOR GROUP BY")) || detail.startsWith(QLatin1String("USE TEMP B-TREE FOR DISTINCT"))) {
-                s.operation = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("HASH") : QStringLiteral("HASH");
-                s.options = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("UNIQUE") : QStringLiteral("GROUP BY");
+            } else if (detail.startsWith(QLatin1String("USE TEMP B-TREE FOR GROUP BY"))
+                || detail.startsWith(QLatin1String("USE TEMP B-TREE FOR DISTINCT"))) {
+                s.operation = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("HASH")
+                                                                         : QStringLiteral("HASH");
+                s.options = detail.contains(QLatin1String("DISTINCT")) ? QStringLiteral("UNIQUE")
+                                                                       : QStringLiteral("GROUP BY");
                 steps.push_back(s);
-            } else if (detail.startsWith(QLatin1String("COMPOUND QUERY")) || detail.startsWith(QLatin1String("MERGE"))) {
+            } else if (detail.startsWith(QLatin1String("COMPOUND QUERY"))
+                || detail.startsWith(QLatin1String("MERGE"))) {
                 s.operation = QStringLiteral("UNION-ALL");
                 steps.push_back(s);
             } else if (detail.contains(QLatin1String("SUBQUERY"))) {
@@ -137,19 +152,26 @@ void SessionCore::explainPlan(const Statement &st)
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         if (it->parent >= 0) {
             steps[size_t(it->parent)].cost += it->cost;
-            steps[size_t(it->parent)].cardinality = std::max(steps[size_t(it->parent)].cardinality, it->cardinality);
+            steps[size_t(it->parent)].cardinality
+                = std::max(steps[size_t(it->parent)].cardinality, it->cardinality);
         }
     beginWrite();
     const QString target = plan->storage;
     const QString plainTarget = QStringLiteral("temp.") + quoteIdent(target);
-    const bool temp = queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {target}).isValid();
+    const bool temp
+        = queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {target})
+              .isValid();
     const QString into = temp ? plainTarget : quoteIdent(target);
     const QString now = dateToStorage(QDateTime::currentDateTime());
     for (const Step &s : steps) {
-        SqlStmt(m_db, QStringLiteral("INSERT INTO %1 (\"STATEMENT_ID\", \"PLAN_ID\", \"TIMESTAMP\", \"OPERATION\", \"OPTIONS\", \"OBJECT_OWNER\", "
-                                     "\"OBJECT_NAME\", \"OBJECT_TYPE\", \"OPTIMIZER\", \"ID\", \"PARENT_ID\", \"DEPTH\", \"POSITION\", \"COST\", "
-                                     "\"CARDINALITY\", \"BYTES\", \"CPU_COST\", \"IO_COST\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                          .arg(into))
+        SqlStmt(m_db,
+            QStringLiteral("INSERT INTO %1 (\"STATEMENT_ID\", \"PLAN_ID\", \"TIMESTAMP\", \"OPERATION\", "
+                           "\"OPTIONS\", \"OBJECT_OWNER\", "
+                           "\"OBJECT_NAME\", \"OBJECT_TYPE\", \"OPTIMIZER\", \"ID\", \"PARENT_ID\", "
+                           "\"DEPTH\", \"POSITION\", \"COST\", "
+                           "\"CARDINALITY\", \"BYTES\", \"CPU_COST\", \"IO_COST\") VALUES "
+                           "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                .arg(into))
             .bind(1, st.statementId.isEmpty() ? QVariant() : QVariant(st.statementId))
             .bind(2, 1)
             .bind(3, now)

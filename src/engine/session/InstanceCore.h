@@ -47,7 +47,8 @@ private:
     QString m_path;
     std::mutex m_seqLock;
     sqlite3 *m_seqDb = nullptr;
-    struct Cached {
+    struct Cached
+    {
         double next = 0, last = 0; // next value to hand out, last value of the cached block
         bool valid = false;
     };

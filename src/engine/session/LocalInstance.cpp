@@ -45,7 +45,8 @@ QString LocalInstance::defaultPath()
 
 QString LocalInstance::versionText()
 {
-    return QStringLiteral("Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production (Velmora LOCAL)");
+    return QStringLiteral(
+        "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production (Velmora LOCAL)");
 }
 
 void LocalInstance::configureSqlite()
@@ -67,7 +68,9 @@ std::shared_ptr<LocalInstance> LocalInstance::open(const QString &pathIn)
     return inst;
 }
 
-LocalInstance::LocalInstance(const QString &path) : m_core(std::make_unique<InstanceCore>(path)) {}
+LocalInstance::LocalInstance(const QString &path)
+    : m_core(std::make_unique<InstanceCore>(path))
+{ }
 
 LocalInstance::~LocalInstance() = default;
 
@@ -78,7 +81,9 @@ QString LocalInstance::path() const
 
 // ================================================================ InstanceCore
 
-InstanceCore::InstanceCore(const QString &path) : m_path(path) {}
+InstanceCore::InstanceCore(const QString &path)
+    : m_path(path)
+{ }
 
 InstanceCore::~InstanceCore()
 {
@@ -104,8 +109,8 @@ void InstanceCore::create()
     if (!QDir().mkpath(info.absolutePath()))
         fail(27040, QStringLiteral("file create error, unable to create file %1").arg(m_path));
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         fail(27041, QStringLiteral("unable to open file %1").arg(m_path));
@@ -118,11 +123,13 @@ void InstanceCore::create()
     // A file is new when it has no catalog; several processes may find it new at once, so
     // the check and the creation happen under the write lock.
     execSql(db, QStringLiteral("BEGIN IMMEDIATE"));
-    const bool fresh = !queryValue(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'vm$meta'")).isValid();
+    const bool fresh
+        = !queryValue(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'vm$meta'")).isValid();
     if (fresh) {
         if (queryValue(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong() > 0) {
             execSql(db, QStringLiteral("ROLLBACK"));
-            fail(1507, QStringLiteral("database not mounted: %1 is not a Velmora LOCAL database").arg(m_path));
+            fail(
+                1507, QStringLiteral("database not mounted: %1 is not a Velmora LOCAL database").arg(m_path));
         }
         bootstrapCatalog(db);
     }
@@ -132,11 +139,13 @@ void InstanceCore::create()
     if (fresh)
         seed();
     rc = sqlite3_open_v2((m_path + QStringLiteral("-seq")).toUtf8().constData(), &m_seqDb,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         fail(27041, QStringLiteral("unable to open file %1-seq").arg(m_path));
     sqlite3_busy_timeout(m_seqDb, 30000);
-    execSql(m_seqDb, QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS seq (key TEXT PRIMARY KEY, next REAL)"));
+    execSql(m_seqDb,
+        QStringLiteral(
+            "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS seq (key TEXT PRIMARY KEY, next REAL)"));
 }
 
 // The plan table and the seed scripts, run as SYS through an ordinary session.
@@ -146,12 +155,16 @@ void InstanceCore::seed()
     SessionCore sys;
     sys.loginInternal(std::shared_ptr<InstanceCore>(this, [](InstanceCore *) {}), QStringLiteral("SYS"));
     static const char *const systemDdl[] = {
-        "CREATE GLOBAL TEMPORARY TABLE SYS.PLAN_TABLE$ (STATEMENT_ID VARCHAR2(30), PLAN_ID NUMBER, TIMESTAMP DATE, "
+        "CREATE GLOBAL TEMPORARY TABLE SYS.PLAN_TABLE$ (STATEMENT_ID VARCHAR2(30), PLAN_ID NUMBER, TIMESTAMP "
+        "DATE, "
         "REMARKS VARCHAR2(4000), OPERATION VARCHAR2(30), OPTIONS VARCHAR2(255), OBJECT_NODE VARCHAR2(128), "
-        "OBJECT_OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_ALIAS VARCHAR2(261), OBJECT_INSTANCE NUMBER(38), "
-        "OBJECT_TYPE VARCHAR2(30), OPTIMIZER VARCHAR2(255), SEARCH_COLUMNS NUMBER, ID NUMBER(38), PARENT_ID NUMBER(38), "
+        "OBJECT_OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), OBJECT_ALIAS VARCHAR2(261), OBJECT_INSTANCE "
+        "NUMBER(38), "
+        "OBJECT_TYPE VARCHAR2(30), OPTIMIZER VARCHAR2(255), SEARCH_COLUMNS NUMBER, ID NUMBER(38), PARENT_ID "
+        "NUMBER(38), "
         "DEPTH NUMBER(38), POSITION NUMBER(38), COST NUMBER(38), CARDINALITY NUMBER(38), BYTES NUMBER(38), "
-        "OTHER_TAG VARCHAR2(255), PARTITION_START VARCHAR2(255), PARTITION_STOP VARCHAR2(255), PARTITION_ID NUMBER(38), "
+        "OTHER_TAG VARCHAR2(255), PARTITION_START VARCHAR2(255), PARTITION_STOP VARCHAR2(255), PARTITION_ID "
+        "NUMBER(38), "
         "OTHER LONG, OTHER_XML CLOB, DISTRIBUTION VARCHAR2(30), CPU_COST NUMBER(38), IO_COST NUMBER(38), "
         "TEMP_SPACE NUMBER(38), ACCESS_PREDICATES VARCHAR2(4000), FILTER_PREDICATES VARCHAR2(4000), "
         "PROJECTION VARCHAR2(4000), TIME NUMBER(38), QBLOCK_NAME VARCHAR2(128)) ON COMMIT PRESERVE ROWS",
@@ -170,7 +183,8 @@ void InstanceCore::seed()
             try {
                 sys.execute(stmt);
             } catch (const EngineError &e) {
-                throw EngineError(e.code(), e.text() + QStringLiteral(" (seed %1: %2)").arg(file, stmt.left(80)));
+                throw EngineError(
+                    e.code(), e.text() + QStringLiteral(" (seed %1: %2)").arg(file, stmt.left(80)));
             }
         }
     }
@@ -183,9 +197,11 @@ QStringList InstanceCore::splitSeedScript(const QString &script)
     // (CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE, TYPE, TRIGGER) and anonymous blocks,
     // which keep their own semicolons and comments and run to a line holding only "/".
     static const QRegularExpression storedCode(
-        QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?((NON)?EDITIONABLE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TYPE|TRIGGER)\\b"),
+        QStringLiteral("^\\s*CREATE\\s+(OR\\s+REPLACE\\s+)?((NON)?EDITIONABLE\\s+)?(PROCEDURE|FUNCTION|"
+                       "PACKAGE|TYPE|TRIGGER)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression block(QStringLiteral("^\\s*(BEGIN|DECLARE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression block(
+        QStringLiteral("^\\s*(BEGIN|DECLARE)\\b"), QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
     bool quote = false, code = false;
@@ -231,12 +247,15 @@ double InstanceCore::nextValue(sqlite3 *db, const QString &key)
     std::lock_guard guard(m_seqLock);
     Cached &c = m_seqCache[key];
     const QString owner = key.section(QLatin1Char('.'), 0, 0), name = key.section(QLatin1Char('.'), 1);
-    SqlStmt def(db, QStringLiteral("SELECT min_value, max_value, increment_by, cycle_flag, cache_size, start_with FROM \"vm$sequences\" "
-                                   "WHERE owner = ? AND sequence_name = ?"));
+    SqlStmt def(db,
+        QStringLiteral("SELECT min_value, max_value, increment_by, cycle_flag, cache_size, start_with FROM "
+                       "\"vm$sequences\" "
+                       "WHERE owner = ? AND sequence_name = ?"));
     def.bindAll(owner, name);
     if (!def.step())
         fail(2289, QStringLiteral("sequence does not exist"));
-    const double minV = def.value(0).toDouble(), maxV = def.value(1).toDouble(), inc = def.value(2).toDouble();
+    const double minV = def.value(0).toDouble(), maxV = def.value(1).toDouble(),
+                 inc = def.value(2).toDouble();
     const bool cycle = def.text(3) == QLatin1String("Y");
     const int cache = std::max(1, int(def.integer(4)));
     const double start = def.value(5).toDouble();
@@ -244,18 +263,22 @@ double InstanceCore::nextValue(sqlite3 *db, const QString &key)
     if (!c.valid || !(inc > 0 ? c.next <= c.last : c.next >= c.last)) {
         execSql(m_seqDb, QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            const QVariant stored = queryValue(m_seqDb, QStringLiteral("SELECT next FROM seq WHERE key = ?"), {key});
+            const QVariant stored
+                = queryValue(m_seqDb, QStringLiteral("SELECT next FROM seq WHERE key = ?"), {key});
             double next = stored.isValid() ? stored.toDouble() : start;
             if (!inRange(next)) {
                 if (!cycle)
-                    fail(8004, QStringLiteral("sequence %1.NEXTVAL exceeds %2 and cannot be instantiated")
-                                   .arg(name, inc > 0 ? QStringLiteral("MAXVALUE") : QStringLiteral("MINVALUE")));
+                    fail(8004,
+                        QStringLiteral("sequence %1.NEXTVAL exceeds %2 and cannot be instantiated")
+                            .arg(name, inc > 0 ? QStringLiteral("MAXVALUE") : QStringLiteral("MINVALUE")));
                 next = inc > 0 ? minV : maxV;
             }
             double last = next + inc * (cache - 1);
             if (!inRange(last))
                 last = inc > 0 ? maxV : minV;
-            SqlStmt(m_seqDb, QStringLiteral("INSERT OR REPLACE INTO seq VALUES (?, ?)")).bindAll(key, last + inc).run();
+            SqlStmt(m_seqDb, QStringLiteral("INSERT OR REPLACE INTO seq VALUES (?, ?)"))
+                .bindAll(key, last + inc)
+                .run();
             execSql(m_seqDb, QStringLiteral("COMMIT"));
             c.next = next;
             c.last = last;

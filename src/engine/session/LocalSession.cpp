@@ -5,7 +5,9 @@
 
 namespace engine {
 
-LocalSession::LocalSession() : m_core(std::make_unique<SessionCore>()) {}
+LocalSession::LocalSession()
+    : m_core(std::make_unique<SessionCore>())
+{ }
 
 LocalSession::~LocalSession() = default;
 
@@ -39,7 +41,8 @@ const SessionEnv &LocalSession::env() const
     return m_core->env();
 }
 
-std::unique_ptr<EngineCursor> LocalSession::execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
+std::unique_ptr<EngineCursor> LocalSession::execute(
+    const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     return m_core->execute(sql, binds, rows);
 }

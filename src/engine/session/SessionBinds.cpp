@@ -2,10 +2,10 @@
 // NULL, dates as storage texts), the store rules of a column applied to a value bound straight
 // into it, and the plain cases bound with no conversion at all, which is most of the per-call
 // work of a loop of INSERTs.
-#include "engine/session/SessionInternals.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/functions/StoreFunctions.h"
+#include "engine/session/SessionInternals.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -23,9 +23,10 @@ QVariant storageValue(const QVariant &v)
         return {};
     switch (v.typeId()) {
     case QMetaType::QDateTime:
-        return dateToStorage(v.toDateTime()).size() ? QVariant(v.toDateTime().time().msec() ? timestampToStorage(v.toDateTime())
-                                                                                            : dateToStorage(v.toDateTime()))
-                                                    : QVariant();
+        return dateToStorage(v.toDateTime()).size()
+            ? QVariant(v.toDateTime().time().msec() ? timestampToStorage(v.toDateTime())
+                                                    : dateToStorage(v.toDateTime()))
+            : QVariant();
     case QMetaType::QDate:
         return dateToStorage(QDateTime(v.toDate(), QTime(0, 0)));
     case QMetaType::QString:
@@ -103,7 +104,8 @@ int bindCell(sqlite3_stmt *stmt, int idx, const Cell &c)
         // Qt's UTF-8 conversion is far quicker than SQLite's from UTF-16, which the UTF-8
         // database would otherwise run on every bound text.
         const QByteArray utf8 = c.text.toUtf8();
-        return sqlite3_bind_text64(stmt, idx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(
+            stmt, idx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     }
 }
@@ -154,7 +156,8 @@ void utf8Into(const QString &s, std::string &buffer)
 // text's UTF-8 kept in buffer, which outlives the statement's use of it (SQLITE_STATIC), rather
 // than copied by SQLite on every call. False for any other value, and for one the column's store
 // rules would change or refuse: the general path handles those.
-bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore *store, std::string &buffer, int *rc)
+bool bindDirect(
+    sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore *store, std::string &buffer, int *rc)
 {
     const int type = v.typeId();
     switch (type) {
@@ -184,7 +187,8 @@ bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore 
             if (t.length > 0 && (actual > t.length || (t.blankPadded() && actual < t.length)))
                 return false;
         }
-        *rc = sqlite3_bind_text64(stmt, idx, buffer.data(), sqlite3_uint64(buffer.size()), SQLITE_STATIC, SQLITE_UTF8);
+        *rc = sqlite3_bind_text64(
+            stmt, idx, buffer.data(), sqlite3_uint64(buffer.size()), SQLITE_STATIC, SQLITE_UTF8);
         return true;
     }
     default:
@@ -196,7 +200,8 @@ bool bindDirect(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore 
 bool sameName(const QString &a, const QString &b)
 {
     return a.size() == b.size()
-        && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+        && (a.constData() == b.constData()
+            || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 // The store rule of each bind name (see BindPlan).
@@ -213,7 +218,7 @@ std::vector<int> storeIndexes(const QStringList &names, const std::vector<BindSt
 } // namespace
 
 void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
-             const std::vector<int> *indexes, BindPlan plan)
+    const std::vector<int> *indexes, BindPlan plan)
 {
     const std::vector<int> computed = indexes ? std::vector<int>() : parameterIndexes(stmt, names);
     const std::vector<int> &idx = indexes ? *indexes : computed;
@@ -222,7 +227,8 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         // The last bind of the name wins.
         const EngineBind *b = nullptr;
         for (auto x = binds.rbegin(); x != binds.rend() && !b; ++x)
-            if (x->name.size() == name.size() && (sameName(x->name, name) || x->name.compare(name, Qt::CaseInsensitive) == 0))
+            if (x->name.size() == name.size()
+                && (sameName(x->name, name) || x->name.compare(name, Qt::CaseInsensitive) == 0))
                 b = &*x;
         if (!b)
             throw EngineError(1008, QStringLiteral("not all variables bound"));
@@ -232,7 +238,8 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         const BindStore *store = k >= 0 ? &(*plan.stores)[size_t(k)] : nullptr;
         int rc = SQLITE_OK;
         if (!plan.texts || !bindDirect(stmt, idx[size_t(n)], b->value, store, (*plan.texts)[size_t(n)], &rc))
-            rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store) : bindValue(stmt, idx[size_t(n)], b->value);
+            rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store)
+                       : bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)
             throw sqliteError(db, rc);
     }

@@ -31,7 +31,7 @@ namespace {
 // with ORA-00054.
 constexpr int kBusyTimeoutMs = 3000;
 
-std::atomic<qint64> g_nextSid{1};
+std::atomic<qint64> g_nextSid {1};
 
 } // namespace
 
@@ -47,7 +47,8 @@ void SessionCore::openConnection(const QString &path)
     // The session's callers take turns on it (the access layer holds a lock per session around
     // every call and fetch), so SQLite's own per-call locking of the connection is not needed;
     // sqlite3_interrupt from another thread needs no lock either.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -55,8 +56,9 @@ void SessionCore::openConnection(const QString &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
-    execSql(m_db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
-                                 "PRAGMA recursive_triggers=OFF"));
+    execSql(m_db,
+        QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
+                       "PRAGMA recursive_triggers=OFF"));
     QString error;
     if (!registerOracleFunctions(m_db, &m_env, &error))
         fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
@@ -82,8 +84,9 @@ void SessionCore::openConnection(const QString &path)
             const QString key = argText(argv[0]);
             auto it = self->m_currval.constFind(key);
             if (it == self->m_currval.constEnd()) {
-                resultError(ctx, QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
-                                     .arg(key.section(QLatin1Char('.'), 1)));
+                resultError(ctx,
+                    QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
+                        .arg(key.section(QLatin1Char('.'), 1)));
                 return;
             }
             resultNumber(ctx, *it);
@@ -98,7 +101,8 @@ void SessionCore::openConnection(const QString &path)
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {
             auto *self = static_cast<SessionCore *>(sqlite3_user_data(ctx));
             try {
-                sqlite3_result_int(ctx, self->m_catalog->isVisible(argText(argv[0]), argText(argv[1])) ? 1 : 0);
+                sqlite3_result_int(
+                    ctx, self->m_catalog->isVisible(argText(argv[0]), argText(argv[1])) ? 1 : 0);
             } catch (const EngineError &e) {
                 resultError(ctx, e.message());
             }
@@ -123,7 +127,9 @@ void SessionCore::loginInternal(const std::shared_ptr<InstanceCore> &instance, c
     openConnection(instance->path());
     m_env.user = user;
     m_env.schema = user;
-    m_env.uid = queryValue(m_db, QStringLiteral("SELECT user_id FROM \"vm$users\" WHERE username = ?"), {user}).toLongLong();
+    m_env.uid
+        = queryValue(m_db, QStringLiteral("SELECT user_id FROM \"vm$users\" WHERE username = ?"), {user})
+              .toLongLong();
     m_env.sid = g_nextSid++;
 }
 
@@ -134,10 +140,14 @@ void SessionCore::login(const QString &path, const QString &user, const QString 
     m_instance = std::shared_ptr<InstanceCore>(instance, &instance->core()); // keeps the instance alive
     openConnection(m_instance->path());
     try {
-        const QString name = user.trimmed().startsWith(QLatin1Char('"')) ? user.trimmed().mid(1).chopped(1) : user.trimmed().toUpper();
-        SqlStmt st(m_db, QStringLiteral("SELECT user_id, password_hash, salt, account_status FROM \"vm$users\" WHERE username = ?"));
+        const QString name = user.trimmed().startsWith(QLatin1Char('"')) ? user.trimmed().mid(1).chopped(1)
+                                                                         : user.trimmed().toUpper();
+        SqlStmt st(m_db,
+            QStringLiteral(
+                "SELECT user_id, password_hash, salt, account_status FROM \"vm$users\" WHERE username = ?"));
         st.bind(1, name);
-        if (name.isEmpty() || name == QLatin1String("PUBLIC") || !st.step() || hashPassword(password, st.text(2)) != st.text(1))
+        if (name.isEmpty() || name == QLatin1String("PUBLIC") || !st.step()
+            || hashPassword(password, st.text(2)) != st.text(1))
             fail(1017, QStringLiteral("invalid username/password; logon denied"));
         const qint64 uid = st.integer(0);
         const QString status = st.text(3);
@@ -148,7 +158,10 @@ void SessionCore::login(const QString &path, const QString &user, const QString 
             fail(28000, QStringLiteral("The account is locked."));
         if (mode != Mode::Normal) {
             const QString priv = mode == Mode::SysDba ? QStringLiteral("SYSDBA") : QStringLiteral("SYSOPER");
-            if (!queryValue(m_db, QStringLiteral("SELECT 1 FROM \"vm$sys_privs\" WHERE grantee = ? AND privilege = ?"), {name, priv}).isValid())
+            if (!queryValue(m_db,
+                    QStringLiteral("SELECT 1 FROM \"vm$sys_privs\" WHERE grantee = ? AND privilege = ?"),
+                    {name, priv})
+                     .isValid())
                 fail(1031, QStringLiteral("insufficient privileges"));
             // AS SYSDBA works as SYS; AS SYSOPER as PUBLIC with the operator's rights.
             m_env.user = mode == Mode::SysDba ? QStringLiteral("SYS") : QStringLiteral("PUBLIC");
@@ -199,8 +212,7 @@ void SessionCore::logout()
             } else {
                 execSql(m_db, QStringLiteral("COMMIT"));
             }
-        } catch (const EngineError &) {
-        }
+        } catch (const EngineError &) { }
     }
     m_inTransaction = false;
     if (state) {
@@ -281,7 +293,10 @@ void SessionCore::commit()
         const QString broken = brokenDeferredConstraint(m_env.pendingConstraints.values());
         if (!broken.isEmpty()) {
             rollback();
-            fail(2091, QStringLiteral("transaction rolled back\nORA-02291: integrity constraint (%1) violated - parent key not found").arg(broken));
+            fail(2091,
+                QStringLiteral("transaction rolled back\nORA-02291: integrity constraint (%1) violated - "
+                               "parent key not found")
+                    .arg(broken));
         }
     }
     execSql(m_db, QStringLiteral("COMMIT"));
@@ -358,7 +373,8 @@ void SessionCore::setConstraints(const Statement &st)
                 check << tag;
         const QString broken = brokenDeferredConstraint(check);
         if (!broken.isEmpty())
-            fail(2291, QStringLiteral("integrity constraint (%1) violated - parent key not found").arg(broken));
+            fail(2291,
+                QStringLiteral("integrity constraint (%1) violated - parent key not found").arg(broken));
         for (const QString &tag : std::as_const(check))
             m_env.pendingConstraints.remove(tag);
     }
@@ -373,12 +389,15 @@ void SessionCore::setConstraints(const Statement &st)
 void SessionCore::clearTransactionTemporaries()
 {
     // ON COMMIT DELETE ROWS temporary tables lose their rows at every commit.
-    SqlStmt st(m_db, QStringLiteral("SELECT t.owner || '.' || t.table_name FROM \"vm$tables\" t WHERE t.duration = 'SYS$TRANSACTION'"));
+    SqlStmt st(m_db,
+        QStringLiteral("SELECT t.owner || '.' || t.table_name FROM \"vm$tables\" t WHERE t.duration = "
+                       "'SYS$TRANSACTION'"));
     QStringList names;
     while (st.step())
         names << st.text(0);
     for (const QString &n : names)
-        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {n}).isValid())
+        if (queryValue(m_db, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name = ?"), {n})
+                .isValid())
             execSql(m_db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(n)));
 }
 
@@ -402,30 +421,42 @@ EngineError SessionCore::mapConstraintError(const EngineError &e, Statement::Kin
     if (e.code() != 600)
         return e;
     const QString msg = e.text();
-    static const QRegularExpression notNull(QStringLiteral("NOT NULL constraint failed: ([^\\]]+)\\.([^.\\]]+)\\]"));
+    static const QRegularExpression notNull(
+        QStringLiteral("NOT NULL constraint failed: ([^\\]]+)\\.([^.\\]]+)\\]"));
     static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed: ([^\\]]+)\\]"));
     static const QRegularExpression check(QStringLiteral("CHECK constraint failed: ([^\\]]+)\\]"));
     if (auto m = notNull.match(msg); m.hasMatch()) {
         const QString storage = m.captured(1);
-        const QString owner = storage.section(QLatin1Char('.'), 0, 0), table = storage.section(QLatin1Char('.'), 1);
+        const QString owner = storage.section(QLatin1Char('.'), 0, 0),
+                      table = storage.section(QLatin1Char('.'), 1);
         if (kind == Statement::Update)
-            return EngineError(1407, QStringLiteral("cannot update (\"%1\".\"%2\".\"%3\") to NULL").arg(owner, table, m.captured(2)));
-        return EngineError(1400, QStringLiteral("cannot insert NULL into (\"%1\".\"%2\".\"%3\")").arg(owner, table, m.captured(2)));
+            return EngineError(1407,
+                QStringLiteral("cannot update (\"%1\".\"%2\".\"%3\") to NULL")
+                    .arg(owner, table, m.captured(2)));
+        return EngineError(1400,
+            QStringLiteral("cannot insert NULL into (\"%1\".\"%2\".\"%3\")")
+                .arg(owner, table, m.captured(2)));
     }
     if (auto m = unique.match(msg); m.hasMatch()) {
         const QString what = m.captured(1);
         if (what.startsWith(QLatin1String("index '")))
-            return EngineError(1, QStringLiteral("unique constraint (%1) violated").arg(what.mid(7).chopped(1)));
+            return EngineError(
+                1, QStringLiteral("unique constraint (%1) violated").arg(what.mid(7).chopped(1)));
         QStringList cols;
         QString storage;
         for (const QString &part : what.split(QStringLiteral(", "))) {
             storage = part.section(QLatin1Char('.'), 0, 1);
             cols << part.section(QLatin1Char('.'), 2);
         }
-        const QString owner = storage.section(QLatin1Char('.'), 0, 0), table = storage.section(QLatin1Char('.'), 1);
-        SqlStmt st(m_db, QStringLiteral("SELECT c.constraint_name, group_concat(cc.column_name, ',') FROM \"vm$constraints\" c "
-                                        "JOIN \"vm$cons_columns\" cc ON cc.owner = c.owner AND cc.constraint_name = c.constraint_name "
-                                        "WHERE c.owner = ? AND c.table_name = ? AND c.constraint_type IN ('P','U') GROUP BY c.constraint_name"));
+        const QString owner = storage.section(QLatin1Char('.'), 0, 0),
+                      table = storage.section(QLatin1Char('.'), 1);
+        SqlStmt st(m_db,
+            QStringLiteral(
+                "SELECT c.constraint_name, group_concat(cc.column_name, ',') FROM \"vm$constraints\" c "
+                "JOIN \"vm$cons_columns\" cc ON cc.owner = c.owner AND cc.constraint_name = "
+                "c.constraint_name "
+                "WHERE c.owner = ? AND c.table_name = ? AND c.constraint_type IN ('P','U') GROUP BY "
+                "c.constraint_name"));
         st.bindAll(owner, table);
         QStringList sorted = cols;
         sorted.sort();
@@ -433,17 +464,22 @@ EngineError SessionCore::mapConstraintError(const EngineError &e, Statement::Kin
             QStringList have = st.text(1).split(QLatin1Char(','));
             have.sort();
             if (have == sorted)
-                return EngineError(1, QStringLiteral("unique constraint (%1.%2) violated").arg(owner, st.text(0)));
+                return EngineError(
+                    1, QStringLiteral("unique constraint (%1.%2) violated").arg(owner, st.text(0)));
         }
-        SqlStmt ix(m_db, QStringLiteral("SELECT i.owner, i.index_name, group_concat(c.column_name, ',') FROM \"vm$indexes\" i JOIN "
-                                        "\"vm$ind_columns\" c ON c.index_id = i.object_id WHERE i.table_owner = ? AND i.table_name = ? "
-                                        "AND i.uniqueness = 'UNIQUE' GROUP BY i.object_id"));
+        SqlStmt ix(m_db,
+            QStringLiteral(
+                "SELECT i.owner, i.index_name, group_concat(c.column_name, ',') FROM \"vm$indexes\" i JOIN "
+                "\"vm$ind_columns\" c ON c.index_id = i.object_id WHERE i.table_owner = ? AND i.table_name = "
+                "? "
+                "AND i.uniqueness = 'UNIQUE' GROUP BY i.object_id"));
         ix.bindAll(owner, table);
         while (ix.step()) {
             QStringList have = ix.text(2).split(QLatin1Char(','));
             have.sort();
             if (have == sorted)
-                return EngineError(1, QStringLiteral("unique constraint (%1.%2) violated").arg(ix.text(0), ix.text(1)));
+                return EngineError(
+                    1, QStringLiteral("unique constraint (%1.%2) violated").arg(ix.text(0), ix.text(1)));
         }
         return EngineError(1, QStringLiteral("unique constraint (%1) violated").arg(storage));
     }
@@ -452,7 +488,8 @@ EngineError SessionCore::mapConstraintError(const EngineError &e, Statement::Kin
     return e;
 }
 
-std::unique_ptr<EngineCursor> SessionCore::execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
+std::unique_ptr<EngineCursor> SessionCore::execute(
+    const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     checkAlive();
     // A kill found during the call logs the session out; logout keeps the state alive (see
@@ -509,7 +546,8 @@ std::shared_ptr<const Snapshot> SessionCore::dynamicSnapshot()
     return m_snapshot;
 }
 
-std::unique_ptr<EngineCursor> SessionCore::executeCall(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
+std::unique_ptr<EngineCursor> SessionCore::executeCall(
+    const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     if (rows)
         *rows = 0;
@@ -525,14 +563,16 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(const QString &sql, std::
     }
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
-    if (st.kind != Statement::Query && st.kind != Statement::Insert && st.kind != Statement::Update && st.kind != Statement::Delete
-        && st.kind != Statement::Merge) {
+    if (st.kind != Statement::Query && st.kind != Statement::Insert && st.kind != Statement::Update
+        && st.kind != Statement::Delete && st.kind != Statement::Merge) {
         // Statements outside the cache enter the shared SQL area each time; transaction
         // control stays out of it, as in Oracle.
         SessionRegistry *registry = m_instance->registry();
-        const bool control = st.kind == Statement::Commit || st.kind == Statement::Rollback || st.kind == Statement::Savepoint
-            || st.kind == Statement::SetTransaction || st.kind == Statement::SetConstraints;
-        trackStatement(registry && m_state && !control ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
+        const bool control = st.kind == Statement::Commit || st.kind == Statement::Rollback
+            || st.kind == Statement::Savepoint || st.kind == Statement::SetTransaction
+            || st.kind == Statement::SetConstraints;
+        trackStatement(
+            registry && m_state && !control ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
     }
 
     switch (st.kind) {
@@ -548,8 +588,11 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(const QString &sql, std::
     case Statement::Rollback:
         if (!st.savepoint.isEmpty()) {
             if (!m_savepoints.contains(st.savepoint))
-                fail(1086, QStringLiteral("savepoint '%1' never established in this session or is invalid").arg(st.savepoint));
-            execSql(m_db, QStringLiteral("ROLLBACK TO %1").arg(quoteIdent(QStringLiteral("sp$") + st.savepoint)));
+                fail(1086,
+                    QStringLiteral("savepoint '%1' never established in this session or is invalid")
+                        .arg(st.savepoint));
+            execSql(
+                m_db, QStringLiteral("ROLLBACK TO %1").arg(quoteIdent(QStringLiteral("sp$") + st.savepoint)));
             m_savepoints = m_savepoints.mid(0, m_savepoints.lastIndexOf(st.savepoint) + 1);
             return nullptr;
         }
@@ -574,11 +617,11 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(const QString &sql, std::
         // The TM lock's mode, from the words before MODE.
         const QString text = st.text.toUpper().simplified();
         m_callLockObject = relation->objectId;
-        m_callLockMode = text.contains(QLatin1String("SHARE ROW EXCLUSIVE")) ? 5
-            : text.contains(QLatin1String("ROW EXCLUSIVE"))                  ? 3
-            : text.contains(QLatin1String("EXCLUSIVE"))                      ? 6
+        m_callLockMode = text.contains(QLatin1String("SHARE ROW EXCLUSIVE"))                            ? 5
+            : text.contains(QLatin1String("ROW EXCLUSIVE"))                                             ? 3
+            : text.contains(QLatin1String("EXCLUSIVE"))                                                 ? 6
             : text.contains(QLatin1String("ROW SHARE")) || text.contains(QLatin1String("SHARE UPDATE")) ? 2
-                                                                             : 4;
+                                                                                                        : 4;
         return nullptr;
     }
     case Statement::AlterSession:

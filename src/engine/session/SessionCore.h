@@ -35,7 +35,8 @@ struct SqlEntry;
 struct VersionProbe;
 
 // DBMS_OUTPUT's buffer: the lines written and not yet taken, and the line being written.
-struct OutputBuffer {
+struct OutputBuffer
+{
     bool enabled = false;
     int limit = 20000; // characters; 0 or less: no limit
     QStringList lines;
@@ -59,7 +60,8 @@ public:
     QString user() const { return m_env.user; }
     SessionEnv &env() { return m_env; }
     const SessionEnv &env() const { return m_env; }
-    std::unique_ptr<EngineCursor> execute(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows = nullptr);
+    std::unique_ptr<EngineCursor> execute(
+        const QString &sql, std::vector<EngineBind> &binds, qint64 *rows = nullptr);
     std::unique_ptr<EngineCursor> execute(const QString &sql);
     void commit();
     void rollback();
@@ -96,7 +98,8 @@ private:
     void clearCache();
     // The dynamic views' side of a session: its entry in the instance's registry, the statement
     // of the running call, kills.
-    std::unique_ptr<EngineCursor> executeCall(const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
+    std::unique_ptr<EngineCursor> executeCall(
+        const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
     void trackStatement(const std::shared_ptr<SqlEntry> &sql);
     void checkKilled();
     std::shared_ptr<const Snapshot> dynamicSnapshot();
@@ -109,7 +112,7 @@ private:
     QStringList m_savepoints;
     QHash<QString, double> m_currval;
     OutputBuffer m_output;
-    std::atomic<bool> m_interrupted{false};
+    std::atomic<bool> m_interrupted {false};
     std::unique_ptr<LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     QString m_lastSql; // the text of the last entry found in the cache, and that entry
@@ -121,7 +124,7 @@ private:
     qint64 m_callNumber = 0;
     qint64 m_snapshotCall = -1;
     std::shared_ptr<const Snapshot> m_snapshot;
-    qint64 m_callRows = -1;       // rows the call's DML changed
+    qint64 m_callRows = -1; // rows the call's DML changed
     qint64 m_callLockObject = 0; // the table it locked, and how
     int m_callLockMode = 0;
 };

@@ -38,12 +38,13 @@ struct VersionProbe
 // A prepared statement kept for reuse: the translation of one SQL text and its SQLite
 // statements, valid while the catalog is unchanged. A cursor borrows the query's statement and
 // gives it back, reset, when it is done.
-struct PreparedEntry {
+struct PreparedEntry
+{
     Statement::Kind kind = Statement::Query;
     Translation translation;
     std::vector<sqlite3_stmt *> stmts;
     std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
-    std::vector<int> storeOf;              // per bind, the index of its store rule (see BindPlan)
+    std::vector<int> storeOf; // per bind, the index of its store rule (see BindPlan)
     std::vector<std::vector<std::string>> texts; // per statement and bind, the bound UTF-8
     qint64 dataVersion = -1;
     bool busy = false;
@@ -58,7 +59,8 @@ struct PreparedEntry {
 // What a prepared statement keeps for binding quickly: the column store rules of its binds
 // with, per bind name, the index of its rule (-1 for none), and the buffer its text is bound
 // from.
-struct BindPlan {
+struct BindPlan
+{
     const std::vector<BindStore> *stores = nullptr;
     const std::vector<int> *storeOf = nullptr;
     std::vector<std::string> *texts = nullptr;
@@ -67,7 +69,7 @@ struct BindPlan {
 // Binds every name the statement uses from binds (the last bind of a name wins); ORA-01008
 // when one is missing. indexes: the statement's parameter number of each name, found when null.
 void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vector<EngineBind> &binds,
-             const std::vector<int> *indexes = nullptr, BindPlan plan = {});
+    const std::vector<int> *indexes = nullptr, BindPlan plan = {});
 
 // One SQLite statement, prepared; EngineError with SQLite's message when it does not compile.
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql);

@@ -36,7 +36,7 @@ class LocalCursor : public EngineCursor
 {
 public:
     LocalCursor(sqlite3 *db, std::shared_ptr<PreparedEntry> entry, std::shared_ptr<VersionProbe> hold,
-                std::shared_ptr<SessionState> state)
+        std::shared_ptr<SessionState> state)
         : m_db(db)
         , m_entry(std::move(entry))
         , m_hold(std::move(hold))
@@ -84,7 +84,7 @@ public:
         }
         if (m_entry->sql)
             m_state->fetched(*m_entry->sql, qint64(rows->size() - before), m_done,
-                             callclock::microseconds(callclock::now() - start));
+                callclock::microseconds(callclock::now() - start));
         return more;
     }
 
@@ -246,7 +246,8 @@ std::shared_ptr<PreparedEntry> SessionCore::cached(const QString &sql, bool *hel
     // are the same text.
     if (!m_lastEntry || sql.size() != m_lastSql.size()
         || (sql.constData() != m_lastSql.constData()
-            && std::memcmp(sql.constData(), m_lastSql.constData(), size_t(sql.size()) * sizeof(QChar)) != 0)) {
+            && std::memcmp(sql.constData(), m_lastSql.constData(), size_t(sql.size()) * sizeof(QChar))
+                != 0)) {
         auto it = m_cache.constFind(sql);
         if (it == m_cache.constEnd())
             return nullptr;
@@ -284,16 +285,20 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
         entry->translation = translateQuery(*st->select, *m_catalog, sql);
     } else {
         entry->translation = translateDml(*st, *m_catalog);
-        const char *priv = st->kind == Statement::Insert ? "INSERT" : st->kind == Statement::Delete ? "DELETE" : "UPDATE";
+        const char *priv = st->kind == Statement::Insert ? "INSERT"
+            : st->kind == Statement::Delete              ? "DELETE"
+                                                         : "UPDATE";
         const auto &target = entry->translation.target;
         if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
             fail(1031, QStringLiteral("insufficient privileges"));
     }
     prepareStatements(m_db, *entry);
     if (SessionRegistry *registry = m_instance->registry(); registry && m_state) {
-        const int command = st->kind == Statement::Query ? 3 : st->kind == Statement::Insert ? 2 : st->kind == Statement::Update ? 6
-            : st->kind == Statement::Delete                                                                          ? 7
-                                                                                                                     : 189;
+        const int command = st->kind == Statement::Query ? 3
+            : st->kind == Statement::Insert              ? 2
+            : st->kind == Statement::Update              ? 6
+            : st->kind == Statement::Delete              ? 7
+                                                         : 189;
         entry->sql = registry->parse(*m_state, sql, command, entry->translation.sql);
     }
     trackStatement(entry->sql);
@@ -322,7 +327,8 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         if (sqlite3_stmt_busy(stmt))
             sqlite3_reset(stmt);
         try {
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front(), {nullptr, nullptr, &entry->texts.front()});
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes.front(),
+                {nullptr, nullptr, &entry->texts.front()});
         } catch (...) {
             if (held)
                 m_versionProbe->release();
@@ -341,7 +347,8 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             sqlite3_stmt *stmt = entry->stmts[k];
             if (sqlite3_stmt_busy(stmt))
                 sqlite3_reset(stmt);
-            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k], {&t.bindStores, &entry->storeOf, &entry->texts[k]});
+            bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k],
+                {&t.bindStores, &entry->storeOf, &entry->texts[k]});
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);
@@ -357,8 +364,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         if (several) {
             try {
                 execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$stmt\"; RELEASE \"vm$stmt\""));
-            } catch (const EngineError &) {
-            }
+            } catch (const EngineError &) { }
         }
         throw mapConstraintError(e, entry->kind);
     }
