@@ -3,6 +3,7 @@
 // error when it does not fit. Beside them, the readers of the option texts the catalog records
 // for a table (ora_opt, ora_opt_bytes, ora_external), which the dictionary views call.
 #include "engine/functions/StoreFunctions.h"
+#include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 
 #include <QDateTime>
@@ -117,11 +118,6 @@ void storeChar(sqlite3_context *ctx, int, sqlite3_value **argv)
     setResult(ctx, c);
 }
 
-SessionEnv &envOf(sqlite3_context *ctx)
-{
-    return *static_cast<SessionEnv *>(sqlite3_user_data(ctx));
-}
-
 void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     sqlite3_value *v = argv[0];
@@ -139,7 +135,7 @@ void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         dt = *stored;
     } else {
         try {
-            dt = parseDate(t, envOf(ctx).nlsDateFormat, envOf(ctx));
+            dt = parseDate(t, builtin::envOf(ctx).nlsDateFormat, builtin::envOf(ctx));
         } catch (const EngineError &e) {
             resultError(ctx, e.message());
             return;
@@ -293,8 +289,7 @@ void optionBytes(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void resultError(sqlite3_context *ctx, const QString &message)
 {
-    const QByteArray m = message.toUtf8();
-    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    builtin::reportError(ctx, message);
 }
 
 QString argText(sqlite3_value *v)
