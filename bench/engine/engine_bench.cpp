@@ -19,7 +19,7 @@
 //   <name>: raw X ms, engine Y ms, ratio R
 // X and Y are the medians of the rounds' times and R the median of the rounds' ratios.
 // With --ratios it prints those lines only (bench/engine/compare.sh).
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 #include "engine/sql/SqlStatement.h"
 #include "engine/translate/SqlTranslator.h"
 

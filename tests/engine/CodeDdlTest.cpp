@@ -2,7 +2,8 @@
 // writes it, read back through the dictionary views the program queries; compile rules, drops,
 // Oracle's errors, and the objects of the demo seed.
 #include "engine/ddl/CodeDdl.h"
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
+#include "engine/session/SessionCore.h"
 
 #include "LocalTestDb.h"
 #include "common/TestSupport.h"
@@ -249,13 +250,13 @@ TEST_F(CodeDb, TriggerStatusRenameAndTableHelpers)
     EXPECT_EQ(value(*s, statusOf.arg(QStringLiteral("TRG_T_BI2"))), QStringLiteral("ENABLED"));
 
     // What ALTER TABLE ... DISABLE ALL TRIGGERS and DROP TABLE call.
-    setTableTriggersEnabled(s->db(), QStringLiteral("SCOTT"), QStringLiteral("TRG_T"), false);
+    setTableTriggersEnabled(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("TRG_T"), false);
     EXPECT_EQ(
         value(*s,
             QStringLiteral(
                 "SELECT COUNT(*) FROM USER_TRIGGERS WHERE TABLE_NAME = 'TRG_T' AND STATUS = 'DISABLED'")),
         QStringLiteral("2"));
-    dropTableTriggers(s->db(), QStringLiteral("SCOTT"), QStringLiteral("TRG_T"));
+    dropTableTriggers(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("TRG_T"));
     EXPECT_EQ(value(*s, QStringLiteral("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME LIKE 'TRG_T_%'")),
         QStringLiteral("0"));
     EXPECT_EQ(value(*s, QStringLiteral("SELECT COUNT(*) FROM USER_SOURCE WHERE NAME LIKE 'TRG_T_%'")),
@@ -385,10 +386,10 @@ TEST_F(CodeDb, ClustersRecordTheirAttributesAndTables)
     s->execute(QStringLiteral("CREATE CLUSTER C_IDX (DEPTNO NUMBER(2))"));
     s->execute(QStringLiteral("CREATE INDEX C_IDX_I ON CLUSTER C_IDX"));
     s->execute(QStringLiteral("CREATE TABLE C_EMP (EMPNO NUMBER, DEPT NUMBER(2))"));
-    EXPECT_THROW(recordClusterTable(s->db(), QStringLiteral("SCOTT"), QStringLiteral("NO_SUCH"),
+    EXPECT_THROW(recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("NO_SUCH"),
                      QStringLiteral("C_EMP"), {QStringLiteral("DEPT")}),
         EngineError);
-    recordClusterTable(s->db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"), QStringLiteral("C_EMP"),
+    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"), QStringLiteral("C_EMP"),
         {QStringLiteral("DEPT")});
     EXPECT_EQ(
         row(*s,
@@ -647,7 +648,7 @@ TEST_F(CodeDb, SeedObjectsAreVisibleWithTheirDependencies)
 
 TEST(SeedScriptSplit, StoredCodeRunsToItsSlashLine)
 {
-    const QStringList parts = LocalInstance::splitSeedScript(
+    const QStringList parts = InstanceCore::splitSeedScript(
         QStringLiteral("-- a comment; not a statement\nCREATE TABLE T (A NUMBER);\nCREATE OR REPLACE PACKAGE "
                        "BODY P AS\n  -- keeps; its comments\n"
                        "  PROCEDURE x IS BEGIN NULL; END;\nEND;\n/\nINSERT INTO T VALUES (';');\nCREATE TYPE "

@@ -2,7 +2,7 @@
 // statements run to their Oracle error code, queries read back as "a|b|c" texts.
 #pragma once
 
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // Every dictionary and dynamic-view query the program's windows send (corpus/*.sql, one per
 // line) runs on a seeded LOCAL instance: as SYSTEM without error, and as SCOTT without error
 // unless it reads what only a DBA may read (DBA_ and V$ views), where ORA-00942 is Oracle's answer.
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 #include "common/TestSupport.h"
 

@@ -4,7 +4,7 @@
 // each other, and ALTER SYSTEM KILL SESSION ends a session. Each suite works on a fresh, seeded
 // instance file of its own.
 #include "engine/runtime/LocalDynamicViews.h"
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 #include "common/TestSupport.h"
 

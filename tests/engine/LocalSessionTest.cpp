@@ -1,7 +1,7 @@
 // The LOCAL instance as a client sees it: login, Oracle SQL, transactions between sessions,
 // sequences, ROWID, EXPLAIN PLAN, DBMS_OUTPUT and breaking a running call. Each suite works on
 // a fresh, seeded instance file of its own.
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 #include "LocalTestDb.h"
 #include "common/TestSupport.h"

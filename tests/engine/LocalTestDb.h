@@ -3,7 +3,7 @@
 // yyyy-MM-dd HH:mm:ss) or to their Oracle error code.
 #pragma once
 
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 #include <QTemporaryDir>
 

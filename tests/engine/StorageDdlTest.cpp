@@ -2,7 +2,8 @@
 // of the LOCAL instance: their DDL in the shapes the object model writes, read back from the
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
+#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
 
 #include "common/TestSupport.h"
@@ -705,8 +706,8 @@ TEST_F(StorageDdl, FileOfAnOlderBuildGetsTheStorageCatalog)
         // What a file made before these objects existed looks like.
         for (const char *t : {"vm$tablespaces", "vm$datafiles", "vm$rollback_segs", "vm$directories",
                  "vm$db_links", "vm$role_passwords", "vm$profiles", "vm$system_privilege_map"})
-            execSql(s.db(), QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(t)));
-        execSql(s.db(), QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
+            execSql(s.core().db(), QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(t)));
+        execSql(s.core().db(), QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
     }
     LocalSession s;
     s.login(path, QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));

@@ -5,7 +5,7 @@
 #include "engine/ddl/QueueDdl.h"
 
 #include "engine/ddl/CodeDdl.h"
-#include "engine/session/LocalInstance.h"
+#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/ddl/StorageDdl.h"
 
@@ -319,7 +319,7 @@ void bootstrapCatalog(sqlite3 *db)
                     "INSERT INTO \"vm$tab_privs\" VALUES ('PUBLIC', 'SYS', 'DUAL', 'SYS', 'SELECT', 'NO');"));
 }
 
-LocalCatalog::LocalCatalog(sqlite3 *db, LocalSession &session) : m_db(db), m_session(session) {}
+LocalCatalog::LocalCatalog(sqlite3 *db, SessionCore &session) : m_db(db), m_session(session) {}
 
 void LocalCatalog::exec(const QString &sql)
 {

@@ -14,7 +14,7 @@ struct sqlite3;
 
 namespace engine {
 
-class LocalSession;
+class SessionCore;
 
 // Creates the catalog tables and SYS in a new database.
 void bootstrapCatalog(sqlite3 *db);
@@ -30,7 +30,7 @@ QString newSalt();
 class LocalCatalog : public CatalogResolver
 {
 public:
-    LocalCatalog(sqlite3 *db, LocalSession &session);
+    LocalCatalog(sqlite3 *db, SessionCore &session);
 
     QString currentSchema() const override;
     std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) override;
@@ -119,7 +119,7 @@ private:
     void exec(const QString &sql);
 
     sqlite3 *m_db;
-    LocalSession &m_session;
+    SessionCore &m_session;
     QHash<QString, RelationInfo> m_relations; // resolved this statement
     QHash<QString, bool> m_visible;
     QStringList m_roles; // the current user's roles, PUBLIC's included; empty until asked

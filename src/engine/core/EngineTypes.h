@@ -65,6 +65,12 @@ struct OraType {
     QString sqlText() const;   // as DDL writes it: "NUMBER(7,2)", "VARCHAR2(10)", "CHAR(1 CHAR)"
 };
 
+// A column of a query's result: its name as the query gives it, and its type.
+struct ResultColumn {
+    QString name;
+    OraType type;
+};
+
 // Parses an Oracle type name with its optional size ("VARCHAR2(30 BYTE)", "NUMBER(*,0)",
 // "LONG RAW", "DOUBLE PRECISION", "INTEGER" which is NUMBER(38)). Kind Unknown when not a type.
 OraType parseOraType(const QString &text);

@@ -64,6 +64,7 @@
 #pragma once
 
 #include "engine/core/EngineTypes.h"
+#include "engine/core/SessionEnv.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -75,40 +76,6 @@
 struct sqlite3;
 
 namespace engine {
-
-// What the functions need of the session they run in. The engine owns it and keeps it alive
-// as long as the connection; it clears statementTime before each statement.
-struct SessionEnv {
-    QString user;   // USER
-    qint64 uid = 0; // UID
-    QString schema; // CURRENT_SCHEMA
-    qint64 sid = 0;
-    qint64 serial = 0;
-    QString instanceName = QStringLiteral("LOCAL");
-    QString dbName = QStringLiteral("LOCAL");
-    QString host;
-    QString osUser;
-    QString terminal;
-    QString program;
-    QString module;
-    QString action;
-    QString clientInfo;
-    QString nlsDateFormat = QStringLiteral("DD-MON-RR");
-    QString nlsTimestampFormat = QStringLiteral("DD-MON-RR HH.MI.SSXFF AM");
-    QString nlsNumericCharacters = QStringLiteral(".,"); // decimal, then group separator
-    QString nlsDateLanguage = QStringLiteral("AMERICAN");
-    QString nlsLanguage = QStringLiteral("AMERICAN");
-    QString nlsTerritory = QStringLiteral("AMERICA");
-    QString nlsCurrency = QStringLiteral("$");
-    // Local time; SYSDATE of the running statement, set when a statement first reads it.
-    mutable QDateTime statementTime;
-    // Deferrable constraints in the open transaction: SET CONSTRAINTS ALL (-1: as each was
-    // created, 0 IMMEDIATE, 1 DEFERRED), SET CONSTRAINT per "OWNER.NAME" (true: deferred), and
-    // the deferred constraints a statement broke, checked again at COMMIT.
-    int constraintsAll = -1;
-    QHash<QString, bool> constraintModes;
-    QSet<QString> pendingConstraints;
-};
 
 // Registers every function above on the connection. Returns false (and a message) when SQLite
 // refuses a registration.

@@ -52,11 +52,6 @@ public:
     virtual std::optional<QString> findSequence(const QString &owner, const QString &name) = 0;
 };
 
-struct ResultColumn {
-    QString name;
-    OraType type;
-};
-
 // A bind variable written straight into a column. Its value is checked and converted by the
 // store rules as it is bound (LocalInstance), in place of a store function around it in the
 // SQL: the common INSERT ... VALUES (:a, :b) is spared a function call per value.

@@ -1,7 +1,7 @@
 // The LOCAL driver: the access interface over the embedded instance of src/engine.
 #include "platform/oracle/OraDriver.h"
 
-#include "engine/session/LocalInstance.h"
+#include "engine/LocalEngine.h"
 
 namespace {
 

@@ -1,0 +1,132 @@
+// A session of the LOCAL instance as the engine itself sees it: the class behind LocalSession.
+//
+// Every session has its own SQLite connection on the instance's file, its SessionEnv, its
+// transaction (BEGIN IMMEDIATE on the first write, so a writer blocked by another session's
+// transaction waits and then fails with ORA-00054), a cache of prepared statements, its
+// DBMS_OUTPUT buffer and its entry in the instance's shared state for the dynamic views.
+//
+// The work is cut by concern: SessionCore.cpp (connection, login, transactions, the call),
+// SessionBinds.cpp, StatementCache.cpp (prepared statements and cursors), DdlDispatch.cpp,
+// AlterSession.cpp, ExplainPlan.cpp; anonymous blocks run in plsql/.
+#pragma once
+
+#include "engine/LocalEngine.h"
+#include "engine/session/InstanceCore.h"
+#include "engine/sql/SqlStatement.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+class LocalCatalog;
+struct PreparedEntry;
+struct SessionState;
+struct Snapshot;
+struct SqlEntry;
+struct VersionProbe;
+
+// DBMS_OUTPUT's buffer: the lines written and not yet taken, and the line being written.
+struct OutputBuffer
+{
+    bool enabled = false;
+    int limit = 20000; // characters; 0 or less: no limit
+    QStringList lines;
+    QString partial;
+};
+
+class SessionCore
+{
+public:
+    using Mode = LocalSession::Mode;
+
+    SessionCore();
+    ~SessionCore();
+    SessionCore(const SessionCore &) = delete;
+    SessionCore &operator=(const SessionCore &) = delete;
+
+    // See LocalSession.
+    void login(const QString &path, const QString &user, const QString &password, Mode mode = Mode::Normal);
+    void logout();
+    bool loggedIn() const { return m_db != nullptr; }
+    QString user() const { return m_env.user; }
+    SessionEnv &env() { return m_env; }
+    const SessionEnv &env() const { return m_env; }
+    std::unique_ptr<EngineCursor> execute(
+        const QString &sql, std::vector<EngineBind> &binds, qint64 *rows = nullptr);
+    std::unique_ptr<EngineCursor> execute(const QString &sql);
+    void commit();
+    void rollback();
+    void interrupt(); // any thread
+    QStringList takeOutput(int max);
+
+    // For the instance's own use (seeding) and the engine's tests.
+    sqlite3 *db() const { return m_db; }
+    void loginInternal(const std::shared_ptr<InstanceCore> &instance, const QString &user);
+
+    // For the block runner and the built-in packages.
+    LocalCatalog &catalog() { return *m_catalog; }
+    OutputBuffer &output() { return m_output; }
+    void runDdl(const Statement &st);
+    bool callBroken() const; // a break from another thread, or a kill, has ended the call
+
+private:
+    friend class LocalCatalog;
+    void beginWrite();
+    void openConnection(const QString &path);
+    void checkAlive();
+    void clearTransactionTemporaries();
+    void setConstraints(const Statement &st);
+    QString brokenDeferredConstraint(const QStringList &tags);
+    void forgetConstraintModes();
+    void alterSession(const Statement &st);
+    void explainPlan(const Statement &st);
+    EngineError mapConstraintError(const EngineError &e, Statement::Kind kind);
+    qint64 dataVersion(bool hold = false);
+    std::shared_ptr<PreparedEntry> cached(const QString &sql, bool *held);
+    std::shared_ptr<PreparedEntry> prepared(const QString &sql, const Statement *st);
+    std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
+        std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
+    void clearCache();
+    // The dynamic views' side of a session: its entry in the instance's registry, the statement
+    // of the running call, kills.
+    std::unique_ptr<EngineCursor> executeCall(
+        const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
+    void trackStatement(const std::shared_ptr<SqlEntry> &sql);
+    void checkKilled();
+    std::shared_ptr<const Snapshot> dynamicSnapshot();
+    void alterSystem(const Statement &st);
+
+    std::shared_ptr<InstanceCore> m_instance;
+    sqlite3 *m_db = nullptr;
+    SessionEnv m_env;
+    bool m_inTransaction = false;
+    QStringList m_savepoints;
+    QHash<QString, double> m_currval;
+    OutputBuffer m_output;
+    std::atomic<bool> m_interrupted {false};
+    std::unique_ptr<LocalCatalog> m_catalog;
+    QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
+    QString m_lastSql; // the text of the last entry found in the cache, and that entry
+    std::shared_ptr<PreparedEntry> m_lastEntry;
+    std::shared_ptr<VersionProbe> m_versionProbe;
+    qint64 m_transactionVersion = -1;
+    std::shared_ptr<SessionState> m_state;
+    std::shared_ptr<SessionState> m_endedState; // the state of the last logout, for a call still unwinding
+    qint64 m_callNumber = 0;
+    qint64 m_snapshotCall = -1;
+    std::shared_ptr<const Snapshot> m_snapshot;
+    qint64 m_callRows = -1; // rows the call's DML changed
+    qint64 m_callLockObject = 0; // the table it locked, and how
+    int m_callLockMode = 0;
+};
+
+} // namespace engine
