@@ -14,6 +14,16 @@ qint64 newObjectId(sqlite3 *db)
     return id;
 }
 
+void recordObject(sqlite3 *db, qint64 id, const QString &owner, const QString &name, const QString &type)
+{
+    const QString t = catalogTime();
+    SqlStmt(db,
+        QStringLiteral("INSERT INTO \"vm$objects\" (object_id, owner, object_name, object_type, created, "
+                       "last_ddl_time, timestamp) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        .bindAll(id, owner, name, type, t, t, t)
+        .run();
+}
+
 QString catalogTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

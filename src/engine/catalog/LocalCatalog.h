@@ -1,6 +1,8 @@
 // The catalog of the LOCAL instance: the tables (vm$...) that record users, objects, columns,
 // constraints, indexes, sequences, synonyms, views, privileges and comments, read by the
-// translator through CatalogResolver and written by the DDL statements. A table OWNER.NAME is
+// translator through CatalogResolver and written by the DDL statements. One class, defined in
+// several files: catalog/ holds the tables, privileges and name resolution, ddl/ the DDL of
+// each kind of object (TableDdl.cpp, ConstraintDdl.cpp, IndexDdl.cpp ...). A table OWNER.NAME is
 // stored as the SQLite table "OWNER.NAME" with its constraints enforced by SQLite; lengths and
 // precision are checked by the store functions the translator puts around every value.
 #pragma once
@@ -20,7 +22,6 @@ class SessionCore;
 void bootstrapCatalog(sqlite3 *db);
 // Adds the catalog tables later builds brought to a database made by an earlier one.
 void upgradeCatalog(sqlite3 *db);
-
 
 // Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
 // case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
@@ -62,6 +63,7 @@ public:
     void drop(const DropStatement &d);
     void comment(const CommentStatement &c);
     void truncate(const ObjectName &table);
+    // RENAME: a table, view, sequence or private synonym of the current schema.
     void rename(const QString &from, const QString &to);
     void alterView(const ObjectName &view, bool compile);
     // ALTER INDEX, in the shape of an ALTER TABLE: Move is REBUILD, RenameTo, RenameConstraint
@@ -69,9 +71,10 @@ public:
     void alterIndex(const AlterTable &at);
     void recreateUnderName(const char *type, const QString &oldKey, const QString &newKey);
     // Views that read a relation become INVALID when it goes or changes its columns.
-    void invalidateDependents(qint64 objectId); // RENAME: a table, view, sequence or private synonym of the current schema
+    void invalidateDependents(qint64 objectId);
     // ANALYZE: kind TABLE or INDEX, action COMPUTE, ESTIMATE, DELETE or VALIDATE.
-    void analyze(const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
+    void analyze(
+        const QString &kind, const ObjectName &name, const QString &partition, const QString &action);
 
     // The tables and views the statement being compiled has resolved so far.
     QList<RelationInfo> relationsRead() const { return m_relations.values(); }
@@ -83,40 +86,60 @@ public:
     }
 
     // A row of vm$sequences for NEXTVAL.
-    struct SequenceDef {
+    struct SequenceDef
+    {
         double minValue = 1, maxValue = 1e28, increment = 1, start = 1;
         bool cycle = false;
         int cache = 20;
     };
 
 private:
+    // Helpers every DDL file shares (LocalCatalog.cpp).
     QString ownerOf(const ObjectName &n) const;
-    qint64 newObjectId();
-    void recordObject(qint64 id, const QString &owner, const QString &name, const QString &type);
+    void exec(const QString &sql);
     void requireFreeName(const QString &owner, const QString &name);
     void requireCreatePrivilege(const QString &owner, const char *privilege);
-    QString constraintName(const ConstraintDef &c);
-    QString storageDdl(const QString &storage, const QList<ColumnInfo> &cols, const std::vector<ConstraintDef> &cons,
-                       const QHash<QString, QString> &consNames, const QString &owner);
-    void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
-                          const QString &tableName);
+    // ORA-01031 unless the object is the current user's or the user holds anyPrivilege.
+    void requireOwnOr(const QString &owner, const char *anyPrivilege);
+    // Name resolution (NameResolution.cpp).
+    std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
+
+    // Tables (ddl/TableDdl.cpp).
+    void addColumns(const RelationInfo &rel, const AlterTable &at);
     void rebuildStorage(qint64 tableId);
-    struct ConstraintRow;
-    QList<ConstraintRow> constraintsOf(const QString &owner, const QString &table);
-    QStringList keyColumns(const QString &owner, const QString &constraint);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);
+    void alterTableOptions(const RelationInfo &rel, const AlterTable &at);
+    // Constraints (ddl/ConstraintDdl.cpp).
+    struct ConstraintRow;
+    QString constraintName(const ConstraintDef &c);
+    void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
+        const QString &tableName);
+    QStringList referencedColumns(const QString &rOwner, const ConstraintDef &c);
+    void addConstraints(const RelationInfo &rel, const std::vector<ConstraintDef> &constraints);
+    void remakeForeignKeyTriggers(
+        const QString &owner, const QString &table, const QList<ConstraintRow> &cons);
+    QList<ConstraintRow> constraintsOf(const QString &owner, const QString &table);
+    QStringList keyColumns(const QString &owner, const QString &constraint);
     void dropConstraintRows(const QString &owner, const QString &name, bool cascade);
     void dropConstraint(const RelationInfo &rel, const QString &name, bool cascade);
     void setConstraintState(const RelationInfo &rel, const QString &name, bool enable, bool validate);
     void renameConstraint(const RelationInfo &rel, const QString &from, const QString &to);
-    void alterTableOptions(const RelationInfo &rel, const AlterTable &at);
-    void recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec, const OptionList &defaults,
-                          const QStringList &tableColumns);
-    void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec, const OptionList &defaults);
+    // Partitions (ddl/PartitionDdl.cpp).
+    void recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec,
+        const OptionList &defaults, const QStringList &tableColumns);
+    void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec,
+        const OptionList &defaults);
     QString partitionCondition(const RelationInfo &rel, const QString &partition);
-    std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
-    void exec(const QString &sql);
+    void partitionIndex(qint64 indexId, const RelationInfo &table, const CreateIndex &ci);
+    bool alterPartition(const RelationInfo &rel, const AlterTable &at);
+    // DROP of each kind, given the owner the statement names (ddl/DropDdl.cpp and the kind's file).
+    void dropUser(const DropStatement &d, const QString &owner);
+    void dropRole(const DropStatement &d, const QString &owner);
+    void dropSynonym(const DropStatement &d, const QString &owner);
+    void dropSequence(const DropStatement &d, const QString &owner);
+    void dropIndex(const DropStatement &d, const QString &owner);
+    void dropRelation(const DropStatement &d, const QString &owner);
 
     sqlite3 *m_db;
     SessionCore &m_session;

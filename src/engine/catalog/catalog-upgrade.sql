@@ -1,0 +1,11 @@
+-- Catalog tables later builds brought; run on every open, so a database made by an earlier
+-- build gets them too.
+CREATE TABLE IF NOT EXISTS "vm$part_objects" (object_id INTEGER PRIMARY KEY, object_type TEXT, method TEXT,
+  sub_method TEXT, key_columns TEXT, sub_key_columns TEXT, def_subpartition_count INTEGER, locality TEXT,
+  interval_text TEXT, options TEXT);
+CREATE TABLE IF NOT EXISTS "vm$partitions" (object_id INTEGER, partition_name TEXT, subpartition_name TEXT,
+  position INTEGER, sub_position INTEGER, high_value TEXT, tablespace_name TEXT, options TEXT, num_rows INTEGER,
+  last_analyzed TEXT);
+CREATE INDEX IF NOT EXISTS "vm$partitions_object" ON "vm$partitions" (object_id);
+CREATE TABLE IF NOT EXISTS "vm$table_stats" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER,
+  empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);

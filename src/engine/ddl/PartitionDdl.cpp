@@ -1,0 +1,376 @@
+// Partitions of LOCAL tables and indexes: their catalog rows (vm$part_objects for the method
+// and keys, vm$partitions for each partition and subpartition with its bound and storage), the
+// partitions of a local index taken from its table, ALTER TABLE ... ADD, DROP, TRUNCATE and MOVE
+// PARTITION, and which rows fall in a partition. Rows are not stored apart: a partition is a
+// condition over the table's rows.
+#include "engine/catalog/CatalogInternals.h"
+#include "engine/catalog/CatalogStamps.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/SqliteUtil.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool isPartitioned(sqlite3 *db, qint64 objectId)
+{
+    return queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ?"), {objectId})
+        .isValid();
+}
+
+} // namespace
+
+void LocalCatalog::recordPartitions(qint64 objectId, const QString &objectType, const PartitionSpec &spec,
+    const OptionList &defaults, const QStringList &tableColumns)
+{
+    for (const QString &c : spec.columns + spec.subColumns)
+        if (!tableColumns.contains(c))
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
+    SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$part_objects\" VALUES (?,?,?,?,?,?,?,?,?,?)"))
+        .bind(1, objectId)
+        .bind(2, objectType)
+        .bind(3, spec.method)
+        .bind(4, spec.subMethod.isEmpty() ? QVariant() : QVariant(spec.subMethod))
+        .bind(5, jsonList(spec.columns))
+        .bind(6, jsonList(spec.subColumns))
+        .bind(7,
+            spec.subMethod.isEmpty()
+                ? 0
+                : std::max<qsizetype>(spec.subpartitionCount, qsizetype(spec.subTemplate.size())))
+        .bind(8, spec.local ? QStringLiteral("LOCAL") : QStringLiteral("GLOBAL"))
+        .bind(9, spec.interval.isEmpty() ? QVariant() : QVariant(spec.interval))
+        .bind(10, writeOptions(defaults))
+        .run();
+    std::vector<PartitionDef> parts = spec.partitions;
+    if (parts.empty()) {
+        // PARTITIONS n: system-named partitions, the tablespaces of STORE IN taken in turn.
+        for (int i = 0; i < spec.partitionCount; ++i) {
+            PartitionDef p;
+            if (!spec.storeIn.isEmpty())
+                p.options << qMakePair(QStringLiteral("TABLESPACE"), spec.storeIn[i % spec.storeIn.size()]);
+            parts.push_back(std::move(p));
+        }
+    }
+    QSet<QString> names;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const PartitionDef &p = parts[i];
+        if (spec.method == QLatin1String("RANGE") && i + 1 < parts.size()
+            && p.highValue.toUpper().contains(QLatin1String("MAXVALUE")) && spec.columns.size() == 1)
+            fail(14037,
+                QStringLiteral("partition bound of partition \"%1\" is too high").arg(parts[i + 1].name));
+        const QString name = p.name.isEmpty() ? QStringLiteral("SYS_P%1").arg(newObjectId(m_db)) : p.name;
+        if (names.contains(name))
+            fail(14012,
+                QStringLiteral("resulting partition name conflicts with that of an existing partition"));
+        names.insert(name);
+        PartitionDef named = p;
+        named.name = name;
+        addPartitionRows(objectId, named, int(i) + 1, spec, defaults);
+    }
+}
+
+// One partition with its subpartitions: named ones, the template's, or n system-named ones.
+void LocalCatalog::addPartitionRows(qint64 objectId, const PartitionDef &p, int position,
+    const PartitionSpec &spec, const OptionList &defaults)
+{
+    QString tablespace = optionOf(p.options, QStringLiteral("TABLESPACE"));
+    if (tablespace.isEmpty())
+        tablespace = optionOf(defaults, QStringLiteral("TABLESPACE"));
+    if (tablespace.isEmpty())
+        tablespace = QStringLiteral("USERS");
+    SqlStmt(m_db,
+        QStringLiteral("INSERT INTO \"vm$partitions\" (object_id, partition_name, subpartition_name, "
+                       "position, sub_position, "
+                       "high_value, tablespace_name, options) VALUES (?,?,NULL,?,NULL,?,?,?)"))
+        .bindAll(objectId, p.name, position, p.highValue.isEmpty() ? QVariant() : QVariant(p.highValue),
+            tablespace, writeOptions(p.options))
+        .run();
+    if (spec.subMethod.isEmpty())
+        return;
+    std::vector<PartitionDef> subs = p.subpartitions;
+    if (subs.empty() && !spec.subTemplate.empty()) {
+        for (const PartitionDef &t : spec.subTemplate) {
+            PartitionDef s = t;
+            s.name = p.name + QLatin1Char('_') + t.name;
+            subs.push_back(std::move(s));
+        }
+    }
+    if (subs.empty()) {
+        const int count = p.subpartitionCount > 0 ? p.subpartitionCount : std::max(spec.subpartitionCount, 1);
+        for (int i = 0; i < count; ++i) {
+            PartitionDef s;
+            if (!spec.subStoreIn.isEmpty())
+                s.options << qMakePair(
+                    QStringLiteral("TABLESPACE"), spec.subStoreIn[i % spec.subStoreIn.size()]);
+            if (spec.subMethod == QLatin1String("LIST") && count == 1)
+                s.highValue = QStringLiteral("DEFAULT");
+            subs.push_back(std::move(s));
+        }
+    }
+    QSet<QString> names;
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const PartitionDef &s = subs[i];
+        const QString name = s.name.isEmpty() ? QStringLiteral("SYS_SUBP%1").arg(newObjectId(m_db)) : s.name;
+        if (names.contains(name))
+            fail(14012,
+                QStringLiteral("resulting partition name conflicts with that of an existing partition"));
+        names.insert(name);
+        QString subTablespace = optionOf(s.options, QStringLiteral("TABLESPACE"));
+        if (subTablespace.isEmpty())
+            subTablespace = tablespace;
+        SqlStmt(m_db,
+            QStringLiteral("INSERT INTO \"vm$partitions\" (object_id, partition_name, subpartition_name, "
+                           "position, sub_position, "
+                           "high_value, tablespace_name, options) VALUES (?,?,?,?,?,?,?,?)"))
+            .bindAll(objectId, p.name, name, position, int(i) + 1,
+                s.highValue.isEmpty() ? QVariant() : QVariant(s.highValue), subTablespace,
+                writeOptions(s.options))
+            .run();
+    }
+}
+
+// The rows of a table that fall in one of its partitions, as an SQLite condition over the table's
+// columns; empty when the partitioning cannot say (hash), so the caller leaves the rows.
+QString LocalCatalog::partitionCondition(const RelationInfo &rel, const QString &partition)
+{
+    const QString method = queryValue(
+        m_db, QStringLiteral("SELECT method FROM \"vm$part_objects\" WHERE object_id = ?"), {rel.objectId})
+                               .toString();
+    QStringList keys;
+    SqlStmt k(m_db,
+        QStringLiteral("SELECT value FROM \"vm$part_objects\", json_each(key_columns) WHERE object_id = ?"));
+    k.bind(1, rel.objectId);
+    while (k.step())
+        keys << k.text(0);
+    if (keys.isEmpty() || method == QLatin1String("HASH"))
+        return {};
+    QList<QPair<QString, QString>> bounds; // partition, high value in order
+    SqlStmt b(m_db,
+        QStringLiteral("SELECT partition_name, high_value FROM \"vm$partitions\" WHERE object_id = ? AND "
+                       "subpartition_name IS NULL "
+                       "ORDER BY position"));
+    b.bind(1, rel.objectId);
+    while (b.step())
+        bounds << qMakePair(b.text(0), b.text(1));
+    QStringList quotedKeys;
+    for (const QString &key : std::as_const(keys))
+        quotedKeys << quoteIdent(key);
+    const QString keyList = keys.size() == 1
+        ? quotedKeys.first()
+        : QLatin1Char('(') + quotedKeys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    auto translate = [&](const QString &oracle) {
+        const Statement probe = parseStatement(QStringLiteral("SELECT 1 FROM DUAL WHERE ") + oracle);
+        return translateColumnExpression(*probe.select->where, rel.columns, *this, nullptr, oracle);
+    };
+    auto below = [&](const QString &high) -> QString {
+        if (high.toUpper().contains(QLatin1String("MAXVALUE")))
+            return QStringLiteral("1");
+        return translate(keyList.isEmpty()
+                ? QString()
+                : (keys.size() == 1 ? keys.first()
+                                    : QLatin1Char('(') + keys.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                    + QStringLiteral(" < ")
+                    + (keys.size() == 1 ? high : QLatin1Char('(') + high + QLatin1Char(')')));
+    };
+    for (int i = 0; i < bounds.size(); ++i) {
+        if (bounds[i].first != partition)
+            continue;
+        if (method == QLatin1String("RANGE")) {
+            QString cond = QLatin1Char('(') + below(bounds[i].second) + QLatin1Char(')');
+            if (i > 0)
+                cond += QStringLiteral(" AND NOT (") + below(bounds[i - 1].second) + QLatin1Char(')');
+            return cond;
+        }
+        // LIST: the values of the partition, or for DEFAULT none of the others'.
+        if (bounds[i].second.trimmed().toUpper() == QLatin1String("DEFAULT")) {
+            QStringList others;
+            for (int j = 0; j < bounds.size(); ++j)
+                if (j != i)
+                    others << bounds[j].second;
+            return others.isEmpty() ? QStringLiteral("1")
+                                    : QStringLiteral("NOT (coalesce(")
+                    + translate(keys.first() + QStringLiteral(" IN (") + others.join(QStringLiteral(", "))
+                        + QStringLiteral(")"))
+                    + QStringLiteral(", 0))");
+        }
+        return translate(keys.first() + QStringLiteral(" IN (") + bounds[i].second + QLatin1Char(')'));
+    }
+    fail(2149, QStringLiteral("Specified partition does not exist"));
+}
+
+// The partitions of a new index: a LOCAL index is partitioned as its table, one index partition
+// per table partition; a GLOBAL one by its own bounds, over a prefix of its columns.
+void LocalCatalog::partitionIndex(qint64 indexId, const RelationInfo &table, const CreateIndex &ci)
+{
+    PartitionSpec spec = *ci.partitioning;
+    QStringList keyColumns;
+    for (const IndexColumn &c : ci.columns)
+        keyColumns << c.text;
+    if (spec.local) {
+        SqlStmt po(m_db,
+            QStringLiteral("SELECT method, sub_method, key_columns, sub_key_columns FROM \"vm$part_objects\" "
+                           "WHERE object_id = ?"));
+        po.bind(1, table.objectId);
+        if (!po.step())
+            fail(14016, QStringLiteral("underlying table of a LOCAL partitioned index must be partitioned"));
+        spec.method = po.text(0);
+        spec.subMethod = po.text(1);
+        spec.columns.clear();
+        SqlStmt keys(m_db, QStringLiteral("SELECT value FROM json_each(?)"));
+        keys.bind(1, po.text(2));
+        while (keys.step())
+            spec.columns << keys.text(0);
+        std::vector<PartitionDef> tableParts;
+        SqlStmt tp(m_db,
+            QStringLiteral("SELECT partition_name, high_value FROM \"vm$partitions\" WHERE object_id = ? AND "
+                           "subpartition_name IS NULL "
+                           "ORDER BY position"));
+        tp.bind(1, table.objectId);
+        while (tp.step()) {
+            PartitionDef p;
+            p.name = tp.text(0);
+            p.highValue = tp.text(1);
+            tableParts.push_back(std::move(p));
+        }
+        if (!spec.partitions.empty() && spec.partitions.size() != tableParts.size())
+            fail(14024,
+                QStringLiteral(
+                    "number of partitions of LOCAL index must equal that of the underlying table"));
+        for (size_t i = 0; i < tableParts.size(); ++i) {
+            if (i < spec.partitions.size()) {
+                if (!spec.partitions[i].name.isEmpty())
+                    tableParts[i].name = spec.partitions[i].name;
+                tableParts[i].options = spec.partitions[i].options;
+                tableParts[i].subpartitions = spec.partitions[i].subpartitions;
+            } else if (!spec.storeIn.isEmpty()) {
+                tableParts[i].options
+                    << qMakePair(QStringLiteral("TABLESPACE"), spec.storeIn[int(i) % spec.storeIn.size()]);
+            }
+        }
+        spec.partitions = tableParts;
+        spec.subColumns.clear();
+        recordPartitions(indexId, QStringLiteral("INDEX"), spec, ci.options, keyColumns + spec.columns);
+    } else {
+        if (spec.method == QLatin1String("RANGE") && !spec.partitions.empty()
+            && !spec.partitions.back().highValue.toUpper().contains(QLatin1String("MAXVALUE")))
+            fail(14021, QStringLiteral("MAXVALUE must be specified for all columns"));
+        for (const QString &c : spec.columns)
+            if (!keyColumns.contains(c))
+                fail(14038, QStringLiteral("GLOBAL partitioned index must be prefixed"));
+        recordPartitions(indexId, QStringLiteral("INDEX"), spec, ci.options, keyColumns);
+    }
+}
+
+// The partition clauses of ALTER TABLE; false when the statement is not one of them.
+bool LocalCatalog::alterPartition(const RelationInfo &rel, const AlterTable &at)
+{
+    switch (at.action) {
+    case AlterTable::AddPartition: {
+        if (!isPartitioned(m_db, rel.objectId))
+            fail(14501, QStringLiteral("object is not partitioned"));
+        PartitionSpec spec;
+        SqlStmt po(m_db,
+            QStringLiteral("SELECT method, sub_method, def_subpartition_count FROM \"vm$part_objects\" WHERE "
+                           "object_id = ?"));
+        po.bind(1, rel.objectId);
+        po.step();
+        spec.method = po.text(0);
+        spec.subMethod = po.text(1);
+        spec.subpartitionCount = int(po.integer(2));
+        PartitionDef p = at.partitions.front();
+        if (spec.method == QLatin1String("RANGE")) {
+            const QString last = queryValue(m_db,
+                QStringLiteral("SELECT high_value FROM \"vm$partitions\" WHERE object_id = ? AND "
+                               "subpartition_name IS NULL "
+                               "ORDER BY position DESC LIMIT 1"),
+                {rel.objectId})
+                                     .toString();
+            if (last.toUpper().contains(QLatin1String("MAXVALUE")) || p.highValue.isEmpty())
+                fail(14074,
+                    QStringLiteral("partition bound must collate higher than that of the last partition"));
+        }
+        if (p.name.isEmpty())
+            p.name = QStringLiteral("SYS_P%1").arg(newObjectId(m_db));
+        if (queryValue(m_db,
+                QStringLiteral("SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"),
+                {rel.objectId, p.name})
+                .isValid())
+            fail(14013, QStringLiteral("duplicate partition name"));
+        const int position = int(queryValue(m_db,
+            QStringLiteral(
+                "SELECT coalesce(max(position), 0) + 1 FROM \"vm$partitions\" WHERE object_id = ?"),
+            {rel.objectId})
+                                     .toLongLong());
+        OptionList defaults;
+        defaults << qMakePair(QStringLiteral("TABLESPACE"),
+            queryValue(m_db, QStringLiteral("SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
+                {rel.objectId})
+                .toString());
+        addPartitionRows(rel.objectId, p, position, spec, defaults);
+        return true;
+    }
+    case AlterTable::DropPartition:
+    case AlterTable::TruncatePartition: {
+        if (!isPartitioned(m_db, rel.objectId))
+            fail(14501, QStringLiteral("object is not partitioned"));
+        const QString name = at.names.first();
+        const QString cond = partitionCondition(rel, name);
+        if (at.action == AlterTable::DropPartition
+            && queryValue(m_db,
+                   QStringLiteral("SELECT count(*) FROM \"vm$partitions\" WHERE object_id = ? AND "
+                                  "subpartition_name IS NULL"),
+                   {rel.objectId})
+                    .toLongLong()
+                <= 1)
+            fail(14083, QStringLiteral("cannot drop the only partition of a partitioned table"));
+        if (!cond.isEmpty())
+            exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdent(rel.storage), cond));
+        if (at.action == AlterTable::DropPartition) {
+            SqlStmt(m_db,
+                QStringLiteral("DELETE FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"))
+                .bindAll(rel.objectId, name)
+                .run();
+            exec(QStringLiteral("UPDATE \"vm$partitions\" SET position = (SELECT count(DISTINCT "
+                                "p2.partition_name) FROM \"vm$partitions\" p2 "
+                                "WHERE p2.object_id = \"vm$partitions\".object_id AND p2.position <= "
+                                "\"vm$partitions\".position) "
+                                "WHERE object_id = %1")
+                     .arg(rel.objectId));
+        }
+        return true;
+    }
+    case AlterTable::Move:
+        if (!at.names.isEmpty()) {
+            if (!queryValue(m_db,
+                    QStringLiteral(
+                        "SELECT 1 FROM \"vm$partitions\" WHERE object_id = ? AND partition_name = ?"),
+                    {rel.objectId, at.names.first()})
+                     .isValid())
+                fail(2149, QStringLiteral("Specified partition does not exist"));
+            const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
+            SqlStmt old(m_db,
+                QStringLiteral("SELECT options FROM \"vm$partitions\" WHERE object_id = ? AND partition_name "
+                               "= ? AND subpartition_name IS NULL"));
+            old.bindAll(rel.objectId, at.names.first());
+            old.step();
+            const QString merged = writeOptions(mergeOptions(readOptions(old.text(0)), at.options));
+            SqlStmt(m_db,
+                QStringLiteral("UPDATE \"vm$partitions\" SET options = ?, tablespace_name = coalesce(?, "
+                               "tablespace_name) "
+                               "WHERE object_id = ? AND partition_name = ? AND subpartition_name IS NULL"))
+                .bindAll(merged, ts.isEmpty() ? QVariant() : QVariant(ts), rel.objectId, at.names.first())
+                .run();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace engine
