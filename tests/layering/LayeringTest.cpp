@@ -3,7 +3,9 @@
 // it (platform, engine, platform/oracle, dbaccess, model, shell, then sqleditor / browser /
 // monitor side by side; compare/core on platform alone, compare on its core; app on top), and
 // only the Qt modules its place allows: the layers under the windows never see Qt Widgets, and
-// the embedded engine and the difference engine see nothing of Qt but Core.
+// the embedded engine and the difference engine see nothing of Qt but Core. Outside the engine,
+// its one public header is all there is of it: the syntax tree and the session's internals stay
+// inside, so a change to them rebuilds nothing above.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -146,6 +148,9 @@ QStringList violations(const QString &srcRoot)
                 continue; // a header beside the file, or a generated one
             if (!from->uses.contains(QLatin1String(to->name)))
                 out << where + QLatin1String(from->name) + QLatin1String(" includes ") + inc.header;
+            else if (to != from && QLatin1String(to->name) == QLatin1String("engine")
+                     && inc.header != QLatin1String("engine/LocalEngine.h"))
+                out << where + QLatin1String(from->name) + QLatin1String(" includes the engine's own ") + inc.header;
             continue;
         }
         const QString module = qtModuleOf(inc.header);
@@ -178,6 +183,8 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
         {"model/M.cpp", "#include \"shell/frmMain.h\"\n", true},
         {"model/N.cpp", "#include <QWidget>\n", true},
         {"dbaccess/D.cpp", "#include <QTextDocument>\n#include \"platform/oracle/OraSession.h\"\n", false},
+        {"platform/oracle/L.cpp", "#include \"engine/LocalEngine.h\"\n", false},
+        {"platform/oracle/P.cpp", "#include \"engine/sql/SqlAst.h\"\n", true},
         {"compare/core/C.cpp", "#include \"compare/FileView.h\"\n", true},
         {"compare/V.cpp", "#include \"compare/core/DiffUnit.h\"\n#include <QWidget>\n", false},
         {"sqleditor/S.cpp", "  #  include \"monitor/frmSessions.h\"\n", true},
