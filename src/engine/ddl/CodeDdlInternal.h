@@ -103,7 +103,7 @@ void requireOwnOr(const Ctx &x, const QString &owner, const QString &privilege);
 // Tables, views, sequences, synonyms, clusters, types and stored code share one namespace.
 bool nameTaken(sqlite3 *db, const QString &owner, const QString &name, const QString &except = QString());
 qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, const QString &type);
-// A new LAST_DDL_TIME, and TIMESTAMP too when the specification changed.
+// A new LAST_DDL_TIME, and TIMESTAMP too when the declared header (the type or package spec) changed.
 void touch(sqlite3 *db, qint64 id, bool specChanged);
 EngineError compilationError();
 
@@ -198,9 +198,9 @@ Subprogram subprogramHead(
 
 // ---------------------------------------------------------------- object types (TypeDdl.cpp)
 
-// The specification of CREATE TYPE after its name: attributes, methods, collection element.
+// The part of CREATE TYPE after its name: attributes, methods, collection element.
 void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a);
-// The types the specification names besides itself.
+// The types that declaration names besides itself.
 void typeDependencies(const QString &owner, const QString &name, Analysis &a);
 // The vm$types, vm$type_attrs and vm$type_methods rows of an analysed type header.
 void storeTypeSpec(sqlite3 *db, qint64 id, const Analysis &a);

@@ -1,4 +1,4 @@
-// Object types (see CodeDdl.h): the specification of CREATE TYPE, read as the compiler reads it
+// Object types (see CodeDdl.h): the declaration of CREATE TYPE, read as the compiler reads it
 // (object types with their attributes and methods, subtypes UNDER a supertype, VARRAY and
 // nested TABLE collection types), and the rows of ALL_TYPES, ALL_TYPE_ATTRS, ALL_TYPE_METHODS
 // and ALL_COLL_TYPES it yields. Type bodies are stored code like package bodies
