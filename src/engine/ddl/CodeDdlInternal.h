@@ -103,7 +103,7 @@ void requireOwnOr(const Ctx &x, const QString &owner, const QString &privilege);
 // Tables, views, sequences, synonyms, clusters, types and stored code share one namespace.
 bool nameTaken(sqlite3 *db, const QString &owner, const QString &name, const QString &except = QString());
 qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, const QString &type);
-// A new LAST_DDL_TIME, and TIMESTAMP too when the declared header (the type or package spec) changed.
+// A new LAST_DDL_TIME, and TIMESTAMP too when the declared header of the type or package changed.
 void touch(sqlite3 *db, qint64 id, bool specChanged);
 EngineError compilationError();
 
