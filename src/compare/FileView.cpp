@@ -194,7 +194,13 @@ TFilesFrame::TFilesFrame(QWidget *parent)
     PrepareForm(this);
 }
 
-TFilesFrame::~TFilesFrame() = default;
+TFilesFrame::~TFilesFrame()
+{
+    // QWidget's destructor deletes the panes after this part of the frame is gone, and a pane
+    // that has the focus reports losing it on the way out: nothing of the frame may answer then.
+    for (TCodeEdit *pane : m_pane)
+        pane->disconnect(this);
+}
 
 QColor TFilesFrame::WindowColor() const
 {

@@ -349,4 +349,25 @@ TEST_F(FileView, CancelStopsTheComparisonAndLeavesThePanes)
     EXPECT_EQ(frame.Pane(0)->Lines().GetLineObj(0).Tag, 0);
 }
 
+// A frame goes with its window while one of its panes has the focus: the pane reports losing it
+// after the frame's own part is gone, which must reach nothing of the frame (the sanitizers see it).
+TEST(FileViewClose, ClosingAFrameWhosePaneHasTheFocus)
+{
+    QTemporaryDir dir;
+    for (int side = 0; side < 2; ++side) {
+        auto *window = new QWidget;
+        auto *frame = new TFilesFrame(window);
+        window->resize(600, 300);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(frame->LoadFile(0, WriteFile(dir.filePath(QStringLiteral("a.txt")), "1\n2\n")));
+        ASSERT_TRUE(frame->LoadFile(1, WriteFile(dir.filePath(QStringLiteral("b.txt")), "1\n3\n")));
+        ASSERT_TRUE(frame->Compare());
+        frame->Pane(side)->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->Pane(side)->hasFocus());
+        delete window;
+    }
+}
+
 } // namespace
