@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         auto *window = new TDiffMainFrm(nullptr, compareSettings, files);
         frmMain.RegisterWindow(window)->show();
     };
-    if (auto *command = frmMain.findChild<QAction *>(QStringLiteral("miVisualCompare")))
+    if (QAction *command = frmMain.OfferCommand(QStringLiteral("miVisualCompare")))
         QObject::connect(command, &QAction::triggered, &frmMain, [openCompare] { openCompare({}); });
 
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.

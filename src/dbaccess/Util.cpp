@@ -286,10 +286,31 @@ QString FirstWord(const QString &text)
     return text.mid(start, end - start);
 }
 
+// The text after the blanks and comments (-- to the end of the line, /* to */) it opens with.
+QString AfterLeadingComments(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype eol = text.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    return text.mid(i);
+}
+
 bool IsQueryStatement(const QString &text)
 {
-    return firstWordIsOneOf(text, {"CALL", "CHECK", "DESC", "DESCRIBE", "EXECUTE", "HELP", "OPTIMIZE",
-                                   "REPAIR", "SELECT", "SHOW"});
+    return firstWordIsOneOf(AfterLeadingComments(text), {"CALL", "CHECK", "DESC", "DESCRIBE", "EXECUTE",
+                                                            "HELP", "OPTIMIZE", "REPAIR", "SELECT", "SHOW", "WITH"});
 }
 
 bool IsScriptStatement(const QString &text)

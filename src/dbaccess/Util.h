@@ -24,11 +24,14 @@ struct FieldDef;
 
 // The first run of word characters ('-', digits, ASCII letters, '_') after any leading characters
 // that are not; empty when there is none. A leading "--" is a word of its own, so a text that
-// opens with a line comment is neither a query nor a script.
+// opens with a line comment is no script.
 QString FirstWord(const QString &text);
 
-// True for texts the query job opens as a result set (SELECT, DESC, SHOW, ...). A query that
-// starts with WITH is not one of them and runs as a plain statement.
+// The text after the blanks and comments (-- to the end of the line, /* to */) it opens with.
+QString AfterLeadingComments(const QString &text);
+
+// True for texts the query job opens as a result set (SELECT, WITH, DESC, SHOW, ...), after any
+// comments they open with.
 bool IsQueryStatement(const QString &text);
 
 // True for DDL and GRANT texts (DROP, ALTER, CREATE, GRANT), which run as scripts.

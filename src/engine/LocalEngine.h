@@ -95,6 +95,7 @@ public:
     std::unique_ptr<EngineCursor> execute(const QString &sql);
     void commit();
     void rollback();
+    bool inTransaction() const; // any thread
     void interrupt(); // any thread
 
     // DBMS_OUTPUT of this session.

@@ -93,6 +93,8 @@ public:
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     virtual void close();
+    // Why fetching stopped before the last row, when it did (an ORA- message); else empty.
+    virtual QString fetchError() const { return QString(); }
 
     // Fields
     int fieldCount() const { return int(m_fields.size()); }

@@ -104,16 +104,24 @@ void TDataSetModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent))
         return;
     // A failed fetch ends the rows; the dataset keeps why (a lost session, a broken call).
-    const QSignalBlocker quiet(m_dataSet.data());
-    try {
-        m_dataSet->fetchNextBatch();
-    } catch (const std::exception &) {
-        m_fetchFailed = true; // never ask again, or a view would ask forever
+    QString failure;
+    {
+        const QSignalBlocker quiet(m_dataSet.data());
+        try {
+            m_dataSet->fetchNextBatch();
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+        if (failure.isEmpty())
+            failure = m_dataSet->fetchError();
     }
+    m_fetchFailed = !failure.isEmpty(); // never ask again, or a view would ask forever
     const int now = m_dataSet->recordCount();
-    if (now <= m_rows)
-        return;
-    beginInsertRows(QModelIndex(), m_rows, now - 1);
-    m_rows = now;
-    endInsertRows();
+    if (now > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, now - 1);
+        m_rows = now;
+        endInsertRows();
+    }
+    if (m_fetchFailed)
+        Q_EMIT FetchFailed(failure);
 }

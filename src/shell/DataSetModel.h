@@ -43,6 +43,10 @@ protected:
         return column >= 0 && column < m_fieldIndexes.size() ? m_fieldIndexes[column] : -1;
     }
 
+Q_SIGNALS:
+    // A fetch of further rows failed: the rows so far stay, no more are asked for.
+    void FetchFailed(const QString &message);
+
 private:
     void reload();
 

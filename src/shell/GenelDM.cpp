@@ -2,12 +2,16 @@
 
 #include "dbaccess/OraScripts.h"
 #include "shell/Languages.h"
+#include "shell/SettingsFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 TdmGenel *dmGenel = nullptr;
 
@@ -102,16 +106,46 @@ void TdmGenel::OpenLookups(OraSession *session)
 
 // The history file replaces the rows in memory, but a statement run since the last save is
 // never lost: it is added again after the file's rows (re-reading the file used to drop it).
+// A damaged file is reported once and left as it is: until the user mends or removes it, the
+// history is saved to the file beside it, whose rows join the history once SQLRecall.txt reads.
 void TdmGenel::readHistoryFile()
 {
     const QString file = HistoryFileName();
-    if (!QFileInfo::exists(file))
-        return;
-    QString error;
-    RecordTable loaded;
     std::vector<QVariantList> rows;
-    if (!loaded.loadFromFile(file, &error) || !historyRows(loaded, &rows))
-        return; // a damaged file is left as it is; the rows in memory stay
+    m_historyDamaged = false;
+    if (QFileInfo::exists(file)) {
+        QString error;
+        RecordTable loaded;
+        if (!loaded.loadFromFile(file, &error) || !historyRows(loaded, &rows)) {
+            m_historyDamaged = true;
+            ReportSettingsProblem(file,
+                QStringLiteral("The SQL history file %1 is damaged (%2). It is left as it is; the "
+                               "statements run from now on are kept in %3 until it is mended or "
+                               "removed.")
+                    .arg(file, error.isEmpty() ? QStringLiteral("it is no SQL history") : error,
+                        KeptHistoryFileName()));
+            rows.clear();
+        }
+    }
+    // The history kept apart: shown either way; while the main file is whole it counts as
+    // unsaved, so the next save writes it into SQLRecall.txt.
+    std::vector<QVariantList> kept;
+    RecordTable keptFile;
+    const bool hasKept = QFileInfo::exists(KeptHistoryFileName())
+        && keptFile.loadFromFile(KeptHistoryFileName()) && historyRows(keptFile, &kept);
+    if (!QFileInfo::exists(file) && !hasKept)
+        return;
+    if (m_historyDamaged) {
+        rows.insert(rows.end(), kept.begin(), kept.end());
+    } else if (hasKept) {
+        std::vector<std::vector<QVariant>> merged;
+        for (const QVariantList &row : kept)
+            merged.emplace_back(row.begin(), row.end());
+        for (auto &row : m_unsaved)
+            if (std::find(merged.begin(), merged.end(), row) == merged.end())
+                merged.push_back(std::move(row));
+        m_unsaved = std::move(merged);
+    }
     const QString filter = m_history->filter();
     const bool filtered = m_history->filtered();
     m_history->setFiltered(false);
@@ -146,11 +180,15 @@ void TdmGenel::FilterHistory(const QString &expression)
 
 bool TdmGenel::SaveHistory(const QString &fileName, QString *error)
 {
-    const QString file = fileName.isEmpty() ? HistoryFileName() : fileName;
+    const bool own = fileName.isEmpty() || fileName == HistoryFileName();
+    const QString file = own && m_historyDamaged ? KeptHistoryFileName() : own ? HistoryFileName() : fileName;
     if (!m_history->saveToFile(file, error))
         return false;
-    if (file == HistoryFileName())
-        m_unsaved.clear();
+    if (own) {
+        m_unsaved.clear(); // they are in the file now
+        if (!m_historyDamaged)
+            QFile::remove(KeptHistoryFileName()); // its rows are in SQLRecall.txt now
+    }
     return true;
 }
 

@@ -40,10 +40,16 @@ public:
 
     void AddToHistory(const QString &sql, const QString &connection);
     void FilterHistory(const QString &expression); // throws DataSetError for a bad expression
-    // An empty name means AppFolder() + "SQLRecall.txt". False and a message on failure.
+    // An empty name means the history file (AppFolder() + "SQLRecall.txt"), or, while that file
+    // is damaged, the file beside it that keeps the new history apart. False and a message on
+    // failure.
     bool SaveHistory(const QString &fileName = QString(), QString *error = nullptr);
     bool LoadHistory(const QString &fileName, QString *error = nullptr);
     QString HistoryFileName() const { return AppFolder() + QStringLiteral("SQLRecall.txt"); }
+    // Where the history goes while SQLRecall.txt cannot be read. Its rows join the history once
+    // the user has mended or removed the damaged file, and it is removed when they are saved.
+    QString KeptHistoryFileName() const { return AppFolder() + QStringLiteral("SQLRecall.new.txt"); }
+    bool HistoryFileDamaged() const { return m_historyDamaged; }
 
 private:
     void openHistory();
@@ -54,6 +60,8 @@ private:
     std::unique_ptr<RecordTable> m_history;
     // Statements run since the history was last written to its file.
     std::vector<std::vector<QVariant>> m_unsaved;
+    // SQLRecall.txt could not be read when last tried: it is never written over then.
+    bool m_historyDamaged = false;
 };
 
 extern TdmGenel *dmGenel; // the one instance, made at program start

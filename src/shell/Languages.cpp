@@ -557,8 +557,11 @@ void InstallLanguagesAndVisualOptions()
     SetSettingsProblemReporter([](const QString &message) {
         // Later, so the window being created is complete before a box opens over it.
         QTimer::singleShot(0, qApp, [message] {
-            // Over the main window, so the box stays with it and is not lost behind it.
-            QWidget *parent = QApplication::activeWindow();
+            // Over the dialog open at the time (the login at start), else over the main window,
+            // so the box stays in front and is not lost behind either.
+            QWidget *parent = QApplication::activeModalWidget();
+            if (!parent)
+                parent = QApplication::activeWindow();
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (!parent && qobject_cast<QMainWindow *>(w) && w->isVisible())
                     parent = w;

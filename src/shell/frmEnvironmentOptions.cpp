@@ -192,6 +192,18 @@ void TEnvironmentOptionsFrm::Prepare()
     cboxFontName->setCurrentText(SystemFont().Name);
     edtFontSize->setValue(SystemFont().Size);
     updateSample();
+    m_shownLanguages = languageState();
+    m_shownFont = fontState();
+}
+
+QStringList TEnvironmentOptionsFrm::languageState() const
+{
+    return LanguagePairs() << cboxDefaultLanguage->currentText().trimmed();
+}
+
+QStringList TEnvironmentOptionsFrm::fontState() const
+{
+    return {cboxFontName->currentText().trimmed(), QString::number(edtFontSize->value())};
 }
 
 void TEnvironmentOptionsFrm::AddLanguagePair(const QString &pair)
@@ -279,8 +291,13 @@ bool TEnvironmentOptionsFrm::saveFont(QString *problem)
 
 void TEnvironmentOptionsFrm::btnOKClick()
 {
+    // The page on screen, and any other page the user changed: a language chosen before
+    // turning to the font page is not lost.
     QString problem;
-    const bool saved = pcOptions->currentWidget() == tsFont ? saveFont(&problem) : saveLanguages(&problem);
+    const bool onFont = pcOptions->currentWidget() == tsFont;
+    const bool font = onFont || fontState() != m_shownFont;
+    const bool languages = !onFont || languageState() != m_shownLanguages;
+    const bool saved = (!font || saveFont(&problem)) && (!languages || saveLanguages(&problem));
     if (!saved) {
         ShowMessageBox(m_messageBox, this, QMessageBox::Critical, windowTitle(), problem);
         return;

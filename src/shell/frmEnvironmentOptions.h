@@ -56,6 +56,8 @@ public:
     QPushButton *btnCancel = nullptr;
 
 private:
+    QStringList languageState() const; // what the languages page would save
+    QStringList fontState() const;     // what the font page would save
     void buildControls();
     void addLanguage(const QString &name, const QString &file);
     QWidget *buildLanguagesPage();
@@ -69,4 +71,6 @@ private:
 
     TMessageBoxFn m_messageBox;
     TAddLanguageFn m_addLanguage;
+    QStringList m_shownLanguages; // the pages as Prepare filled them
+    QStringList m_shownFont;
 };

@@ -5,6 +5,7 @@
 
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/OraScripts.h"
+#include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "platform/FormSetup.h"
 #include "platform/oracle/OraError.h"
@@ -203,14 +204,25 @@ QMdiSubWindow *TFindInDBFrm::Init(TBarConnection *connection, TMainFrm *mainForm
 
     QMdiSubWindow *frame = nullptr;
     if (mainForm) {
-        // Disconnect leaves this window open; a later search connects its session again.
+        // Disconnect leaves this window open with its results, but it searches no more: a
+        // search would log the session in again behind the user's back.
         frame = mainForm->RegisterConnectionWindow(this, connection, m_windowName, false);
         frame->setWindowIcon(windowIcon());
         frame->resize(frame->sizeHint().expandedTo(QSize(900, 640)));
     }
+    if (m_session)
+        connect(m_session.get(), &OraSession::connectionChanged, this, &TFindInDBFrm::connectionChanged);
     fillSchemaList();
     edtSearchText->setFocus();
     return frame;
+}
+
+void TFindInDBFrm::connectionChanged(bool connected)
+{
+    btnSearch->setEnabled(connected && !m_job);
+    if (!connected)
+        m_statusSearch->setText(TranslateString(QStringLiteral("strSearchDisconnected"),
+            QStringLiteral("Disconnected. Connect again and open a new search window to search.")));
 }
 
 void TFindInDBFrm::fillSchemaList()
@@ -244,6 +256,10 @@ void TFindInDBFrm::btnSearchClick()
 {
     if (m_job)
         return; // one search at a time
+    if (!m_session || !m_session->connected()) {
+        connectionChanged(false);
+        return;
+    }
     if (edtSearchText->text().isEmpty()) {
         showMessage(QMessageBox::Warning, QStringLiteral("No search text specified."));
         return;
@@ -278,7 +294,7 @@ void TFindInDBFrm::searchDone()
         return;
     const std::unique_ptr<TDBQuery> job = std::move(m_job);
     const TThreadResult r = job->Result();
-    btnSearch->setEnabled(true);
+    btnSearch->setEnabled(m_session && m_session->connected());
     if (r.Status == TJobStatus::Succeeded) {
         m_result = job->TakeResultSet();
         m_model->SetDataSet(m_result.get());

@@ -67,6 +67,7 @@ private:
     void buildControls();
     void fillSchemaList();
     void searchDone();
+    void connectionChanged(bool connected);
     void fitColumns();
     void showRowCount();
     void showMessage(QMessageBox::Icon icon, const QString &text);

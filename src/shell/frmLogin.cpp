@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -378,10 +381,14 @@ void TLoginFrm::composeFromDetails()
 void TLoginFrm::cbDetailClick()
 {
     const bool details = cbDetail->isChecked();
+    // A server text that does not split stays as typed, and so does the layout.
+    if (details && !splitIntoDetails()) {
+        const QSignalBlocker quiet(cbDetail);
+        cbDetail->setChecked(false);
+        return;
+    }
     applyDetailsLayout(details);
-    if (details)
-        splitIntoDetails();
-    else
+    if (!details)
         composeFromDetails();
 }
 
@@ -406,7 +413,11 @@ void TLoginFrm::loadList()
     m_list->close();
     if (QFile::exists(m_files.listFile)) {
         QString error;
-        if (!m_list->loadFromFile(m_files.listFile, &error) || !hasListFields(*m_list)) {
+        // Read and checked apart first: the list raises row changes as soon as it holds rows,
+        // and what answers them reads fields that a file of other fields does not have.
+        RecordTable probe;
+        if (!probe.loadFromFile(m_files.listFile, &error) || !hasListFields(probe)
+            || !m_list->loadFromFile(m_files.listFile, &error)) {
             m_listDamaged = true;
             m_list->setFieldDefs(listFields());
             showMessage(QMessageBox::Critical,
@@ -482,6 +493,23 @@ void TLoginFrm::btnConnectClick()
     params.ConnectMode = cboxConnectMode->currentText();
     params.ConnectString = params.UserName + QLatin1Char('/') + params.Password + QLatin1Char('@') + server;
     params.HomeName = cboxHome->currentText();
+
+    // A LOCAL file that does not exist is made and seeded by the first login: a typing slip in
+    // the path must not make a new database unasked. (Plain LOCAL, the default file, is made at
+    // once: that is how a newcomer starts.)
+    const QString localFile = localServerFile(server);
+    if (!localFile.isEmpty() && server.trimmed().size() > 5 && !QFileInfo::exists(localFile)) {
+        QApplication::restoreOverrideCursor();
+        const QString question
+            = TranslateString(QStringLiteral("strCreateLocalDatabase"),
+                QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?"))
+                  .arg(QDir::toNativeSeparators(localFile));
+        if (!(m_question ? m_question(this, question)
+                         : QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes))
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
 
     btnConnect->setEnabled(false);
     setStatus(QStringLiteral("Connecting to ") + server + QLatin1Char('[') + params.UserName

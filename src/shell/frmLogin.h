@@ -74,6 +74,9 @@ public:
     // lists, the details layout for the current state and the saved list.
     void Prepare();
     void SetMessageBox(MessageBoxFn fn) { m_messageBox = std::move(fn); }
+    // Yes/No questions (tests answer them); unset, a message box asks.
+    using QuestionFn = std::function<bool(QWidget *parent, const QString &text)>;
+    void SetQuestion(QuestionFn fn) { m_question = std::move(fn); }
 
     const TLoginParams &LoginParams() const { return m_params; }
     RecordTable *vConnectionList() const { return m_list.get(); }
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<RecordTable> m_list;
     TLoginParams m_params;
     MessageBoxFn m_messageBox;
+    QuestionFn m_question;
     bool m_listDamaged = false; // a damaged list file is reported once and never overwritten
     bool m_syncing = false; // the grid and the table are being brought in line
 

@@ -6,9 +6,12 @@
 // in later subsystems are present (and follow the command states) but open nothing yet.
 #include "shell/frmMain.h"
 
+#include "dbaccess/Translate.h"
 #include "platform/FormSetup.h"
+#include "platform/oracle/OraDriver.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/Icons.h"
+#include "shell/GenelDM.h"
 #include "shell/OraBarConn.h"
 #include "shell/VisualOptions.h"
 #include "shell/frmEnvironmentOptions.h"
@@ -20,8 +23,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -80,6 +85,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     createActions();
     createMenus();
     createToolBars();
+    showOfferedCommands();
     createStatusBar();
 
     ApplyLanguageAndVisualOptions();
@@ -90,10 +96,12 @@ TMainFrm::TMainFrm(QWidget *parent)
 TMainFrm::~TMainFrm()
 {
     // The child windows die with the base class, after this object's members: they must not
-    // reach the window list by then.
+    // reach the window list by then, nor the MDI area, whose windows going activate others,
+    // the status bar.
     for (const TWindowEntry &e : m_windows)
         if (e.Window)
             disconnect(e.Window, nullptr, this, nullptr);
+    m_mdiArea->disconnect(this);
 }
 
 void TMainFrm::SetLoginFunction(TLoginFunction login)
@@ -149,6 +157,20 @@ void TMainFrm::createActions()
         "miVisualOptions", QStringLiteral("Visual Options..."), QStringLiteral("preferences-desktop-theme"));
     miEnvironmentOptions = addCommand("miEnvironmentOptions", QStringLiteral("Environment Options..."),
         QStringLiteral("preferences-desktop"));
+    miAbout = addCommand("miAbout", QStringLiteral("About Velmora..."), QStringLiteral("help-about"));
+
+    // The keys users expect of the main commands.
+    miConnect->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    miDisconnect->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    miSchemaBrowser->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+    miSQLEditor->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    miDatabaseSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    miExit->setShortcut(QKeySequence::Quit);
+    miAbout->setShortcut(QKeySequence::HelpContents);
+
+    for (QAction *action : {miSchemaBrowser, miSQLEditor, miDBA, miSessions, miDatabaseStatus, miAlertOptions,
+             miViewAlertHistory, miDBMSOutput, miVisualCompare})
+        action->setVisible(false); // until its window's module offers it
 
     connect(miConnect, &QAction::triggered, this, &TMainFrm::ConnectClick);
     connect(miDisconnect, &QAction::triggered, this, &TMainFrm::DisconnectClick);
@@ -156,6 +178,8 @@ void TMainFrm::createActions()
     connect(miDatabaseSearch, &QAction::triggered, this, &TMainFrm::DatabaseSearchClick);
     connect(miVisualOptions, &QAction::triggered, this, &TMainFrm::VisualOptionsClick);
     connect(miEnvironmentOptions, &QAction::triggered, this, &TMainFrm::EnvironmentOptionsClick);
+    connect(miAbout, &QAction::triggered, this,
+        [this] { QMessageBox::about(this, miAbout->text().remove(QStringLiteral("...")), AboutText()); });
 }
 
 void TMainFrm::createMenus()
@@ -186,6 +210,8 @@ void TMainFrm::createMenus()
     m_windowList->setObjectName(QStringLiteral("dxBarListWindows"));
     m_windowList->setExclusive(true);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TMainFrm::windowListPopup);
+    windowListPopup(); // never empty, or it would not open
+    addMenu("mnuHelp", QStringLiteral("&Help"))->addAction(miAbout);
 
     m_connectionMenu = new QMenu(this);
     m_connectionMenu->setObjectName(QStringLiteral("pmConnection"));
@@ -215,6 +241,7 @@ void TMainFrm::createToolBars()
     m_connectionBar = addBar("tbConnections", QStringLiteral("Connections"), Qt::BottomToolBarArea);
     m_connectionGroup = new QButtonGroup(this);
     m_connectionGroup->setExclusive(true);
+    connect(m_connectionGroup, &QButtonGroup::buttonToggled, this, [this] { showActiveConnection(); });
 }
 
 void TMainFrm::createStatusBar()
@@ -246,6 +273,9 @@ void TMainFrm::createStatusBar()
     bar->addWidget(m_statusText[2], 1);
 
     ShowStatus(QString(), 2, false);
+    // Panel 1 belongs to the active child window (an SQL editor's connected time): a window
+    // that shows nothing there leaves it empty, not with the last editor's time.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { ShowStatus(QString(), 1); });
 }
 
 void TMainFrm::ApplyLanguageAndVisualOptions()
@@ -293,12 +323,90 @@ QString TMainFrm::StatusText(int panel) const
     return panel >= 0 && panel <= 2 ? m_statusText[panel]->text() : QString();
 }
 
+QString TMainFrm::AboutText() const
+{
+    const QString version = QCoreApplication::applicationVersion();
+    const TBarConnection *c = ActiveConnection();
+    const QString local = localServerFile(c && isLocalServer(c->LoginParams.Server) ? c->LoginParams.Server
+                                                                                     : QStringLiteral("LOCAL"));
+    return TranslateString(QStringLiteral("strAbout"),
+        QStringLiteral("Velmora %1\nAn administration and development tool for Oracle databases.\n\n"
+                       "LOCAL database in use: %2\nSettings, history and saved logins: %3"))
+        .arg(version.isEmpty() ? QStringLiteral("(development build)") : version,
+            QDir::toNativeSeparators(local), QDir::toNativeSeparators(TdmGenel::AppFolder()));
+}
+
+// Panel 0: the connection the commands act on.
+void TMainFrm::showActiveConnection()
+{
+    const TBarConnection *c = ActiveConnection();
+    ShowStatus(c ? c->LoginParams.Server + QLatin1Char('/') + c->LoginParams.UserName
+                 : TranslateString(QStringLiteral("strNotConnected"), QStringLiteral("Not connected")),
+        0);
+}
+
 void TMainFrm::UpdateCommandStates()
 {
+    showActiveConnection();
     const bool any = !m_connections.isEmpty();
     for (QAction *action : {miSchemaBrowser, miSQLEditor, miDBA, miSessions, miDatabaseStatus, miAlertOptions,
              miViewAlertHistory, miDBMSOutput})
         action->setEnabled(any);
+}
+
+QAction *TMainFrm::OfferCommand(const QString &name)
+{
+    auto *action = findChild<QAction *>(name);
+    if (action) {
+        action->setVisible(true);
+        showOfferedCommands();
+    }
+    return action;
+}
+
+namespace {
+
+bool offersAny(const QList<QAction *> &actions)
+{
+    return std::any_of(actions.begin(), actions.end(), [](const QAction *a) { return !a->isSeparator() && a->isVisible(); });
+}
+
+// A separator shows only between two groups that each show something.
+void hideLooseSeparators(const QList<QAction *> &actions)
+{
+    QAction *pending = nullptr;
+    bool shownBefore = false;
+    for (QAction *action : actions) {
+        if (action->isSeparator()) {
+            action->setVisible(false);
+            if (shownBefore)
+                pending = action;
+        } else if (action->isVisible()) {
+            if (pending)
+                pending->setVisible(true);
+            pending = nullptr;
+            shownBefore = true;
+        }
+    }
+}
+
+} // namespace
+
+void TMainFrm::showOfferedCommands()
+{
+    for (QAction *entry : menuBar()->actions()) {
+        if (QMenu *menu = entry->menu(); menu && menu != m_windowMenu) {
+            hideLooseSeparators(menu->actions());
+            entry->setVisible(offersAny(menu->actions()));
+        }
+    }
+    hideLooseSeparators(m_connectionMenu->actions());
+    for (auto *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar != m_connectionBar) {
+            hideLooseSeparators(bar->actions());
+            bar->setVisible(offersAny(bar->actions()));
+        }
+    }
 }
 
 TBarConnection *TMainFrm::ConnectionForNewWindow()
@@ -464,6 +572,14 @@ void TMainFrm::windowListPopup()
             m_mdiArea->setActiveSubWindow(window);
         });
         m_windowMenu->addAction(action);
+    }
+    // A menu left empty does not open, and a menu bar whose menu failed to open once never
+    // offers it again: with no window open it shows that.
+    if (m_windowList->actions().isEmpty()) {
+        auto *none = new QAction(TranslateString(QStringLiteral("strNoWindows"), QStringLiteral("(no windows)")),
+            m_windowList);
+        none->setEnabled(false);
+        m_windowMenu->addAction(none);
     }
 }
 

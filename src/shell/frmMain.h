@@ -52,6 +52,13 @@ public:
     // Panel 0, 1 or 2; panel 2's text also sets panel 1's busy or idle icon.
     void ShowStatus(const QString &text, int panel, bool busy = false);
     void UpdateCommandStates();
+    // The commands that open a window of another module (SQL Editor..., Sessions..., Visual
+    // Compare...) are hidden until that module offers them: the named command shows, and is
+    // returned for the module to connect. A menu or tool bar left with nothing to offer hides.
+    QAction *OfferCommand(const QString &name);
+    // What "Help > About Velmora..." shows: the version, the LOCAL database file in use (the
+    // active connection's, else the default one) and the folder of the settings.
+    QString AboutText() const;
 
     // The first half of every connection-bound command: the active connection with its UseCount
     // raised for the window about to be made, or nullptr (do nothing) when none is pressed.
@@ -135,6 +142,9 @@ private:
     QLabel *m_statusText[3] = {};
     QLabel *m_statusIcon = nullptr;
 
+    void showOfferedCommands();
+    void showActiveConnection();
+
     QAction *miConnect = nullptr;
     QAction *miDisconnect = nullptr;
     QAction *miSchemaBrowser = nullptr;
@@ -150,4 +160,5 @@ private:
     QAction *miVisualCompare = nullptr;
     QAction *miVisualOptions = nullptr;
     QAction *miEnvironmentOptions = nullptr;
+    QAction *miAbout = nullptr;
 };

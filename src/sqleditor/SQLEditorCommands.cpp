@@ -50,8 +50,8 @@ void InstallSQLEditorCommands(TMainFrm *mainForm)
 {
     if (!mainForm)
         return;
-    if (auto *command = mainForm->findChild<QAction *>(QStringLiteral("miSQLEditor")))
+    if (QAction *command = mainForm->OfferCommand(QStringLiteral("miSQLEditor")))
         QObject::connect(command, &QAction::triggered, mainForm, [mainForm] { OpenSQLEditor(mainForm); });
-    if (auto *command = mainForm->findChild<QAction *>(QStringLiteral("miDBMSOutput")))
+    if (QAction *command = mainForm->OfferCommand(QStringLiteral("miDBMSOutput")))
         QObject::connect(command, &QAction::triggered, mainForm, [mainForm] { OpenDBMSOutput(mainForm); });
 }

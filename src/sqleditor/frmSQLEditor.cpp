@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -636,7 +637,7 @@ QMdiSubWindow *TSQLEditorFrm::Init(TBarConnection *connection, TMainFrm *mainFor
         static_cast<TRecallOrder *>(m_recallSorted)->SetDataSet(dmGenel->tSQLRecall());
     }
     m_paletteUser->setCurrentText(m_userName.toUpper());
-    SetRunning(false);
+    UpdateRunState();
     RefreshObjectPalette();
     m_connectedTimer->start();
     return sub;
@@ -817,25 +818,31 @@ void TSQLEditorFrm::pageChanged()
     if (!page)
         return;
     EditorChange();
+    UpdateRunState();
     Command(QStringLiteral("btnExecute"))
         ->setEnabled(!page->Running() && !page->SQLEditor()->toPlainText().isEmpty());
-    Command(QStringLiteral("btnStop"))->setEnabled(page->Running());
 }
 
 // ================================================================ status and state
 
-void TSQLEditorFrm::SetRunning(bool running)
+// Each page runs on its own: the run commands and the progress bar show the active page's
+// state, whichever page started or stopped last. Commit and Rollback wait for the statement.
+void TSQLEditorFrm::UpdateRunState()
 {
-    m_progress->setValue(0);
-    m_progressStep = 1;
+    const TSQLEditorFrameFrm *page = ActivePage();
+    const bool running = page && page->Running();
+    if (running != m_progressTimer->isActive()) {
+        m_progress->setValue(0);
+        m_progressStep = 1;
+        if (running)
+            m_progressTimer->start();
+        else
+            m_progressTimer->stop();
+    }
     m_progress->setVisible(running);
-    if (running)
-        m_progressTimer->start();
-    else
-        m_progressTimer->stop();
     Command(QStringLiteral("btnStop"))->setEnabled(running);
-    Command(QStringLiteral("btnExecute"))->setEnabled(!running);
-    Command(QStringLiteral("btnExplainPlan"))->setEnabled(!running);
+    for (const char *name : {"btnExecute", "btnExplainPlan", "btnCommit", "btnRollback"})
+        Command(QLatin1String(name))->setEnabled(!running);
 }
 
 void TSQLEditorFrm::progressStep()
@@ -852,10 +859,15 @@ void TSQLEditorFrm::progressStep()
 }
 
 void TSQLEditorFrm::ShowRowInfo(
-    int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3)
+    int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3, bool more)
 {
     if (count <= 0)
         m_panels[3]->setText(panel3);
+    else if (rowMode && more) // the rows fetched so far are no total
+        m_panels[3]->setText(
+            statusText("strRowOfRowsFetched", "Row %3d of %3d fetched (more)", {currentRow, count}));
+    else if (rowMode && count == 1)
+        m_panels[3]->setText(statusText("strRowOfOneRow", "Row %3d of %3d total row", {currentRow, count}));
     else if (rowMode)
         m_panels[3]->setText(statusText("strRowOfRows", "Row %3d of %3d total rows", {currentRow, count}));
     else
@@ -865,7 +877,8 @@ void TSQLEditorFrm::ShowRowInfo(
 
 QString TSQLEditorFrm::RowsAffectedText(qint64 count)
 {
-    return statusText("strRowsAffected", "%3d rows affected", {count});
+    return count == 1 ? statusText("strRowAffected", "%3d row affected", {count})
+                      : statusText("strRowsAffected", "%3d rows affected", {count});
 }
 
 QString TSQLEditorFrm::StatusText(int panel) const
@@ -899,6 +912,18 @@ QMessageBox::StandardButton TSQLEditorFrm::AskQuestion(const QString &text)
         return m_question(this, text);
     return QMessageBox::question(this, QApplication::applicationName(), text,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+}
+
+QMessageBox::StandardButton TSQLEditorFrm::AskTransaction(const QString &text)
+{
+    if (m_question)
+        return m_question(this, text);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText(TranslateString(QStringLiteral("strCommitButton"), QStringLiteral("Commit")));
+    box.button(QMessageBox::No)->setText(TranslateString(QStringLiteral("strRollbackButton"), QStringLiteral("Rollback")));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
 }
 
 void TSQLEditorFrm::PopupEditorMenu(const QPoint &globalPos)
@@ -959,7 +984,7 @@ void TSQLEditorFrm::StopClick()
 {
     if (TSQLEditorFrameFrm *p = ActivePage())
         p->CancelRunning();
-    SetRunning(false);
+    UpdateRunState();
 }
 
 void TSQLEditorFrm::PrintClick()

@@ -66,14 +66,18 @@ public:
     QString ConnectionText() const; // server + " / " + user name
 
     // Called by the pages.
-    void SetRunning(bool running);
-    void ShowRowInfo(int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3);
+    void UpdateRunState(); // a page started or ended a statement
+    // more: rows remain to be fetched, so count is what came so far, not the total.
+    void ShowRowInfo(
+        int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3, bool more = false);
     // "%3d rows affected" in the interface language.
     static QString RowsAffectedText(qint64 count);
     void AddOutput(const QString &text);
     void ShowError(const QString &text);
     void ShowInformation(const QString &text);
     QMessageBox::StandardButton AskQuestion(const QString &text);
+    // Commit (Yes), Rollback (No) or Cancel; through the question hook when one is set.
+    QMessageBox::StandardButton AskTransaction(const QString &text);
     bool SavePage(TSQLEditorFrameFrm *page, bool alwaysAsk);
     void PopupEditorMenu(const QPoint &globalPos);
     void EditorChange();

@@ -179,6 +179,9 @@ void TSQLEditorFrameFrm::buildControls()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &TSQLEditorFrameFrm::showResultRow);
     connect(m_resultModel, &QAbstractItemModel::rowsInserted, this, &TSQLEditorFrameFrm::showResultRow);
+    // Queued: the failure comes from inside a view asking for rows, no place for a message box.
+    connect(m_resultModel, &TDataSetModel::FetchFailed, this, &TSQLEditorFrameFrm::gridFetchFailed,
+        Qt::QueuedConnection);
     connect(m_historyGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
             const int row = m_historyModel->DataSetRow(current.row());
@@ -267,6 +270,7 @@ void TSQLEditorFrameFrm::detachGrid()
 {
     m_resultModel->SetDataSet(nullptr);
     m_result.reset();
+    m_gridHistoryId = 0;
 }
 
 void TSQLEditorFrameFrm::ExecuteStatement()
@@ -291,7 +295,7 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
     QPointer<TSQLEditorFrameFrm> self(this);
     m_running = true;
     if (m_editorWindow) {
-        m_editorWindow->SetRunning(true);
+        m_editorWindow->UpdateRunState();
         m_editorWindow->ShowRowInfo(0, 0, false, QString(), QString());
     }
 
@@ -333,7 +337,7 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
     const qint64 elapsed = clock.elapsed();
     m_running = false;
     if (m_editorWindow)
-        m_editorWindow->SetRunning(false);
+        m_editorWindow->UpdateRunState();
 
     auto recordOutcome = [&](TJobStatus status, double rows, const QString &message) {
         if (!recordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), historyId))
@@ -372,6 +376,7 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
                     // shown in ISO form
                 }
                 m_resultModel->SetDataSet(m_result.get(), dateFormat);
+                m_gridHistoryId = recordHistory ? historyId : 0;
                 fitColumns();
             } else if (target == TTarget::Capture && captured) {
                 *captured = std::move(rs);
@@ -401,6 +406,24 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
     if (target == TTarget::Grid && m_result)
         showResultRow(); // with the execution time just recorded
     return r.Status;
+}
+
+// Rows after the first batch come as the grid scrolls; when one of those fetches fails (the
+// session was killed or lost), the statement did not succeed after all: say so, and record it.
+void TSQLEditorFrameFrm::gridFetchFailed(const QString &message)
+{
+    if (m_gridHistoryId && m_history->locate(QStringLiteral("HISTORY_ID"), m_gridHistoryId)) {
+        m_history->edit();
+        m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::StatementFailed));
+        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), double(m_resultModel->rowCount()));
+        m_history->setValue(QStringLiteral("SQL_RESULT"), message);
+        m_history->post();
+        m_history->last();
+    }
+    if (m_editorWindow) {
+        m_editorWindow->AddOutput(message);
+        m_editorWindow->ShowError(message);
+    }
 }
 
 void TSQLEditorFrameFrm::CancelRunning()
@@ -449,7 +472,15 @@ void TSQLEditorFrameFrm::ExplainPlan()
     while (text.endsWith(QLatin1Char(';')))
         text = text.chopped(1).trimmed();
 
+    // The plan rows go into PLAN_TABLE inside the page's transaction. With uncommitted work on
+    // the page a savepoint lets them go again without it; with none, a rollback ends the
+    // transaction the plan began (it would otherwise hold the page's write lock on).
     QPointer<TSQLEditorFrameFrm> self(this);
+    const bool keepWork = m_session->inTransaction();
+    if (keepWork
+        && (RunStatement(TTarget::None, false, QStringLiteral("SAVEPOINT VELMORA_EXPLAIN_PLAN")) != TJobStatus::Succeeded
+            || !self))
+        return;
     if (RunStatement(TTarget::None, false, ExplainPlanSQL(id, text)) == TJobStatus::Succeeded && self) {
         std::unique_ptr<OraQuery> rows;
         if (RunStatement(TTarget::Capture, false, PlanRowsSQL(id), &rows) == TJobStatus::Succeeded && self
@@ -464,8 +495,9 @@ void TSQLEditorFrameFrm::ExplainPlan()
     }
     if (!self)
         return;
-    // Takes the plan rows out of PLAN_TABLE again, and with them any uncommitted change of the page.
-    RunStatement(TTarget::None, false, QStringLiteral("ROLLBACK"));
+    // Takes the plan rows out of PLAN_TABLE again; the page's own changes stay.
+    RunStatement(TTarget::None, false,
+        keepWork ? QStringLiteral("ROLLBACK TO SAVEPOINT VELMORA_EXPLAIN_PLAN") : QStringLiteral("ROLLBACK"));
     if (!self)
         return;
     FillPlanTree(*m_planTable, m_planTree);
@@ -482,12 +514,25 @@ bool TSQLEditorFrameFrm::HistoryPastLast() const
     return m_history->isEmpty() || m_history->eof();
 }
 
+// A statement taken from the history replaces the text as one step Undo takes back (setting the
+// text anew would drop the whole undo history with what the user had typed).
+void TSQLEditorFrameFrm::replaceEditorText(const QString &text)
+{
+    QTextCursor c(m_editor->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+    c.endEditBlock();
+    c.movePosition(QTextCursor::Start);
+    m_editor->setTextCursor(c);
+}
+
 void TSQLEditorFrameFrm::HistoryPrior()
 {
     if (HistoryAtFirst())
         return;
     m_history->prior();
-    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+    replaceEditorText(m_history->text(QStringLiteral("SQL")));
 }
 
 void TSQLEditorFrameFrm::HistoryNext()
@@ -495,7 +540,7 @@ void TSQLEditorFrameFrm::HistoryNext()
     if (HistoryPastLast())
         return;
     m_history->next();
-    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+    replaceEditorText(m_history->text(QStringLiteral("SQL")));
 }
 
 void TSQLEditorFrameFrm::SetFileName(const QString &name)
@@ -507,15 +552,37 @@ void TSQLEditorFrameFrm::SetFileName(const QString &name)
 
 bool TSQLEditorFrameFrm::CanClose()
 {
-    if (!m_editor->document()->isModified() || !m_editorWindow)
+    if (!m_editorWindow)
         return true;
-    const QMessageBox::StandardButton answer
-        = m_editorWindow->AskQuestion(TranslateString(QStringLiteral("strSaveChanges"),
-                                          QStringLiteral("Do you want to save the changes you made to "))
-            + QLatin1Char('"') + m_caption + QLatin1Char('"') + QLatin1Char('?'));
-    if (answer == QMessageBox::Yes)
-        return m_editorWindow->SavePage(this, false);
-    return answer == QMessageBox::No;
+    if (m_editor->document()->isModified()) {
+        const QMessageBox::StandardButton answer
+            = m_editorWindow->AskQuestion(TranslateString(QStringLiteral("strSaveChanges"),
+                                              QStringLiteral("Do you want to save the changes you made to "))
+                + QLatin1Char('"') + m_caption + QLatin1Char('"') + QLatin1Char('?'));
+        if (answer == QMessageBox::Yes ? !m_editorWindow->SavePage(this, false) : answer != QMessageBox::No)
+            return false;
+    }
+    return settleTransaction();
+}
+
+// The page's session ends with the page, and an ending session commits: changes not yet
+// committed (a statement still running is broken off first) are committed or rolled back as
+// the user says.
+bool TSQLEditorFrameFrm::settleTransaction()
+{
+    if (!m_session || !m_session->inTransaction())
+        return true;
+    const QMessageBox::StandardButton answer = m_editorWindow->AskTransaction(
+        TranslateString(QStringLiteral("strUncommittedChanges"),
+            QStringLiteral("The changes made on \"%1\" are not committed. Commit them before it closes?"))
+            .arg(m_caption));
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return false;
+    CancelRunning();
+    // A commit or rollback that fails has shown its error, and the page stays with its session.
+    return RunStatement(TTarget::None, false,
+               answer == QMessageBox::Yes ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"))
+        == TJobStatus::Succeeded;
 }
 
 // Each column as wide as its widest fetched text, but never so wide that one long text pushes
@@ -538,7 +605,8 @@ void TSQLEditorFrameFrm::showResultRow()
     if (!m_resultModel->GetDataSet() || count == 0)
         return;
     const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 1;
-    m_editorWindow->ShowRowInfo(count, current, true, m_lastExecutionTime, QString());
+    m_editorWindow->ShowRowInfo(
+        count, current, true, m_lastExecutionTime, QString(), m_resultModel->canFetchMore(QModelIndex()));
 }
 
 void TSQLEditorFrameFrm::showHistoryRow()
@@ -563,7 +631,7 @@ void TSQLEditorFrameFrm::historyDoubleClicked(const QModelIndex &index)
     if (row < 0)
         return;
     m_history->setCurrentRow(row);
-    m_editor->setPlainText(m_history->text(QStringLiteral("SQL")));
+    replaceEditorText(m_history->text(QStringLiteral("SQL")));
 }
 
 void TSQLEditorFrameFrm::CopyResultCells()

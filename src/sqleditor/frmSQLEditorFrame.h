@@ -60,6 +60,7 @@ public:
     void SetFileName(const QString &name);
 
     // Asks to save a modified text; false when the page must stay open.
+    // Before the page closes: asks about unsaved text and about uncommitted changes.
     bool CanClose();
 
     bool Running() const { return m_running; }
@@ -91,6 +92,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool settleTransaction();
+    void gridFetchFailed(const QString &message);
+    void replaceEditorText(const QString &text);
     void buildControls();
     void defineHistory();
     void detachGrid();
@@ -107,6 +111,7 @@ private:
     QString m_fileName;
     QString m_caption;
     QString m_lastExecutionTime;
+    qint64 m_gridHistoryId = 0; // the history row of the statement whose rows the grid shows
     std::unique_ptr<TDBQuery> m_runningJob;
     bool m_running = false;
     QEventLoop *m_waitLoop = nullptr;

@@ -2,7 +2,10 @@
 #include "shell/GenelDM.h"
 
 #include "common/TestSupport.h"
+#include "shell/SettingsFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,61 @@ TEST_F(GenelDMTest, FilterSaveAndLoad)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(history(other).size(), 3);
     EXPECT_TRUE(other.LoadHistory(QString()));
+}
+
+// A history file that cannot be read (bytes no table is made of, or a table of other fields)
+// is reported once and never written over: the new history goes beside it and joins the
+// history, and then the file, once the user has removed or mended the damaged one.
+TEST_F(GenelDMTest, DamagedHistoryFileIsReportedOnceAndLeftAlone)
+{
+    RecordTable otherFields;
+    otherFields.addFieldDef(QStringLiteral("NAME"), FieldType::String, 20);
+    otherFields.open();
+    otherFields.appendRecord({QStringLiteral("x")});
+    const QString spare = dir.filePath(QStringLiteral("spare.txt"));
+    ASSERT_TRUE(otherFields.saveToFile(spare));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"garbage", QByteArray("\x01\x02 not a table\n")},
+        {"other fields", testsupport::readAll(spare)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList reports;
+        SetSettingsProblemReporter([&reports](const QString &text) { reports << text; });
+        ResetSettingsProblems();
+        TdmGenel dm;
+        QFile::remove(dm.KeptHistoryFileName());
+        ASSERT_TRUE(testsupport::writeAll(dm.HistoryFileName(), c.bytes));
+        auto s = session();
+        dm.OpenLookups(s.get());
+        dm.AddToHistory(QStringLiteral("select 1 from dual"), QStringLiteral("LOCAL / SCOTT"));
+        ASSERT_TRUE(dm.SaveHistory()); // as the editor does when it closes
+        dm.OpenLookups(s.get()); // another window
+        dm.AddToHistory(QStringLiteral("select 2 from dual"), QStringLiteral("LOCAL / SCOTT"));
+        ASSERT_TRUE(dm.SaveHistory());
+        dm.OpenLookups(s.get());
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("SQLRecall.txt is damaged"))) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(dm.KeptHistoryFileName()));
+        EXPECT_EQ(testsupport::readAll(dm.HistoryFileName()), c.bytes);
+        EXPECT_EQ(history(dm), (QStringList{QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual")}));
+
+        // The user removes the damaged file: the kept rows come back and go into a new one.
+        ASSERT_TRUE(QFile::remove(dm.HistoryFileName()));
+        dm.OpenLookups(s.get());
+        dm.AddToHistory(QStringLiteral("select 3 from dual"), QStringLiteral("LOCAL / SCOTT"));
+        ASSERT_TRUE(dm.SaveHistory());
+        EXPECT_FALSE(QFileInfo::exists(dm.KeptHistoryFileName()));
+        TdmGenel reader;
+        ASSERT_TRUE(reader.LoadHistory(dm.HistoryFileName()));
+        EXPECT_EQ(history(reader),
+            (QStringList{QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual"),
+                QStringLiteral("select 3 from dual")}));
+        ASSERT_TRUE(QFile::remove(dm.HistoryFileName()));
+        SetSettingsProblemReporter({});
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The Environment Options dialog: the languages page with the Add Language dialog, the font page
-// and its sample, and OK saving only the page that is shown.
+// and its sample, and OK saving the page that is shown and every other page that was changed.
 #include "shell/frmEnvironmentOptions.h"
 
 #include "SettingsTestSupport.h"
@@ -65,7 +65,6 @@ TEST_F(EnvironmentOptionsFrmTest, OkOnTheLanguagesPageWritesTheListAndTheDefault
     dialog->btnAddLanguage->click();
     EXPECT_EQ(defaultLanguages().last(), QStringLiteral("My Language"));
     dialog->cboxDefaultLanguage->setCurrentText(QStringLiteral("My Language"));
-    dialog->edtFontSize->setValue(20); // not on the page shown: not saved
     dialog->ShowPage(0);
     dialog->btnOK->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -80,7 +79,6 @@ TEST_F(EnvironmentOptionsFrmTest, OkOnTheLanguagesPageWritesTheListAndTheDefault
 
 TEST_F(EnvironmentOptionsFrmTest, OkOnTheFontPageWritesOnlyTheFont)
 {
-    dialog->cboxDefaultLanguage->setCurrentText(QStringLiteral("English"));
     dialog->ShowPage(1);
     dialog->cboxFontName->setCurrentText(QStringLiteral("Liberation Sans"));
     dialog->edtFontSize->setValue(12);
@@ -90,6 +88,30 @@ TEST_F(EnvironmentOptionsFrmTest, OkOnTheFontPageWritesOnlyTheFont)
     EXPECT_EQ(SystemFont().Name, QStringLiteral("Liberation Sans"));
     EXPECT_EQ(SystemFont().Size, 12);
     EXPECT_EQ(DefaultLanguage(), QStringLiteral("German"));
+}
+
+// A change made on the other page is saved too (a language chosen, then the font page shown).
+TEST_F(EnvironmentOptionsFrmTest, OkSavesAChangeMadeOnTheOtherPage)
+{
+    const struct
+    {
+        const char *name;
+        int shownAtOk;
+    } cases[] = {{"language changed, OK on the font page", 1}, {"font changed, OK on the languages page", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.shownAtOk == 1)
+            dialog->cboxDefaultLanguage->setCurrentText(QStringLiteral("English"));
+        else
+            dialog->edtFontSize->setValue(20);
+        dialog->ShowPage(c.shownAtOk);
+        dialog->btnOK->click();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        LoadSystemFont();
+        EXPECT_EQ(DefaultLanguage(), c.shownAtOk == 1 ? QStringLiteral("English") : QStringLiteral("German"));
+        EXPECT_EQ(SystemFont().Size, c.shownAtOk == 1 ? 9 : 20);
+    }
 }
 
 TEST_F(EnvironmentOptionsFrmTest, RemovingTheDefaultLanguageFallsBackToEnglish)

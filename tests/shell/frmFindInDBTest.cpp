@@ -361,26 +361,24 @@ TEST_F(FindInDBTest, ErrorsReachTheUserAndTheWindowStays)
     ASSERT_NE(w, nullptr);
     QPointer<QMdiSubWindow> frame = frm.MdiArea()->activeSubWindow();
     selectSchemas(*w, {QStringLiteral("SCOTT")});
-    // A session that cannot connect: the job's connect error comes back as the box's text.
-    w->Session()->disconnect();
-    const QString password = w->Session()->password();
-    w->Session()->setPassword(QStringLiteral("WRONG"));
+    // The DBA kills the window's session: the search's error comes back as the box's text.
+    OraQuery sid(w->Session());
+    sid.setSQL(QStringLiteral("select sid, serial# from v$session where sid = sys_context('USERENV', 'SID')"));
+    sid.open();
+    OraSession dba;
+    dba.setConnectString(QStringLiteral("system/manager@") + server());
+    dba.connect();
+    dba.executeStatement(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE")
+                             .arg(sid.rowValue(0, 0).toString(), sid.rowValue(0, 1).toString()));
     search(*w, QStringLiteral("EMP"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(messages[0].text, QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+    EXPECT_TRUE(messages[0].text.startsWith(QLatin1String("ORA-00028"))) << messages[0].text.toStdString();
     EXPECT_TRUE(frame && frm.MdiArea()->subWindowList().contains(frame.data()));
-    EXPECT_TRUE(child<QPushButton>(*w, "btnSearch")->isEnabled());
     EXPECT_EQ(child<QLabel>(*w, "pnlSearch")->text(), QStringLiteral("Search failed."));
     EXPECT_EQ(w->ResultModel()->rowCount(), 0);
-
-    // The search still works afterwards.
-    w->Session()->setPassword(password);
-    messages.clear();
-    child<QComboBox>(*w, "cbTextPositions")->setCurrentIndex(2);
-    search(*w, QStringLiteral("DEPT"));
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(w->ResultModel()->rowCount(), 1);
+    // The session is gone: nothing offers to search on it (which would log in again).
+    EXPECT_FALSE(child<QPushButton>(*w, "btnSearch")->isEnabled());
 }
 
 TEST_F(FindInDBTest, AUserWithoutTheDbaViewsIsToldWhy)
@@ -397,7 +395,7 @@ TEST_F(FindInDBTest, AUserWithoutTheDbaViewsIsToldWhy)
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("DBA_")));
 }
 
-TEST_F(FindInDBTest, DisconnectLeavesTheWindowAndClosingItEndsItsSearch)
+TEST_F(FindInDBTest, DisconnectLeavesTheWindowWithItsResultsAndNoWayToLogInAgainAndCloseEndsASearch)
 {
     connectAs(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
     TFindInDBFrm *w = openSearch();
@@ -405,18 +403,37 @@ TEST_F(FindInDBTest, DisconnectLeavesTheWindowAndClosingItEndsItsSearch)
     QPointer<QMdiSubWindow> frame = frm.MdiArea()->activeSubWindow();
     QPointer<TFindInDBFrm> window = w;
     OraSession *session = w->Session();
-    frm.SetConfirmFunction([](QWidget *, const QString &) { return true; });
-    frm.DisconnectClick();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(frame && window);
-    EXPECT_FALSE(session->connected());
-
-    // A search connects the session again.
     selectSchemas(*w, {QStringLiteral("SCOTT")});
     child<QComboBox>(*w, "cbTextPositions")->setCurrentIndex(2);
     search(*w, QStringLiteral("EMP"));
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(w->ResultModel()->rowCount(), 1);
+    frm.SetConfirmFunction([](QWidget *, const QString &) { return true; });
+    frm.DisconnectClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame && window);
+    EXPECT_FALSE(session->connected());
+
+    // The window keeps its results and says it is disconnected; nothing in it logs in again.
     EXPECT_EQ(w->ResultModel()->rowCount(), 1);
+    EXPECT_FALSE(child<QPushButton>(*w, "btnSearch")->isEnabled());
+    EXPECT_EQ(child<QLabel>(*w, "pnlSearch")->text(),
+        QStringLiteral("Disconnected. Connect again and open a new search window to search."));
+    Q_EMIT child<QLineEdit>(*w, "edtSearchText")->returnPressed();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->Searching());
+    EXPECT_FALSE(session->connected());
+    EXPECT_TRUE(messages.empty());
+    child<QPushButton>(*w, "btnClose")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame);
+
+    // Connected again, a new window searches.
+    connectAs(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    w = openSearch();
+    ASSERT_NE(w, nullptr);
+    frame = frm.MdiArea()->activeSubWindow();
+    window = w;
 
     // "Close" while a search runs: the window goes, nothing waits for the search.
     child<QComboBox>(*w, "cbTextPositions")->setCurrentIndex(0);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -61,6 +62,10 @@ protected:
         d->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
             messages.push_back({icon, text});
         });
+        d->SetQuestion([this](QWidget *, const QString &text) {
+            questions << text;
+            return createAnswer;
+        });
         d->Prepare();
         d->show();
         return d;
@@ -110,6 +115,9 @@ protected:
     static QTemporaryDir *s_dbDir;
     QTemporaryDir dir;
     std::vector<Message> messages;
+    QStringList questions;
+    bool createAnswer = true; // to "Create a new database there?"
+
 };
 
 QTemporaryDir *LoginFrmTest::s_dbDir = nullptr;
@@ -285,16 +293,69 @@ TEST_F(LoginFrmTest, MovingBetweenRowsCopiesTheRow)
     EXPECT_TRUE(messages.empty());
 }
 
+// A list the dialog cannot use (bytes of no table, or a table whose fields differ, say one
+// renamed by an older build) is reported, left as it is, and the dialog starts with none.
 TEST_F(LoginFrmTest, ADamagedListIsReportedAndLeftAlone)
 {
-    ASSERT_TRUE(testsupport::writeAll(files().listFile, "not a table"));
+    RecordTable renamed; // the list's fields, DATABASE_NAME renamed
+    renamed.setFieldDefs({{QStringLiteral("USER_NAME"), FieldType::String, 30},
+        {QStringLiteral("PASSWORD"), FieldType::String, 200}, {QStringLiteral("SERVER_NAME"), FieldType::String, 30},
+        {QStringLiteral("LAST_CONNECTION_TIME"), FieldType::String, 30},
+        {QStringLiteral("CONNECT_MODE"), FieldType::String, 30}});
+    renamed.open();
+    renamed.appendRecord(QVariantList(renamed.fieldCount(), QStringLiteral("X")));
+    const QString spare = dir.filePath(QStringLiteral("spare.prm"));
+    ASSERT_TRUE(renamed.saveToFile(spare));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"no table", "not a table"}, {"a field renamed", testsupport::readAll(spare)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ASSERT_TRUE(testsupport::writeAll(files().listFile, c.bytes));
+        auto d = dialog();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.endsWith(files().listFile));
+        EXPECT_EQ(d->vConnectionList()->recordCount(), 0);
+        messages.clear();
+        type(*d, localServer(), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        connectOk(*d);
+        EXPECT_EQ(listBytes(), c.bytes);
+    }
+}
+
+// A LOCAL file that does not exist is made only when the user says so: a slip in the path must
+// not seed a new database. Plain LOCAL (the default file) is never asked about.
+TEST_F(LoginFrmTest, ANewLocalFileIsMadeOnlyWhenTheUserSaysSo)
+{
+    const QString file = dir.filePath(QStringLiteral("typo.db"));
+    const QString server = QStringLiteral("LOCAL:") + file;
+    const QString asked = QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?")
+                              .arg(QDir::toNativeSeparators(file));
     auto d = dialog();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.endsWith(files().listFile));
-    messages.clear();
-    type(*d, localServer(), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    createAnswer = false;
+    type(*d, server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    child<QPushButton>(*d, "btnConnect")->click();
+    EXPECT_EQ(questions, QStringList {asked});
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(d->LoginParams().Session, nullptr);
+    EXPECT_TRUE(child<QPushButton>(*d, "btnConnect")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(*d, "cboxServer")->currentText(), server); // kept to mend
+
+    questions.clear();
+    createAnswer = true;
     connectOk(*d);
-    EXPECT_EQ(listBytes(), QByteArray("not a table"));
+    EXPECT_EQ(questions, QStringList {asked});
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // Once it exists nothing is asked.
+    questions.clear();
+    auto again = dialog();
+    type(*again, server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    connectOk(*again);
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 // Execute keeps the saved list in the working directory, as the program does; the test runs it
@@ -427,6 +488,14 @@ TEST_F(LoginFrmTest, TogglingTheDetailsRelayouts)
     detail->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Invalid port"));
+    // Nothing switched: the box stays unticked, the server text as typed and in view.
+    EXPECT_FALSE(detail->isChecked());
+    EXPECT_TRUE(server->isVisible());
+    EXPECT_EQ(group->minimumHeight(), 110);
+    EXPECT_EQ(server->currentText(), QStringLiteral("dbhost:port:ORCL"));
+    detail->click(); // asked again, refused again, still as typed
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(server->currentText(), QStringLiteral("dbhost:port:ORCL"));
 }
 
 TEST_F(LoginFrmTest, DirectConnectionsComposeTheServerText)

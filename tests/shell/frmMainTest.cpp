@@ -7,7 +7,9 @@
 
 #include "ShellTestSupport.h"
 #include "common/TestSupport.h"
+#include "platform/oracle/OraDriver.h"
 #include "platform/oracle/OraSession.h"
+#include "shell/GenelDM.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -81,6 +84,14 @@ protected:
         return frm.findChild<QAction *>(QLatin1String(name));
     }
 
+    // What the program's modules do at start: offer the commands of their windows.
+    static void offerAll(TMainFrm &frm)
+    {
+        for (const char *name : {"miSchemaBrowser", "miSQLEditor", "miDBA", "miSessions", "miDatabaseStatus",
+                 "miAlertOptions", "miViewAlertHistory", "miDBMSOutput", "miVisualCompare"})
+            ASSERT_NE(frm.OfferCommand(QLatin1String(name)), nullptr) << name;
+    }
+
     static QStringList enabledCommands(TMainFrm &frm)
     {
         QStringList out;
@@ -117,15 +128,51 @@ const QStringList kAlwaysEnabled = {QStringLiteral("miConnect"), QStringLiteral(
     QStringLiteral("miExit"), QStringLiteral("miDatabaseSearch"), QStringLiteral("miVisualCompare"),
     QStringLiteral("miVisualOptions"), QStringLiteral("miEnvironmentOptions")};
 
+// Until a window's module offers its command, the command is not shown anywhere, and a menu or
+// tool bar with nothing to show is hidden itself.
+TEST_F(FrmMainTest, CommandsOfWindowsNotInstalledAreNotOffered)
+{
+    TMainFrm frm;
+    frm.show();
+    const auto shown = [](const QList<QAction *> &actions) {
+        QStringList out;
+        for (const QAction *a : actions)
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    EXPECT_EQ(shown(frm.menuBar()->actions()),
+        (QStringList {QStringLiteral("&Database"), QStringLiteral("Tools"), QStringLiteral("Options"),
+            QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    EXPECT_EQ(shown(frm.findChild<QMenu *>(QStringLiteral("mnuTools"))->actions()),
+        QStringList {QStringLiteral("Database Search")});
+    auto *database = frm.findChild<QToolBar *>(QStringLiteral("tbDatabase"));
+    EXPECT_EQ(shown(database->actions()),
+        (QStringList {QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"), QStringLiteral("Exit")}));
+    EXPECT_FALSE(frm.findChild<QToolBar *>(QStringLiteral("tbDBA"))->isVisible());
+
+    ASSERT_NE(frm.OfferCommand(QStringLiteral("miSessions")), nullptr);
+    EXPECT_TRUE(frm.findChild<QToolBar *>(QStringLiteral("tbDBA"))->isVisible());
+    EXPECT_EQ(shown(frm.findChild<QMenu *>(QStringLiteral("mnuDBA"))->actions()),
+        QStringList {QStringLiteral("Sessions...")});
+    EXPECT_TRUE(frm.findChild<QMenu *>(QStringLiteral("mnuDBA"))->menuAction()->isVisible());
+    ASSERT_NE(frm.OfferCommand(QStringLiteral("miSQLEditor")), nullptr);
+    EXPECT_EQ(shown(database->actions()),
+        (QStringList {QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"),
+            QStringLiteral("SQL Editor..."), QStringLiteral("-"), QStringLiteral("Exit")}));
+    EXPECT_EQ(frm.OfferCommand(QStringLiteral("miNoSuchCommand")), nullptr);
+}
+
 TEST_F(FrmMainTest, MenusAndToolbars)
 {
     TMainFrm frm;
+    offerAll(frm);
     QStringList menus;
     for (QAction *a : frm.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus,
         (QStringList {QStringLiteral("&Database"), QStringLiteral("DBA"), QStringLiteral("View"),
-            QStringLiteral("Tools"), QStringLiteral("Options"), QStringLiteral("&Window")}));
+            QStringLiteral("Tools"), QStringLiteral("Options"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
 
     struct Case
     {
@@ -144,14 +191,15 @@ TEST_F(FrmMainTest, MenusAndToolbars)
         {"mnuView", {QStringLiteral("DBMS Output...")}},
         {"mnuTools", {QStringLiteral("Database Search"), QStringLiteral("Visual Compare")}},
         {"mnuOptions", {QStringLiteral("Visual Options..."), QStringLiteral("Environment Options...")}},
-        {"mnuWindow", {}},
+        {"mnuWindow", {QStringLiteral("(no windows)")}},
+        {"mnuHelp", {QStringLiteral("About Velmora...")}},
     };
     for (const Case &c : cases) {
         auto *menu = frm.findChild<QMenu *>(QLatin1String(c.menu));
         ASSERT_NE(menu, nullptr) << c.menu;
         EXPECT_EQ(actionTexts(menu->actions()), c.items) << c.menu;
         for (const QAction *a : menu->actions())
-            EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << a->text().toStdString();
+            EXPECT_TRUE(a->isSeparator() || !a->isEnabled() || !a->icon().isNull()) << a->text().toStdString();
     }
 
     auto *database = frm.findChild<QToolBar *>(QStringLiteral("tbDatabase"));
@@ -170,6 +218,7 @@ TEST_F(FrmMainTest, MenusAndToolbars)
 TEST_F(FrmMainTest, CancelledLoginAtStartLeavesNoConnection)
 {
     TMainFrm frm;
+    offerAll(frm);
     int logins = 0;
     frm.SetLoginFunction([&logins](QWidget *) {
         ++logins;
@@ -186,6 +235,7 @@ TEST_F(FrmMainTest, CancelledLoginAtStartLeavesNoConnection)
     EXPECT_TRUE(frm.Connections().isEmpty());
     EXPECT_EQ(frm.ActiveConnection(), nullptr);
     EXPECT_EQ(enabledCommands(frm), kAlwaysEnabled);
+    EXPECT_EQ(frm.StatusText(0), QStringLiteral("Not connected"));
 }
 
 TEST_F(FrmMainTest, FailedLoginRegistersNothing)
@@ -255,9 +305,14 @@ TEST_F(FrmMainTest, ActiveConnectionFollowsThePressedButton)
     TMainFrm frm;
     connectAs(frm, QStringLiteral("SCOTT"));
     connectAs(frm, QStringLiteral("SCOTT"));
+    connectAs(frm, QStringLiteral("HR"), QStringLiteral("HR"));
     TBarConnection *first = frm.Connections()[0];
     TBarConnection *second = frm.Connections()[1];
-    ASSERT_EQ(frm.ActiveConnection(), second);
+    TBarConnection *third = frm.Connections()[2];
+    ASSERT_EQ(frm.ActiveConnection(), third);
+    EXPECT_EQ(frm.StatusText(0), server() + QStringLiteral("/HR")); // panel 0 names it
+    frm.ActivateConnection(second);
+    EXPECT_EQ(frm.StatusText(0), server() + QStringLiteral("/SCOTT"));
 
     first->click();
     EXPECT_EQ(frm.ActiveConnection(), first);
@@ -386,6 +441,7 @@ TEST_F(FrmMainTest, DisconnectClosesOnlyTheWindowsOfItsConnection)
 TEST_F(FrmMainTest, CommandStatesFollowTheRegistry)
 {
     TMainFrm frm;
+    offerAll(frm);
     EXPECT_EQ(enabledCommands(frm), kAlwaysEnabled);
     connectAs(frm, QStringLiteral("SCOTT"));
     EXPECT_EQ(enabledCommands(frm).size(), 15);
@@ -401,6 +457,32 @@ TEST_F(FrmMainTest, CommandStatesFollowTheRegistry)
     frm.DisconnectClick();
     EXPECT_TRUE(frm.Connections().isEmpty());
     EXPECT_EQ(enabledCommands(frm), kAlwaysEnabled);
+}
+
+// About names the LOCAL file in use (the active connection's, else the default one) and where
+// the settings are; the main commands have their keys.
+TEST_F(FrmMainTest, AboutAndShortcuts)
+{
+    TMainFrm frm;
+    const QString settings = QDir::toNativeSeparators(TdmGenel::AppFolder());
+    EXPECT_TRUE(frm.AboutText().startsWith(QLatin1String("Velmora "))) << frm.AboutText().toStdString();
+    EXPECT_TRUE(frm.AboutText().contains(QStringLiteral("LOCAL database in use: ")
+        + QDir::toNativeSeparators(localServerFile(QStringLiteral("LOCAL")))));
+    EXPECT_TRUE(frm.AboutText().contains(QStringLiteral("Settings, history and saved logins: ") + settings));
+    connectAs(frm, QStringLiteral("SCOTT"));
+    EXPECT_TRUE(frm.AboutText().contains(
+        QStringLiteral("LOCAL database in use: ") + QDir::toNativeSeparators(dir->filePath(QStringLiteral("main.db")))))
+        << frm.AboutText().toStdString();
+
+    const struct
+    {
+        const char *command;
+        QKeySequence key;
+    } keys[] = {{"miConnect", QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+        {"miSQLEditor", QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, {"miExit", QKeySequence(QKeySequence::Quit)},
+        {"miAbout", QKeySequence(QKeySequence::HelpContents)}};
+    for (const auto &k : keys)
+        EXPECT_EQ(action(frm, k.command)->shortcut(), k.key) << k.command;
 }
 
 TEST_F(FrmMainTest, StatusPanels)
@@ -456,6 +538,13 @@ TEST_F(FrmMainTest, WindowListShowsTheChosenWindow)
     EXPECT_EQ(
         actionTexts(menu->actions()), QStringList {server() + QStringLiteral("/SCOTT - Schema Browser")});
     EXPECT_EQ(frm.WindowCaptions().size(), 1);
+
+    // With none left the menu still has a line, so that it opens (an empty one never would).
+    a->close();
+    processDeletes();
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(actionTexts(menu->actions()), QStringList {QStringLiteral("(no windows)")});
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
 }
 
 TEST_F(FrmMainTest, ClosingClosesEveryChildWindowFirst)
@@ -551,6 +640,7 @@ TEST_F(FrmMainTest, ConnectThroughTheLoginDialog)
     frm.SetLoginFunction([&](QWidget *parent) {
         TLoginFrm d(parent, files);
         d.SetMessageBox([&messages](QWidget *, QMessageBox::Icon, const QString &text) { messages << text; });
+        d.SetQuestion([](QWidget *, const QString &) { return true; });
         d.Prepare();
         d.show();
         d.findChild<QComboBox *>(QStringLiteral("cboxServer"))->setCurrentText(server());

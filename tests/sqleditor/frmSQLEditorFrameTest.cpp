@@ -11,12 +11,15 @@
 #include "sqleditor/ResultGridModel.h"
 
 #include <QDir>
+#include <QTextCursor>
 #include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace sqledtest;
 
@@ -73,7 +76,7 @@ TEST_F(PageTest, RunningASelectionRunsOnlyItAndRecordsItInBothHistories)
         server() + QStringLiteral(" / SCOTT"));
     ASSERT_EQ(page->ResultModel()->rowCount(), 1);
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("KING"));
-    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Row   1 of   1 total rows"));
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Row   1 of   1 total row"));
 }
 
 TEST_F(PageTest, StopDuringALongQueryRecordsCancelledAndNoRows)
@@ -153,11 +156,100 @@ TEST_F(PageTest, ThreeRunsAreListedNewestFirst)
     EXPECT_EQ(page->SQLEditor()->toPlainText(), QStringLiteral("select 2 from dual"));
 }
 
+// A statement brought back from the history replaces what was typed as one step Undo takes back.
+TEST_F(PageTest, HistoryStatementsReplaceTheTextUndoably)
+{
+    for (const char *sql : {"select 1 from dual", "select 2 from dual"}) {
+        typeText(page, QLatin1String(sql));
+        editor->ExecuteClick();
+    }
+    const QString typed = QStringLiteral("select ename\n  from emp -- half written");
+    const struct
+    {
+        const char *name;
+        std::function<void()> bringBack;
+        const char *shown;
+    } cases[] = {{"prior", [this] { page->HistoryPrior(); }, "select 1 from dual"},
+        {"next", [this] { page->HistoryNext(); }, "select 2 from dual"},
+        {"double click",
+            [this] {
+                QTableView *grid = page->HistoryGrid();
+                Q_EMIT grid->doubleClicked(grid->model()->index(1, 0)); // newest first: the first run
+            },
+            "select 1 from dual"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextEdit *e = page->SQLEditor();
+        QTextCursor cursor(e->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(typed); // as typed: an undoable edit
+        c.bringBack();
+        EXPECT_EQ(e->toPlainText(), QLatin1String(c.shown));
+        ASSERT_TRUE(e->document()->isUndoAvailable());
+        e->undo();
+        EXPECT_EQ(e->toPlainText(), typed);
+    }
+}
+
+// A query is a query however it opens: with WITH, or after comments.
+TEST_F(PageTest, QueriesOpeningWithWithOrACommentShowTheirRows)
+{
+    const char *queries[] = {"with d as (select deptno from dept) select count(*) from d",
+        "-- how many departments\nselect count(*) from dept", "/* count */ select count(*) from dept"};
+    for (const char *sql : queries) {
+        SCOPED_TRACE(sql);
+        typeText(page, QLatin1String(sql));
+        editor->ExecuteClick();
+        ASSERT_EQ(page->ResultModel()->rowCount(), 1);
+        EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("4"));
+    }
+}
+
+// The first batch of rows came, a later one fails (here the DBA killed the session): the grid
+// keeps what it has, the error is shown and the history records a failure, not SUCCESS.
+TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
+{
+    typeText(page, QStringLiteral("select sys_context('USERENV', 'SID') from dual"));
+    editor->ExecuteClick();
+    const QString sid = page->ResultModel()->CellText(0, 0);
+    ASSERT_FALSE(sid.isEmpty());
+    typeText(page, QStringLiteral("select level n from dual connect by level <= 100000"));
+    editor->ExecuteClick();
+    ASSERT_EQ(historyValue(page, 2, "STATUS").toInt(), int(TJobStatus::Succeeded));
+    const int firstBatch = page->ResultModel()->rowCount();
+    ASSERT_GT(firstBatch, 0);
+    ASSERT_TRUE(page->ResultModel()->canFetchMore(QModelIndex()));
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Row   1 of %1 fetched (more)").arg(firstBatch, 3));
+
+    OraSession dba;
+    dba.setConnectString(QStringLiteral("system/manager@") + server());
+    dba.connect();
+    OraQuery serial(&dba);
+    serial.setSQL(QStringLiteral("select serial# from v$session where sid = ") + sid);
+    serial.open();
+    dba.executeStatement(
+        QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(sid, serial.rowValue(0, 0).toString()));
+
+    page->ResultModel()->fetchMore(QModelIndex());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->ResultModel()->canFetchMore(QModelIndex()));
+    EXPECT_EQ(page->ResultModel()->rowCount(), firstBatch);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.startsWith(QLatin1String("ORA-00028"))) << messages[0].Text.toStdString();
+    EXPECT_EQ(historyValue(page, 2, "STATUS").toInt(), int(TJobStatus::StatementFailed));
+    EXPECT_EQ(historyValue(page, 2, "SQL_RESULT").toString(), messages[0].Text);
+}
+
 TEST_F(PageTest, RowsAffectedAreShownAndAnUpdateIsInvisibleToAnotherPageUntilCommit)
 {
     typeText(page, QStringLiteral("update emp set sal = 9999 where deptno = 10"));
     editor->ExecuteClick();
     EXPECT_EQ(editor->StatusText(3), QStringLiteral("  3 rows affected"));
+    typeText(page, QStringLiteral("update emp set sal = sal where empno = 7839"));
+    editor->ExecuteClick();
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("  1 row affected"));
+    typeText(page, QStringLiteral("update emp set sal = 9999 where deptno = 10"));
+    editor->ExecuteClick();
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 3.0);
 
     TSQLEditorFrameFrm *other = editor->NewQuery();
@@ -184,12 +276,8 @@ TEST_F(PageTest, RowsAffectedAreShownAndAnUpdateIsInvisibleToAnotherPageUntilCom
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndRollsBackUncommittedWork)
+TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndKeepsUncommittedWork)
 {
-    typeText(page, QStringLiteral("delete from dept where deptno = 40"));
-    editor->ExecuteClick();
-    ASSERT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
-
     typeText(page, QStringLiteral("select * from emp where deptno = 10;"));
     editor->Command(QStringLiteral("btnExplainPlan"))->trigger();
     ASSERT_TRUE(messages.empty()) << messages.front().Text.toStdString();
@@ -225,9 +313,23 @@ TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndRollsBackUncommittedWork)
         }
     }
     check->rollback();
+    check.reset();
 
-    // The delete went with the rollback that cleared PLAN_TABLE.
+    // With uncommitted work on the page: the plan rows go again, the page's delete stays.
+    typeText(page, QStringLiteral("delete from dept where deptno = 40"));
+    editor->ExecuteClick();
+    ASSERT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
+    typeText(page, QStringLiteral("select * from emp where deptno = 10;"));
+    editor->Command(QStringLiteral("btnExplainPlan"))->trigger();
+    ASSERT_TRUE(messages.empty()) << messages.front().Text.toStdString();
+    ASSERT_GT(page->PlanTree()->topLevelItemCount(), 0);
+    typeText(page, QStringLiteral("select count(*) from plan_table"));
+    editor->ExecuteClick();
+    EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("0"));
     typeText(page, QStringLiteral("select count(*) from dept where deptno = 40"));
+    editor->ExecuteClick();
+    EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("0"));
+    editor->Command(QStringLiteral("btnRollback"))->trigger();
     editor->ExecuteClick();
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("1"));
 }

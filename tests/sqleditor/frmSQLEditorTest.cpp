@@ -62,8 +62,84 @@ TEST_F(WindowTest, ClosingTheWindowGivesBackItsUseOfTheConnection)
     ASSERT_NE(editor, nullptr);
     TBarConnection *c = mainFrm->ActiveConnection();
     ASSERT_EQ(c->UseCount, 1);
+    editor->ConnectedTimeTick();
+    EXPECT_TRUE(mainFrm->StatusText(1).startsWith(QLatin1String("Connected: "))) << mainFrm->StatusText(1).toStdString();
     qobject_cast<QMdiSubWindow *>(editor->parentWidget())->close();
     EXPECT_EQ(c->UseCount, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mainFrm->StatusText(1), QString()); // no stale connected time
+}
+
+// The window goes while one of several pages has the focus: its pages and their editors are
+// deleted after the window's own part, and what they report on the way out must reach nothing
+// of it (the sanitized build sees that).
+TEST_F(WindowTest, ClosingWithSeveralPagesAndTheFocusInOne)
+{
+    TSQLEditorFrm *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->NewQuery(), nullptr);
+    ASSERT_NE(editor->NewQuery(), nullptr);
+    typeText(editor->ActivePage(), QStringLiteral("select * from dept"));
+    editor->Pages()->setCurrentIndex(1);
+    editor->ActivePage()->SQLEditor()->setFocus();
+    QCoreApplication::processEvents();
+    QPointer<TSQLEditorFrm> alive(editor);
+    delete editor->parentWidget();
+    EXPECT_TRUE(alive.isNull());
+}
+
+// A page whose session has uncommitted changes asks before it closes (the session would commit
+// them on its way out): Commit, Rollback, or Cancel, which keeps the page and its transaction.
+TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
+{
+    TSQLEditorFrm *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    typeText(editor->ActivePage(), QStringLiteral("create table close_ask (n number)"));
+    editor->ExecuteClick();
+    OraSession check;
+    check.setParams(editor->ActivePage()->Session()->params());
+    check.connect();
+    const auto rows = [&check] {
+        OraQuery q(&check);
+        q.setSQL(QStringLiteral("select count(*) c from close_ask"));
+        q.open();
+        return q.rowValue(0, 0).toInt();
+    };
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        bool closed;
+        int committed; // rows the other session sees afterwards
+    } cases[] = {{"cancel", QMessageBox::Cancel, false, 0}, {"rollback", QMessageBox::No, true, 0},
+        {"commit", QMessageBox::Yes, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSQLEditorFrameFrm *page = editor->NewQuery();
+        ASSERT_NE(page, nullptr);
+        typeText(page, QStringLiteral("insert into close_ask values (1)"));
+        editor->ExecuteClick();
+        page->SQLEditor()->document()->setModified(false);
+        questions.clear();
+        question = c.answer;
+        const int pages = editor->PageCount();
+        editor->DeleteQuery();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0],
+            QStringLiteral("The changes made on \"<No name>\" are not committed. Commit them before it closes?"));
+        EXPECT_EQ(editor->PageCount(), c.closed ? pages - 1 : pages);
+        EXPECT_EQ(rows(), c.committed);
+        if (!c.closed) {
+            editor->Command(QStringLiteral("btnRollback"))->trigger();
+            questions.clear();
+            editor->DeleteQuery(); // nothing left to settle: no question
+            EXPECT_TRUE(questions.empty());
+            EXPECT_EQ(editor->PageCount(), pages - 1);
+        }
+    }
+    check.executeStatement(QStringLiteral("drop table close_ask"));
 }
 
 TEST_F(WindowTest, DeleteQueryAskedToSaveAndCancelledKeepsThePage)
@@ -348,6 +424,42 @@ TEST_F(WindowTest, ClosingTheWindowWhileAStatementRunsBreaksItOff)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(c->UseCount, 0);
+}
+
+// While a page runs a statement its Commit and Rollback wait, and the run commands follow the
+// page on screen: another page can run, and the running one can be stopped once back on it.
+TEST_F(WindowTest, RunCommandsFollowThePageOnScreen)
+{
+    TSQLEditorFrm *editor = openEditor();
+    TSQLEditorFrameFrm *busy = editor->ActivePage();
+    ASSERT_NE(editor->NewQuery(), nullptr);
+    editor->Pages()->setCurrentIndex(0);
+    typeText(busy, QStringLiteral("select count(*) from dual connect by level <= 500000000"));
+    const auto enabled = [editor] {
+        QStringList out;
+        for (const char *name : {"btnExecute", "btnStop", "btnCommit", "btnRollback", "btnExplainPlan"})
+            if (editor->Command(QLatin1String(name))->isEnabled())
+                out << QLatin1String(name);
+        return out;
+    };
+    QStringList whileRunning, onOtherPage, backAgain;
+    QTimer::singleShot(100, editor, [&] {
+        whileRunning = enabled();
+        editor->Pages()->setCurrentIndex(1);
+        typeText(editor->ActivePage(), QStringLiteral("select 1 from dual"));
+        onOtherPage = enabled();
+        editor->Pages()->setCurrentIndex(0);
+        backAgain = enabled();
+        editor->StopClick();
+    });
+    editor->ExecuteClick();
+    EXPECT_EQ(whileRunning, QStringList {QStringLiteral("btnStop")});
+    EXPECT_EQ(onOtherPage, (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
+                               QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
+    EXPECT_EQ(backAgain, QStringList {QStringLiteral("btnStop")});
+    EXPECT_FALSE(busy->Running());
+    EXPECT_EQ(enabled(), (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
+                             QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
 }
 
 TEST_F(WindowTest, PollingLeavesASessionBusyWithAStatementAlone)

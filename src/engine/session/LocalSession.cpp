@@ -57,6 +57,11 @@ void LocalSession::commit()
     m_core->commit();
 }
 
+bool LocalSession::inTransaction() const
+{
+    return m_core->inTransaction();
+}
+
 void LocalSession::rollback()
 {
     m_core->rollback();

@@ -57,6 +57,7 @@ public:
     void login(const QString &path, const QString &user, const QString &password, Mode mode = Mode::Normal);
     void logout();
     bool loggedIn() const { return m_db != nullptr; }
+    bool inTransaction() const { return m_inTransaction; }
     QString user() const { return m_env.user; }
     SessionEnv &env() { return m_env; }
     const SessionEnv &env() const { return m_env; }
@@ -108,7 +109,7 @@ private:
     std::shared_ptr<InstanceCore> m_instance;
     sqlite3 *m_db = nullptr;
     SessionEnv m_env;
-    bool m_inTransaction = false;
+    std::atomic<bool> m_inTransaction = false; // read by other threads (inTransaction)
     QStringList m_savepoints;
     QHash<QString, double> m_currval;
     OutputBuffer m_output;

@@ -79,21 +79,33 @@ private:
     QList<FieldDef> m_fields;
 };
 
+} // namespace
+
+QString localServerFile(const QString &server)
+{
+    const QString s = server.trimmed();
+    if (!isLocalServer(s))
+        return QString();
+    QString path = s.mid(5); // after "LOCAL"
+    if (path.startsWith(QLatin1Char(':')))
+        path = path.mid(1).trimmed();
+    // "LOCAL:" names a file; anything else after LOCAL (a second ':' of host:port:SID
+    // composing) names no instance, rather than a file of that odd name.
+    if (path.startsWith(QLatin1Char(':')))
+        return QString();
+    return path.isEmpty() ? engine::LocalInstance::defaultPath() : path;
+}
+
+namespace {
+
 class LocalConnection : public DriverConnection
 {
 public:
     void connect(const ConnectParams &p) override
     {
-        QString path = p.server.trimmed().mid(5); // after "LOCAL"
-        if (path.startsWith(QLatin1Char(':')))
-            path = path.mid(1).trimmed();
-        // "LOCAL:" names a file; anything else after LOCAL (a second ':' of host:port:SID
-        // composing) names no instance, rather than a file of that odd name.
-        if (path.startsWith(QLatin1Char(':')) || (!p.server.trimmed().startsWith(QLatin1String("LOCAL:"), Qt::CaseInsensitive)
-                                                   && p.server.trimmed().size() > 5))
-            throw OraError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+        const QString path = localServerFile(p.server);
         if (path.isEmpty())
-            path = engine::LocalInstance::defaultPath();
+            throw OraError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
         const auto mode = p.mode == ConnectMode::SysDBA ? engine::LocalSession::Mode::SysDba
             : p.mode == ConnectMode::SysOper            ? engine::LocalSession::Mode::SysOper
                                                         : engine::LocalSession::Mode::Normal;
@@ -140,6 +152,7 @@ public:
             throw toOraError(e);
         }
     }
+    bool inTransaction() const override { return m_session.inTransaction(); }
     void rollback() override
     {
         try {

@@ -61,6 +61,7 @@ public:
     }
     void commit() override { throw OraError(3114, QStringLiteral("not connected to ORACLE")); }
     void rollback() override { throw OraError(3114, QStringLiteral("not connected to ORACLE")); }
+    bool inTransaction() const override { return false; }
     void breakCall() override {}
 
 private:

@@ -63,6 +63,9 @@ public:
                                                   qint64 *rowsProcessed) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // True while changes of this session wait for COMMIT or ROLLBACK. Safe to ask from any
+    // thread; a call running on another one may change the answer.
+    virtual bool inTransaction() const = 0;
 
     // Breaks the call running on another thread, which then fails with ORA-01013. Safe to
     // call from any thread at any time.
@@ -75,3 +78,6 @@ public:
 // The driver for a server text: LOCAL for "LOCAL" and "LOCAL:<file>", else OCI.
 std::unique_ptr<DriverConnection> createDriverConnection(const QString &server);
 bool isLocalServer(const QString &server);
+// The database file a LOCAL server text names: the default file for "LOCAL", the path after
+// "LOCAL:". Empty for any other server text (a second ':' of host:port:SID included).
+QString localServerFile(const QString &server);

@@ -184,6 +184,12 @@ void OraSession::rollback()
     driverRef()->rollback();
 }
 
+bool OraSession::inTransaction() const
+{
+    std::lock_guard g(m_driverLock);
+    return m_driver && m_driver->connected() && m_driver->inTransaction();
+}
+
 void OraSession::breakExecution()
 {
     std::shared_ptr<DriverConnection> driver;

@@ -46,6 +46,8 @@ public:
 
     void commit();
     void rollback();
+    // Uncommitted changes wait (see DriverConnection::inTransaction); never waits on a call.
+    bool inTransaction() const;
     void breakExecution();
 
     // Runs one statement with the binds (OUT values written back) and returns rows processed.
@@ -97,7 +99,7 @@ public:
     void execute(); // throws OraError; a query's rows become the dataset's
     void close() override;
     qint64 rowsProcessed() const { return m_rowsProcessed; }
-    QString fetchError() const { return m_fetchError; } // why fetching stopped early, if it did
+    QString fetchError() const override { return m_fetchError; }
 
 protected:
     bool fetchMore() override;
