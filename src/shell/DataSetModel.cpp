@@ -31,6 +31,7 @@ void TDataSetModel::reload()
     m_captions.clear();
     m_rows = 0;
     m_fetchFailed = false;
+    m_fetching = false;
     const bool active = m_dataSet && m_dataSet->isActive();
     if (m_columns.isEmpty()) {
         for (int i = 0; active && i < m_dataSet->fieldCount(); ++i) {
@@ -95,7 +96,7 @@ bool TDataSetModel::setHeaderData(int section, Qt::Orientation orientation, cons
 
 bool TDataSetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_fetchFailed && m_dataSet && m_dataSet->isActive()
+    return !parent.isValid() && !m_fetchFailed && !m_fetching && m_dataSet && m_dataSet->isActive()
         && !m_dataSet->allFetched();
 }
 
@@ -103,6 +104,11 @@ void TDataSetModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    if (m_fetcher) {
+        m_fetching = true; // until RowsArrived
+        m_fetcher();
+        return;
+    }
     // A failed fetch ends the rows; the dataset keeps why (a lost session, a broken call).
     QString failure;
     {
@@ -112,9 +118,21 @@ void TDataSetModel::fetchMore(const QModelIndex &parent)
         } catch (const std::exception &e) {
             failure = QString::fromLocal8Bit(e.what());
         }
-        if (failure.isEmpty())
-            failure = m_dataSet->fetchError();
     }
+    rowsAdded(failure);
+}
+
+void TDataSetModel::RowsArrived()
+{
+    m_fetching = false;
+    if (m_dataSet)
+        rowsAdded(QString());
+}
+
+void TDataSetModel::rowsAdded(QString failure)
+{
+    if (failure.isEmpty())
+        failure = m_dataSet->fetchError();
     m_fetchFailed = !failure.isEmpty(); // never ask again, or a view would ask forever
     const int now = m_dataSet->recordCount();
     if (now > m_rows) {

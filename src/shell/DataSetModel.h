@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class DataSet;
 
 class TDataSetModel : public QAbstractTableModel
@@ -36,6 +38,12 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // Further rows from a background fetch: with a fetcher set, fetchMore starts it and
+    // returns; the fetcher adds the batch to the dataset and calls RowsArrived (on this thread).
+    void SetFetcher(std::function<void()> fetcher) { m_fetcher = std::move(fetcher); }
+    void RowsArrived();
+    bool Fetching() const { return m_fetching; }
+
 protected:
     // The dataset field shown in a column; -1 for none.
     int FieldIndex(int column) const
@@ -49,6 +57,7 @@ Q_SIGNALS:
 
 private:
     void reload();
+    void rowsAdded(QString failure);
 
     QList<TColumn> m_columns;
     QPointer<DataSet> m_dataSet;
@@ -56,4 +65,6 @@ private:
     QStringList m_captions;
     int m_rows = 0;
     bool m_fetchFailed = false;
+    bool m_fetching = false;
+    std::function<void()> m_fetcher;
 };

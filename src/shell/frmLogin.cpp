@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -451,7 +453,18 @@ void TLoginFrm::refreshGrid()
     for (int row = 0; row < m_list->recordCount(); ++row)
         for (int col = 0; col < 4; ++col)
             grdConnectionList->setItem(row, col, new QTableWidgetItem(m_list->rowText(row, fields[col])));
+    // Each column as wide as its texts, but a long LOCAL path may not push the columns after it
+    // out of sight; the dialog widens (within the screen) so that every column shows.
     grdConnectionList->resizeColumnsToContents();
+    const int widest = grdConnectionList->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24;
+    int needed = grdConnectionList->frameWidth() * 2 + grdConnectionList->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < 4; ++col) {
+        grdConnectionList->setColumnWidth(col, qMin(grdConnectionList->columnWidth(col), widest));
+        needed += grdConnectionList->columnWidth(col);
+    }
+    const QScreen *screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : needed;
+    grdConnectionList->setMinimumWidth(qMin(needed, room));
     if (m_list->currentRow() >= 0)
         grdConnectionList->setCurrentCell(m_list->currentRow(), 0);
     m_syncing = false;
@@ -471,6 +484,9 @@ void TLoginFrm::vConnectionListAfterScroll()
     edtUserName->setText(m_list->text(fUserName));
     edtPassword->setText(m_secrets.unprotect(m_list->text(fPassword)));
     cboxServer->setCurrentText(m_list->text(fDatabaseName));
+    // A long server text (a LOCAL path) shows from its start, where it says what it is.
+    if (QLineEdit *edit = cboxServer->lineEdit())
+        edit->setCursorPosition(0);
     const int mode = cboxConnectMode->findText(m_list->text(fConnectMode));
     cboxConnectMode->setCurrentIndex(mode < 0 ? 0 : mode);
     m_syncing = true;

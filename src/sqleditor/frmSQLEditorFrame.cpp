@@ -86,7 +86,8 @@ TSQLEditorFrameFrm::TSQLEditorFrameFrm(TSQLEditorFrm *editorWindow, QWidget *par
 
 TSQLEditorFrameFrm::~TSQLEditorFrameFrm()
 {
-    CancelRunning();
+    stopFetch();
+    CancelRunning(false);
     m_dbmsOutput->Timer()->stop();
     m_resultModel->SetDataSet(nullptr);
     m_historyModel->SetDataSet(nullptr);
@@ -117,6 +118,7 @@ void TSQLEditorFrameFrm::buildControls()
     m_grid = newGrid(m_pc, "grdSQL");
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_resultModel = new TResultGridModel(this);
+    m_resultModel->SetFetcher([this] { startFetch(); });
     m_grid->setModel(m_resultModel);
     m_grid->installEventFilter(this);
     m_pc->addTab(m_grid, QStringLiteral("Result"));
@@ -268,79 +270,172 @@ int TSQLEditorFrameFrm::DBMSOutputBufferSize() const
 
 void TSQLEditorFrameFrm::detachGrid()
 {
+    stopFetch();
     m_resultModel->SetDataSet(nullptr);
     m_result.reset();
     m_gridHistoryId = 0;
 }
 
+// The rows after the first batch are fetched in the background as the grid scrolls to them:
+// a slow batch freezes no window, and Stop ends it.
+void TSQLEditorFrameFrm::startFetch()
+{
+    OraQuery *rows = m_result.get();
+    if (!rows || m_runningJob) {
+        m_resultModel->RowsArrived();
+        return;
+    }
+    if (m_fetchThread.joinable())
+        m_fetchThread.join(); // an earlier batch's thread, long done
+    const quint64 generation = ++m_fetchGeneration;
+    m_fetchStopped = false;
+    m_running = true;
+    if (m_editorWindow)
+        m_editorWindow->UpdateRunState();
+    m_fetchThread = std::thread([this, rows, generation] {
+        OraQuery::TBatch batch;
+        try {
+            batch = rows->FetchBatch();
+        } catch (const std::exception &e) {
+            batch.Error = QString::fromLocal8Bit(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, rows, generation, batch = std::move(batch)]() mutable { fetchArrived(generation, rows, std::move(batch)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TSQLEditorFrameFrm::fetchArrived(quint64 generation, OraQuery *rows, OraQuery::TBatch batch)
+{
+    if (generation != m_fetchGeneration || rows != m_result.get())
+        return; // the grid has moved on
+    if (m_fetchThread.joinable())
+        m_fetchThread.join();
+    m_running = false;
+    const bool stopped = m_fetchStopped;
+    if (stopped) {
+        // Stop keeps the rows fetched so far and fetches no more; it is no error.
+        batch.Error.clear();
+        batch.More = false;
+    }
+    {
+        const QSignalBlocker quiet(rows);
+        rows->AddBatch(std::move(batch));
+    }
+    m_resultModel->RowsArrived();
+    if (stopped && m_gridHistoryId && m_history->locate(QStringLiteral("HISTORY_ID"), m_gridHistoryId)) {
+        m_history->edit();
+        m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::Cancelled));
+        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), double(m_resultModel->rowCount()));
+        m_history->setValue(QStringLiteral("SQL_RESULT"), QStringLiteral("CANCELLED"));
+        m_history->post();
+        m_history->last();
+    }
+    if (m_editorWindow)
+        m_editorWindow->UpdateRunState();
+    showResultRow();
+}
+
+// Ends a background fetch at once (the grid is about to go): breaks its call and waits for it.
+void TSQLEditorFrameFrm::stopFetch()
+{
+    if (!m_fetchThread.joinable())
+        return;
+    if (m_resultModel->Fetching())
+        m_session->breakExecution();
+    m_fetchThread.join();
+    ++m_fetchGeneration; // what it posted is dropped
+    if (m_resultModel->Fetching())
+        m_running = false;
+}
+
 void TSQLEditorFrameFrm::ExecuteStatement()
 {
     m_pc->setCurrentWidget(m_grid);
-    RunStatement(TTarget::Grid, true);
+    StartStatement(TTarget::Grid, true);
 }
 
-TJobStatus TSQLEditorFrameFrm::RunStatement(
+bool TSQLEditorFrameFrm::StartStatement(
     TTarget target, bool recordHistory, const QString &givenText, std::unique_ptr<OraQuery> *captured)
 {
     if (m_runningJob)
-        return TJobStatus::NotFinished; // one statement at a time per page
+        return false; // one statement at a time per page
     if (target == TTarget::Grid)
         detachGrid();
     QString text = givenText;
     if (text.isEmpty())
         text = m_editor->textCursor().hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
     if (text.trimmed().isEmpty())
-        return TJobStatus::NotFinished;
+        return false;
 
-    QPointer<TSQLEditorFrameFrm> self(this);
+    m_run = std::make_unique<TRun>();
+    m_run->Target = target;
+    m_run->RecordHistory = recordHistory;
+    m_run->Text = text;
+    m_run->Captured = captured;
+    m_run->Clock.start();
     m_running = true;
     if (m_editorWindow) {
         m_editorWindow->UpdateRunState();
         m_editorWindow->ShowRowInfo(0, 0, false, QString(), QString());
     }
-
-    qint64 historyId = 0;
-    const QDateTime started = QDateTime::currentDateTime();
-    QElapsedTimer clock;
-    clock.start();
     if (recordHistory) {
-        historyId = m_history->recordCount() + 1;
+        m_run->HistoryId = m_history->recordCount() + 1;
         m_history->append();
-        m_history->setValue(QStringLiteral("HISTORY_ID"), historyId);
+        m_history->setValue(QStringLiteral("HISTORY_ID"), m_run->HistoryId);
         m_history->setValue(QStringLiteral("CONNECTION"), serverUser(QStringLiteral("/")).left(100));
         m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::NotFinished));
-        m_history->setValue(QStringLiteral("START_TIME"), started.time());
+        m_history->setValue(QStringLiteral("START_TIME"), QDateTime::currentDateTime().time());
         m_history->setValue(QStringLiteral("SQL"), text);
         m_history->setValue(QStringLiteral("SQL_RESULT"), QStringLiteral("RUNNING"));
         m_history->post();
     }
 
     m_runningJob = StartDBQuery(text, m_session.get());
-    TDBQuery *job = m_runningJob.get();
-    {
-        QEventLoop loop;
-        connect(job, &TDBQuery::finished, &loop, &QEventLoop::quit);
-        if (job->Status() == TJobStatus::NotFinished) {
-            m_waitLoop = &loop;
-            loop.exec(QEventLoop::AllEvents);
-            if (self)
-                m_waitLoop = nullptr;
-        }
-    }
-    if (!self)
-        return TJobStatus::NotFinished; // the page went while the statement ran; its job went with it
+    connect(m_runningJob.get(), &TDBQuery::finished, this, &TSQLEditorFrameFrm::finishRun);
+    if (m_runningJob->Status() != TJobStatus::NotFinished)
+        QMetaObject::invokeMethod(this, &TSQLEditorFrameFrm::finishRun, Qt::QueuedConnection);
+    return true;
+}
 
+TJobStatus TSQLEditorFrameFrm::RunStatement(
+    TTarget target, bool recordHistory, const QString &givenText, std::unique_ptr<OraQuery> *captured)
+{
+    if (!StartStatement(target, recordHistory, givenText, captured))
+        return TJobStatus::NotFinished;
+    QPointer<TSQLEditorFrameFrm> self(this);
+    TJobStatus status = TJobStatus::NotFinished;
+    QEventLoop loop;
+    connect(this, &TSQLEditorFrameFrm::runFinished, &loop, [&status, &loop](TJobStatus s) {
+        status = s;
+        loop.quit();
+    });
+    m_waitLoop = &loop;
+    loop.exec(QEventLoop::AllEvents);
+    if (self)
+        m_waitLoop = nullptr;
+    return status; // NotFinished when the page went while the statement ran
+}
+
+// The outcome of the statement started last: recorded in the history, its rows in the grid or
+// with the caller, its error shown. Also the end of a cancelled statement (its job is gone).
+void TSQLEditorFrameFrm::finishRun()
+{
+    if (!m_run)
+        return;
+    const std::unique_ptr<TRun> run = std::move(m_run);
+    QPointer<TSQLEditorFrameFrm> self(this);
     const bool cancelled = !m_runningJob;
     const QDateTime stopped = QDateTime::currentDateTime();
     // Elapsed time from a monotonic clock: a statement that spans midnight would otherwise show
     // the difference of two times of day.
-    const qint64 elapsed = clock.elapsed();
+    const qint64 elapsed = run->Clock.elapsed();
     m_running = false;
     if (m_editorWindow)
         m_editorWindow->UpdateRunState();
 
     auto recordOutcome = [&](TJobStatus status, double rows, const QString &message) {
-        if (!recordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), historyId))
+        if (!run->RecordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), run->HistoryId))
             return;
         m_history->edit();
         m_history->setValue(QStringLiteral("STATUS"), int(status));
@@ -352,22 +447,24 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
         m_history->post();
         m_history->last();
         if (dmGenel)
-            dmGenel->AddToHistory(text, serverUser(QStringLiteral(" / ")));
+            dmGenel->AddToHistory(run->Text, serverUser(QStringLiteral(" / ")));
     };
 
     if (cancelled) {
         recordOutcome(TJobStatus::Cancelled, 0, QStringLiteral("CANCELLED"));
         m_lastExecutionTime.clear();
-        return TJobStatus::Cancelled;
+        Q_EMIT runFinished(TJobStatus::Cancelled);
+        return;
     }
 
+    const std::unique_ptr<TDBQuery> job = std::move(m_runningJob);
     const TThreadResult r = job->Result();
     double rows = 0;
     if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed) {
         if (job->HasResultSet()) {
             std::unique_ptr<OraQuery> rs = job->TakeResultSet();
             rows = rs->recordCount();
-            if (target == TTarget::Grid) {
+            if (run->Target == TTarget::Grid) {
                 m_result = std::move(rs);
                 QString dateFormat;
                 try {
@@ -376,10 +473,10 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
                     // shown in ISO form
                 }
                 m_resultModel->SetDataSet(m_result.get(), dateFormat);
-                m_gridHistoryId = recordHistory ? historyId : 0;
+                m_gridHistoryId = run->RecordHistory ? run->HistoryId : 0;
                 fitColumns();
-            } else if (target == TTarget::Capture && captured) {
-                *captured = std::move(rs);
+            } else if (run->Target == TTarget::Capture && run->Captured) {
+                *run->Captured = std::move(rs);
             }
         } else {
             rows = double(job->RowsAffected());
@@ -388,24 +485,49 @@ TJobStatus TSQLEditorFrameFrm::RunStatement(
                     rows > 0 ? TSQLEditorFrm::RowsAffectedText(qint64(rows)) : QString());
         }
     } else {
-        if (target == TTarget::Grid)
+        if (run->Target == TTarget::Grid)
             detachGrid();
         if (m_editorWindow) {
             m_editorWindow->ShowError(r.Message);
             if (!self)
-                return r.Status;
+                return; // the page went while the box was open
             m_editorWindow->AddOutput(r.Message);
         }
     }
     recordOutcome(r.Status, rows, r.Message);
-    if (recordHistory && !m_history->isEmpty())
+    if (run->RecordHistory && !m_history->isEmpty())
         m_lastExecutionTime = m_history->text(QStringLiteral("EXECUTION_TIME"));
-    else if (recordHistory)
+    else if (run->RecordHistory)
         m_lastExecutionTime.clear();
-    m_runningJob.reset();
-    if (target == TTarget::Grid && m_result)
+    if (run->Target == TTarget::Grid && m_result)
         showResultRow(); // with the execution time just recorded
-    return r.Status;
+    Q_EMIT runFinished(r.Status);
+}
+
+void TSQLEditorFrameFrm::CancelRunning(bool record)
+{
+    if (m_resultModel->Fetching()) {
+        if (record) { // the batch comes back broken off, and the rows so far stay
+            m_fetchStopped = true;
+            m_session->breakExecution();
+        } else {
+            stopFetch();
+        }
+    }
+    if (!m_runningJob || m_runningJob->Status() != TJobStatus::NotFinished)
+        return;
+    m_runningJob->Cancel();
+    // Published after all (the statement ended as the break came): the outcome is dropped.
+    detachGrid();
+    m_runningJob.reset();
+    if (record) {
+        finishRun();
+    } else {
+        m_run.reset();
+        m_running = false;
+        if (m_waitLoop)
+            m_waitLoop->quit();
+    }
 }
 
 // Rows after the first batch come as the grid scrolls; when one of those fetches fails (the
@@ -424,18 +546,6 @@ void TSQLEditorFrameFrm::gridFetchFailed(const QString &message)
         m_editorWindow->AddOutput(message);
         m_editorWindow->ShowError(message);
     }
-}
-
-void TSQLEditorFrameFrm::CancelRunning()
-{
-    if (!m_runningJob || m_runningJob->Status() != TJobStatus::NotFinished)
-        return;
-    m_runningJob->Cancel();
-    // Published after all (the statement ended as the break came): the outcome is dropped.
-    detachGrid();
-    m_runningJob.reset();
-    if (m_waitLoop)
-        m_waitLoop->quit();
 }
 
 void TSQLEditorFrameFrm::CommitWork()

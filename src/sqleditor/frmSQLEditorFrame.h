@@ -1,9 +1,12 @@
 // One page of an SQL editor window: the SQL text above, and below it the outcome of what the page
 // ran: the result grid, the execution plan, DBMS output and the page's own query history.
 // Each page has a session of its own, opened with the window connection's parameters, so each
-// page has its own transaction. Statements run as background jobs while the page waits in a local
-// event loop, so every window stays responsive and "Stop" can break the statement.
+// page has its own transaction. Statements run as background jobs: Execute returns at once and
+// the outcome is shown when the statement ends, so every window (and every other page) stays
+// responsive and "Stop" can break the statement; further rows are fetched in the background too.
 #pragma once
+
+#include "platform/oracle/OraSession.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -11,9 +14,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 
-class OraQuery;
-class OraSession;
 class QEventLoop;
 class QSplitter;
 class QTabWidget;
@@ -47,9 +49,17 @@ public:
     void ExecuteStatement();
     // Runs text (or the selection, or the whole editor text when text is empty). Returns the
     // job's status: Cancelled when the user stopped it, NotFinished when nothing ran.
+    // Starts the statement in the background and returns at once; its outcome is recorded when
+    // it ends, and runFinished says so. False when nothing started (a statement of this page
+    // still runs, or the text is blank). Each page runs on its own.
+    bool StartStatement(TTarget target, bool recordHistory, const QString &text = QString(),
+        std::unique_ptr<OraQuery> *captured = nullptr);
+    // The same, waiting for the outcome (short statements of the page's own: COMMIT, EXPLAIN
+    // PLAN); NotFinished when nothing started or the page went meanwhile.
     TJobStatus RunStatement(TTarget target, bool recordHistory, const QString &text = QString(),
         std::unique_ptr<OraQuery> *captured = nullptr);
-    void CancelRunning();
+    // Breaks the running statement off; record false (the page is going) records nothing.
+    void CancelRunning(bool record = true);
     void CommitWork();
     void RollbackWork();
     void ExplainPlan();
@@ -87,11 +97,26 @@ public:
 
 Q_SIGNALS:
     void captionChanged(const QString &caption);
+    void runFinished(TJobStatus status);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The statement running now.
+    struct TRun
+    {
+        TTarget Target = TTarget::None;
+        bool RecordHistory = false;
+        qint64 HistoryId = 0;
+        QString Text;
+        std::unique_ptr<OraQuery> *Captured = nullptr;
+        QElapsedTimer Clock;
+    };
+    void finishRun();
+    void startFetch();
+    void fetchArrived(quint64 generation, OraQuery *rows, OraQuery::TBatch batch);
+    void stopFetch();
     bool settleTransaction();
     void gridFetchFailed(const QString &message);
     void replaceEditorText(const QString &text);
@@ -113,6 +138,10 @@ private:
     QString m_lastExecutionTime;
     qint64 m_gridHistoryId = 0; // the history row of the statement whose rows the grid shows
     std::unique_ptr<TDBQuery> m_runningJob;
+    std::unique_ptr<TRun> m_run;
+    std::thread m_fetchThread; // the background fetch of the grid's next batch
+    quint64 m_fetchGeneration = 0;
+    bool m_fetchStopped = false;
     bool m_running = false;
     QEventLoop *m_waitLoop = nullptr;
     std::unique_ptr<OraQuery> m_result; // the rows of the result grid

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +40,17 @@
 namespace {
 
 using settingstest::SettingsFixture;
+
+// Execute runs in the background: wait for the statement's end.
+void executeAndWait(TSQLEditorFrm *editor)
+{
+    TSQLEditorFrameFrm *page = editor->ActivePage();
+    editor->ExecuteClick();
+    QEventLoop loop;
+    QObject::connect(page, &TSQLEditorFrameFrm::runFinished, &loop, &QEventLoop::quit);
+    if (page->Running())
+        loop.exec();
+}
 
 const QString kGermanFile = QStringLiteral(VELMORA_SOURCE_DIR "/data/lang/German.ini");
 
@@ -220,7 +232,7 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     page->SQLEditor()->insertPlainText(QStringLiteral("SELECT * FROM DUAL"));
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Zeile:   1   Spalte:  19"));
     EXPECT_EQ(editor->StatusText(2), QStringLiteral("Geändert"));
-    editor->ExecuteClick();
+    executeAndWait(editor);
     EXPECT_EQ(editor->StatusText(3), QStringLiteral("Zeile   1 von   1"));
 
     auto *find = editor->findChild<TFindDialog *>();
@@ -246,7 +258,7 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
         main.resize(1100, 760);
         main.show();
         page->SQLEditor()->setPlainText(QStringLiteral("SELECT * FROM EMP"));
-        editor->ExecuteClick();
+        executeAndWait(editor);
         editor->ObjectPaletteDock()->show();
         editor->OutputDock()->show();
         editor->parentWidget()->showMaximized();

@@ -272,6 +272,25 @@ TEST_F(LoginFrmTest, ReconnectingWithoutSavePasswordKeepsTheSavedOne)
     EXPECT_TRUE(child<QLineEdit>(*stranger, "edtPassword")->text().isEmpty());
 }
 
+// A saved login to a LOCAL file deep in a folder tree: every column of the list still shows
+// (the long path does not push the others out), and the server text shows from its start.
+TEST_F(LoginFrmTest, ALongLocalPathLeavesEveryColumnAndTheServerTextInView)
+{
+    const QString path = QStringLiteral("LOCAL:/home/a.developer/projects/billing/databases/scott_development_copy.db");
+    writeList({{QStringLiteral("SCOTT"), QString(), path, QStringLiteral("2026-12-18 10:15:00"), QStringLiteral("Normal")}});
+    auto d = dialog();
+    QCoreApplication::processEvents();
+    auto *grid = child<QTableWidget>(*d, "grdConnectionList");
+    int right = 0;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        right = qMax(right, grid->columnViewportPosition(col) + qMin(grid->columnWidth(col), 40));
+    EXPECT_LE(right, grid->viewport()->width()); // the start of every column is on screen
+    EXPECT_GE(grid->columnViewportPosition(3), 0);
+    auto *server = child<QComboBox>(*d, "cboxServer");
+    EXPECT_EQ(server->currentText(), path);
+    EXPECT_EQ(server->lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(LoginFrmTest, MovingBetweenRowsCopiesTheRow)
 {
     writeList({{QStringLiteral("HR"), QStringLiteral("not protected"), QStringLiteral("PROD"), QString(),

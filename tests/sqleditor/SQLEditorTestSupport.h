@@ -12,11 +12,14 @@
 #include "shell/frmMain.h"
 #include "sqleditor/SQLEditorCommands.h"
 #include "sqleditor/frmSQLEditor.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -72,6 +75,39 @@ protected:
         mainFrm.reset();
         dm.reset();
         TdmGenel::SetAppFolder(QString());
+    }
+
+    // Execute as the user presses it, then wait until the statement has ended (it runs in the
+    // background: the window goes on meanwhile).
+    static void execute(TSQLEditorFrm *editor)
+    {
+        TSQLEditorFrameFrm *page = editor->ActivePage();
+        editor->ExecuteClick();
+        waitFor(page);
+    }
+    static void execute(TSQLEditorFrameFrm *page)
+    {
+        page->ExecuteStatement();
+        waitFor(page);
+    }
+    static void waitFor(TSQLEditorFrameFrm *page)
+    {
+        if (!page || !page->Running())
+            return;
+        QEventLoop loop;
+        QObject::connect(page, &TSQLEditorFrameFrm::runFinished, &loop, &QEventLoop::quit);
+        QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit); // a hung statement fails the test
+        loop.exec();
+    }
+
+    // A fetch of further rows the grid started ends (or 60 s pass).
+    static void waitForFetch(TSQLEditorFrameFrm *page)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (page->ResultModel()->Fetching() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     // "SQL Editor..." for the active connection, its boxes recorded.

@@ -61,7 +61,7 @@ TEST_F(PageTest, RunningASelectionRunsOnlyItAndRecordsItInBothHistories)
     const QString selected = QStringLiteral("select ename from emp where empno = 7839");
     const int before = dmGenel->tSQLRecall()->recordCount();
 
-    editor->ExecuteClick();
+    execute(editor);
 
     EXPECT_TRUE(messages.empty()) << messages.front().Text.toStdString();
     EXPECT_EQ(historyValue(page, 1, "SQL").toString(), selected);
@@ -88,7 +88,7 @@ TEST_F(PageTest, StopDuringALongQueryRecordsCancelledAndNoRows)
             && !editor->Command(QStringLiteral("btnExecute"))->isEnabled();
         editor->Command(QStringLiteral("btnStop"))->trigger();
     });
-    editor->ExecuteClick();
+    execute(editor);
 
     EXPECT_TRUE(sawRunning);
     EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Cancelled));
@@ -102,7 +102,7 @@ TEST_F(PageTest, StopDuringALongQueryRecordsCancelledAndNoRows)
 
     // The page's session is usable at once after the break.
     typeText(page, QStringLiteral("select 1 from dual"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(historyValue(page, 2, "STATUS").toInt(), int(TJobStatus::Succeeded));
 }
 
@@ -110,7 +110,7 @@ TEST_F(PageTest, AFailingStatementRecordsStatus3WithTheOracleTextAndAnOutputLine
 {
     typeText(page, QStringLiteral("select * from no_such_table"));
     const int outputBefore = editor->OutputList()->topLevelItemCount();
-    editor->ExecuteClick();
+    execute(editor);
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Icon, QMessageBox::Critical);
@@ -131,11 +131,11 @@ TEST_F(PageTest, ThreeRunsAreListedNewestFirst)
     for (const char *sql :
         {"select 1 from dual", "select 2 from dual", "update emp set sal = sal where 1 = 0"}) {
         typeText(page, QLatin1String(sql));
-        editor->ExecuteClick();
+        execute(editor);
     }
     // Nothing but blanks runs nothing and records nothing.
     typeText(page, QStringLiteral("  \n\t "));
-    editor->ExecuteClick();
+    execute(editor);
     QAbstractItemModel *grid = page->HistoryGrid()->model();
     ASSERT_EQ(grid->rowCount(), 3);
     QStringList ids;
@@ -161,7 +161,7 @@ TEST_F(PageTest, HistoryStatementsReplaceTheTextUndoably)
 {
     for (const char *sql : {"select 1 from dual", "select 2 from dual"}) {
         typeText(page, QLatin1String(sql));
-        editor->ExecuteClick();
+        execute(editor);
     }
     const QString typed = QStringLiteral("select ename\n  from emp -- half written");
     const struct
@@ -199,7 +199,7 @@ TEST_F(PageTest, QueriesOpeningWithWithOrACommentShowTheirRows)
     for (const char *sql : queries) {
         SCOPED_TRACE(sql);
         typeText(page, QLatin1String(sql));
-        editor->ExecuteClick();
+        execute(editor);
         ASSERT_EQ(page->ResultModel()->rowCount(), 1);
         EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("4"));
     }
@@ -210,11 +210,11 @@ TEST_F(PageTest, QueriesOpeningWithWithOrACommentShowTheirRows)
 TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
 {
     typeText(page, QStringLiteral("select sys_context('USERENV', 'SID') from dual"));
-    editor->ExecuteClick();
+    execute(editor);
     const QString sid = page->ResultModel()->CellText(0, 0);
     ASSERT_FALSE(sid.isEmpty());
     typeText(page, QStringLiteral("select level n from dual connect by level <= 100000"));
-    editor->ExecuteClick();
+    execute(editor);
     ASSERT_EQ(historyValue(page, 2, "STATUS").toInt(), int(TJobStatus::Succeeded));
     const int firstBatch = page->ResultModel()->rowCount();
     ASSERT_GT(firstBatch, 0);
@@ -231,6 +231,7 @@ TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
         QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(sid, serial.rowValue(0, 0).toString()));
 
     page->ResultModel()->fetchMore(QModelIndex());
+    waitForFetch(page);
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->ResultModel()->canFetchMore(QModelIndex()));
     EXPECT_EQ(page->ResultModel()->rowCount(), firstBatch);
@@ -240,38 +241,64 @@ TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
     EXPECT_EQ(historyValue(page, 2, "SQL_RESULT").toString(), messages[0].Text);
 }
 
+// Further rows come in the background: while a slow batch is fetched the window answers, Stop
+// ends the fetch, the rows so far stay, and the history says the statement was cancelled.
+TEST_F(PageTest, StopEndsASlowFetchAndKeepsTheRows)
+{
+    typeText(page, QStringLiteral("select n from (select level n from dual connect by level <= 1000000000) "
+                                  "where n <= 500 or n = 1000000000"));
+    execute(editor);
+    ASSERT_EQ(page->ResultModel()->rowCount(), 500);
+    ASSERT_TRUE(page->ResultModel()->canFetchMore(QModelIndex()));
+    page->ResultModel()->fetchMore(QModelIndex()); // as the grid does when scrolled to its end
+    EXPECT_TRUE(page->Running());
+    EXPECT_TRUE(editor->Command(QStringLiteral("btnStop"))->isEnabled());
+    EXPECT_FALSE(editor->Command(QStringLiteral("btnExecute"))->isEnabled());
+    QTimer::singleShot(200, editor, [this] { editor->StopClick(); });
+    waitForFetch(page);
+    EXPECT_FALSE(page->Running());
+    EXPECT_EQ(page->ResultModel()->rowCount(), 500);
+    EXPECT_FALSE(page->ResultModel()->canFetchMore(QModelIndex()));
+    EXPECT_TRUE(messages.empty()) << messages.front().Text.toStdString();
+    EXPECT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Cancelled));
+    // The page runs the next statement as ever.
+    typeText(page, QStringLiteral("select 1 from dual"));
+    execute(editor);
+    EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("1"));
+}
+
 TEST_F(PageTest, RowsAffectedAreShownAndAnUpdateIsInvisibleToAnotherPageUntilCommit)
 {
     typeText(page, QStringLiteral("update emp set sal = 9999 where deptno = 10"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(editor->StatusText(3), QStringLiteral("  3 rows affected"));
     typeText(page, QStringLiteral("update emp set sal = sal where empno = 7839"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(editor->StatusText(3), QStringLiteral("  1 row affected"));
     typeText(page, QStringLiteral("update emp set sal = 9999 where deptno = 10"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 3.0);
 
     TSQLEditorFrameFrm *other = editor->NewQuery();
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other->Session(), page->Session());
     typeText(other, QStringLiteral("select count(*) from emp where sal = 9999"));
-    editor->ExecuteClick();
+    execute(editor);
     ASSERT_EQ(other->ResultModel()->rowCount(), 1);
     EXPECT_EQ(other->ResultModel()->CellText(0, 0), QStringLiteral("0"));
 
     page->CommitWork();
     EXPECT_TRUE(editor->StatusText(4).startsWith(QLatin1String("Commit executed at ")));
-    other->ExecuteStatement();
+    execute(other);
     EXPECT_EQ(other->ResultModel()->CellText(0, 0), QStringLiteral("3"));
 
     // Put the data back for the other tests.
     typeText(page, QStringLiteral("update emp set sal = 2450 where ename = 'CLARK'"));
-    page->ExecuteStatement();
+    execute(page);
     typeText(page, QStringLiteral("update emp set sal = 5000 where ename = 'KING'"));
-    page->ExecuteStatement();
+    execute(page);
     typeText(page, QStringLiteral("update emp set sal = 1300 where ename = 'MILLER'"));
-    page->ExecuteStatement();
+    execute(page);
     page->CommitWork();
     EXPECT_TRUE(messages.empty());
 }
@@ -317,20 +344,20 @@ TEST_F(PageTest, ExplainPlanShowsCostsInThousandsAndKeepsUncommittedWork)
 
     // With uncommitted work on the page: the plan rows go again, the page's delete stays.
     typeText(page, QStringLiteral("delete from dept where deptno = 40"));
-    editor->ExecuteClick();
+    execute(editor);
     ASSERT_EQ(historyValue(page, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
     typeText(page, QStringLiteral("select * from emp where deptno = 10;"));
     editor->Command(QStringLiteral("btnExplainPlan"))->trigger();
     ASSERT_TRUE(messages.empty()) << messages.front().Text.toStdString();
     ASSERT_GT(page->PlanTree()->topLevelItemCount(), 0);
     typeText(page, QStringLiteral("select count(*) from plan_table"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("0"));
     typeText(page, QStringLiteral("select count(*) from dept where deptno = 40"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("0"));
     editor->Command(QStringLiteral("btnRollback"))->trigger();
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("1"));
 }
 
@@ -350,15 +377,17 @@ TEST_F(PageTest, TheResultGridFetchesFiveHundredRowsAtATime)
     typeText(page,
         QStringLiteral("select level n, null empty_col, to_date('2024-03-05', 'YYYY-MM-DD') d "
                        "from dual connect by level <= 1234"));
-    editor->ExecuteClick();
+    execute(editor);
     TResultGridModel *m = page->ResultModel();
     ASSERT_EQ(m->columnCount(), 3);
     EXPECT_EQ(m->rowCount(), 500);
     EXPECT_EQ(historyValue(page, 1, "ROWS_PROCESSED").toDouble(), 500.0);
     EXPECT_TRUE(m->canFetchMore(QModelIndex()));
     m->fetchMore(QModelIndex());
+    waitForFetch(page);
     EXPECT_EQ(m->rowCount(), 1000);
     m->fetchMore(QModelIndex());
+    waitForFetch(page);
     EXPECT_EQ(m->rowCount(), 1234);
     EXPECT_FALSE(m->canFetchMore(QModelIndex()));
     EXPECT_EQ(m->CellText(1233, 0), QStringLiteral("1234"));
@@ -370,9 +399,9 @@ TEST_F(PageTest, TheResultGridFetchesFiveHundredRowsAtATime)
     EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("05-MAR-24"));
 
     typeText(page, QStringLiteral("alter session set nls_date_format = 'YYYY/MM/DD HH24:MI'"));
-    editor->ExecuteClick();
+    execute(editor);
     typeText(page, QStringLiteral("select to_date('2024-03-05', 'YYYY-MM-DD') d from dual"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("2024/03/05 00:00"));
 }
 
@@ -385,7 +414,7 @@ TEST_F(PageTest, DBMSOutputShowsTheLinesABlockPuts)
     typeText(page,
         QStringLiteral("begin\n  dbms_output.put_line('first');\n  dbms_output.put_line('second');\n"
                        "  dbms_output.put_line('third');\nend;"));
-    editor->ExecuteClick();
+    execute(editor);
     ASSERT_TRUE(messages.empty()) << messages.front().Text.toStdString();
 
     // One line a tick, in order; an empty buffer adds nothing.
@@ -412,7 +441,7 @@ TEST_F(PageTest, CopyingCellsGivesTabSeparatedTextWithHeadings)
 {
     typeText(page,
         QStringLiteral("select empno, ename, comm from emp where empno in (7839, 7844) order by empno"));
-    editor->ExecuteClick();
+    execute(editor);
     TResultGridModel *m = page->ResultModel();
     ASSERT_EQ(m->rowCount(), 2);
     struct TCase
@@ -435,7 +464,7 @@ TEST_F(PageTest, CopyingCellsGivesTabSeparatedTextWithHeadings)
 
     // A tab, a line break or a quote inside a value keeps the cell whole.
     typeText(page, QStringLiteral("select 'a' || chr(9) || 'b' \"X\", 'say \"hi\"' y from dual"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(m->CopyText({m->index(0, 0), m->index(0, 1)}),
         QStringLiteral("X\tY\n\"a\tb\"\t\"say \"\"hi\"\"\"\n"));
 }
@@ -468,7 +497,7 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
     typeText(page,
         QStringLiteral("select e.empno, e.ename, e.job, e.mgr, e.hiredate, e.sal, e.comm, d.dname\n"
                        "  from emp e, dept d\n where e.deptno = d.deptno\n order by e.empno"));
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(page->ResultModel()->rowCount(), 14);
     grab("grab-sqleditor-result.png");
 
@@ -481,7 +510,7 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
         QStringLiteral("begin\n  dbms_output.put_line('Payroll check of ' || user);\n"
                        "  dbms_output.put_line('Departments: 4, employees: 14');\n"
                        "  dbms_output.put_line('Done at ' || to_char(sysdate, 'YYYY-MM-DD'));\nend;"));
-    editor->ExecuteClick();
+    execute(editor);
     while (page->DBMSOutput()->PollOnce()) { }
     EXPECT_EQ(page->DBMSOutput()->Lines().size(), 3);
     page->ResultPages()->setCurrentWidget(page->DBMSOutput());

@@ -4,7 +4,9 @@
 #include "SQLEditorTestSupport.h"
 
 #include "shell/OraBarConn.h"
+#include "dbaccess/DBQuery.h"
 #include "sqleditor/DBMSOutputPanel.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/frmDBMSOutput.h"
 
 #include <QAction>
@@ -96,7 +98,7 @@ TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
     TSQLEditorFrm *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     typeText(editor->ActivePage(), QStringLiteral("create table close_ask (n number)"));
-    editor->ExecuteClick();
+    execute(editor);
     OraSession check;
     check.setParams(editor->ActivePage()->Session()->params());
     check.connect();
@@ -119,7 +121,7 @@ TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
         TSQLEditorFrameFrm *page = editor->NewQuery();
         ASSERT_NE(page, nullptr);
         typeText(page, QStringLiteral("insert into close_ask values (1)"));
-        editor->ExecuteClick();
+        execute(editor);
         page->SQLEditor()->document()->setModified(false);
         questions.clear();
         question = c.answer;
@@ -321,7 +323,7 @@ TEST_F(WindowTest, TheRecallListFiltersByConnectionAndLoadsIntoTheEditor)
     dmGenel->AddToHistory(QStringLiteral("select 'other' from dual"), QStringLiteral("ELSEWHERE / HR"));
     TSQLEditorFrameFrm *page = editor->ActivePage();
     typeText(page, QStringLiteral("select 'mine' from dual"));
-    editor->ExecuteClick();
+    execute(editor);
 
     auto shown = [editor] {
         QStringList out;
@@ -420,7 +422,7 @@ TEST_F(WindowTest, ClosingTheWindowWhileAStatementRunsBreaksItOff)
     page->SQLEditor()->document()->setModified(false);
     QTimer::singleShot(
         50, mainFrm.get(), [editor] { qobject_cast<QMdiSubWindow *>(editor->parentWidget())->close(); });
-    editor->ExecuteClick();
+    execute(editor);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(c->UseCount, 0);
@@ -452,7 +454,7 @@ TEST_F(WindowTest, RunCommandsFollowThePageOnScreen)
         backAgain = enabled();
         editor->StopClick();
     });
-    editor->ExecuteClick();
+    execute(editor);
     EXPECT_EQ(whileRunning, QStringList {QStringLiteral("btnStop")});
     EXPECT_EQ(onOtherPage, (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
                                QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
@@ -460,6 +462,36 @@ TEST_F(WindowTest, RunCommandsFollowThePageOnScreen)
     EXPECT_FALSE(busy->Running());
     EXPECT_EQ(enabled(), (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
                              QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
+}
+
+// Two pages run at once: a quick statement on one ends while a long one on the other goes on,
+// and each is stopped and recorded on its own.
+TEST_F(WindowTest, TwoPagesRunAtOnce)
+{
+    TSQLEditorFrm *editor = openEditor();
+    TSQLEditorFrameFrm *slow = editor->ActivePage();
+    TSQLEditorFrameFrm *quick = editor->NewQuery();
+    ASSERT_NE(quick, nullptr);
+    editor->Pages()->setCurrentWidget(slow);
+    typeText(slow, QStringLiteral("select count(*) from dual connect by level <= 500000000"));
+    editor->ExecuteClick(); // returns at once: the statement runs in the background
+    ASSERT_TRUE(slow->Running());
+
+    editor->Pages()->setCurrentWidget(quick);
+    typeText(quick, QStringLiteral("select 42 from dual"));
+    execute(editor);
+    EXPECT_FALSE(quick->Running());
+    ASSERT_EQ(quick->ResultModel()->rowCount(), 1);
+    EXPECT_EQ(quick->ResultModel()->CellText(0, 0), QStringLiteral("42"));
+    EXPECT_EQ(historyValue(quick, 1, "STATUS").toInt(), int(TJobStatus::Succeeded));
+    EXPECT_TRUE(slow->Running());
+    EXPECT_EQ(historyValue(slow, 1, "SQL_RESULT").toString(), QStringLiteral("RUNNING"));
+
+    editor->Pages()->setCurrentWidget(slow);
+    editor->StopClick();
+    EXPECT_FALSE(slow->Running());
+    EXPECT_EQ(historyValue(slow, 1, "STATUS").toInt(), int(TJobStatus::Cancelled));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(WindowTest, PollingLeavesASessionBusyWithAStatementAlone)

@@ -333,29 +333,45 @@ void OraQuery::execute()
     run(false);
 }
 
-bool OraQuery::fetchMore()
+OraQuery::TBatch OraQuery::FetchBatch()
 {
+    TBatch batch;
     if (!m_cursor || !m_session)
-        return false;
-    std::vector<std::vector<QVariant>> rows;
-    bool more = false;
+        return batch;
     try {
         std::lock_guard guard(m_session->lock());
-        more = m_cursor->fetch(m_fetchSize, &rows);
+        batch.More = m_cursor->fetch(m_fetchSize, &batch.Rows);
     } catch (const OraError &e) {
         if (m_openingFetch)
             throw;
         // A later fetch fails when the session broke or was killed meanwhile: the rows so far stay.
-        m_fetchError = e.message();
-        more = false;
+        batch.Error = e.message();
+        batch.More = false;
     }
-    for (auto &r : rows)
+    return batch;
+}
+
+void OraQuery::AddBatch(TBatch batch)
+{
+    if (!batch.Error.isEmpty())
+        m_fetchError = batch.Error;
+    for (auto &r : batch.Rows)
         addFetchedRow(std::move(r));
-    if (!more) {
-        std::lock_guard guard(m_session->lock());
-        m_cursor.reset();
-        m_driverRef.reset();
+    if (!batch.More) {
+        setAllFetched(true);
+        if (m_session) {
+            std::lock_guard guard(m_session->lock());
+            m_cursor.reset();
+            m_driverRef.reset();
+        }
     }
+}
+
+bool OraQuery::fetchMore()
+{
+    TBatch batch = FetchBatch();
+    const bool more = batch.More;
+    AddBatch(std::move(batch));
     return more;
 }
 

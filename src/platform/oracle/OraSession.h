@@ -101,6 +101,20 @@ public:
     qint64 rowsProcessed() const { return m_rowsProcessed; }
     QString fetchError() const override { return m_fetchError; }
 
+    // Fetching the next batch on another thread, in two halves: FetchBatch reads the rows off
+    // the cursor (any thread, under the session's lock; nothing else may use this query
+    // meanwhile) and AddBatch makes them the dataset's (the dataset's own thread). A failed
+    // fetch gives its ORA- text in *error and ends the rows; the rows so far stay.
+    struct TBatch
+    {
+        std::vector<std::vector<QVariant>> Rows;
+        bool More = false;
+        QString Error;
+    };
+    TBatch FetchBatch();
+    void AddBatch(TBatch batch);
+    bool HasCursor() const { return m_cursor != nullptr; }
+
 protected:
     bool fetchMore() override;
 
