@@ -1,5 +1,5 @@
-// Polling reads one line per tick with DBMS_OUTPUT.GET_LINE on the session, directly on the
-// user-interface thread. A session that is busy with a statement of its own (a long query on the
+// Polling reads the lines waiting at each tick with DBMS_OUTPUT.GET_LINE on the session, directly
+// on the user-interface thread. A session that is busy with a statement of its own (a long query on the
 // same page) is left alone for that tick: waiting for its lock would freeze every window until
 // the statement ends.
 #include "sqleditor/DBMSOutputPanel.h"
@@ -71,7 +71,7 @@ TDBMSOutputPanel::TDBMSOutputPanel(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("tmrDBMSOutput"));
     m_timer->setInterval(3000);
-    connect(m_timer, &QTimer::timeout, this, [this] { PollOnce(); });
+    connect(m_timer, &QTimer::timeout, this, [this] { PollWaitingLines(); });
     connect(m_interval, &QSpinBox::valueChanged, this, [this](int seconds) {
         if (m_timer->isActive())
             m_timer->setInterval(seconds * 1000);
@@ -137,6 +137,14 @@ QStringList TDBMSOutputPanel::Lines() const
     if (lines.size() == 1 && lines.first().isEmpty())
         lines.clear();
     return lines;
+}
+
+int TDBMSOutputPanel::PollWaitingLines()
+{
+    int read = 0;
+    while (read < kLinesPerTick && PollOnce())
+        ++read;
+    return read;
 }
 
 bool TDBMSOutputPanel::PollOnce()

@@ -46,9 +46,13 @@ public:
     void ClearOutput();
     void SetBufferSizeClick();
     void SaveToFileClick();
-    // One timer tick: fetches one line from the buffer. False when nothing was read (an empty
-    // buffer, a session busy with a statement, or an error).
+    // Fetches one line from the buffer. False when nothing was read (an empty buffer, a session
+    // busy with a statement, or an error).
     bool PollOnce();
+    // One timer tick: every line waiting (at most kLinesPerTick, the rest at the next tick, so
+    // that a block that wrote a million lines does not hold the window); the count read.
+    static constexpr int kLinesPerTick = 2000;
+    int PollWaitingLines();
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
 
     int BufferSize() const { return m_bufferSize; }

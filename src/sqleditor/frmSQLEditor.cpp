@@ -700,8 +700,29 @@ void TSQLEditorFrm::wirePage(TSQLEditorFrameFrm *page)
             m_pages->setTabToolTip(i, caption);
         }
     });
+    // A page without a file is named after the first words of its text, so that pages can be
+    // told apart; the page's caption (in the save question) stays "<No name>".
+    connect(e, &QTextEdit::textChanged, this, [this, page] {
+        const int i = m_pages->indexOf(page);
+        if (i < 0 || !page->FileName().isEmpty())
+            return;
+        const QString words = FirstWordsOf(page->SQLEditor()->toPlainText());
+        m_pages->setTabText(i, words.isEmpty() ? page->Caption() : words);
+    });
     // While dragging over the editor the caret follows the mouse.
     e->viewport()->installEventFilter(this);
+}
+
+QString TSQLEditorFrm::FirstWordsOf(const QString &text)
+{
+    constexpr int kLength = 24;
+    const QString flat = AfterLeadingComments(text).simplified();
+    if (flat.size() <= kLength)
+        return flat;
+    qsizetype cut = flat.lastIndexOf(QLatin1Char(' '), kLength);
+    if (cut < kLength / 3)
+        cut = kLength;
+    return flat.left(cut) + QStringLiteral("...");
 }
 
 TSQLEditorFrameFrm *TSQLEditorFrm::NewQuery()

@@ -72,6 +72,8 @@ public:
         int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3, bool more = false);
     // "%3d rows affected" in the interface language.
     static QString RowsAffectedText(qint64 count);
+    // What names a page without a file: the first words of its text, after any comments.
+    static QString FirstWordsOf(const QString &text);
     void AddOutput(const QString &text);
     void ShowError(const QString &text);
     void ShowInformation(const QString &text);

@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -181,6 +182,9 @@ void TSQLEditorFrameFrm::buildControls()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &TSQLEditorFrameFrm::showResultRow);
     connect(m_resultModel, &QAbstractItemModel::rowsInserted, this, &TSQLEditorFrameFrm::showResultRow);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &TSQLEditorFrameFrm::growColumns);
+    connect(m_resultModel, &QAbstractItemModel::rowsInserted, this, &TSQLEditorFrameFrm::growColumns,
+        Qt::QueuedConnection);
     // Queued: the failure comes from inside a view asking for rows, no place for a message box.
     connect(m_resultModel, &TDataSetModel::FetchFailed, this, &TSQLEditorFrameFrm::gridFetchFailed,
         Qt::QueuedConnection);
@@ -697,6 +701,17 @@ bool TSQLEditorFrameFrm::settleTransaction()
 
 // Each column as wide as its widest fetched text, but never so wide that one long text pushes
 // the others out of sight.
+// Columns grow (never shrink) when wider values come into view, by scrolling or fetching.
+void TSQLEditorFrameFrm::growColumns()
+{
+    const int widest = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40;
+    for (int c = 0; c < m_resultModel->columnCount(); ++c) {
+        const int shown = m_grid->columnWidth(c);
+        m_grid->resizeColumnToContents(c); // as wide as the values in view
+        m_grid->setColumnWidth(c, qMax(shown, qMin(m_grid->columnWidth(c), widest)));
+    }
+}
+
 void TSQLEditorFrameFrm::fitColumns()
 {
     const int widest = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 40;

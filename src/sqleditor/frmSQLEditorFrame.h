@@ -126,6 +126,7 @@ private:
     // COMMIT or ROLLBACK; when it went through, doneText and the time in the status bar.
     void endTransaction(const QString &sql, const QString &doneText);
     void fitColumns();
+    void growColumns();
     void showResultRow();
     void showHistoryRow();
     void historyDoubleClicked(const QModelIndex &index);

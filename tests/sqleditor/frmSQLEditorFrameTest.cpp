@@ -191,6 +191,29 @@ TEST_F(PageTest, HistoryStatementsReplaceTheTextUndoably)
     }
 }
 
+// The grid's columns grow when wider values scroll into view; a page is named after its text.
+TEST_F(PageTest, ColumnsGrowWithWiderValuesAndTheTabShowsTheFirstWords)
+{
+    editor->parentWidget()->resize(900, 600);
+    editor->parentWidget()->show();
+    typeText(page, QStringLiteral("select case when level <= 500 then 'x' else rpad('y', 50, 'y') end wide_later "
+                                  "from dual connect by level <= 900"));
+    execute(editor);
+    QTableView *grid = page->ResultGrid();
+    QCoreApplication::processEvents();
+    const int before = grid->columnWidth(0);
+    grid->scrollToBottom(); // the grid asks for the next batch, whose values are wider
+    waitForFetch(page);
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->ResultModel()->rowCount(), 900);
+    EXPECT_GT(grid->columnWidth(0), before);
+    EXPECT_EQ(editor->Pages()->tabText(editor->Pages()->indexOf(page)), QStringLiteral("select case when level..."));
+    EXPECT_EQ(TSQLEditorFrm::FirstWordsOf(QStringLiteral("-- the list\n  select *\n from emp")),
+        QStringLiteral("select * from emp"));
+    EXPECT_EQ(TSQLEditorFrm::FirstWordsOf(QStringLiteral("  ")), QString());
+}
+
 // A query is a query however it opens: with WITH, or after comments.
 TEST_F(PageTest, QueriesOpeningWithWithOrACommentShowTheirRows)
 {
@@ -426,6 +449,14 @@ TEST_F(PageTest, DBMSOutputShowsTheLinesABlockPuts)
     EXPECT_FALSE(out->PollOnce());
     EXPECT_EQ(out->Lines(),
         (QStringList {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    // A tick of the timer takes every line waiting.
+    execute(editor);
+    EXPECT_EQ(out->PollWaitingLines(), 3);
+    EXPECT_EQ(out->Lines().size(), 6);
+    EXPECT_EQ(out->Lines().last(), QStringLiteral("third"));
+    out->ClearOutput();
+    execute(editor);
+    while (out->PollOnce()) { }
 
     const QString file = folder().filePath(QStringLiteral("output.txt"));
     ASSERT_TRUE(out->SaveToFile(file));
