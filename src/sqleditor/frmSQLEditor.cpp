@@ -250,6 +250,16 @@ void TSQLEditorFrm::createActions()
         [this] { PrintClick(); });
     add("btnExecute", QStringLiteral("Execute"), QStringLiteral("media-playback-start"),
         QKeySequence(Qt::Key_F9), [this] { ExecuteClick(); });
+    add("btnRunAtCursor", QStringLiteral("Run Statement at Cursor"), QStringLiteral("go-jump"),
+        QKeySequence(QStringLiteral("Ctrl+Return")), [this] {
+            if (TSQLEditorFrameFrm *p = ActivePage())
+                p->RunStatementAtCursor();
+        });
+    add("btnRunScript", QStringLiteral("Run as Script"), QStringLiteral("media-seek-forward"),
+        QKeySequence(Qt::Key_F5), [this] {
+            if (TSQLEditorFrameFrm *p = ActivePage())
+                p->RunAsScript();
+        });
     add("btnStop", QStringLiteral("Stop"), QStringLiteral("media-playback-stop"), QKeySequence(),
         [this] { StopClick(); });
     add("btnCommit", QStringLiteral("Commit"), QStringLiteral("dialog-ok-apply"), QKeySequence(), [this] {
@@ -335,8 +345,9 @@ void TSQLEditorFrm::createActions()
     m_editorMenu = new QMenu(this);
     m_editorMenu->setObjectName(QStringLiteral("pmEditor"));
     for (const char *name :
-        {"btnExecute", "btnExplainPlan", "", "btnUndo", "btnRedo", "", "btnCut", "btnCopy", "btnPaste",
-            "btnClear", "btnSelectAll", "", "btnIndent", "btnUnIndent", "", "btnFindText", "btnReplace"}) {
+        {"btnExecute", "btnRunAtCursor", "btnRunScript", "btnExplainPlan", "", "btnUndo", "btnRedo", "", "btnCut",
+            "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "", "btnIndent", "btnUnIndent", "", "btnFindText",
+            "btnReplace"}) {
         if (*name)
             m_editorMenu->addAction(Command(QLatin1String(name)));
         else
@@ -862,7 +873,8 @@ void TSQLEditorFrm::UpdateRunState()
     }
     m_progress->setVisible(running);
     Command(QStringLiteral("btnStop"))->setEnabled(running);
-    for (const char *name : {"btnExecute", "btnExplainPlan", "btnCommit", "btnRollback"})
+    for (const char *name :
+        {"btnExecute", "btnRunAtCursor", "btnRunScript", "btnExplainPlan", "btnCommit", "btnRollback"})
         Command(QLatin1String(name))->setEnabled(!running);
 }
 
@@ -894,6 +906,12 @@ void TSQLEditorFrm::ShowRowInfo(
     else
         m_panels[3]->setText(RowsAffectedText(count));
     m_panels[4]->setText(panel4);
+}
+
+QString TSQLEditorFrm::RowsFetchedText(qint64 count)
+{
+    return count == 1 ? statusText("strRowFetched", "%3d row fetched", {count}).trimmed()
+                      : statusText("strRowsFetched", "%3d rows fetched", {count}).trimmed();
 }
 
 QString TSQLEditorFrm::RowsAffectedText(qint64 count)

@@ -72,6 +72,7 @@ public:
         int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3, bool more = false);
     // "%3d rows affected" in the interface language.
     static QString RowsAffectedText(qint64 count);
+    static QString RowsFetchedText(qint64 count); // "n rows fetched", for a script's output
     // What names a page without a file: the first words of its text, after any comments.
     static QString FirstWordsOf(const QString &text);
     void AddOutput(const QString &text);

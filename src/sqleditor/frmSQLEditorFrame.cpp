@@ -353,6 +353,45 @@ void TSQLEditorFrameFrm::stopFetch()
         m_running = false;
 }
 
+void TSQLEditorFrameFrm::RunStatementAtCursor()
+{
+    if (m_runningJob)
+        return;
+    const QList<ScriptStatement> statements = SplitScript(m_editor->toPlainText());
+    const int caretLine = m_editor->textCursor().blockNumber() + 1;
+    const ScriptStatement *chosen = nullptr;
+    for (const ScriptStatement &st : statements)
+        if (st.line <= caretLine)
+            chosen = &st; // the last one starting at or before the caret's line
+    if (!chosen)
+        return;
+    m_pc->setCurrentWidget(m_grid);
+    StartStatement(TTarget::Grid, true, chosen->text);
+}
+
+void TSQLEditorFrameFrm::RunAsScript()
+{
+    if (m_runningJob || !m_script.isEmpty())
+        return;
+    const QTextCursor c = m_editor->textCursor();
+    m_scriptLineOffset = c.hasSelection() ? m_editor->document()->findBlock(c.selectionStart()).blockNumber() : 0;
+    m_script = SplitScript(c.hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText());
+    m_pc->setCurrentWidget(m_grid);
+    runNextOfScript();
+}
+
+void TSQLEditorFrameFrm::runNextOfScript()
+{
+    while (!m_script.isEmpty()) {
+        const ScriptStatement st = m_script.takeFirst();
+        const int line = st.line + m_scriptLineOffset;
+        if (!StartStatement(TTarget::Grid, true, st.text))
+            continue;
+        m_run->ScriptLine = line;
+        return;
+    }
+}
+
 void TSQLEditorFrameFrm::ExecuteStatement()
 {
     m_pc->setCurrentWidget(m_grid);
@@ -454,15 +493,25 @@ void TSQLEditorFrameFrm::finishRun()
             dmGenel->AddToHistory(run->Text, serverUser(QStringLiteral(" / ")));
     };
 
+    // A statement of a script says how it went in a line of the output list.
+    const auto scriptLine = [&](const QString &outcome) {
+        if (run->ScriptLine > 0 && m_editorWindow)
+            m_editorWindow->AddOutput(
+                TranslateString(QStringLiteral("strScriptLine"), QStringLiteral("Line %1: %2")).arg(run->ScriptLine).arg(outcome));
+    };
+
     if (cancelled) {
         recordOutcome(TJobStatus::Cancelled, 0, QStringLiteral("CANCELLED"));
         m_lastExecutionTime.clear();
+        scriptLine(QStringLiteral("CANCELLED"));
+        m_script.clear(); // Stop ends the script
         Q_EMIT runFinished(TJobStatus::Cancelled);
         return;
     }
 
     const std::unique_ptr<TDBQuery> job = std::move(m_runningJob);
     const TThreadResult r = job->Result();
+    const bool query = job->HasResultSet();
     double rows = 0;
     if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed) {
         if (job->HasResultSet()) {
@@ -491,13 +540,19 @@ void TSQLEditorFrameFrm::finishRun()
     } else {
         if (run->Target == TTarget::Grid)
             detachGrid();
-        if (m_editorWindow) {
+        if (run->ScriptLine > 0) {
+            scriptLine(r.Message); // a script goes on after an error, as SQL*Plus does
+        } else if (m_editorWindow) {
             m_editorWindow->ShowError(r.Message);
             if (!self)
                 return; // the page went while the box was open
             m_editorWindow->AddOutput(r.Message);
         }
     }
+    if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed)
+        scriptLine(query ? TSQLEditorFrm::RowsFetchedText(qint64(rows))
+                : rows > 0             ? TSQLEditorFrm::RowsAffectedText(qint64(rows)).trimmed()
+                                       : r.Message);
     recordOutcome(r.Status, rows, r.Message);
     if (run->RecordHistory && !m_history->isEmpty())
         m_lastExecutionTime = m_history->text(QStringLiteral("EXECUTION_TIME"));
@@ -506,6 +561,8 @@ void TSQLEditorFrameFrm::finishRun()
     if (run->Target == TTarget::Grid && m_result)
         showResultRow(); // with the execution time just recorded
     Q_EMIT runFinished(r.Status);
+    if (self && !m_script.isEmpty())
+        QMetaObject::invokeMethod(this, &TSQLEditorFrameFrm::runNextOfScript, Qt::QueuedConnection);
 }
 
 void TSQLEditorFrameFrm::CancelRunning(bool record)

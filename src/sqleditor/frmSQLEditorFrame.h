@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/oracle/OraSession.h"
+#include "platform/oracle/ScriptSplitter.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -58,6 +59,12 @@ public:
     // PLAN); NotFinished when nothing started or the page went meanwhile.
     TJobStatus RunStatement(TTarget target, bool recordHistory, const QString &text = QString(),
         std::unique_ptr<OraQuery> *captured = nullptr);
+    // Ctrl+Enter: the one statement of the text (as a script splits it) the caret stands in.
+    void RunStatementAtCursor();
+    // F5: every statement of the text (or of the selection) in turn, one line in the output
+    // list each; an error is reported and the script goes on, as SQL*Plus does. Stop ends it.
+    void RunAsScript();
+    bool RunningScript() const { return !m_script.isEmpty(); }
     // Breaks the running statement off; record false (the page is going) records nothing.
     void CancelRunning(bool record = true);
     void CommitWork();
@@ -112,8 +119,10 @@ private:
         QString Text;
         std::unique_ptr<OraQuery> *Captured = nullptr;
         QElapsedTimer Clock;
+        int ScriptLine = 0; // of a statement run as part of a script
     };
     void finishRun();
+    void runNextOfScript();
     void startFetch();
     void fetchArrived(quint64 generation, OraQuery *rows, OraQuery::TBatch batch);
     void stopFetch();
@@ -140,6 +149,8 @@ private:
     qint64 m_gridHistoryId = 0; // the history row of the statement whose rows the grid shows
     std::unique_ptr<TDBQuery> m_runningJob;
     std::unique_ptr<TRun> m_run;
+    QList<ScriptStatement> m_script; // what remains of the script running
+    int m_scriptLineOffset = 0;      // the line of the text the script's first line is
     std::thread m_fetchThread; // the background fetch of the grid's next batch
     quint64 m_fetchGeneration = 0;
     bool m_fetchStopped = false;

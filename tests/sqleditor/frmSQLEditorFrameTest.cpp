@@ -214,6 +214,42 @@ TEST_F(PageTest, ColumnsGrowWithWiderValuesAndTheTabShowsTheFirstWords)
     EXPECT_EQ(TSQLEditorFrm::FirstWordsOf(QStringLiteral("  ")), QString());
 }
 
+// Ctrl+Enter runs the statement the caret stands in; F5 runs them all, a line of output each,
+// going on after an error without a box.
+TEST_F(PageTest, RunStatementAtCursorAndRunAsScript)
+{
+    typeText(page, QStringLiteral("select 1 a from dual;\n\nselect 2 b\n  from dual;\nselect 3 c from dual;"));
+    QTextCursor c = page->SQLEditor()->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3); // "  from dual;" of the second
+    page->SQLEditor()->setTextCursor(c);
+    editor->Command(QStringLiteral("btnRunAtCursor"))->trigger();
+    waitFor(page);
+    ASSERT_EQ(page->ResultModel()->rowCount(), 1);
+    EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(editor->Command(QStringLiteral("btnRunAtCursor"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+
+    typeText(page, QStringLiteral("create table script_t (n number);\ninsert into script_t values (1);\n"
+                                  "insert into script_t select n + 1 from script_t union all select n + 2 from script_t;\n"
+                                  "select * from no_such_table;\nselect count(*) from script_t;\ndrop table script_t;\n"));
+    const int before = editor->OutputList()->topLevelItemCount();
+    editor->Command(QStringLiteral("btnRunScript"))->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while ((page->Running() || page->RunningScript()) && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QStringList lines;
+    for (int i = before; i < editor->OutputList()->topLevelItemCount(); ++i)
+        lines << editor->OutputList()->topLevelItem(i)->text(2);
+    EXPECT_EQ(lines,
+        (QStringList {QStringLiteral("Line 1: SUCCESS"), QStringLiteral("Line 2: 1 row affected"),
+            QStringLiteral("Line 3: 2 rows affected"),
+            QStringLiteral("Line 4: ORA-00942: table or view does not exist"), QStringLiteral("Line 5: 1 row fetched"),
+            QStringLiteral("Line 6: SUCCESS")}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(page->History()->recordCount(), 7);
+}
+
 // A query is a query however it opens: with WITH, or after comments.
 TEST_F(PageTest, QueriesOpeningWithWithOrACommentShowTheirRows)
 {
