@@ -43,8 +43,10 @@ QString withHint(const QString &message)
 {
     if (message.startsWith(QLatin1String("ORA-00942")) || message.startsWith(QLatin1String("ORA-01031")))
         return message
-            + QStringLiteral("\n\nThe search reads DBA_OBJECTS, DBA_TAB_COLUMNS and DBA_SOURCE: connect as a "
-                             "user who may read the DBA_ views (SELECT ANY DICTIONARY or the DBA role).");
+            + QStringLiteral("\n\n")
+            + TranslateString(QStringLiteral("strSearchNeedsDbaViews"),
+                QStringLiteral("The search reads DBA_OBJECTS, DBA_TAB_COLUMNS and DBA_SOURCE: connect as a "
+                               "user who may read the DBA_ views (SELECT ANY DICTIONARY or the DBA role)."));
     return message;
 }
 
@@ -261,11 +263,11 @@ void TFindInDBFrm::btnSearchClick()
         return;
     }
     if (edtSearchText->text().isEmpty()) {
-        showMessage(QMessageBox::Warning, QStringLiteral("No search text specified."));
+        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strNoSearchText"), QStringLiteral("No search text specified.")));
         return;
     }
     if (!chkObjectNames->isChecked() && !chkColomnNames->isChecked() && !chkProcedureSource->isChecked()) {
-        showMessage(QMessageBox::Warning, QStringLiteral("You must select one Object Options."));
+        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strSelectObjectOption"), QStringLiteral("You must select one Object Options.")));
         return;
     }
     QStringList owners;
@@ -273,7 +275,7 @@ void TFindInDBFrm::btnSearchClick()
         if (lboxSchema->item(i)->isSelected())
             owners << QuoteLiteral(lboxSchema->item(i)->text());
     if (owners.isEmpty()) {
-        showMessage(QMessageBox::Warning, QStringLiteral("You must select one Schema Name."));
+        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strSelectSchema"), QStringLiteral("You must select one Schema Name.")));
         return;
     }
 
@@ -285,7 +287,7 @@ void TFindInDBFrm::btnSearchClick()
     m_job = StartDBQuery(sql, m_session.get());
     connect(m_job.get(), &TDBQuery::finished, this, &TFindInDBFrm::searchDone);
     btnSearch->setEnabled(false);
-    m_statusSearch->setText(QStringLiteral("Searching..."));
+    m_statusSearch->setText(TranslateString(QStringLiteral("strSearching"), QStringLiteral("Searching...")));
 }
 
 void TFindInDBFrm::searchDone()
@@ -301,7 +303,7 @@ void TFindInDBFrm::searchDone()
         fitColumns();
         showRowCount();
     } else {
-        m_statusSearch->setText(QStringLiteral("Search failed."));
+        m_statusSearch->setText(TranslateString(QStringLiteral("strSearchFailed"), QStringLiteral("Search failed.")));
         showMessage(QMessageBox::Critical, withHint(r.Message));
     }
     Q_EMIT searchFinished();

@@ -124,7 +124,7 @@ bool SplitServerText(const QString &text, TServerParts *parts, QString *error)
         const int number = port.toInt(&ok);
         if (!ok) {
             if (error)
-                *error = QStringLiteral("Invalid port");
+                *error = TranslateString(QStringLiteral("strInvalidPort"), QStringLiteral("Invalid port"));
             return false;
         }
         port = QString::number(number);
@@ -423,7 +423,7 @@ void TLoginFrm::loadList()
             m_listDamaged = true;
             m_list->setFieldDefs(listFields());
             showMessage(QMessageBox::Critical,
-                (error.isEmpty() ? QStringLiteral("Unexpected fields") : error) + QStringLiteral(": ")
+                (error.isEmpty() ? TranslateString(QStringLiteral("strUnexpectedFields"), QStringLiteral("Unexpected fields")) : error) + QStringLiteral(": ")
                     + m_files.listFile);
         }
     }
@@ -528,7 +528,7 @@ void TLoginFrm::btnConnectClick()
     }
 
     btnConnect->setEnabled(false);
-    setStatus(QStringLiteral("Connecting to ") + server + QLatin1Char('[') + params.UserName
+    setStatus(TranslateString(QStringLiteral("strConnectingTo"), QStringLiteral("Connecting to ")) + server + QLatin1Char('[') + params.UserName
             + QStringLiteral("]..."),
         true);
 
@@ -550,15 +550,16 @@ void TLoginFrm::btnConnectClick()
     if (!lastError.isEmpty()) {
         QApplication::restoreOverrideCursor();
         showMessage(
-            QMessageBox::Critical, QStringLiteral("Could not establish connection! Details:\n") + lastError);
-        setStatus(QStringLiteral("Connectin error"), true);
+            QMessageBox::Critical,
+            TranslateString(QStringLiteral("strConnectFailed"), QStringLiteral("Could not establish connection! Details:\n")) + lastError);
+        setStatus(TranslateString(QStringLiteral("strConnectinError"), QStringLiteral("Connectin error")), true);
         btnConnect->setEnabled(true);
         return;
     }
 
     params.Session = std::move(session);
     m_params = params;
-    setStatus(QStringLiteral("Ready."), false);
+    setStatus(TranslateString(QStringLiteral("strLoginReady"), QStringLiteral("Ready.")), false);
     if (cbNet->isChecked() && !isLocalServer(server))
         RememberDirectServer(m_files.env, server);
     saveConnection();

@@ -51,7 +51,7 @@ TLoginParams noLogin(QWidget *)
 bool askYesNo(QWidget *parent, const QString &text)
 {
     return QMessageBox::question(
-               parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               parent, TranslateString(QStringLiteral("strConfirm"), QStringLiteral("Confirm")), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 

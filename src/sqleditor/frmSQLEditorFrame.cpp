@@ -240,7 +240,7 @@ bool TSQLEditorFrameFrm::InitPage(TBarConnection *connection)
     Q_EMIT captionChanged(m_caption);
     if (!connection || !connection->Session) {
         if (m_editorWindow)
-            m_editorWindow->ShowError(QStringLiteral("No connection"));
+            m_editorWindow->ShowError(TranslateString(QStringLiteral("strNoConnection"), QStringLiteral("No connection")));
         return false;
     }
     m_session->setParams(connection->Session->params());
