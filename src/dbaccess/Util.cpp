@@ -309,8 +309,9 @@ QString AfterLeadingComments(const QString &text)
 
 bool IsQueryStatement(const QString &text)
 {
-    return firstWordIsOneOf(AfterLeadingComments(text), {"CALL", "CHECK", "DESC", "DESCRIBE", "EXECUTE",
-                                                            "HELP", "OPTIMIZE", "REPAIR", "SELECT", "SHOW", "WITH"});
+    return firstWordIsOneOf(AfterLeadingComments(text),
+        {"CALL", "CHECK", "DESC", "DESCRIBE", "EXECUTE", "HELP", "OPTIMIZE", "REPAIR", "SELECT", "SHOW",
+            "WITH"});
 }
 
 bool IsScriptStatement(const QString &text)

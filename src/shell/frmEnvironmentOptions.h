@@ -57,7 +57,7 @@ public:
 
 private:
     QStringList languageState() const; // what the languages page would save
-    QStringList fontState() const;     // what the font page would save
+    QStringList fontState() const; // what the font page would save
     void buildControls();
     void addLanguage(const QString &name, const QString &file);
     QWidget *buildLanguagesPage();

@@ -42,8 +42,7 @@ const QString kWindowName = QStringLiteral("Find in DB");
 QString withHint(const QString &message)
 {
     if (message.startsWith(QLatin1String("ORA-00942")) || message.startsWith(QLatin1String("ORA-01031")))
-        return message
-            + QStringLiteral("\n\n")
+        return message + QStringLiteral("\n\n")
             + TranslateString(QStringLiteral("strSearchNeedsDbaViews"),
                 QStringLiteral("The search reads DBA_OBJECTS, DBA_TAB_COLUMNS and DBA_SOURCE: connect as a "
                                "user who may read the DBA_ views (SELECT ANY DICTIONARY or the DBA role)."));
@@ -263,11 +262,14 @@ void TFindInDBFrm::btnSearchClick()
         return;
     }
     if (edtSearchText->text().isEmpty()) {
-        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strNoSearchText"), QStringLiteral("No search text specified.")));
+        showMessage(QMessageBox::Warning,
+            TranslateString(QStringLiteral("strNoSearchText"), QStringLiteral("No search text specified.")));
         return;
     }
     if (!chkObjectNames->isChecked() && !chkColomnNames->isChecked() && !chkProcedureSource->isChecked()) {
-        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strSelectObjectOption"), QStringLiteral("You must select one Object Options.")));
+        showMessage(QMessageBox::Warning,
+            TranslateString(QStringLiteral("strSelectObjectOption"),
+                QStringLiteral("You must select one Object Options.")));
         return;
     }
     QStringList owners;
@@ -275,7 +277,9 @@ void TFindInDBFrm::btnSearchClick()
         if (lboxSchema->item(i)->isSelected())
             owners << QuoteLiteral(lboxSchema->item(i)->text());
     if (owners.isEmpty()) {
-        showMessage(QMessageBox::Warning, TranslateString(QStringLiteral("strSelectSchema"), QStringLiteral("You must select one Schema Name.")));
+        showMessage(QMessageBox::Warning,
+            TranslateString(
+                QStringLiteral("strSelectSchema"), QStringLiteral("You must select one Schema Name.")));
         return;
     }
 
@@ -303,7 +307,8 @@ void TFindInDBFrm::searchDone()
         fitColumns();
         showRowCount();
     } else {
-        m_statusSearch->setText(TranslateString(QStringLiteral("strSearchFailed"), QStringLiteral("Search failed.")));
+        m_statusSearch->setText(
+            TranslateString(QStringLiteral("strSearchFailed"), QStringLiteral("Search failed.")));
         showMessage(QMessageBox::Critical, withHint(r.Message));
     }
     Q_EMIT searchFinished();

@@ -423,8 +423,10 @@ void TLoginFrm::loadList()
             m_listDamaged = true;
             m_list->setFieldDefs(listFields());
             showMessage(QMessageBox::Critical,
-                (error.isEmpty() ? TranslateString(QStringLiteral("strUnexpectedFields"), QStringLiteral("Unexpected fields")) : error) + QStringLiteral(": ")
-                    + m_files.listFile);
+                (error.isEmpty() ? TranslateString(
+                     QStringLiteral("strUnexpectedFields"), QStringLiteral("Unexpected fields"))
+                                 : error)
+                    + QStringLiteral(": ") + m_files.listFile);
         }
     }
     m_list->open();
@@ -457,7 +459,8 @@ void TLoginFrm::refreshGrid()
     // out of sight; the dialog widens (within the screen) so that every column shows.
     grdConnectionList->resizeColumnsToContents();
     const int widest = grdConnectionList->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24;
-    int needed = grdConnectionList->frameWidth() * 2 + grdConnectionList->verticalScrollBar()->sizeHint().width();
+    int needed
+        = grdConnectionList->frameWidth() * 2 + grdConnectionList->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < 4; ++col) {
         grdConnectionList->setColumnWidth(col, qMin(grdConnectionList->columnWidth(col), widest));
         needed += grdConnectionList->columnWidth(col);
@@ -516,20 +519,20 @@ void TLoginFrm::btnConnectClick()
     const QString localFile = localServerFile(server);
     if (!localFile.isEmpty() && server.trimmed().size() > 5 && !QFileInfo::exists(localFile)) {
         QApplication::restoreOverrideCursor();
-        const QString question
-            = TranslateString(QStringLiteral("strCreateLocalDatabase"),
-                QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?"))
-                  .arg(QDir::toNativeSeparators(localFile));
+        const QString question = TranslateString(QStringLiteral("strCreateLocalDatabase"),
+            QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?"))
+                                     .arg(QDir::toNativeSeparators(localFile));
         if (!(m_question ? m_question(this, question)
-                         : QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes))
+                         : QMessageBox::question(this, windowTitle(), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                        == QMessageBox::Yes))
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
     btnConnect->setEnabled(false);
-    setStatus(TranslateString(QStringLiteral("strConnectingTo"), QStringLiteral("Connecting to ")) + server + QLatin1Char('[') + params.UserName
-            + QStringLiteral("]..."),
+    setStatus(TranslateString(QStringLiteral("strConnectingTo"), QStringLiteral("Connecting to ")) + server
+            + QLatin1Char('[') + params.UserName + QStringLiteral("]..."),
         true);
 
     auto session = std::make_shared<OraSession>();
@@ -549,10 +552,12 @@ void TLoginFrm::btnConnectClick()
 
     if (!lastError.isEmpty()) {
         QApplication::restoreOverrideCursor();
-        showMessage(
-            QMessageBox::Critical,
-            TranslateString(QStringLiteral("strConnectFailed"), QStringLiteral("Could not establish connection! Details:\n")) + lastError);
-        setStatus(TranslateString(QStringLiteral("strConnectinError"), QStringLiteral("Connectin error")), true);
+        showMessage(QMessageBox::Critical,
+            TranslateString(QStringLiteral("strConnectFailed"),
+                QStringLiteral("Could not establish connection! Details:\n"))
+                + lastError);
+        setStatus(
+            TranslateString(QStringLiteral("strConnectinError"), QStringLiteral("Connectin error")), true);
         btnConnect->setEnabled(true);
         return;
     }

@@ -10,8 +10,8 @@
 #include "platform/FormSetup.h"
 #include "platform/oracle/OraDriver.h"
 #include "platform/oracle/OraSession.h"
-#include "shell/Icons.h"
 #include "shell/GenelDM.h"
+#include "shell/Icons.h"
 #include "shell/OraBarConn.h"
 #include "shell/VisualOptions.h"
 #include "shell/frmEnvironmentOptions.h"
@@ -50,8 +50,9 @@ TLoginParams noLogin(QWidget *)
 
 bool askYesNo(QWidget *parent, const QString &text)
 {
-    return QMessageBox::question(
-               parent, TranslateString(QStringLiteral("strConfirm"), QStringLiteral("Confirm")), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return QMessageBox::question(parent,
+               TranslateString(QStringLiteral("strConfirm"), QStringLiteral("Confirm")), text,
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
@@ -327,8 +328,8 @@ QString TMainFrm::AboutText() const
 {
     const QString version = QCoreApplication::applicationVersion();
     const TBarConnection *c = ActiveConnection();
-    const QString local = localServerFile(c && isLocalServer(c->LoginParams.Server) ? c->LoginParams.Server
-                                                                                     : QStringLiteral("LOCAL"));
+    const QString local = localServerFile(
+        c && isLocalServer(c->LoginParams.Server) ? c->LoginParams.Server : QStringLiteral("LOCAL"));
     return TranslateString(QStringLiteral("strAbout"),
         QStringLiteral("Velmora %1\nAn administration and development tool for Oracle databases.\n\n"
                        "LOCAL database in use: %2\nSettings, history and saved logins: %3"))
@@ -368,7 +369,8 @@ namespace {
 
 bool offersAny(const QList<QAction *> &actions)
 {
-    return std::any_of(actions.begin(), actions.end(), [](const QAction *a) { return !a->isSeparator() && a->isVisible(); });
+    return std::any_of(
+        actions.begin(), actions.end(), [](const QAction *a) { return !a->isSeparator() && a->isVisible(); });
 }
 
 // A separator shows only between two groups that each show something.
@@ -576,8 +578,8 @@ void TMainFrm::windowListPopup()
     // A menu left empty does not open, and a menu bar whose menu failed to open once never
     // offers it again: with no window open it shows that.
     if (m_windowList->actions().isEmpty()) {
-        auto *none = new QAction(TranslateString(QStringLiteral("strNoWindows"), QStringLiteral("(no windows)")),
-            m_windowList);
+        auto *none = new QAction(
+            TranslateString(QStringLiteral("strNoWindows"), QStringLiteral("(no windows)")), m_windowList);
         none->setEnabled(false);
         m_windowMenu->addAction(none);
     }

@@ -21,9 +21,9 @@
 #include "sqleditor/FindDialog.h"
 #include "sqleditor/frmSQLEditorFrame.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -344,10 +344,9 @@ void TSQLEditorFrm::createActions()
 
     m_editorMenu = new QMenu(this);
     m_editorMenu->setObjectName(QStringLiteral("pmEditor"));
-    for (const char *name :
-        {"btnExecute", "btnRunAtCursor", "btnRunScript", "btnExplainPlan", "", "btnUndo", "btnRedo", "", "btnCut",
-            "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "", "btnIndent", "btnUnIndent", "", "btnFindText",
-            "btnReplace"}) {
+    for (const char *name : {"btnExecute", "btnRunAtCursor", "btnRunScript", "btnExplainPlan", "", "btnUndo",
+             "btnRedo", "", "btnCut", "btnCopy", "btnPaste", "btnClear", "btnSelectAll", "", "btnIndent",
+             "btnUnIndent", "", "btnFindText", "btnReplace"}) {
         if (*name)
             m_editorMenu->addAction(Command(QLatin1String(name)));
         else
@@ -959,8 +958,10 @@ QMessageBox::StandardButton TSQLEditorFrm::AskTransaction(const QString &text)
         return m_question(this, text);
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Yes)->setText(TranslateString(QStringLiteral("strCommitButton"), QStringLiteral("Commit")));
-    box.button(QMessageBox::No)->setText(TranslateString(QStringLiteral("strRollbackButton"), QStringLiteral("Rollback")));
+    box.button(QMessageBox::Yes)
+        ->setText(TranslateString(QStringLiteral("strCommitButton"), QStringLiteral("Commit")));
+    box.button(QMessageBox::No)
+        ->setText(TranslateString(QStringLiteral("strRollbackButton"), QStringLiteral("Rollback")));
     box.setDefaultButton(QMessageBox::Cancel);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -68,8 +68,8 @@ public:
     // Called by the pages.
     void UpdateRunState(); // a page started or ended a statement
     // more: rows remain to be fetched, so count is what came so far, not the total.
-    void ShowRowInfo(
-        int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3, bool more = false);
+    void ShowRowInfo(int count, int currentRow, bool rowMode, const QString &panel4, const QString &panel3,
+        bool more = false);
     // "%3d rows affected" in the interface language.
     static QString RowsAffectedText(qint64 count);
     static QString RowsFetchedText(qint64 count); // "n rows fetched", for a script's output

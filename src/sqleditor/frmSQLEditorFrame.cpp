@@ -240,7 +240,8 @@ bool TSQLEditorFrameFrm::InitPage(TBarConnection *connection)
     Q_EMIT captionChanged(m_caption);
     if (!connection || !connection->Session) {
         if (m_editorWindow)
-            m_editorWindow->ShowError(TranslateString(QStringLiteral("strNoConnection"), QStringLiteral("No connection")));
+            m_editorWindow->ShowError(
+                TranslateString(QStringLiteral("strNoConnection"), QStringLiteral("No connection")));
         return false;
     }
     m_session->setParams(connection->Session->params());
@@ -304,7 +305,10 @@ void TSQLEditorFrameFrm::startFetch()
             batch.Error = QString::fromLocal8Bit(e.what());
         }
         QMetaObject::invokeMethod(
-            this, [this, rows, generation, batch = std::move(batch)]() mutable { fetchArrived(generation, rows, std::move(batch)); },
+            this,
+            [this, rows, generation, batch = std::move(batch)]() mutable {
+                fetchArrived(generation, rows, std::move(batch));
+            },
             Qt::QueuedConnection);
     });
 }
@@ -374,7 +378,8 @@ void TSQLEditorFrameFrm::RunAsScript()
     if (m_runningJob || !m_script.isEmpty())
         return;
     const QTextCursor c = m_editor->textCursor();
-    m_scriptLineOffset = c.hasSelection() ? m_editor->document()->findBlock(c.selectionStart()).blockNumber() : 0;
+    m_scriptLineOffset
+        = c.hasSelection() ? m_editor->document()->findBlock(c.selectionStart()).blockNumber() : 0;
     m_script = SplitScript(c.hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText());
     m_pc->setCurrentWidget(m_grid);
     runNextOfScript();
@@ -497,7 +502,9 @@ void TSQLEditorFrameFrm::finishRun()
     const auto scriptLine = [&](const QString &outcome) {
         if (run->ScriptLine > 0 && m_editorWindow)
             m_editorWindow->AddOutput(
-                TranslateString(QStringLiteral("strScriptLine"), QStringLiteral("Line %1: %2")).arg(run->ScriptLine).arg(outcome));
+                TranslateString(QStringLiteral("strScriptLine"), QStringLiteral("Line %1: %2"))
+                    .arg(run->ScriptLine)
+                    .arg(outcome));
     };
 
     if (cancelled) {
@@ -550,9 +557,9 @@ void TSQLEditorFrameFrm::finishRun()
         }
     }
     if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed)
-        scriptLine(query ? TSQLEditorFrm::RowsFetchedText(qint64(rows))
-                : rows > 0             ? TSQLEditorFrm::RowsAffectedText(qint64(rows)).trimmed()
-                                       : r.Message);
+        scriptLine(query   ? TSQLEditorFrm::RowsFetchedText(qint64(rows))
+                : rows > 0 ? TSQLEditorFrm::RowsAffectedText(qint64(rows)).trimmed()
+                           : r.Message);
     recordOutcome(r.Status, rows, r.Message);
     if (run->RecordHistory && !m_history->isEmpty())
         m_lastExecutionTime = m_history->text(QStringLiteral("EXECUTION_TIME"));
@@ -649,7 +656,8 @@ void TSQLEditorFrameFrm::ExplainPlan()
     QPointer<TSQLEditorFrameFrm> self(this);
     const bool keepWork = m_session->inTransaction();
     if (keepWork
-        && (RunStatement(TTarget::None, false, QStringLiteral("SAVEPOINT VELMORA_EXPLAIN_PLAN")) != TJobStatus::Succeeded
+        && (RunStatement(TTarget::None, false, QStringLiteral("SAVEPOINT VELMORA_EXPLAIN_PLAN"))
+                != TJobStatus::Succeeded
             || !self))
         return;
     if (RunStatement(TTarget::None, false, ExplainPlanSQL(id, text)) == TJobStatus::Succeeded && self) {
@@ -743,10 +751,10 @@ bool TSQLEditorFrameFrm::settleTransaction()
 {
     if (!m_session || !m_session->inTransaction())
         return true;
-    const QMessageBox::StandardButton answer = m_editorWindow->AskTransaction(
-        TranslateString(QStringLiteral("strUncommittedChanges"),
+    const QMessageBox::StandardButton answer
+        = m_editorWindow->AskTransaction(TranslateString(QStringLiteral("strUncommittedChanges"),
             QStringLiteral("The changes made on \"%1\" are not committed. Commit them before it closes?"))
-            .arg(m_caption));
+                                             .arg(m_caption));
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;
     CancelRunning();

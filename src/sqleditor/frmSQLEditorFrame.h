@@ -150,7 +150,7 @@ private:
     std::unique_ptr<TDBQuery> m_runningJob;
     std::unique_ptr<TRun> m_run;
     QList<ScriptStatement> m_script; // what remains of the script running
-    int m_scriptLineOffset = 0;      // the line of the text the script's first line is
+    int m_scriptLineOffset = 0; // the line of the text the script's first line is
     std::thread m_fetchThread; // the background fetch of the grid's next batch
     quint64 m_fetchGeneration = 0;
     bool m_fetchStopped = false;

@@ -107,8 +107,8 @@ TEST_F(GenelDMTest, DamagedHistoryFileIsReportedOnceAndLeftAlone)
     {
         const char *name;
         QByteArray bytes;
-    } cases[] = {{"garbage", QByteArray("\x01\x02 not a table\n")},
-        {"other fields", testsupport::readAll(spare)}};
+    } cases[]
+        = {{"garbage", QByteArray("\x01\x02 not a table\n")}, {"other fields", testsupport::readAll(spare)}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList reports;
@@ -126,10 +126,12 @@ TEST_F(GenelDMTest, DamagedHistoryFileIsReportedOnceAndLeftAlone)
         ASSERT_TRUE(dm.SaveHistory());
         dm.OpenLookups(s.get());
         ASSERT_EQ(reports.size(), 1);
-        EXPECT_TRUE(reports[0].contains(QStringLiteral("SQLRecall.txt is damaged"))) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("SQLRecall.txt is damaged")))
+            << reports[0].toStdString();
         EXPECT_TRUE(reports[0].contains(dm.KeptHistoryFileName()));
         EXPECT_EQ(testsupport::readAll(dm.HistoryFileName()), c.bytes);
-        EXPECT_EQ(history(dm), (QStringList{QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual")}));
+        EXPECT_EQ(history(dm),
+            (QStringList {QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual")}));
 
         // The user removes the damaged file: the kept rows come back and go into a new one.
         ASSERT_TRUE(QFile::remove(dm.HistoryFileName()));
@@ -140,7 +142,7 @@ TEST_F(GenelDMTest, DamagedHistoryFileIsReportedOnceAndLeftAlone)
         TdmGenel reader;
         ASSERT_TRUE(reader.LoadHistory(dm.HistoryFileName()));
         EXPECT_EQ(history(reader),
-            (QStringList{QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual"),
+            (QStringList {QStringLiteral("select 1 from dual"), QStringLiteral("select 2 from dual"),
                 QStringLiteral("select 3 from dual")}));
         ASSERT_TRUE(QFile::remove(dm.HistoryFileName()));
         SetSettingsProblemReporter({});

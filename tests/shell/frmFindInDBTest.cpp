@@ -363,7 +363,8 @@ TEST_F(FindInDBTest, ErrorsReachTheUserAndTheWindowStays)
     selectSchemas(*w, {QStringLiteral("SCOTT")});
     // The DBA kills the window's session: the search's error comes back as the box's text.
     OraQuery sid(w->Session());
-    sid.setSQL(QStringLiteral("select sid, serial# from v$session where sid = sys_context('USERENV', 'SID')"));
+    sid.setSQL(
+        QStringLiteral("select sid, serial# from v$session where sid = sys_context('USERENV', 'SID')"));
     sid.open();
     OraSession dba;
     dba.setConnectString(QStringLiteral("system/manager@") + server());

@@ -117,7 +117,6 @@ protected:
     std::vector<Message> messages;
     QStringList questions;
     bool createAnswer = true; // to "Create a new database there?"
-
 };
 
 QTemporaryDir *LoginFrmTest::s_dbDir = nullptr;
@@ -276,8 +275,10 @@ TEST_F(LoginFrmTest, ReconnectingWithoutSavePasswordKeepsTheSavedOne)
 // (the long path does not push the others out), and the server text shows from its start.
 TEST_F(LoginFrmTest, ALongLocalPathLeavesEveryColumnAndTheServerTextInView)
 {
-    const QString path = QStringLiteral("LOCAL:/home/a.developer/projects/billing/databases/scott_development_copy.db");
-    writeList({{QStringLiteral("SCOTT"), QString(), path, QStringLiteral("2026-12-18 10:15:00"), QStringLiteral("Normal")}});
+    const QString path
+        = QStringLiteral("LOCAL:/home/a.developer/projects/billing/databases/scott_development_copy.db");
+    writeList({{QStringLiteral("SCOTT"), QString(), path, QStringLiteral("2026-12-18 10:15:00"),
+        QStringLiteral("Normal")}});
     auto d = dialog();
     QCoreApplication::processEvents();
     auto *grid = child<QTableWidget>(*d, "grdConnectionList");
@@ -318,7 +319,8 @@ TEST_F(LoginFrmTest, ADamagedListIsReportedAndLeftAlone)
 {
     RecordTable renamed; // the list's fields, DATABASE_NAME renamed
     renamed.setFieldDefs({{QStringLiteral("USER_NAME"), FieldType::String, 30},
-        {QStringLiteral("PASSWORD"), FieldType::String, 200}, {QStringLiteral("SERVER_NAME"), FieldType::String, 30},
+        {QStringLiteral("PASSWORD"), FieldType::String, 200},
+        {QStringLiteral("SERVER_NAME"), FieldType::String, 30},
         {QStringLiteral("LAST_CONNECTION_TIME"), FieldType::String, 30},
         {QStringLiteral("CONNECT_MODE"), FieldType::String, 30}});
     renamed.open();
@@ -351,8 +353,9 @@ TEST_F(LoginFrmTest, ANewLocalFileIsMadeOnlyWhenTheUserSaysSo)
 {
     const QString file = dir.filePath(QStringLiteral("typo.db"));
     const QString server = QStringLiteral("LOCAL:") + file;
-    const QString asked = QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?")
-                              .arg(QDir::toNativeSeparators(file));
+    const QString asked
+        = QStringLiteral("The LOCAL database file %1 does not exist. Create a new database there?")
+              .arg(QDir::toNativeSeparators(file));
     auto d = dialog();
     createAnswer = false;
     type(*d, server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));

@@ -148,7 +148,8 @@ TEST_F(FrmMainTest, CommandsOfWindowsNotInstalledAreNotOffered)
         QStringList {QStringLiteral("Database Search")});
     auto *database = frm.findChild<QToolBar *>(QStringLiteral("tbDatabase"));
     EXPECT_EQ(shown(database->actions()),
-        (QStringList {QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"), QStringLiteral("Exit")}));
+        (QStringList {QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("-"),
+            QStringLiteral("Exit")}));
     EXPECT_FALSE(frm.findChild<QToolBar *>(QStringLiteral("tbDBA"))->isVisible());
 
     ASSERT_NE(frm.OfferCommand(QStringLiteral("miSessions")), nullptr);
@@ -172,7 +173,8 @@ TEST_F(FrmMainTest, MenusAndToolbars)
         menus << a->text();
     EXPECT_EQ(menus,
         (QStringList {QStringLiteral("&Database"), QStringLiteral("DBA"), QStringLiteral("View"),
-            QStringLiteral("Tools"), QStringLiteral("Options"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+            QStringLiteral("Tools"), QStringLiteral("Options"), QStringLiteral("&Window"),
+            QStringLiteral("&Help")}));
 
     struct Case
     {
@@ -199,7 +201,8 @@ TEST_F(FrmMainTest, MenusAndToolbars)
         ASSERT_NE(menu, nullptr) << c.menu;
         EXPECT_EQ(actionTexts(menu->actions()), c.items) << c.menu;
         for (const QAction *a : menu->actions())
-            EXPECT_TRUE(a->isSeparator() || !a->isEnabled() || !a->icon().isNull()) << a->text().toStdString();
+            EXPECT_TRUE(a->isSeparator() || !a->isEnabled() || !a->icon().isNull())
+                << a->text().toStdString();
     }
 
     auto *database = frm.findChild<QToolBar *>(QStringLiteral("tbDatabase"));
@@ -470,8 +473,8 @@ TEST_F(FrmMainTest, AboutAndShortcuts)
         + QDir::toNativeSeparators(localServerFile(QStringLiteral("LOCAL")))));
     EXPECT_TRUE(frm.AboutText().contains(QStringLiteral("Settings, history and saved logins: ") + settings));
     connectAs(frm, QStringLiteral("SCOTT"));
-    EXPECT_TRUE(frm.AboutText().contains(
-        QStringLiteral("LOCAL database in use: ") + QDir::toNativeSeparators(dir->filePath(QStringLiteral("main.db")))))
+    EXPECT_TRUE(frm.AboutText().contains(QStringLiteral("LOCAL database in use: ")
+        + QDir::toNativeSeparators(dir->filePath(QStringLiteral("main.db")))))
         << frm.AboutText().toStdString();
 
     const struct
@@ -479,8 +482,8 @@ TEST_F(FrmMainTest, AboutAndShortcuts)
         const char *command;
         QKeySequence key;
     } keys[] = {{"miConnect", QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
-        {"miSQLEditor", QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, {"miExit", QKeySequence(QKeySequence::Quit)},
-        {"miAbout", QKeySequence(QKeySequence::HelpContents)}};
+        {"miSQLEditor", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+        {"miExit", QKeySequence(QKeySequence::Quit)}, {"miAbout", QKeySequence(QKeySequence::HelpContents)}};
     for (const auto &k : keys)
         EXPECT_EQ(action(frm, k.command)->shortcut(), k.key) << k.command;
 }

@@ -10,17 +10,17 @@
 #include "shell/LoginParams.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLEditorCommands.h"
 #include "sqleditor/frmSQLEditor.h"
-#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "sqleditor/ResultGridModel.h"
 
 #include <QDir>
-#include <QTextCursor>
 #include <QDockWidget>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -196,8 +196,9 @@ TEST_F(PageTest, ColumnsGrowWithWiderValuesAndTheTabShowsTheFirstWords)
 {
     editor->parentWidget()->resize(900, 600);
     editor->parentWidget()->show();
-    typeText(page, QStringLiteral("select case when level <= 500 then 'x' else rpad('y', 50, 'y') end wide_later "
-                                  "from dual connect by level <= 900"));
+    typeText(page,
+        QStringLiteral("select case when level <= 500 then 'x' else rpad('y', 50, 'y') end wide_later "
+                       "from dual connect by level <= 900"));
     execute(editor);
     QTableView *grid = page->ResultGrid();
     QCoreApplication::processEvents();
@@ -208,7 +209,8 @@ TEST_F(PageTest, ColumnsGrowWithWiderValuesAndTheTabShowsTheFirstWords)
     QCoreApplication::processEvents();
     EXPECT_EQ(page->ResultModel()->rowCount(), 900);
     EXPECT_GT(grid->columnWidth(0), before);
-    EXPECT_EQ(editor->Pages()->tabText(editor->Pages()->indexOf(page)), QStringLiteral("select case when level..."));
+    EXPECT_EQ(editor->Pages()->tabText(editor->Pages()->indexOf(page)),
+        QStringLiteral("select case when level..."));
     EXPECT_EQ(TSQLEditorFrm::FirstWordsOf(QStringLiteral("-- the list\n  select *\n from emp")),
         QStringLiteral("select * from emp"));
     EXPECT_EQ(TSQLEditorFrm::FirstWordsOf(QStringLiteral("  ")), QString());
@@ -218,7 +220,8 @@ TEST_F(PageTest, ColumnsGrowWithWiderValuesAndTheTabShowsTheFirstWords)
 // going on after an error without a box.
 TEST_F(PageTest, RunStatementAtCursorAndRunAsScript)
 {
-    typeText(page, QStringLiteral("select 1 a from dual;\n\nselect 2 b\n  from dual;\nselect 3 c from dual;"));
+    typeText(
+        page, QStringLiteral("select 1 a from dual;\n\nselect 2 b\n  from dual;\nselect 3 c from dual;"));
     QTextCursor c = page->SQLEditor()->textCursor();
     c.movePosition(QTextCursor::Start);
     c.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3); // "  from dual;" of the second
@@ -227,11 +230,14 @@ TEST_F(PageTest, RunStatementAtCursorAndRunAsScript)
     waitFor(page);
     ASSERT_EQ(page->ResultModel()->rowCount(), 1);
     EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("2"));
-    EXPECT_EQ(editor->Command(QStringLiteral("btnRunAtCursor"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+    EXPECT_EQ(editor->Command(QStringLiteral("btnRunAtCursor"))->shortcut(),
+        QKeySequence(QStringLiteral("Ctrl+Return")));
 
-    typeText(page, QStringLiteral("create table script_t (n number);\ninsert into script_t values (1);\n"
-                                  "insert into script_t select n + 1 from script_t union all select n + 2 from script_t;\n"
-                                  "select * from no_such_table;\nselect count(*) from script_t;\ndrop table script_t;\n"));
+    typeText(page,
+        QStringLiteral(
+            "create table script_t (n number);\ninsert into script_t values (1);\n"
+            "insert into script_t select n + 1 from script_t union all select n + 2 from script_t;\n"
+            "select * from no_such_table;\nselect count(*) from script_t;\ndrop table script_t;\n"));
     const int before = editor->OutputList()->topLevelItemCount();
     editor->Command(QStringLiteral("btnRunScript"))->trigger();
     QElapsedTimer clock;
@@ -244,8 +250,8 @@ TEST_F(PageTest, RunStatementAtCursorAndRunAsScript)
     EXPECT_EQ(lines,
         (QStringList {QStringLiteral("Line 1: SUCCESS"), QStringLiteral("Line 2: 1 row affected"),
             QStringLiteral("Line 3: 2 rows affected"),
-            QStringLiteral("Line 4: ORA-00942: table or view does not exist"), QStringLiteral("Line 5: 1 row fetched"),
-            QStringLiteral("Line 6: SUCCESS")}));
+            QStringLiteral("Line 4: ORA-00942: table or view does not exist"),
+            QStringLiteral("Line 5: 1 row fetched"), QStringLiteral("Line 6: SUCCESS")}));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(page->History()->recordCount(), 7);
 }
@@ -286,8 +292,8 @@ TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
     OraQuery serial(&dba);
     serial.setSQL(QStringLiteral("select serial# from v$session where sid = ") + sid);
     serial.open();
-    dba.executeStatement(
-        QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE").arg(sid, serial.rowValue(0, 0).toString()));
+    dba.executeStatement(QStringLiteral("ALTER SYSTEM KILL SESSION '%1,%2' IMMEDIATE")
+                             .arg(sid, serial.rowValue(0, 0).toString()));
 
     page->ResultModel()->fetchMore(QModelIndex());
     waitForFetch(page);
@@ -304,8 +310,9 @@ TEST_F(PageTest, AFetchThatFailsAfterTheFirstBatchIsShownAndRecorded)
 // ends the fetch, the rows so far stay, and the history says the statement was cancelled.
 TEST_F(PageTest, StopEndsASlowFetchAndKeepsTheRows)
 {
-    typeText(page, QStringLiteral("select n from (select level n from dual connect by level <= 1000000000) "
-                                  "where n <= 500 or n = 1000000000"));
+    typeText(page,
+        QStringLiteral("select n from (select level n from dual connect by level <= 1000000000) "
+                       "where n <= 500 or n = 1000000000"));
     execute(editor);
     ASSERT_EQ(page->ResultModel()->rowCount(), 500);
     ASSERT_TRUE(page->ResultModel()->canFetchMore(QModelIndex()));

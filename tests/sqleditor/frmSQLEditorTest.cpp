@@ -3,8 +3,8 @@
 // recall list, and the DBMS output window of a connection.
 #include "SQLEditorTestSupport.h"
 
-#include "shell/OraBarConn.h"
 #include "dbaccess/DBQuery.h"
+#include "shell/OraBarConn.h"
 #include "sqleditor/DBMSOutputPanel.h"
 #include "sqleditor/ResultGridModel.h"
 #include "sqleditor/frmDBMSOutput.h"
@@ -65,7 +65,8 @@ TEST_F(WindowTest, ClosingTheWindowGivesBackItsUseOfTheConnection)
     TBarConnection *c = mainFrm->ActiveConnection();
     ASSERT_EQ(c->UseCount, 1);
     editor->ConnectedTimeTick();
-    EXPECT_TRUE(mainFrm->StatusText(1).startsWith(QLatin1String("Connected: "))) << mainFrm->StatusText(1).toStdString();
+    EXPECT_TRUE(mainFrm->StatusText(1).startsWith(QLatin1String("Connected: ")))
+        << mainFrm->StatusText(1).toStdString();
     qobject_cast<QMdiSubWindow *>(editor->parentWidget())->close();
     EXPECT_EQ(c->UseCount, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -130,7 +131,8 @@ TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(questions.size(), 1);
         EXPECT_EQ(questions[0],
-            QStringLiteral("The changes made on \"<No name>\" are not committed. Commit them before it closes?"));
+            QStringLiteral(
+                "The changes made on \"<No name>\" are not committed. Commit them before it closes?"));
         EXPECT_EQ(editor->PageCount(), c.closed ? pages - 1 : pages);
         EXPECT_EQ(rows(), c.committed);
         if (!c.closed) {
@@ -456,12 +458,14 @@ TEST_F(WindowTest, RunCommandsFollowThePageOnScreen)
     });
     execute(editor);
     EXPECT_EQ(whileRunning, QStringList {QStringLiteral("btnStop")});
-    EXPECT_EQ(onOtherPage, (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
-                               QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
+    EXPECT_EQ(onOtherPage,
+        (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
+            QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
     EXPECT_EQ(backAgain, QStringList {QStringLiteral("btnStop")});
     EXPECT_FALSE(busy->Running());
-    EXPECT_EQ(enabled(), (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
-                             QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
+    EXPECT_EQ(enabled(),
+        (QStringList {QStringLiteral("btnExecute"), QStringLiteral("btnCommit"),
+            QStringLiteral("btnRollback"), QStringLiteral("btnExplainPlan")}));
 }
 
 // Two pages run at once: a quick statement on one ends while a long one on the other goes on,
