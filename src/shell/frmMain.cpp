@@ -505,7 +505,38 @@ QMdiSubWindow *TMainFrm::addToArea(QWidget *window)
     if (!sub || sub->mdiArea() != m_mdiArea)
         sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this); // placed inside the area when it shows
     return sub;
+}
+
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
+            // After the area has placed it, which it does on the same event.
+            QMetaObject::invokeMethod(this, [this, window = QPointer<QMdiSubWindow>(sub)] {
+                if (window && !window->isMaximized() && !window->isMinimized())
+                    keepInsideArea(window);
+            }, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// A window opens wholly inside the area: no larger than it, and moved in where the area's
+// cascade would put part of it out of sight.
+void TMainFrm::keepInsideArea(QMdiSubWindow *sub)
+{
+    const QSize area = m_mdiArea->viewport()->size();
+    if (area.isEmpty())
+        return;
+    const QSize size = sub->size().boundedTo(area);
+    if (size != sub->size())
+        sub->resize(size);
+    const QPoint pos = sub->pos();
+    const QPoint inside(qBound(0, pos.x(), area.width() - size.width()), qBound(0, pos.y(), area.height() - size.height()));
+    if (inside != pos)
+        sub->move(inside);
 }
 
 QMdiSubWindow *TMainFrm::RegisterConnectionWindow(

@@ -95,6 +95,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -143,6 +144,7 @@ private:
     QLabel *m_statusIcon = nullptr;
 
     void showOfferedCommands();
+    void keepInsideArea(QMdiSubWindow *sub);
     void showActiveConnection();
 
     QAction *miConnect = nullptr;

@@ -488,6 +488,30 @@ TEST_F(FrmMainTest, AboutAndShortcuts)
         EXPECT_EQ(action(frm, k.command)->shortcut(), k.key) << k.command;
 }
 
+// Windows opened one after the other, each larger than the area: every one opens wholly in view
+// (the area's cascade would put the later ones half outside).
+TEST_F(FrmMainTest, ChildWindowsOpenInsideTheArea)
+{
+    TMainFrm frm;
+    frm.resize(900, 650);
+    frm.show();
+    QCoreApplication::processEvents();
+    const QRect area = frm.MdiArea()->viewport()->rect();
+    ASSERT_FALSE(area.isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        QMdiSubWindow *sub = frm.RegisterWindow(new QWidget);
+        sub->resize(area.width() - 100, area.height() - 80);
+        sub->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(sub->geometry())) << i;
+    }
+    QMdiSubWindow *huge = frm.RegisterWindow(new QWidget);
+    huge->resize(area.width() * 2, area.height() * 2);
+    huge->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.contains(huge->geometry()));
+}
+
 TEST_F(FrmMainTest, StatusPanels)
 {
     TMainFrm frm;
