@@ -183,6 +183,8 @@ void TDBQueryThread::run()
             resultSet.reset();
             result.Status = TJobStatus::StatementFailed;
             result.Message = message(e.message());
+            if (!IsScriptStatement(m_sql)) // a script's offsets are of the statement split off
+                result.ErrorOffset = e.offset();
         } catch (const DataSetError &e) {
             resultSet.reset();
             result.Status = TJobStatus::StatementFailed;

@@ -34,6 +34,7 @@ struct TThreadResult {
     QString SQL;
     TJobStatus Status = TJobStatus::NotFinished;
     QString Message;
+    int ErrorOffset = -1; // where in SQL the server found the error, when it says
 };
 
 class TDBQueryThread;

@@ -18,6 +18,7 @@
 #include "sqleditor/PlanTable.h"
 #include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLHighlighter.h"
+#include "sqleditor/SQLTextEdit.h"
 #include "sqleditor/frmSQLEditor.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -97,7 +99,7 @@ TSQLEditorFrameFrm::~TSQLEditorFrameFrm()
 
 void TSQLEditorFrameFrm::buildControls()
 {
-    m_editor = new QTextEdit(this);
+    m_editor = new TSQLTextEdit(this);
     m_editor->setObjectName(QStringLiteral("SQLEditor"));
     m_editor->setAcceptRichText(false);
     m_editor->setLineWrapMode(QTextEdit::NoWrap);
@@ -370,7 +372,11 @@ void TSQLEditorFrameFrm::RunStatementAtCursor()
     if (!chosen)
         return;
     m_pc->setCurrentWidget(m_grid);
-    StartStatement(TTarget::Grid, true, chosen->text);
+    if (StartStatement(TTarget::Grid, true, chosen->text)) {
+        const QTextBlock block = m_editor->document()->findBlockByNumber(chosen->line - 1);
+        const qsizetype at = m_editor->toPlainText().indexOf(chosen->text, block.position());
+        m_run->TextStart = int(at);
+    }
 }
 
 void TSQLEditorFrameFrm::RunAsScript()
@@ -411,12 +417,17 @@ bool TSQLEditorFrameFrm::StartStatement(
     if (target == TTarget::Grid)
         detachGrid();
     QString text = givenText;
-    if (text.isEmpty())
-        text = m_editor->textCursor().hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
+    int textStart = -1;
+    if (text.isEmpty()) {
+        const QTextCursor c = m_editor->textCursor();
+        text = c.hasSelection() ? plainSelection(m_editor) : m_editor->toPlainText();
+        textStart = c.hasSelection() ? c.selectionStart() : 0;
+    }
     if (text.trimmed().isEmpty())
         return false;
 
     m_run = std::make_unique<TRun>();
+    m_run->TextStart = textStart;
     m_run->Target = target;
     m_run->RecordHistory = recordHistory;
     m_run->Text = text;
@@ -550,6 +561,10 @@ void TSQLEditorFrameFrm::finishRun()
         if (run->ScriptLine > 0) {
             scriptLine(r.Message); // a script goes on after an error, as SQL*Plus does
         } else if (m_editorWindow) {
+            // The caret goes where the error is, before the box tells what it is.
+            const int at = run->TextStart >= 0 ? ErrorPosition(run->Text, r.Message, r.ErrorOffset) : -1;
+            if (at >= 0)
+                m_editor->MarkPosition(run->TextStart + at);
             m_editorWindow->ShowError(r.Message);
             if (!self)
                 return; // the page went while the box was open

@@ -8,6 +8,7 @@
 
 #include "platform/oracle/OraSession.h"
 #include "platform/oracle/ScriptSplitter.h"
+#include "sqleditor/SQLTextEdit.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -120,6 +121,7 @@ private:
         std::unique_ptr<OraQuery> *Captured = nullptr;
         QElapsedTimer Clock;
         int ScriptLine = 0; // of a statement run as part of a script
+        int TextStart = -1; // where Text starts in the editor, when it came from there
     };
     void finishRun();
     void runNextOfScript();
@@ -161,7 +163,7 @@ private:
     std::unique_ptr<RecordTable> m_planTable;
 
     QSplitter *m_splitter = nullptr;
-    QTextEdit *m_editor = nullptr;
+    TSQLTextEdit *m_editor = nullptr;
     TSQLHighlighter *m_highlighter = nullptr;
     QTabWidget *m_pc = nullptr;
     QTableView *m_grid = nullptr;

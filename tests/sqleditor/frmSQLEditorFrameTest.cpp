@@ -9,6 +9,7 @@
 #include "sqleditor/DBMSOutputPanel.h"
 #include "sqleditor/HistoryModel.h"
 #include "sqleditor/ResultGridModel.h"
+#include "sqleditor/SQLTextEdit.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -254,6 +255,61 @@ TEST_F(PageTest, RunStatementAtCursorAndRunAsScript)
             QStringLiteral("Line 5: 1 row fetched"), QStringLiteral("Line 6: SUCCESS")}));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(page->History()->recordCount(), 7);
+}
+
+// An error puts the caret on what it names or where the parser stopped, and the lines are
+// numbered in a margin.
+TEST_F(PageTest, AnErrorMarksItsPlaceAndTheLinesAreNumbered)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *marked;
+        const char *code;
+    } cases[] = {{"unknown column", "select ename,\n       salx from emp", "salx", "ORA-00904"},
+        {"parse error", "select ename from emp wher deptno = 10", "deptno", "ORA-00933"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        typeText(page, QLatin1String(c.text));
+        execute(editor);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Text.startsWith(QLatin1String(c.code))) << messages[0].Text.toStdString();
+        EXPECT_EQ(page->SQLEditor()->textCursor().selectedText(), QLatin1String(c.marked));
+    }
+    // Run from a selection: the place is found in the whole text.
+    messages.clear();
+    typeText(page, QStringLiteral("select 1 from dual;\nselect ename, salx from emp"));
+    QTextCursor c = page->SQLEditor()->textCursor();
+    c.setPosition(20);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    page->SQLEditor()->setTextCursor(c);
+    execute(editor);
+    EXPECT_EQ(page->SQLEditor()->textCursor().selectionStart(), 34);
+
+    auto *text = qobject_cast<TSQLTextEdit *>(page->SQLEditor());
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->LineNumberWidth(), 0);
+    EXPECT_EQ(text->viewport()->geometry().left(), text->LineNumberWidth() + text->frameWidth());
+}
+
+TEST(ErrorPosition, NamesAndOffsets)
+{
+    const struct
+    {
+        const char *statement;
+        const char *message;
+        int offset;
+        int expected;
+    } cases[] = {{"select x from t", "ORA-00933: SQL command not properly ended", 9, 9},
+        {"select 'salx', salx from emp", "ORA-00904: \"SALX\": invalid identifier", -1, 15},
+        {"select salx2, salx from emp", "ORA-00904: \"SALX\": invalid identifier", -1, 14},
+        {"select 1 from emp", "ORA-00942: table or view does not exist", -1, -1},
+        {"select 1 from dual", "ORA-00904: \"NOPE\": invalid identifier", -1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorPosition(QLatin1String(c.statement), QLatin1String(c.message), c.offset), c.expected)
+            << c.statement;
 }
 
 // A query is a query however it opens: with WITH, or after comments.

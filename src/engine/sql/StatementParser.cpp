@@ -380,7 +380,14 @@ Statement parseStatement(const QString &sql)
     }
     const TokenList tokens = tokenize(sql);
     SqlParser p(sql, tokens.tokens);
-    Statement st = p.parse();
+    Statement st;
+    try {
+        st = p.parse();
+    } catch (EngineError &e) {
+        if (e.offset() < 0)
+            e.setOffset(p.peek().pos); // the token the parser stopped at
+        throw;
+    }
     st.text = sql;
     return st;
 }

@@ -7,7 +7,9 @@ namespace {
 
 OraError toOraError(const engine::EngineError &e)
 {
-    return OraError(e.code(), e.text());
+    OraError error(e.code(), e.text());
+    error.setOffset(e.offset());
+    return error;
 }
 
 FieldType fieldTypeOf(const engine::OraType &t)

@@ -17,9 +17,13 @@ public:
     QString text() const { return m_text; }
     QString message() const; // "ORA-nnnnn: text"
     const char *what() const noexcept override { return m_what.c_str(); }
+    // Where in the statement's text the server found the error (a parse error); -1 when unknown.
+    int offset() const { return m_offset; }
+    void setOffset(int offset) { m_offset = offset; }
 
 private:
     int m_code;
+    int m_offset = -1;
     QString m_text;
     std::string m_what;
 };
