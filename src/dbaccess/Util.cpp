@@ -7,11 +7,14 @@
 #include "platform/RecordTable.h"
 
 #include <QColor>
+#include <QDate>
+#include <QDateTime>
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTime>
 
 #include <algorithm>
 #include <iterator>

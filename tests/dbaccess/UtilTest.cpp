@@ -3,10 +3,14 @@
 #include "platform/RecordTable.h"
 
 #include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
