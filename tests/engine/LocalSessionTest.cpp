@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -506,6 +507,42 @@ TEST_F(LocalDb, ExplainPlanFillsThePlanTableInTheTransaction)
     EXPECT_TRUE(emp && dept);
     s->execute(QStringLiteral("rollback"));
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from plan_table")), QStringLiteral("0"));
+}
+
+// A join of three tables shows as two join steps, left-deep, each over its two inputs, the
+// steps numbered parents first with their depth, as Oracle's plan reads.
+TEST_F(LocalDb, ExplainPlanShowsEachJoinAsAStep)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("explain plan set statement_id = 'J3' into plan_table for "
+                              "select e.ename, d.dname, g.grade from emp e, dept d, salgrade g "
+                              "where e.deptno = d.deptno and e.sal between g.losal and g.hisal"));
+    const auto plan = rows(*s, QStringLiteral("select id, nvl(parent_id, -1), depth, operation, options, object_name "
+                                              "from plan_table where statement_id = 'J3' order by id"));
+    ASSERT_GE(plan.size(), 6);
+    QHash<int, int> depth, children;
+    QStringList joins, tables;
+    for (const QStringList &r : plan) {
+        const int id = r[0].toInt(), parent = r[1].toInt();
+        depth[id] = r[2].toInt();
+        if (parent >= 0) {
+            EXPECT_LT(parent, id) << "parents come first";
+            EXPECT_EQ(depth[id], depth[parent] + 1) << r.join(QLatin1Char(' ')).toStdString();
+            ++children[parent];
+        }
+        if (r[3] == QLatin1String("NESTED LOOPS") || r[3] == QLatin1String("HASH JOIN"))
+            joins << r[0];
+        if (r[3] == QLatin1String("TABLE ACCESS"))
+            tables << r[5];
+    }
+    ASSERT_EQ(joins.size(), 2);
+    EXPECT_EQ(plan[1][0], joins[0]); // the last join is the statement's input
+    EXPECT_EQ(plan[1][1], QStringLiteral("0"));
+    for (const QString &j : joins)
+        EXPECT_EQ(children[j.toInt()], 2) << j.toStdString();
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("DEPT"), QStringLiteral("EMP"), QStringLiteral("SALGRADE")}));
+    s->execute(QStringLiteral("rollback"));
 }
 
 TEST_F(LocalDb, DbmsOutputRoundTrip)

@@ -18,6 +18,78 @@
 
 namespace engine {
 
+namespace {
+
+// SQLite lists the tables of a join as siblings, in the order its nested loops visit them;
+// Oracle shows each join as a step of its own over its two inputs, left-deep: ((A B) C). An
+// inner table reached through an index is joined by NESTED LOOPS, one scanned in full by HASH
+// JOIN. Then the steps are numbered in the order Oracle's plan reads (each before its children)
+// and their depth set.
+template<typename Step>
+void joinSteps(std::vector<Step> &steps)
+{
+    const auto isSource = [](const Step &s) {
+        return s.operation == QLatin1String("TABLE ACCESS") || s.operation == QLatin1String("VIEW");
+    };
+    // Where each step stands among its siblings: a join stands where its first table stood.
+    std::vector<size_t> order(steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        order[i] = i;
+    const size_t original = steps.size();
+    for (size_t p = 0; p < original; ++p) {
+        std::vector<size_t> sources;
+        for (size_t c = 0; c < original; ++c)
+            if (steps[c].parent == int(p) && isSource(steps[c]))
+                sources.push_back(c);
+        if (sources.size() < 2)
+            continue;
+        size_t outer = sources[0];
+        for (size_t k = 1; k < sources.size(); ++k) {
+            Step join;
+            join.id = int(steps.size());
+            join.parent = int(p);
+            join.operation = steps[sources[k]].options == QLatin1String("FULL") ? QStringLiteral("HASH JOIN")
+                                                                                 : QStringLiteral("NESTED LOOPS");
+            steps[outer].parent = join.id;
+            steps[sources[k]].parent = join.id;
+            steps.push_back(join);
+            order.push_back(order[sources[0]]);
+            outer = size_t(join.id);
+        }
+    }
+    // Renumbered in the order Oracle's plan reads: each step before its children.
+    std::vector<std::vector<size_t>> children(steps.size());
+    size_t root = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].parent < 0)
+            root = i;
+        else
+            children[size_t(steps[i].parent)].push_back(i);
+    }
+    for (auto &list : children)
+        std::stable_sort(list.begin(), list.end(), [&order](size_t a, size_t b) { return order[a] < order[b]; });
+    std::vector<Step> ordered;
+    std::vector<int> newId(steps.size(), -1);
+    std::vector<std::pair<size_t, int>> pending {{root, 0}};
+    while (!pending.empty()) {
+        const auto [i, depth] = pending.back();
+        pending.pop_back();
+        newId[i] = int(ordered.size());
+        ordered.push_back(steps[i]);
+        ordered.back().depth = depth;
+        for (auto it = children[i].rbegin(); it != children[i].rend(); ++it)
+            pending.push_back({*it, depth + 1});
+    }
+    for (Step &st : ordered) {
+        st.id = newId[size_t(st.id)];
+        if (st.parent >= 0)
+            st.parent = newId[size_t(st.parent)];
+    }
+    steps = std::move(ordered);
+}
+
+} // namespace
+
 // EXPLAIN PLAN: the plan SQLite chose for the translated statement, told in Oracle's terms and
 // written into the plan table in the current transaction.
 void SessionCore::explainPlan(const Statement &st)
@@ -49,6 +121,7 @@ void SessionCore::explainPlan(const Statement &st)
         int id = 0, parent = -1, position = 1;
         QString operation, options, owner, object, objectType;
         double cost = 1, cardinality = 1;
+        int depth = 0;
     };
     std::vector<Step> steps;
     static const char *const stmtOps[]
@@ -144,6 +217,7 @@ void SessionCore::explainPlan(const Statement &st)
         if (rc != SQLITE_DONE)
             throw sqliteError(m_db, rc);
     }
+    joinSteps(steps);
     // Positions among siblings, costs rolled up to the parents.
     QHash<int, int> childCount;
     for (Step &s : steps)
@@ -183,7 +257,7 @@ void SessionCore::explainPlan(const Statement &st)
             .bind(9, s.id == 0 ? QVariant(QStringLiteral("ALL_ROWS")) : QVariant())
             .bind(10, s.id)
             .bind(11, s.parent < 0 ? QVariant() : QVariant(s.parent))
-            .bind(12, s.parent < 0 ? 0 : 1)
+            .bind(12, s.depth)
             .bind(13, s.id == 0 ? qint64(s.cost) : s.position)
             .bind(14, qint64(s.cost))
             .bind(15, qint64(s.cardinality))
