@@ -415,11 +415,11 @@ void TLoginFrm::loadList()
     m_list->close();
     if (QFile::exists(m_files.listFile)) {
         QString error;
-        // Read and checked apart first: the list raises row changes as soon as it holds rows,
-        // and what answers them reads fields that a file of other fields does not have.
-        RecordTable probe;
-        if (!probe.loadFromFile(m_files.listFile, &error) || !hasListFields(probe)
-            || !m_list->loadFromFile(m_files.listFile, &error)) {
+        // Quiet while it loads: the list raises row changes as soon as it holds rows, and what
+        // answers them reads fields that a file of other fields does not have. The current
+        // row is shown below, once the fields are known to be there.
+        const QSignalBlocker quiet(m_list.get());
+        if (!m_list->loadFromFile(m_files.listFile, &error) || !hasListFields(*m_list)) {
             m_listDamaged = true;
             m_list->setFieldDefs(listFields());
             showMessage(QMessageBox::Critical,

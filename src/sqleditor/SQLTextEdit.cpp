@@ -50,14 +50,6 @@ void TSQLTextEdit::resizeEvent(QResizeEvent *event)
     updateMargin();
 }
 
-int TSQLTextEdit::LineNumberAt(int viewportY) const
-{
-    const QTextCursor c = cursorForPosition(QPoint(0, viewportY));
-    const QRectF box = document()->documentLayout()->blockBoundingRect(c.block());
-    const int top = int(box.top()) - verticalScrollBar()->value();
-    return viewportY >= top && viewportY < top + int(box.height()) ? c.blockNumber() + 1 : 0;
-}
-
 void TSQLTextEdit::paintMargin(QPaintEvent *event)
 {
     QPainter p(m_margin);

@@ -11,8 +11,6 @@ public:
     explicit TSQLTextEdit(QWidget *parent = nullptr);
 
     int LineNumberWidth() const; // of the margin, for as many digits as the last line needs
-    // The line number shown at a height of the viewport; 0 where no line is.
-    int LineNumberAt(int viewportY) const;
     // Selects the word at a position of the text (or puts the caret there) and shows it.
     void MarkPosition(int position);
 

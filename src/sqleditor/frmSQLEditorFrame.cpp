@@ -333,14 +333,9 @@ void TSQLEditorFrameFrm::fetchArrived(quint64 generation, OraQuery *rows, OraQue
         rows->AddBatch(std::move(batch));
     }
     m_resultModel->RowsArrived();
-    if (stopped && m_gridHistoryId && m_history->locate(QStringLiteral("HISTORY_ID"), m_gridHistoryId)) {
-        m_history->edit();
-        m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::Cancelled));
-        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), double(m_resultModel->rowCount()));
-        m_history->setValue(QStringLiteral("SQL_RESULT"), QStringLiteral("CANCELLED"));
-        m_history->post();
-        m_history->last();
-    }
+    if (stopped)
+        recordHistoryOutcome(m_gridHistoryId, TJobStatus::Cancelled, m_resultModel->rowCount(),
+            QStringLiteral("CANCELLED"));
     if (m_editorWindow)
         m_editorWindow->UpdateRunState();
     showResultRow();
@@ -351,11 +346,12 @@ void TSQLEditorFrameFrm::stopFetch()
 {
     if (!m_fetchThread.joinable())
         return;
-    if (m_resultModel->Fetching())
+    const bool fetching = m_resultModel->Fetching();
+    if (fetching)
         m_session->breakExecution();
     m_fetchThread.join();
     ++m_fetchGeneration; // what it posted is dropped
-    if (m_resultModel->Fetching())
+    if (fetching)
         m_running = false;
 }
 
@@ -494,17 +490,10 @@ void TSQLEditorFrameFrm::finishRun()
         m_editorWindow->UpdateRunState();
 
     auto recordOutcome = [&](TJobStatus status, double rows, const QString &message) {
-        if (!run->RecordHistory || !m_history->locate(QStringLiteral("HISTORY_ID"), run->HistoryId))
+        if (!run->RecordHistory
+            || !recordHistoryOutcome(run->HistoryId, status, rows, message, stopped.time(),
+                QString::number(elapsed) + QStringLiteral(" msecs")))
             return;
-        m_history->edit();
-        m_history->setValue(QStringLiteral("STATUS"), int(status));
-        m_history->setValue(QStringLiteral("STOP_TIME"), stopped.time());
-        m_history->setValue(
-            QStringLiteral("EXECUTION_TIME"), QString(QString::number(elapsed) + QStringLiteral(" msecs")));
-        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), rows);
-        m_history->setValue(QStringLiteral("SQL_RESULT"), message);
-        m_history->post();
-        m_history->last();
         if (dmGenel)
             dmGenel->AddToHistory(run->Text, serverUser(QStringLiteral(" / ")));
     };
@@ -532,7 +521,7 @@ void TSQLEditorFrameFrm::finishRun()
     const bool query = job->HasResultSet();
     double rows = 0;
     if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed) {
-        if (job->HasResultSet()) {
+        if (query) {
             std::unique_ptr<OraQuery> rs = job->TakeResultSet();
             rows = rs->recordCount();
             if (run->Target == TTarget::Grid) {
@@ -615,16 +604,29 @@ void TSQLEditorFrameFrm::CancelRunning(bool record)
 
 // Rows after the first batch come as the grid scrolls; when one of those fetches fails (the
 // session was killed or lost), the statement did not succeed after all: say so, and record it.
+// How a statement of the page's history ended; the times only when given. False when the
+// history has no such row.
+bool TSQLEditorFrameFrm::recordHistoryOutcome(qint64 historyId, TJobStatus status, double rows,
+    const QString &message, const QTime &stopped, const QString &executionTime)
+{
+    if (!historyId || !m_history->locate(QStringLiteral("HISTORY_ID"), historyId))
+        return false;
+    m_history->edit();
+    m_history->setValue(QStringLiteral("STATUS"), int(status));
+    if (stopped.isValid()) {
+        m_history->setValue(QStringLiteral("STOP_TIME"), stopped);
+        m_history->setValue(QStringLiteral("EXECUTION_TIME"), executionTime);
+    }
+    m_history->setValue(QStringLiteral("ROWS_PROCESSED"), rows);
+    m_history->setValue(QStringLiteral("SQL_RESULT"), message);
+    m_history->post();
+    m_history->last();
+    return true;
+}
+
 void TSQLEditorFrameFrm::gridFetchFailed(const QString &message)
 {
-    if (m_gridHistoryId && m_history->locate(QStringLiteral("HISTORY_ID"), m_gridHistoryId)) {
-        m_history->edit();
-        m_history->setValue(QStringLiteral("STATUS"), int(TJobStatus::StatementFailed));
-        m_history->setValue(QStringLiteral("ROWS_PROCESSED"), double(m_resultModel->rowCount()));
-        m_history->setValue(QStringLiteral("SQL_RESULT"), message);
-        m_history->post();
-        m_history->last();
-    }
+    recordHistoryOutcome(m_gridHistoryId, TJobStatus::StatementFailed, m_resultModel->rowCount(), message);
     if (m_editorWindow) {
         m_editorWindow->AddOutput(message);
         m_editorWindow->ShowError(message);

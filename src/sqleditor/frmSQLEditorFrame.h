@@ -11,6 +11,7 @@
 #include "sqleditor/SQLTextEdit.h"
 
 #include <QElapsedTimer>
+#include <QTime>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -130,6 +131,8 @@ private:
     void stopFetch();
     bool settleTransaction();
     void gridFetchFailed(const QString &message);
+    bool recordHistoryOutcome(qint64 historyId, TJobStatus status, double rows, const QString &message,
+        const QTime &stopped = QTime(), const QString &executionTime = QString());
     void replaceEditorText(const QString &text);
     void buildControls();
     void defineHistory();

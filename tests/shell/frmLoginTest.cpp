@@ -95,15 +95,21 @@ protected:
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
 
+    // The fields of a saved list, in order.
+    static QList<FieldDef> listFields()
+    {
+        return {{QStringLiteral("USER_NAME"), FieldType::String, 30},
+            {QStringLiteral("PASSWORD"), FieldType::String, 200},
+            {QStringLiteral("DATABASE_NAME"), FieldType::String, 30},
+            {QStringLiteral("LAST_CONNECTION_TIME"), FieldType::String, 30},
+            {QStringLiteral("CONNECT_MODE"), FieldType::String, 30}};
+    }
+
     // A saved list of the given rows, in field order.
     void writeList(const QList<QVariantList> &rows) const
     {
         RecordTable t;
-        t.setFieldDefs({{QStringLiteral("USER_NAME"), FieldType::String, 30},
-            {QStringLiteral("PASSWORD"), FieldType::String, 200},
-            {QStringLiteral("DATABASE_NAME"), FieldType::String, 30},
-            {QStringLiteral("LAST_CONNECTION_TIME"), FieldType::String, 30},
-            {QStringLiteral("CONNECT_MODE"), FieldType::String, 30}});
+        t.setFieldDefs(listFields());
         t.open();
         for (const QVariantList &row : rows)
             t.appendRecord(row);
@@ -317,12 +323,10 @@ TEST_F(LoginFrmTest, MovingBetweenRowsCopiesTheRow)
 // renamed by an older build) is reported, left as it is, and the dialog starts with none.
 TEST_F(LoginFrmTest, ADamagedListIsReportedAndLeftAlone)
 {
-    RecordTable renamed; // the list's fields, DATABASE_NAME renamed
-    renamed.setFieldDefs({{QStringLiteral("USER_NAME"), FieldType::String, 30},
-        {QStringLiteral("PASSWORD"), FieldType::String, 200},
-        {QStringLiteral("SERVER_NAME"), FieldType::String, 30},
-        {QStringLiteral("LAST_CONNECTION_TIME"), FieldType::String, 30},
-        {QStringLiteral("CONNECT_MODE"), FieldType::String, 30}});
+    QList<FieldDef> fields = listFields();
+    fields[2].name = QStringLiteral("SERVER_NAME"); // DATABASE_NAME renamed
+    RecordTable renamed;
+    renamed.setFieldDefs(fields);
     renamed.open();
     renamed.appendRecord(QVariantList(renamed.fieldCount(), QStringLiteral("X")));
     const QString spare = dir.filePath(QStringLiteral("spare.prm"));
