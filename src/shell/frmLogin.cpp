@@ -236,6 +236,9 @@ void TLoginFrm::buildControls()
     grdConnectionList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdConnectionList->verticalHeader()->hide();
     grdConnectionList->horizontalHeader()->setStretchLastSection(true);
+    // One line a login; a long LOCAL path keeps its start and its file name in view.
+    grdConnectionList->setWordWrap(false);
+    grdConnectionList->setTextElideMode(Qt::ElideMiddle);
     grdConnectionList->setMinimumHeight(140);
 
     btnConnect = new QPushButton(QStringLiteral("Connect"), this);
