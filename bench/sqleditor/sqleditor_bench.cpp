@@ -4,7 +4,8 @@
 //   first page   - the query runs as a statement job, the grid model takes the result and the
 //                  500 rows of the first fetch are read as the grid paints them;
 //   scroll to end - the grid asks for 500 rows at a time until the last row, reading each batch;
-//                  the time, the peak resident memory and the memory per row kept by the result.
+//                  the time, the peak resident memory and the memory per row kept by the result,
+//                  beside the goal of 2.5 times the bytes a row takes in the file.
 // The sqlite3 shell selects the same rows from the same file: the first 500 rows (LIMIT 500) and
 // all of them, written to /dev/null. Run: bench/sqleditor/compare.sh <build-dir>.
 #include "dbaccess/DBQuery.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,7 +83,7 @@ TOpened openInGrid(OraSession *session)
     TOpened o;
     o.Job = StartDBQuery(QString::fromLatin1(kQuery), session);
     o.Job->WaitForFinished();
-    if (o.Job->Status() != 1)
+    if (o.Job->Status() != TJobStatus::Succeeded)
         throw std::runtime_error(o.Job->ResultMessage().toStdString());
     o.Result = o.Job->TakeResultSet();
     o.Model = std::make_unique<TResultGridModel>();
@@ -189,6 +191,19 @@ QString sqliteTableName()
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// Bytes the table's own pages take in the file (SQLite's dbstat table where the shell has it,
+// else the whole file).
+double tableBytesOnDisk(const QString &table)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+        {QStringLiteral("-readonly"), g_file,
+            QStringLiteral("select sum(pgsize) from dbstat where name = '%1'").arg(table)});
+    p.waitForFinished(60000);
+    const double bytes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble();
+    return bytes > 0 ? bytes : double(QFileInfo(g_file).size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -207,6 +222,7 @@ int main(int argc, char **argv)
 
     const QString table = sqliteTableName();
     const QString sql = QStringLiteral("select * from \"%1\"").arg(table);
+    const double diskPerRow = tableBytesOnDisk(table) / kRows;
     const double shellFirst = sqliteShellMs(sql + QStringLiteral(" limit 500"));
     const double shellAll = sqliteShellMs(sql);
     std::printf(
@@ -216,7 +232,9 @@ int main(int argc, char **argv)
     std::printf("  scroll to last row   : velmora %8.1f ms   sqlite3 shell %8.1f ms  (velmora CPU %.1f ms, "
                 "every cell read)\n",
         g_scrollMs, shellAll, g_scrollCpuMs);
-    std::printf("  peak memory          : velmora %8.1f MB   result kept %.0f bytes per row\n",
-        g_peakKb / 1024.0, g_bytesPerRow);
+    std::printf("  peak memory          : velmora %8.1f MB\n", g_peakKb / 1024.0);
+    std::printf("  memory per row kept  : velmora %8.0f B    on disk %.0f B a row, goal <= 2.5 x that = %.0f "
+                "B (%s)\n",
+        g_bytesPerRow, diskPerRow, 2.5 * diskPerRow, g_bytesPerRow <= 2.5 * diskPerRow ? "met" : "NOT met");
     return 0;
 }

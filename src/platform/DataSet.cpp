@@ -320,7 +320,7 @@ bool DataSet::fetchNextBatch()
 {
     if (m_allFetched)
         return false;
-    const size_t before = m_rows.size();
+    const int before = m_rows.size();
     if (!fetchMore())
         m_allFetched = true;
     return m_rows.size() > before;
@@ -414,7 +414,7 @@ QVariant DataSet::value(int field) const
         return m_buffer[size_t(field)];
     if (m_cur < 0 || m_cur >= int(m_view.size()))
         return {};
-    return m_rows[size_t(m_view[size_t(m_cur)])][size_t(field)];
+    return m_rows.value(m_view[size_t(m_cur)], field);
 }
 
 QString DataSet::text(int field) const
@@ -428,7 +428,7 @@ QVariant DataSet::rowValue(int row, int field) const
         return {};
     if (row == m_cur && (m_state == DataSetState::Edit))
         return m_buffer[size_t(field)];
-    return m_rows[size_t(m_view[size_t(row)])][size_t(field)];
+    return m_rows.value(m_view[size_t(row)], field);
 }
 
 QString DataSet::rowText(int row, int field) const
@@ -480,7 +480,7 @@ void DataSet::edit()
         append();
         return;
     }
-    m_buffer = m_rows[size_t(m_view[size_t(m_cur)])];
+    m_buffer = m_rows.row(m_view[size_t(m_cur)]);
     m_state = DataSetState::Edit;
 }
 
@@ -505,12 +505,11 @@ void DataSet::post()
     int rowIndex;
     int preferred;
     if (m_state == DataSetState::Insert) {
-        m_rows.push_back(std::move(m_buffer));
-        rowIndex = int(m_rows.size()) - 1;
+        rowIndex = m_rows.append(m_buffer);
         preferred = m_insertPos;
     } else {
         rowIndex = m_view[size_t(m_cur)];
-        m_rows[size_t(rowIndex)] = std::move(m_buffer);
+        m_rows.replace(rowIndex, m_buffer);
         m_view.erase(m_view.begin() + m_cur);
         preferred = m_cur;
     }
@@ -554,7 +553,7 @@ void DataSet::remove()
     if (m_cur < 0 || m_cur >= int(m_view.size()))
         throw DataSetError(QStringLiteral("Cannot delete from an empty dataset"));
     const int rowIndex = m_view[size_t(m_cur)];
-    m_rows.erase(m_rows.begin() + rowIndex);
+    m_rows.erase(rowIndex);
     m_view.erase(m_view.begin() + m_cur);
     for (int &r : m_view)
         if (r > rowIndex)
@@ -595,8 +594,7 @@ void DataSet::clearRows()
 void DataSet::addFetchedRow(std::vector<QVariant> row)
 {
     row.resize(size_t(fieldCount()));
-    m_rows.push_back(std::move(row));
-    const int rowIndex = int(m_rows.size()) - 1;
+    const int rowIndex = m_rows.append(row);
     if (rowVisible(rowIndex)) {
         if (m_order.empty())
             m_view.push_back(rowIndex);
@@ -609,7 +607,7 @@ void DataSet::addFetchedRow(std::vector<QVariant> row)
 
 bool DataSet::rowVisible(int rowIndex) const
 {
-    return !m_filtered || !m_filter || m_filter->matches(m_rows[size_t(rowIndex)]);
+    return !m_filtered || !m_filter || m_filter->matches(m_rows.row(rowIndex));
 }
 
 static int compareValues(FieldType type, const QVariant &a, const QVariant &b)
@@ -629,8 +627,7 @@ static int compareValues(FieldType type, const QVariant &a, const QVariant &b)
 bool DataSet::rowLess(int a, int b) const
 {
     for (int f : m_order) {
-        const int c = compareValues(m_fields[f].type, m_rows[size_t(a)][size_t(f)],
-                                    m_rows[size_t(b)][size_t(f)]);
+        const int c = compareValues(m_fields[f].type, m_rows.value(a, f), m_rows.value(b, f));
         if (c != 0)
             return c < 0;
     }
@@ -656,7 +653,7 @@ void DataSet::setOrderFields(const std::vector<int> &fields)
 void DataSet::rebuildView()
 {
     m_view.clear();
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    for (int i = 0; i < m_rows.size(); ++i)
         if (rowVisible(i))
             m_view.push_back(i);
     if (!m_order.empty())
@@ -743,7 +740,7 @@ bool DataSet::locate(const QString &fields, const QVariantList &values, LocateOp
         post();
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int row = 0; ensureRow(row); ++row) {
-        const auto &r = m_rows[size_t(m_view[size_t(row)])];
+        const std::vector<QVariant> r = m_rows.row(m_view[size_t(row)]);
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
             const QVariant &have = r[size_t(idx[k])];

@@ -4,13 +4,16 @@
 // (RecordTable) adds field definitions, index order and files on top of the same rows.
 //
 // Values are QVariants of one storage kind per field type (text, qint64, double, bool, QDate,
-// QTime, QDateTime, QByteArray); an invalid QVariant is a null.
+// QTime, QDateTime, QByteArray); an invalid QVariant is a null. The rows are kept encoded
+// (RowStore), so a value is read out as a fresh QVariant.
 #pragma once
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include "platform/RowStore.h"
 
 #include <memory>
 #include <stdexcept>
@@ -173,7 +176,9 @@ protected:
     void rebuildView();
     // Sort keys: field indexes of the index order; empty for row order.
     void setOrderFields(const std::vector<int> &fields);
-    const std::vector<std::vector<QVariant>> &rows() const { return m_rows; }
+    // Every stored row, in fetch or append order, filtered out or not.
+    int storedRowCount() const { return m_rows.size(); }
+    QVariant storedValue(int rowIndex, int field) const { return m_rows.value(rowIndex, field); }
 
 private:
     bool rowVisible(int rowIndex) const;
@@ -185,7 +190,7 @@ private:
     bool ensureRow(int row);
 
     QList<FieldDef> m_fields;
-    std::vector<std::vector<QVariant>> m_rows; // every fetched row, in fetch or append order
+    RowStore m_rows; // every fetched row, in fetch or append order
     std::vector<int> m_view;                  // visible rows, as indexes into m_rows
     std::vector<int> m_order;                 // index order fields
     std::vector<QVariant> m_buffer;           // record buffer while editing

@@ -146,10 +146,10 @@ QByteArray RecordTable::toBytes() const
         fields.append(o);
     }
     QJsonArray rowsJson;
-    for (const auto &row : rows()) {
+    for (int row = 0; row < storedRowCount(); ++row) {
         QJsonArray r;
         for (int i = 0; i < fieldCount(); ++i)
-            r.append(toJson(fieldDef(i).type, row[size_t(i)]));
+            r.append(toJson(fieldDef(i).type, storedValue(row, i)));
         rowsJson.append(r);
     }
     QJsonObject root;
