@@ -13,6 +13,7 @@
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/OraBarConn.h"
+#include "shell/PendingChanges.h"
 #include "shell/VisualOptions.h"
 #include "shell/frmEnvironmentOptions.h"
 #include "shell/frmFindInDB.h"
@@ -64,12 +65,27 @@ QLabel *statusPanel(QWidget *parent, int minimumWidth)
     return label;
 }
 
+// Keep (Yes: save and commit), discard (No) or stay open (Cancel).
+QMessageBox::StandardButton askKeepPending(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)
+        ->setText(
+            TranslateString(QStringLiteral("strSaveAndCommitButton"), QStringLiteral("Save and Commit")));
+    box.button(QMessageBox::No)
+        ->setText(TranslateString(QStringLiteral("strDiscardButton"), QStringLiteral("Discard")));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 TMainFrm::TMainFrm(QWidget *parent)
     : QMainWindow(parent)
     , m_login(noLogin)
     , m_confirm(askYesNo)
+    , m_closeQuestion(askKeepPending)
     , m_visualOptions(&TVisualOptionsFrm::Execute)
     , m_environmentOptions(&TEnvironmentOptionsFrm::Execute)
 {
@@ -121,6 +137,11 @@ void TMainFrm::SetOptionsDialogFunctions(
 void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
 {
     m_confirm = confirm ? std::move(confirm) : TConfirmFunction(askYesNo);
+}
+
+void TMainFrm::SetCloseQuestion(TQuestionFunction question)
+{
+    m_closeQuestion = question ? std::move(question) : TQuestionFunction(askKeepPending);
 }
 
 QAction *TMainFrm::addCommand(const char *name, const QString &caption, const QString &iconName)
@@ -650,10 +671,35 @@ void TMainFrm::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(this, &TMainFrm::ConnectClick, Qt::QueuedConnection);
 }
 
+// One question for the work of every window together; then each window is settled as the user
+// said just before it closes, so a close that stops halfway (a save cancelled) leaves the windows
+// still open exactly as they were.
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    QStringList pending;
+    for (QMdiSubWindow *w : windows)
+        if (const auto *holder = dynamic_cast<const TPendingChanges *>(w->widget()))
+            pending << holder->PendingChanges();
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    if (!pending.isEmpty()) {
+        answer = m_closeQuestion(this,
+            TranslateString(QStringLiteral("strPendingChanges"),
+                QStringLiteral(
+                    "This work would be lost when Velmora closes:\n\n%1\n\nSave and commit it first?"))
+                .arg(pending.join(QLatin1Char('\n'))));
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+            event->ignore();
+            return;
+        }
+    }
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        auto *holder = dynamic_cast<TPendingChanges *>((*it)->widget());
+        if (holder && !holder->PendingChanges().isEmpty()
+            && !holder->SettlePendingChanges(answer == QMessageBox::Yes)) {
+            event->ignore();
+            return;
+        }
         if (!(*it)->close()) {
             event->ignore(); // a child window kept itself open
             return;

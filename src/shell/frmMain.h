@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
@@ -41,6 +42,12 @@ public:
 
     void SetLoginFunction(TLoginFunction login);
     void SetConfirmFunction(TConfirmFunction confirm);
+    // Asks Yes, No or Cancel (a test answers in its place).
+    using TQuestionFunction
+        = std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
+    // The question the main window asks once when it closes while windows hold unsaved or
+    // uncommitted work (TPendingChanges): Yes saves and commits all of it, No lets it go.
+    void SetCloseQuestion(TQuestionFunction question);
     // The two options dialogs (a test replaces them to run without a modal loop); true when saved.
     using TOptionsDialogFunction = std::function<bool(QWidget *parent)>;
     void SetOptionsDialogFunctions(TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
@@ -126,6 +133,7 @@ private:
 
     TLoginFunction m_login;
     TConfirmFunction m_confirm;
+    TQuestionFunction m_closeQuestion;
     TOptionsDialogFunction m_visualOptions;
     TOptionsDialogFunction m_environmentOptions;
     int m_connectionCounter = 0;

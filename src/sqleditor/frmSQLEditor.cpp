@@ -60,6 +60,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -1427,9 +1428,41 @@ bool TSQLEditorFrm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QStringList TSQLEditorFrm::PendingChanges() const
+{
+    QStringList out;
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (const TSQLEditorFrameFrm *page = Page(i))
+            out << page->PendingChanges(windowTitle());
+    return out;
+}
+
+// Every text is saved before any transaction ends, so a save the user cancels leaves the window
+// with all its work as it was.
+bool TSQLEditorFrm::SettlePendingChanges(bool keep)
+{
+    for (int i = m_pages->count() - 1; i >= 0 && keep; --i) {
+        TSQLEditorFrameFrm *page = Page(i);
+        if (!page)
+            continue;
+        m_pages->setCurrentIndex(i);
+        if (!page->SaveIfModified())
+            return false;
+    }
+    for (int i = m_pages->count() - 1; i >= 0; --i) {
+        TSQLEditorFrameFrm *page = Page(i);
+        if (page && !page->EndTransaction(keep))
+            return false;
+    }
+    m_pendingSettled = true;
+    return true;
+}
+
 bool TSQLEditorFrm::closeAllPages()
 {
-    for (int i = m_pages->count() - 1; i >= 0; --i) {
+    // Work the main window's question has settled is not asked about again.
+    const bool settled = std::exchange(m_pendingSettled, false);
+    for (int i = m_pages->count() - 1; i >= 0 && !settled; --i) {
         TSQLEditorFrameFrm *page = Page(i);
         if (!page)
             continue;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shell/MessageBox.h"
+#include "shell/PendingChanges.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,7 +38,7 @@ class TFindDialog;
 class TMainFrm;
 class TSQLEditorFrameFrm;
 
-class TSQLEditorFrm : public QMainWindow
+class TSQLEditorFrm : public QMainWindow, public TPendingChanges
 {
     Q_OBJECT
 public:
@@ -78,6 +79,9 @@ public:
     void AddOutput(const QString &text);
     void ShowError(const QString &text);
     void ShowInformation(const QString &text);
+    // Unsaved text and uncommitted changes of every page, for the main window's close.
+    QStringList PendingChanges() const override;
+    bool SettlePendingChanges(bool keep) override;
     QMessageBox::StandardButton AskQuestion(const QString &text);
     // Commit (Yes), Rollback (No) or Cancel; through the question hook when one is set.
     QMessageBox::StandardButton AskTransaction(const QString &text);
@@ -163,6 +167,7 @@ private:
     QString m_userName;
     int m_connectedSeconds = 0;
     bool m_closing = false;
+    bool m_pendingSettled = false; // the main window's close question settled every page's work
     QStringList m_recentFiles;
     MessageBoxFn m_messageBox;
     QuestionFn m_question;

@@ -774,11 +774,36 @@ bool TSQLEditorFrameFrm::settleTransaction()
                                              .arg(m_caption));
     if (answer != QMessageBox::Yes && answer != QMessageBox::No)
         return false;
+    return EndTransaction(answer == QMessageBox::Yes);
+}
+
+bool TSQLEditorFrameFrm::EndTransaction(bool commit)
+{
+    if (!m_session || !m_session->inTransaction())
+        return true;
     CancelRunning();
     // A commit or rollback that fails has shown its error, and the page stays with its session.
-    return RunStatement(TTarget::None, false,
-               answer == QMessageBox::Yes ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"))
+    return RunStatement(TTarget::None, false, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"))
         == TJobStatus::Succeeded;
+}
+
+QStringList TSQLEditorFrameFrm::PendingChanges(const QString &windowCaption) const
+{
+    QStringList out;
+    if (m_editor->document()->isModified())
+        out << TranslateString(
+            QStringLiteral("strPendingText"), QStringLiteral("%1: the text of \"%2\" is not saved"))
+                   .arg(windowCaption, m_caption);
+    if (m_session && m_session->inTransaction())
+        out << TranslateString(QStringLiteral("strPendingTransaction"),
+            QStringLiteral("%1: the changes made on \"%2\" are not committed"))
+                   .arg(windowCaption, m_caption);
+    return out;
+}
+
+bool TSQLEditorFrameFrm::SaveIfModified()
+{
+    return !m_editor->document()->isModified() || m_editorWindow->SavePage(this, false);
 }
 
 // Each column as wide as its widest fetched text, but never so wide that one long text pushes

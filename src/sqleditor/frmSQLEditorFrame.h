@@ -81,6 +81,13 @@ public:
     // Asks to save a modified text; false when the page must stay open.
     // Before the page closes: asks about unsaved text and about uncommitted changes.
     bool CanClose();
+    // What closing would lose, one line each, for the main window's one question on closing
+    // (windowCaption names the editor window).
+    QStringList PendingChanges(const QString &windowCaption) const;
+    // Without asking: saves a modified text (false when the save was cancelled or failed), and
+    // commits or rolls back an open transaction (false when that failed).
+    bool SaveIfModified();
+    bool EndTransaction(bool commit);
 
     bool Running() const { return m_running; }
     QString FileName() const { return m_fileName; }

@@ -203,7 +203,6 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
     connectMain(main);
     TSQLEditorFrm *editor = openEditor(main);
     ASSERT_NE(editor, nullptr);
-    // The page's text is left unsaved when the windows close.
     editor->SetQuestion([](QWidget *, const QString &) { return QMessageBox::No; });
     EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("/SCOTT - SQL-Editor")))
         << editor->windowTitle().toStdString();
@@ -280,7 +279,19 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
         QCoreApplication::processEvents();
         shot(output, "dbms-output");
     }
+    // The unsaved text is named in the main window's one question, which lets it go.
+    QString closeQuestion;
+    main.SetCloseQuestion([&closeQuestion](QWidget *, const QString &text) {
+        closeQuestion = text;
+        return QMessageBox::No;
+    });
     main.close();
+    EXPECT_TRUE(
+        closeQuestion.startsWith(QStringLiteral("Diese Arbeit ginge beim Schließen von Velmora verloren:")))
+        << closeQuestion.toStdString();
+    EXPECT_TRUE(
+        closeQuestion.contains(QStringLiteral(": der Text von \"<Unbenannt>\" ist nicht gespeichert")))
+        << closeQuestion.toStdString();
 }
 
 } // namespace

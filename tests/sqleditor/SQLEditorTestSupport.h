@@ -61,6 +61,10 @@ protected:
         mainFrm = std::make_unique<TMainFrm>();
         InstallSQLEditorCommands(mainFrm.get());
         mainFrm->SetConfirmFunction([](QWidget *, const QString &) { return true; });
+        mainFrm->SetCloseQuestion([this](QWidget *, const QString &text) {
+            closeQuestions << text;
+            return closeAnswer;
+        });
         mainFrm->SetLoginFunction(
             [](QWidget *) { return localLogin(QStringLiteral("SCOTT"), QStringLiteral("TIGER")); });
         mainFrm->ConnectClick();
@@ -153,6 +157,9 @@ protected:
     std::vector<TMessage> messages;
     QStringList questions;
     QMessageBox::StandardButton question = QMessageBox::Cancel;
+    // The main window's one question on closing, and its answer (No: let the work go).
+    QStringList closeQuestions;
+    QMessageBox::StandardButton closeAnswer = QMessageBox::No;
     QStringList dialogStarts;
     QString fileAnswer;
 };

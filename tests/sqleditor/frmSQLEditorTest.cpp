@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,6 +34,15 @@ namespace {
 class WindowTest : public EditorTest
 {
 };
+
+// The rows of a table that another session sees: what has been committed.
+int committedRows(OraSession &other, const char *table)
+{
+    OraQuery q(&other);
+    q.setSQL(QStringLiteral("select count(*) c from ") + QLatin1String(table));
+    q.open();
+    return q.rowValue(0, 0).toInt();
+}
 
 TEST_F(WindowTest, OpensForTheActiveConnectionAndDisconnectClosesIt)
 {
@@ -103,12 +113,7 @@ TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
     OraSession check;
     check.setParams(editor->ActivePage()->Session()->params());
     check.connect();
-    const auto rows = [&check] {
-        OraQuery q(&check);
-        q.setSQL(QStringLiteral("select count(*) c from close_ask"));
-        q.open();
-        return q.rowValue(0, 0).toInt();
-    };
+    const auto rows = [&check] { return committedRows(check, "close_ask"); };
     const struct
     {
         const char *name;
@@ -144,6 +149,79 @@ TEST_F(WindowTest, ClosingAPageWithUncommittedChangesAsks)
         }
     }
     check.executeStatement(QStringLiteral("drop table close_ask"));
+}
+
+// Closing the main window asks one question for the work of every page of every editor window:
+// Save and Commit, Discard, or Cancel. No page asks on its own after that, and a save the user
+// cancels keeps everything open and uncommitted.
+TEST_F(WindowTest, ClosingTheMainWindowAsksOnceForAllPages)
+{
+    OraSession check;
+    check.setParams(localLogin(QStringLiteral("SCOTT"), QStringLiteral("TIGER")).Session->params());
+    check.connect();
+    check.executeStatement(QStringLiteral("create table close_all (n number)"));
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        bool saveChosen; // the file dialog gives a name
+        bool closed;
+        int committed;
+        bool saved;
+    } cases[] = {
+        {"cancel", QMessageBox::Cancel, true, false, 0, false},
+        {"keep, save cancelled", QMessageBox::Yes, false, false, 0, false},
+        {"discard", QMessageBox::No, true, true, 0, false},
+        {"keep", QMessageBox::Yes, true, true, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        check.executeStatement(QStringLiteral("delete from close_all"));
+        check.commit();
+        const QString file = folder().filePath(QStringLiteral("close_all.sql"));
+        QFile::remove(file);
+
+        TSQLEditorFrm *editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        QPointer<TSQLEditorFrm> alive(editor);
+        typeText(editor->ActivePage(), QStringLiteral("select * from emp"));
+        editor->ActivePage()->SQLEditor()->document()->setModified(true);
+        TSQLEditorFrameFrm *second = editor->NewQuery();
+        typeText(second, QStringLiteral("insert into close_all values (1)"));
+        execute(editor);
+        second->SQLEditor()->document()->setModified(false);
+
+        closeQuestions.clear();
+        questions.clear();
+        closeAnswer = c.answer;
+        fileAnswer = c.saveChosen ? file : QString();
+        EXPECT_EQ(mainFrm->close(), c.closed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_EQ(closeQuestions.size(), 1);
+        const QString window = server() + QStringLiteral("/SCOTT - SQL Editor");
+        EXPECT_EQ(closeQuestions[0],
+            QStringLiteral("This work would be lost when Velmora closes:\n\n") + window
+                + QStringLiteral(": the text of \"<No name>\" is not saved\n") + window
+                + QStringLiteral(
+                    ": the changes made on \"%1\" are not committed\n\nSave and commit it first?")
+                      .arg(second->Caption()));
+        EXPECT_TRUE(questions.empty()) << questions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(alive.isNull(), c.closed);
+        EXPECT_EQ(committedRows(check, "close_all"), c.committed);
+        EXPECT_EQ(QFile::exists(file), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(testsupport::readAll(file), QByteArray("select * from emp"));
+        }
+        if (!c.closed) {
+            EXPECT_TRUE(second->Session()->inTransaction());
+            EXPECT_TRUE(editor->Page(0)->SQLEditor()->document()->isModified());
+            second->EndTransaction(false);
+            editor->Page(0)->SQLEditor()->document()->setModified(false);
+            delete editor->parentWidget();
+        }
+    }
+    check.executeStatement(QStringLiteral("drop table close_all"));
 }
 
 TEST_F(WindowTest, DeleteQueryAskedToSaveAndCancelledKeepsThePage)
