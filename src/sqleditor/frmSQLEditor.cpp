@@ -1433,7 +1433,7 @@ QStringList TSQLEditorFrm::PendingChanges() const
     QStringList out;
     for (int i = 0; i < m_pages->count(); ++i)
         if (const TSQLEditorFrameFrm *page = Page(i))
-            out << page->PendingChanges(windowTitle());
+            out << page->PendingChanges(windowTitle(), m_pages->tabText(i));
     return out;
 }
 

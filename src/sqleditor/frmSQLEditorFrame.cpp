@@ -787,17 +787,17 @@ bool TSQLEditorFrameFrm::EndTransaction(bool commit)
         == TJobStatus::Succeeded;
 }
 
-QStringList TSQLEditorFrameFrm::PendingChanges(const QString &windowCaption) const
+QStringList TSQLEditorFrameFrm::PendingChanges(const QString &windowCaption, const QString &pageName) const
 {
     QStringList out;
     if (m_editor->document()->isModified())
         out << TranslateString(
             QStringLiteral("strPendingText"), QStringLiteral("%1: the text of \"%2\" is not saved"))
-                   .arg(windowCaption, m_caption);
+                   .arg(windowCaption, pageName);
     if (m_session && m_session->inTransaction())
         out << TranslateString(QStringLiteral("strPendingTransaction"),
             QStringLiteral("%1: the changes made on \"%2\" are not committed"))
-                   .arg(windowCaption, m_caption);
+                   .arg(windowCaption, pageName);
     return out;
 }
 

@@ -82,8 +82,8 @@ public:
     // Before the page closes: asks about unsaved text and about uncommitted changes.
     bool CanClose();
     // What closing would lose, one line each, for the main window's one question on closing
-    // (windowCaption names the editor window).
-    QStringList PendingChanges(const QString &windowCaption) const;
+    // (naming the editor window and the page as its tab shows it).
+    QStringList PendingChanges(const QString &windowCaption, const QString &pageName) const;
     // Without asking: saves a modified text (false when the save was cancelled or failed), and
     // commits or rolls back an open transaction (false when that failed).
     bool SaveIfModified();

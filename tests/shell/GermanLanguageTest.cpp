@@ -290,7 +290,7 @@ TEST_F(GermanLanguageTest, SQLEditorSpeaksGerman)
         closeQuestion.startsWith(QStringLiteral("Diese Arbeit ginge beim Schließen von Velmora verloren:")))
         << closeQuestion.toStdString();
     EXPECT_TRUE(
-        closeQuestion.contains(QStringLiteral(": der Text von \"<Unbenannt>\" ist nicht gespeichert")))
+        closeQuestion.contains(QStringLiteral(": der Text von \"SELECT * FROM DUAL\" ist nicht gespeichert")))
         << closeQuestion.toStdString();
 }
 

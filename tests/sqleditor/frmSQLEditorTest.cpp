@@ -202,10 +202,10 @@ TEST_F(WindowTest, ClosingTheMainWindowAsksOnceForAllPages)
         const QString window = server() + QStringLiteral("/SCOTT - SQL Editor");
         EXPECT_EQ(closeQuestions[0],
             QStringLiteral("This work would be lost when Velmora closes:\n\n") + window
-                + QStringLiteral(": the text of \"<No name>\" is not saved\n") + window
+                + QStringLiteral(": the text of \"select * from emp\" is not saved\n") + window
                 + QStringLiteral(
                     ": the changes made on \"%1\" are not committed\n\nSave and commit it first?")
-                      .arg(second->Caption()));
+                      .arg(QStringLiteral("insert into close_all...")));
         EXPECT_TRUE(questions.empty()) << questions.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(alive.isNull(), c.closed);
         EXPECT_EQ(committedRows(check, "close_all"), c.committed);
