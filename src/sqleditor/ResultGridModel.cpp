@@ -52,30 +52,46 @@ QString TResultGridModel::CellText(int row, int column) const
     const int field = FieldIndex(column);
     if (!ds || row < 0 || row >= rowCount() || field < 0)
         return QString();
-    const QVariant v = ds->rowValue(row, field);
+    return textOf(ds->fieldDef(field).type, ds->rowValue(row, field));
+}
+
+// The grid reads each cell it paints through here, so the value is read out once and the
+// common kinds (texts, whole numbers) go straight to their text.
+QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
+{
     if (!v.isValid() || v.isNull())
         return QString();
-    const FieldType type = ds->fieldDef(field).type;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Double:
+        return FormatDisplayNumber(v.toDouble()); // as TO_CHAR shows it
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(v.toLongLong());
+    default:
+        break;
+    }
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Timestamp) {
         const QDateTime dt = v.toDateTime();
         if (m_dateFormat.IsValid() && type != FieldType::Timestamp)
             return m_dateFormat.Format(dt);
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known
     }
-    if (v.typeId() == QMetaType::Double)
-        return FormatDisplayNumber(v.toDouble()); // as TO_CHAR shows it
-    return ds->rowText(row, field);
+    return displayTextOf(type, v);
 }
 
 QVariant TResultGridModel::data(const QModelIndex &index, int role) const
 {
     const int field = FieldIndex(index.column());
-    if (!index.isValid() || !GetDataSet() || index.row() >= rowCount() || field < 0)
+    const DataSet *ds = GetDataSet();
+    if (!index.isValid() || !ds || index.row() >= rowCount() || field < 0)
         return QVariant();
-    const bool isNull = IsNullCell(index.row(), index.column());
+    const QVariant v = ds->rowValue(index.row(), field);
+    const bool isNull = !v.isValid() || v.isNull();
     switch (role) {
     case Qt::DisplayRole:
-        return isNull ? NullText() : CellText(index.row(), index.column());
+        return isNull ? NullText() : textOf(ds->fieldDef(field).type, v);
     case Qt::ForegroundRole:
         if (isNull)
             return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
@@ -88,7 +104,7 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case Qt::TextAlignmentRole:
-        if (isNumericField(GetDataSet()->fieldDef(field).type))
+        if (isNumericField(ds->fieldDef(field).type))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     default:
