@@ -78,6 +78,7 @@ public:
     QString GlobalStats, UserStats, Duration, SkipCorrupt;
     bool Monitoring = false;
     QString Dependencies, Compression;
+    bool ReadOnly = false; // READ_ONLY is YES: the script ends with ALTER TABLE ... READ ONLY
     QString AsQuery;
     QString Comment;
     QString ExternalType, AccessType, DefaultDirectory, Location, RejectLimit;
@@ -88,6 +89,7 @@ public:
     QString ClusterName, ClusterOwner;
     QString ClusterColumns;
     bool QueuePayloadObject = false;
+    QString QueuePayloadType; // the object type of an object payload, owner.name
     bool MultipleConsumers = false;
     bool TransactionalGrouping = false;
     bool Compatible81 = false;
@@ -96,8 +98,10 @@ public:
     int PctThreshold = 0;
     int IotCompress = 0;
     QString IncludingColumn;
+    bool IotOverflow = false; // the index-organized table has an overflow segment
     // The primary key of a loaded index-organized table, which its CREATE statement must carry:
-    // the constraint's name and its columns in key order. Empty for a table made in the dialog,
+    // the constraint's name (empty when Oracle named it) and its columns in key order, each
+    // written as a statement takes it. Empty for a table made in the dialog,
     // whose key columns carry the key themselves.
     QString IotPrimaryKeyName;
     QString IotPrimaryKeyColumns;
@@ -114,6 +118,10 @@ public:
     std::unique_ptr<TConstraintList> Constraints;
     std::unique_ptr<TSynonymList> Synonyms;
     std::unique_ptr<TGrantList> Grants;
+    // The table is the container of this materialized view, or the log table of this master:
+    // it is scripted as that object, not as a table.
+    QString MaterializedViewName;
+    QString MaterializedViewLogMaster;
     qint64 RowCount = 0;
     OraSession *Session = nullptr; // not owned
 };

@@ -207,7 +207,10 @@ TEST(ColumnType, ShapeAndText)
         const char *shape;
         const char *text;
     } cases[] = {
-        {"VARCHAR2", 20, 0, 0, "C", "1001", "VARCHAR2(20)"},
+        {"VARCHAR2", 20, 0, 0, "C", "1001", "VARCHAR2(20 CHAR)"},
+        {"CHAR", 3, 0, 0, "C", "1001", "CHAR(3 CHAR)"},
+        {"NVARCHAR2", 10, 0, 0, "C", "1000", "NVARCHAR2(10)"},
+        {"NCHAR", 5, 0, 0, "B", "1000", "NCHAR(5)"},
         {"VARCHAR2", 20, 0, 0, "B", "1001", "VARCHAR2(20 BYTE)"},
         {"VARCHAR2", 0, 0, 0, "B", "1001", "VARCHAR2"},
         {"RAW", 16, 0, 0, "", "1000", "RAW(16)"},
@@ -215,10 +218,10 @@ TEST(ColumnType, ShapeAndText)
         {"NUMBER", 0, 0, 0, "", "0110", "NUMBER"},
         {"NUMBER", 10, 10, 0, "", "0110", "NUMBER(10)"},
         {"NUMBER", 7, 7, 2, "", "0110", "NUMBER(7,2)"},
-        {"DECIMAL", 5, 5, -2, "", "0110", "DECIMAL(5)"},
+        {"DECIMAL", 5, 5, -2, "", "0110", "DECIMAL(5,-2)"},
         {"DATE", 7, 0, 0, "", "0000", "DATE"},
         {"CLOB", 4000, 0, 0, "", "0000", "CLOB"},
-        {"UROWID", 4000, 0, 0, "", "1000", "UROWID(4000)"},
+        {"UROWID", 4000, 0, 0, "", "1000", "UROWID"},
         {"NATIONAL CHARACTER VARYING", 10, 0, 0, "", "1000", "NATIONAL CHARACTER VARYING(10)"},
         {"varchar2", 20, 0, 0, "B", "", "varchar2"},
         {"TIMESTAMP(6)", 11, 0, 6, "", "", "TIMESTAMP(6)"},
@@ -233,6 +236,20 @@ TEST(ColumnType, ShapeAndText)
         col.CharUsed = QString::fromLatin1(c.charUsed);
         EXPECT_EQ(GetDataTypeShape(col.DataType), QString::fromLatin1(c.shape)) << c.type;
         EXPECT_EQ(GetColumnTypeText(col), QString::fromLatin1(c.text)) << c.type;
+    }
+    // A scale without a precision is the dictionary's NUMBER(*,s); no scale at all is NUMBER.
+    struct ScaleCase
+    {
+        int scale;
+        bool hasScale;
+        const char *text;
+    } scales[] = {{0, true, "NUMBER(*,0)"}, {5, true, "NUMBER(*,5)"}, {0, false, "NUMBER"}};
+    for (const ScaleCase &c : scales) {
+        TColumn col;
+        col.DataType = QStringLiteral("NUMBER");
+        col.Scale = c.scale;
+        col.HasScale = c.hasScale;
+        EXPECT_EQ(GetColumnTypeText(col), QString::fromLatin1(c.text));
     }
 }
 
@@ -439,7 +456,7 @@ TEST_F(ColumnListDb, LoadReadsTypesDefaultsAndComments)
         texts << list.Items(i)->Name + QLatin1Char(' ') + GetColumnTypeText(*list.Items(i));
     EXPECT_EQ(texts,
         QStringList({QStringLiteral("ID NUMBER(10)"), QStringLiteral("AMOUNT NUMBER(7,2)"),
-            QStringLiteral("NAME VARCHAR2(20 BYTE)"), QStringLiteral("CODE CHAR(3)"),
+            QStringLiteral("NAME VARCHAR2(20 BYTE)"), QStringLiteral("CODE CHAR(3 CHAR)"),
             QStringLiteral("D DATE"), QStringLiteral("R RAW(16)"), QStringLiteral("F FLOAT"),
             QStringLiteral("N NUMBER"), QStringLiteral("G FLOAT(10)")}));
     EXPECT_TRUE(list.Items(0)->NotNull);

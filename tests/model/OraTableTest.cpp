@@ -136,7 +136,7 @@ TEST(TableScript, GlobalTemporaryTableHasNoStorage)
     EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral("ON COMMIT DELETE ROWS\r\n;")));
 }
 
-TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
+TEST(TableScript, IndexOrganizedTableKeepsItsIndexesAndObjectTableLeavesThemOut)
 {
     auto t = plainTable();
     auto ix = std::make_unique<TTableIndex>();
@@ -151,12 +151,24 @@ TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
     t->IotPrimaryKeyColumns = QStringLiteral("ID");
     t->PctThreshold = 20;
     t->IncludingColumn = QStringLiteral("NAME");
-    // A loaded index-organized table gets its primary key back.
+    // A loaded index-organized table gets its primary key back; its segment attributes come
+    // before OVERFLOW, which would make them the overflow segment's; its secondary indexes stay.
     EXPECT_EQ(t->GetCreateScript(),
-        golden("CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
-               "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
-               "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n   TABLESPACE  USERS\r\n\r\n;"
-               "\r\n\r\n\r\n\r\n"));
+        golden(
+            "CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+            "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
+            "ORGANIZATION INDEX\r\n   TABLESPACE  USERS\r\n  PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n;\r\n"
+            "CREATE  INDEX SCOTT.T1_IX\r\n   ON SCOTT.T1 \r\n   NOPARALLEL;\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
+    // Oracle's name of the key is left to Oracle; an overflow segment without INCLUDING stays.
+    t->IotPrimaryKeyName.clear();
+    t->IncludingColumn.clear();
+    t->IotOverflow = true;
+    t->IotCompress = 1;
+    t->PhysicalAttributes.Tablespace.clear();
+    EXPECT_TRUE(t->GetCreateScript().startsWith(golden(
+        "CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+        "  PRIMARY KEY (ID)\r\n) \r\nORGANIZATION INDEX PCTTHRESHOLD 20 COMPRESS 1 OVERFLOW\r\n;\r\n")))
+        << t->GetCreateScript().toStdString();
 
     auto o = plainTable();
     o->ColumnSource = csObjectTable;
@@ -429,7 +441,8 @@ TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
                        "VARCHAR2(30 BYTE) NOT NULL,\r\n"
                        "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK "
                        "PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
-                       "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
+                       "ORGANIZATION INDEX\r\n   TABLESPACE  USERS\r\n   INITRANS  1\r\n"
+                       "  PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
         << t->GetCreateScript().toStdString();
 }
 
@@ -675,9 +688,10 @@ TEST_F(TableDb, QueueTableScriptMakesAQueueTableOnLocal)
     t->MultipleConsumers = true;
     t->Compatible81 = true;
     EXPECT_EQ(t->ExecuteCreate(t->GetCreateScript()), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT sort_order || '|' || recipients || '|' || compatible || '|' || user_comment "
-                                  "FROM user_queue_tables WHERE queue_table = 'SHIPPING_QT'")),
-        QStringList{QStringLiteral("PRIORITY, ENQUEUE_TIME|MULTIPLE|8.1.3|it's a queue")});
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT sort_order || '|' || recipients || '|' || compatible || '|' || user_comment "
+                  "FROM user_queue_tables WHERE queue_table = 'SHIPPING_QT'")),
+        QStringList {QStringLiteral("PRIORITY, ENQUEUE_TIME|MULTIPLE|8.1.3|it's a queue")});
     // Dropped the way Oracle wants it: through DBMS_AQADM, not DROP TABLE.
     EXPECT_EQ(t->Drop(false), 0);
     EXPECT_NE(ui.errors.join(QLatin1Char('\n')).indexOf(QStringLiteral("ORA-24005")), -1);

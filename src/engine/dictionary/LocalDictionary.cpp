@@ -255,9 +255,13 @@ const Family kFamilies[] = {
      "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
      "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
      "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' ELSE '' END, "
+     "t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
      "ELSE 'TABLE' END, t.uniqueness, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
+     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
+     "CASE WHEN typeof(ora_opt(t.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(t.options, 'COMPRESS', NULL) ELSE "
+     IOT_KEY_INDEX("CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, 'COMPRESS', NULL) END")
+     " END, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
      OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
