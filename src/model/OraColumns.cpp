@@ -570,11 +570,10 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
                 + c.DefaultValue;
         if (c.Unique)
             columns += QStringLiteral(" UNIQUE");
-        if (c.NotNull && !c.NotNullConstraintName.isEmpty())
-            columns += QStringLiteral(" CONSTRAINT ") + QuoteName(c.NotNullConstraintName)
-                + QStringLiteral(" NOT NULL");
-        else if (c.NotNull)
-            columns += QStringLiteral(" NOT NULL");
+        if (c.NotNull && !c.NotNullByKey)
+            columns += c.NotNullConstraintName.isEmpty() ? QStringLiteral(" NOT NULL")
+                                                         : QStringLiteral(" CONSTRAINT ")
+                    + QuoteName(c.NotNullConstraintName) + QStringLiteral(" NOT NULL");
         if (i < Count() - 1 || hasConstraintLines)
             columns += QLatin1Char(',');
         columns += CRLF();

@@ -142,6 +142,9 @@ public:
     QString Identity; // "ALWAYS", "BY DEFAULT" or "BY DEFAULT ON NULL" for an identity column
     QString VirtualExpression; // the expression of a virtual column
     QString NotNullConstraintName; // the user's name of the column's NOT NULL constraint
+    // NOT NULL only as a column of the primary key, with no constraint of its own: writing NOT
+    // NULL would add one.
+    bool NotNullByKey = false;
     // For the key columns of an index: the column sorts descending, and Name holds an expression
     // rather than a column name.
     bool Descending = false;

@@ -302,6 +302,18 @@ bool TConstraint::IsNotNullOf(const QString &column) const
 
 void TConstraintList::TakeNotNullConstraints(TColumnList &columns)
 {
+    QStringList withConstraint;
+    for (const auto &c : m_items)
+        for (int k = 0; k < columns.Count(); ++k)
+            if (c->IsNotNullOf(columns.Items(k)->Name))
+                withConstraint << columns.Items(k)->Name;
+    for (const auto &c : m_items)
+        if (c->ConstraintKind == ckPrimaryKey)
+            for (int k = 0; k < c->Columns->Count(); ++k) {
+                const int i = columns.IndexOf(c->Columns->Items(k)->Name);
+                if (i >= 0 && columns.Items(i)->NotNull && !withConstraint.contains(columns.Items(i)->Name))
+                    columns.Items(i)->NotNullByKey = true;
+            }
     for (std::size_t i = 0; i < m_items.size();) {
         const TConstraint &c = *m_items[i];
         int column = -1;

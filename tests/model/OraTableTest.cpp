@@ -418,8 +418,8 @@ TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
     EXPECT_EQ(t->Kind, tkStandard);
     EXPECT_EQ(t->Comment, QStringLiteral("Employees"));
     const QString s = t->GetCreateScript();
-    EXPECT_TRUE(s.startsWith(QStringLiteral(
-        "CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n  ENAME    VARCHAR2(10")))
+    EXPECT_TRUE(s.startsWith(
+        QStringLiteral("CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4),\r\n  ENAME    VARCHAR2(10")))
         << s.toStdString();
     for (const char *piece :
         {"CREATE UNIQUE INDEX SCOTT.PK_EMP", "PRIMARY KEY", "FK_DEPTNO", "REFERENCES SCOTT.DEPT",
@@ -437,8 +437,8 @@ TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
     EXPECT_EQ(t->IotPrimaryKeyName, QStringLiteral("EMP_SKILLS_PK"));
     EXPECT_EQ(t->IotPrimaryKeyColumns, QStringLiteral("EMPNO,SKILL"));
     EXPECT_TRUE(t->GetCreateScript().startsWith(
-        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  "
-                       "VARCHAR2(30 BYTE) NOT NULL,\r\n"
+        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4),\r\n  SKILL  "
+                       "VARCHAR2(30 BYTE),\r\n"
                        "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK "
                        "PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
                        "ORGANIZATION INDEX\r\n   TABLESPACE  USERS\r\n   INITRANS  1\r\n"
