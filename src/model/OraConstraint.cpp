@@ -215,6 +215,13 @@ QString TConstraint::GetInlineClause() const
         if (!DeleteRule.isEmpty() && DeleteRule != QLatin1String("NO ACTION"))
             s += QStringLiteral(" ON DELETE ") + DeleteRule;
     }
+    if (Deferrable == QLatin1String("DEFERRABLE"))
+        s += QStringLiteral(" DEFERRABLE INITIALLY ")
+            + (Deferred.isEmpty() ? QStringLiteral("IMMEDIATE") : Deferred);
+    if (Status == QLatin1String("DISABLED") || Status == QLatin1String("DISABLE"))
+        s += QStringLiteral(" DISABLE");
+    if (Validated == QLatin1String("NOVALIDATE"))
+        s += QStringLiteral(" NOVALIDATE");
     return s;
 }
 
@@ -339,11 +346,11 @@ void TConstraintList::Remove(const QString &name)
         }
 }
 
-QString TConstraintList::GetCreateScript(const QString &except) const
+QString TConstraintList::GetCreateScript(const QStringList &except) const
 {
     QString script;
     for (const auto &c : m_items)
-        if (except.isEmpty() || c->Name != except)
+        if (!except.contains(c->Name))
             script += c->GetCreateScript() + CRLF() + CRLF();
     return script;
 }

@@ -31,8 +31,9 @@ public:
     // A check that says only that column is not null: Oracle's record of a NOT NULL constraint,
     // which a table script writes on the column.
     bool IsNotNullOf(const QString &column) const;
-    // The constraint as a CREATE TABLE statement declares it after the columns:
-    // "CONSTRAINT name FOREIGN KEY (A) REFERENCES OWNER.T (B)" and its options.
+    // The constraint as a CREATE TABLE statement declares it after the columns, its name left
+    // out when Oracle gave it: "CONSTRAINT name FOREIGN KEY (A) REFERENCES OWNER.T (B)" and its
+    // delete rule and states.
     QString GetInlineClause() const;
 
     // Each runs one statement through the statement runner: 1 on success, 0 on failure, and 0
@@ -87,9 +88,9 @@ public:
     // script must create them: primary key, unique keys, checks, foreign keys. Constraints
     // Oracle named are read too; their scripts carry no name.
     void Load();
-    // The constraints' ALTER TABLE statements; the one named except is left out (a table script
-    // that declares it in its CREATE TABLE).
-    QString GetCreateScript(const QString &except = QString()) const;
+    // The constraints' ALTER TABLE statements but those named in except (which a table script
+    // declares in its CREATE TABLE).
+    QString GetCreateScript(const QStringList &except = {}) const;
     // Takes out the NOT NULL constraints of the NOT NULL columns, which the column clause writes,
     // and hands the user's names of them to their columns.
     void TakeNotNullConstraints(TColumnList &columns);

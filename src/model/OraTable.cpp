@@ -401,17 +401,26 @@ QString TTable::GetCreateScript() const
             + QualifiedName(Owner, MaterializedViewLogMaster) + QStringLiteral("; script the log instead.")
             + CRLF();
 
-    // A partitioning by reference needs its foreign key in the same statement.
+    // The constraints Oracle named are declared with the columns, without a name, so that
+    // Oracle makes their indexes and names them anew; so is the foreign key of a partitioning by
+    // reference, which its CREATE TABLE needs. The others follow as ALTER TABLE statements.
     const bool byReference = IsPartitioned && Partitions->SpecialMethod == QLatin1String("REFERENCE");
     QString columnClause = Columns->GetColumnsClause(Owner, Name);
-    QString inlineKey;
-    if (byReference)
-        for (int i = 0; i < Constraints->Count(); ++i)
-            if (Constraints->Items(i)->Name == Partitions->ReferenceConstraint)
-                inlineKey = Constraints->Items(i)->GetInlineClause();
-    if (!inlineKey.isEmpty() && columnClause.endsWith(CRLF())) {
+    QStringList inlineNames;
+    QString inlineLines;
+    for (int i = 0; i < Constraints->Count(); ++i) {
+        const TConstraint &c = *Constraints->Items(i);
+        if (c.Generated != QLatin1String("GENERATED NAME")
+            && !(byReference && c.Name == Partitions->ReferenceConstraint))
+            continue;
+        inlineNames << c.Name;
+        inlineLines += QLatin1Char(',') + CRLF() + QStringLiteral("  ") + c.GetInlineClause();
+    }
+    if (!inlineLines.isEmpty() && ColumnSource == csDefineColumns && columnClause.endsWith(CRLF())) {
         columnClause.chop(CRLF().size());
-        columnClause += QLatin1Char(',') + CRLF() + QStringLiteral("  ") + inlineKey + CRLF();
+        columnClause += inlineLines + CRLF();
+    } else {
+        inlineNames.clear();
     }
     const auto objectTableLines = [&]() {
         QString text = QStringLiteral("OF ") + QualifiedName(TypeOwner, TypeName) + CRLF();
@@ -534,6 +543,8 @@ QString TTable::GetCreateScript() const
     // no logging clause after ON COMMIT, nor an external one after REJECT LIMIT, nor a clustered
     // one after CLUSTER: their segments are not theirs to describe.
     const bool ownSegment = Kind == tkStandard || Kind == tkIndexOrganized;
+    // Nor does an external table take the options of a table stored in the database.
+    const bool stored = Kind != tkExternal;
     if (Kind != tkQueue) {
         if (Logging == lmLogging && ownSegment)
             main += QStringLiteral("  LOGGING") + CRLF();
@@ -547,11 +558,11 @@ QString TTable::GetCreateScript() const
                 + Instances + QStringLiteral(" )") + CRLF();
         if (Kind == tkStandard && Dependencies == QLatin1String("ENABLED"))
             main += QStringLiteral("  ROWDEPENDENCIES") + CRLF();
-        if (RowMovement == QLatin1String("ENABLED"))
+        if (RowMovement == QLatin1String("ENABLED") && stored)
             main += QStringLiteral("  ENABLE ROW MOVEMENT") + CRLF();
-        if (Cache)
+        if (Cache && stored)
             main += QStringLiteral("  CACHE") + CRLF();
-        if (Monitoring)
+        if (Monitoring && stored)
             main += QStringLiteral("  MONITORING") + CRLF();
         if (IsPartitioned) {
             Partitions->PartitionNaming = PartitionNaming;
@@ -575,9 +586,7 @@ QString TTable::GetCreateScript() const
 
     QString result = main + CRLF();
     if (ColumnSource != csObjectTable)
-        result += Indexes->GetCreateScript() + CRLF()
-            + Constraints->GetCreateScript(inlineKey.isEmpty() ? QString() : Partitions->ReferenceConstraint)
-            + CRLF();
+        result += Indexes->GetCreateScript() + CRLF() + Constraints->GetCreateScript(inlineNames) + CRLF();
     result += CRLF() + Synonyms->GetCreateScript() + CRLF() + Grants->GetScript() + CRLF() + comments;
     // Last, once everything that changes the table has run.
     if (ReadOnly && Kind != tkQueue) {

@@ -4,12 +4,15 @@
 #include "model/OraTable.h"
 
 #include "common/TestSupport.h"
+#include "dbaccess/Util.h"
 #include "model/ModelTestDb.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -469,89 +472,279 @@ TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
     }
 }
 
-// Each kind of table LOCAL keeps: its script, run in a fresh schema, loads back as the same text.
+// What the dictionary holds of one table, owner and Oracle's own names aside: table attributes,
+// columns, constraints with their states and columns, indexes with their options and columns,
+// partitions and subpartitions with their bounds, external table and queue table rows,
+// comments and grants. Two tables made alike give the same lines.
+QStringList dictionaryRows(const QString &owner, const QString &table, OraSession *on)
+{
+    QStringList out;
+    const QString o = QuoteLiteral(owner);
+    const QString t = QuoteLiteral(table);
+    const auto add = [&](const char *what, const QString &sql, bool sorted = false) {
+        QStringList got;
+        OraQuery q(on);
+        q.setSQL(sql);
+        q.open();
+        q.fetchAll();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cells << (q.isNull(i) ? QStringLiteral("NULL") : q.text(i).trimmed());
+            QString line = QLatin1String(what) + QLatin1Char(' ') + cells.join(QLatin1Char('|'));
+            // Oracle's names (SYS_C..., SYS_P...) differ between two tables made alike.
+            static const QRegularExpression system(QStringLiteral("\\bSYS_(C|P|SUBP|IL|LOB|NC)[0-9A-Z$]*"));
+            line.replace(system, QStringLiteral("SYS_*"));
+            got << line.replace(owner, QStringLiteral("<OWNER>"));
+        }
+        if (sorted)
+            got.sort();
+        out << got;
+    };
+    const QString byTable = QStringLiteral(" where owner = ") + o + QStringLiteral(" and table_name = ") + t;
+    add("table",
+        QStringLiteral(
+            "select tablespace_name, pct_free, pct_used, ini_trans, max_trans, initial_extent, next_extent, "
+            "min_extents, max_extents, pct_increase, logging, degree, cache, partitioned, iot_type, "
+            "temporary, duration, row_movement, compression, dependencies, read_only, buffer_pool, "
+            "cluster_name, cluster_owner from all_tables")
+            + byTable);
+    add("column",
+        QStringLiteral(
+            "select column_id, column_name, data_type, data_length, data_precision, data_scale, nullable, "
+            "data_default, char_used, char_length from all_tab_columns")
+            + byTable + QStringLiteral(" order by column_id"));
+    add("constraint",
+        QStringLiteral(
+            "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
+            "c.constraint_name end, c.search_condition, c.status, c.deferrable, c.deferred, c.validated, "
+            "c.delete_rule, (select r.table_name from all_constraints r where r.owner = c.r_owner and "
+            "r.constraint_name = c.r_constraint_name), (select count(*) from all_cons_columns cc where "
+            "cc.owner = c.owner and cc.constraint_name = c.constraint_name) from all_constraints c where "
+            "c.owner = ")
+            + o + QStringLiteral(" and c.table_name = ") + t,
+        true);
+    add("constraint column",
+        QStringLiteral(
+            "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
+            "c.constraint_name end, cc.column_name, cc.position from all_constraints c, all_cons_columns "
+            "cc where cc.owner = c.owner and cc.constraint_name = c.constraint_name and c.owner = ")
+            + o + QStringLiteral(" and c.table_name = ") + t,
+        true);
+    add("index",
+        QStringLiteral(
+            "select case when generated = 'Y' then '-' else index_name end, index_type, uniqueness, "
+            "compression, prefix_length, tablespace_name, pct_threshold, include_column, logging, "
+            "partitioned, visibility from all_indexes where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t,
+        true);
+    add("index column",
+        QStringLiteral(
+            "select case when i.generated = 'Y' then '-' else i.index_name end, c.column_name, "
+            "c.column_position, c.descend from all_indexes i, all_ind_columns c where c.index_owner = "
+            "i.owner and c.index_name = i.index_name and i.table_owner = ")
+            + o + QStringLiteral(" and i.table_name = ") + t,
+        true);
+    add("partitioning",
+        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval from "
+                       "all_part_tables")
+            + byTable);
+    add("partition",
+        QStringLiteral(
+            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name "
+            "from all_tab_partitions where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t + QStringLiteral(" order by partition_position"));
+    add("subpartition",
+        QStringLiteral("select partition_name, subpartition_position, subpartition_name, high_value from "
+                       "all_tab_subpartitions where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t
+            + QStringLiteral(" order by partition_name, subpartition_position"));
+    add("external",
+        QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
+                       "all_external_tables")
+            + byTable);
+    add("location", QStringLiteral("select location, directory_name from all_external_locations") + byTable);
+    add("queue",
+        QStringLiteral(
+            "select type, object_type, sort_order, recipients, message_grouping, compatible, user_comment "
+            "from all_queue_tables where owner = ")
+            + o + QStringLiteral(" and queue_table = ") + t);
+    add("comment", QStringLiteral("select comments from all_tab_comments") + byTable);
+    add("column comment",
+        QStringLiteral("select column_name, comments from all_col_comments") + byTable
+            + QStringLiteral(" and comments is not null order by column_name"));
+    add("grant",
+        QStringLiteral("select grantee, privilege, grantable from all_tab_privs where table_schema = ") + o
+            + QStringLiteral(" and table_name = ") + t,
+        true);
+    return out;
+}
+
+// One feature a row: the table is made in SCOTT, scripted, the script run in a fresh schema,
+// and the two tables must read the same from the dictionary.
 struct RoundTripCase
 {
-    const char *table;
-    const char *setup; // extra statements in SCOTT before the first load
-    const char *shows; // a piece the script must hold, so that the trip is not one of a lossy script
+    const char *feature;
+    const char *table; // as the dictionary names it
+    const char *setup; // statements run as SYSTEM before the table is scripted
+    const char *shows; // a piece the script must hold, so the row tests what it is named after
+    const char *freshSchema = ""; // what the script needs in the new schema, written for SCOTT
 };
 
 class TableRoundTrip : public TableDb, public ::testing::WithParamInterface<RoundTripCase>
 {
 };
 
-TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaReadsBackTheSame)
+TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaGivesTheSameDictionaryRows)
 {
     const RoundTripCase &c = GetParam();
     if (*c.setup) {
         ASSERT_EQ(run(QString::fromLatin1(c.setup), system()), QString());
     }
     const QString table = QString::fromLatin1(c.table);
-    const QString schema = QStringLiteral("RT_") + table.left(20);
+    const QString schema = QStringLiteral("RT_")
+        + QString::fromLatin1(c.feature).toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
     ASSERT_EQ(run(QStringLiteral(
                       "create user %1 identified by rt default tablespace users quota unlimited on users;\n"
                       "grant connect, resource to %1;\n")
                       .arg(schema),
                   system()),
         QString());
-    // A foreign key needs its parent in the new schema.
-    if (table == QLatin1String("EMP")) {
-        const QString dept
-            = load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript();
-        ASSERT_EQ(run(QString(dept).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.')), system()),
+    const auto moved = [&schema](QString script) {
+        return script.replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'))
+            .replace(QStringLiteral("'SCOTT."), QLatin1Char('\'') + schema + QLatin1Char('.'));
+    };
+    // A foreign key to DEPT needs its parent in the new schema.
+    if (QString::fromLatin1(c.shows).contains(QLatin1String("REFERENCES SCOTT.DEPT"))) {
+        ASSERT_EQ(
+            run(moved(load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript()),
+                system()),
             QString());
+    }
+    if (*c.freshSchema) {
+        ASSERT_EQ(run(moved(QString::fromLatin1(c.freshSchema)), system()), QString());
     }
     const QString original = load(QStringLiteral("SCOTT"), table, system())->GetCreateScript();
     EXPECT_TRUE(original.contains(QString::fromLatin1(c.shows))) << c.shows << "\n" << original.toStdString();
-    const QString moved = QString(original).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'));
-    ASSERT_EQ(run(moved, system()), QString()) << moved.toStdString();
-    EXPECT_EQ(load(schema, table, system())->GetCreateScript(), moved);
+    const QString script = moved(original);
+    ASSERT_EQ(run(script, system()), QString()) << script.toStdString();
+    const QStringList before = dictionaryRows(QStringLiteral("SCOTT"), table, system());
+    const QStringList after = dictionaryRows(schema, table, system());
+    EXPECT_EQ(after, before) << script.toStdString();
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"EMP",
+    {"keys and grants", "EMP",
         "grant select on scott.emp to hr;\ncomment on table scott.emp is 'Employees';\ncreate synonym "
         "scott.emp_rt_syn for scott.emp;",
-        "GRANT SELECT on SCOTT.EMP TO HR;"},
-    {"SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
-    {"CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
-    {"EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
-    {"EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
-    {"RT_FILES",
-        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
-        "default directory "
-        "data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
-        "app_export_dir:'b.csv')) reject limit 5;",
-        "APP_EXPORT_DIR:'b.csv'"},
-    {"REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS"},
-    {"SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS"},
-    {"RT_HASHED",
+        "REFERENCES SCOTT.DEPT(DEPTNO)"},
+    {"quoted names", "MixedTab",
+        "create table scott.\"MixedTab\" (\"lower col\" varchar2(10), \"select\" number constraint "
+        "\"Mixed_ck\" "
+        "check (\"select\" > 0), \"1st\" date);\n"
+        "create index scott.\"mixed ix\" on scott.\"MixedTab\" (\"lower col\");\n"
+        "comment on column scott.\"MixedTab\".\"lower col\" is 'lower';\n"
+        "grant select on scott.\"MixedTab\" to hr;",
+        "CREATE  INDEX SCOTT.\"mixed ix\"\r\n   ON SCOTT.\"MixedTab\" (\"lower col\")"},
+    {"system named constraints", "RT_SYSNAMED",
+        "create table scott.rt_sysnamed (id number primary key, code varchar2(5) unique, n number check (n > "
+        "0), "
+        "deptno number(2) references scott.dept, v number constraint sys_custom_ck check (v < 9));",
+        "  PRIMARY KEY (ID),\r\n  UNIQUE (CODE),\r\n  CHECK (n > 0),\r\n  FOREIGN KEY (DEPTNO) REFERENCES "
+        "SCOTT.DEPT (DEPTNO)\r\n)"},
+    {"self reference", "RT_TREE",
+        "create table scott.rt_tree (id number constraint rt_tree_pk primary key, parent number constraint "
+        "rt_tree_fk references scott.rt_tree(id));",
+        "REFERENCES SCOTT.RT_TREE(ID)"},
+    {"named not null", "RT_NN",
+        "create table scott.rt_nn (a number constraint rt_nn_a not null, b number not null, c number);",
+        "A NUMBER CONSTRAINT RT_NN_A NOT NULL"},
+    {"column types", "RT_TYPES",
+        "create table scott.rt_types (vc varchar2(10 char), vb varchar2(10 byte), ch char(3 char), i "
+        "number(*,0), "
+        "s number(*,5), p number(8,2), nc nchar(5), nv nvarchar2(10), ur urowid, r raw(16), f float(10), "
+        "d date default sysdate);",
+        "UR UROWID"},
+    {"index options", "RT_IX",
+        "create table scott.rt_ix (a number, b varchar2(10), c number);\n"
+        "create index scott.rt_ix_desc on scott.rt_ix (a desc, b);\n"
+        "create index scott.rt_ix_rev on scott.rt_ix (b) reverse;\n"
+        "create unique index scott.rt_ix_comp on scott.rt_ix (c, a) compress 1;",
+        "   REVERSE "},
+    {"index organized", "RT_IOT",
+        "create table scott.rt_iot (id number, b varchar2(10), c varchar2(100), primary key (id, b), "
+        "constraint "
+        "rt_iot_ck check (id > 0)) organization index compress 1 pctthreshold 30 including c overflow;\n"
+        "create index scott.rt_iot_c on scott.rt_iot (c);",
+        "PCTTHRESHOLD 30 COMPRESS 1 INCLUDING C OVERFLOW"},
+    {"iot key named", "EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
+    {"range hash", "SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
+    {"list", "CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
+    {"hash named", "RT_HASHED",
         "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
         "partition by hash (id) (partition h1 tablespace users, partition h2 tablespace users);",
         "PARTITION BY HASH (ID)"},
-    {"RT_RANGE_LIST",
+    {"hash by number", "RT_HASH_N",
+        "create table scott.rt_hash_n (id number) partition by hash (id) partitions 3;", " PARTITIONS 3"},
+    {"interval", "RT_INTERVAL",
+        "create table scott.rt_interval (id number, d date) partition by range (d) interval "
+        "(numtoyminterval(1,'MONTH')) (partition p0 values less than (date '2020-01-01'));",
+        "INTERVAL (numtoyminterval(1,'MONTH'))"},
+    {"range range", "RT_RANGE_RANGE",
+        "create table scott.rt_range_range (id number, d number) partition by range (id) subpartition by "
+        "range (d) "
+        "(partition p1 values less than (10) (subpartition s1 values less than (5), subpartition s2 values "
+        "less "
+        "than (maxvalue)));",
+        "SUBPARTITION BY RANGE (D)"},
+    {"range list", "RT_RANGE_LIST",
         "create table scott.rt_range_list (id number, region varchar2(5)) partition by range (id) "
-        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_n values ('N'), "
-        "subpartition p1_s values ('S', 'W')), partition p2 values less than (maxvalue) "
-        "(subpartition p2_all values (default)));",
+        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_s values ('S', "
+        "'W'), "
+        "subpartition p1_n values ('N'), subpartition p1_a_all values (default)), partition p2 values less "
+        "than "
+        "(maxvalue) (subpartition p2_all values (default)));",
         "SUBPARTITION P1_S VALUES ('S', 'W')"},
-    {"RT_LIST_HASH",
+    {"list hash", "RT_LIST_HASH",
         "create table scott.rt_list_hash (id number, region varchar2(5)) partition by list (region) "
         "subpartition by hash (id) (partition l1 values ('N') (subpartition l1_a, subpartition l1_b), "
         "partition l2 values (default) (subpartition l2_a, subpartition l2_b));",
         "SUBPARTITION L1_B"},
-    {"RT_STORED",
+    {"unnamed partitions", "RT_UNNAMED",
+        "create table scott.rt_unnamed (a number) partition by range (a) (partition values less than (10), "
+        "partition values less than (maxvalue));",
+        "   PARTITION VALUES LESS THAN  (10)"},
+    {"external", "EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
+    {"external files", "RT_FILES",
+        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
+        "default directory data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
+        "app_export_dir:'b.csv')) reject limit 5;",
+        "REJECT LIMIT 5\r\n;"},
+    {"temporary delete", "REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS\r\n"},
+    {"temporary preserve", "SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS\r\n"},
+    {"storage", "RT_STORED",
         "create table scott.rt_stored (id number, n varchar2(10) default 'x' not null, constraint "
-        "rt_stored_uk unique (n), "
-        "constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 initrans 4 "
-        "storage (initial 131072 maxextents 1000 buffer_pool keep) nologging cache;\n"
+        "rt_stored_uk unique (n), constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 "
+        "initrans 4 "
+        "storage (initial 131072 next 2m maxextents 1000 buffer_pool keep) nologging cache;\n"
         "comment on column scott.rt_stored.n is 'It''s n';",
-        "BUFFER_POOL KEEP"},
+        "NEXT        2097152"},
+    {"table options", "RT_OPTIONS",
+        "create table scott.rt_options (a number, b varchar2(10)) compress rowdependencies enable row "
+        "movement;",
+        "  COMPRESS\r\n"},
+    {"clustered", "RT_CLUSTERED",
+        "create cluster scott.rt_cl (k number);\n"
+        "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",
+        "CLUSTER SCOTT.RT_CL( K)", "create cluster SCOTT.rt_cl (k number);"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
-    [](const ::testing::TestParamInfo<RoundTripCase> &i) { return std::string(i.param.table); });
+INSTANTIATE_TEST_SUITE_P(Features, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
+    [](const ::testing::TestParamInfo<RoundTripCase> &i) {
+        std::string name = i.param.feature;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
 {

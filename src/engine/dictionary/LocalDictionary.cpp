@@ -225,7 +225,10 @@ const Family kFamilies[] = {
      "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
      "CHAR_USED VARCHAR2(1)",
      "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
-     "c.nullable, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     // A primary key makes its columns NOT NULL, however it was added.
+     "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" kc "
+     "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
+     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
      "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used "
      "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
