@@ -209,8 +209,7 @@ QString QuoteName(const QString &name)
 {
     if (name.isEmpty() || isBareName(name))
         return name;
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-        + QLatin1Char('"');
+    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 QString QualifiedName(const QString &owner, const QString &name)

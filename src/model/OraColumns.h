@@ -54,7 +54,7 @@ TLoggingMode LoggingModeFromText(const QString &text);
 
 // A name as a statement must write it: bare when Oracle would read it back unchanged (an upper
 // case letter first, then upper case letters, digits, _, $ and #, and not a reserved word),
-// else in double quotes, inner double quotes doubled. Empty stays empty.
+// else in double quotes (an Oracle name never holds one itself). Empty stays empty.
 QString QuoteName(const QString &name);
 // owner.name with each part written as QuoteName writes it; the name alone when owner is empty.
 QString QualifiedName(const QString &owner, const QString &name);
