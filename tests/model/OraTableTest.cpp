@@ -242,6 +242,139 @@ TEST(TableScript, ClusteredAndExternalTables)
             + golden(kEmptySections));
 }
 
+// Clauses a loaded table writes only where Oracle takes them, and the kinds of table that are not
+// scripted as plain tables.
+TEST(TableScript, ClausesWhereOracleTakesThem)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TTable &)> set;
+        const char *has; // a piece the script holds
+        const char *hasNot; // a piece it must not hold ("" for none)
+    } cases[] = {
+        {"temporary table takes no logging",
+            [](TTable &t) {
+                t.Kind = tkTemporary;
+                t.Logging = lmLogging;
+            },
+            "ON COMMIT DELETE ROWS\r\n;", "LOGGING"},
+        {"external table takes no logging or monitoring",
+            [](TTable &t) {
+                t.Kind = tkExternal;
+                t.RejectLimit = QStringLiteral("5");
+                t.Logging = lmNoLogging;
+                t.Monitoring = true;
+            },
+            "REJECT LIMIT 5\r\n;", "LOGGING"},
+        {"clustered table keeps the cluster's owner and takes no logging",
+            [](TTable &t) {
+                t.Kind = tkClustered;
+                t.ClusterOwner = QStringLiteral("HR");
+                t.ClusterName = QStringLiteral("Clu");
+                t.ClusterColumns = QStringLiteral("ID");
+                t.Logging = lmLogging;
+            },
+            "CLUSTER HR.\"Clu\"( ID)\r\n;", "LOGGING"},
+        {"compress and row dependencies",
+            [](TTable &t) {
+                t.Compression = QStringLiteral("ENABLED");
+                t.Dependencies = QStringLiteral("ENABLED");
+            },
+            "  COMPRESS\r\n  ROWDEPENDENCIES\r\n;", ""},
+        {"read only comes last",
+            [](TTable &t) {
+                t.ReadOnly = true;
+                t.Comment = QStringLiteral("c");
+            },
+            "COMMENT ON TABLE SCOTT.T1 IS 'c';\r\nALTER TABLE SCOTT.T1 READ ONLY;\r\n", ""},
+        {"materialized view container", [](TTable &t) { t.MaterializedViewName = QStringLiteral("T1"); },
+            "-- SCOTT.T1 is the container table of materialized view SCOTT.T1; script the materialized view "
+            "instead.\r\n",
+            "CREATE TABLE"},
+        {"materialized view log", [](TTable &t) { t.MaterializedViewLogMaster = QStringLiteral("EMP"); },
+            "-- SCOTT.T1 is the materialized view log of SCOTT.EMP; script the log instead.\r\n",
+            "CREATE TABLE"},
+        {"queue table with an object payload",
+            [](TTable &t) {
+                t.Kind = tkQueue;
+                t.QueuePayloadObject = true;
+                t.QueuePayloadType = QStringLiteral("SCOTT.MSG_T");
+            },
+            ", queue_payload_type => 'SCOTT.MSG_T'\r\n", "'RAW'"},
+        {"quoted table name", [](TTable &t) { t.Name = QStringLiteral("MixedTab"); },
+            "CREATE TABLE SCOTT.\"MixedTab\"\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        auto t = plainTable();
+        c.set(*t);
+        const QString script = t->GetCreateScript();
+        EXPECT_TRUE(script.contains(QString::fromLatin1(c.has))) << c.what << "\n" << script.toStdString();
+        if (*c.hasNot) {
+            EXPECT_FALSE(script.contains(QString::fromLatin1(c.hasNot))) << c.what << "\n"
+                                                                         << script.toStdString();
+        }
+    }
+}
+
+// Partitionings the range, list and hash heads do not describe, and partitions that are not part
+// of the definition.
+TEST(TableScript, ReferenceSystemAndIntervalPartitioning)
+{
+    const auto partitioned = [](const char *method) {
+        auto t = plainTable();
+        t->PhysicalAttributes.Tablespace.clear();
+        t->IsPartitioned = true;
+        t->PartitionNaming = UserNamedPartitions();
+        t->Partitions->SpecialMethod = QString::fromLatin1(method);
+        for (const char *name : {"P1", "SYS_P77"}) {
+            auto p = std::make_unique<TIndexPartition>();
+            p->Name = QString::fromLatin1(name);
+            p->ParentKind = pkTable;
+            p->HighValue = QStringLiteral("10");
+            p->AddKeyColumn({QStringLiteral("ID"), QString(), p->HighValue});
+            t->Partitions->Add(std::move(p));
+        }
+        return t;
+    };
+    auto system = partitioned("SYSTEM");
+    EXPECT_TRUE(system->GetCreateScript().contains(
+        QStringLiteral("\r\n PARTITION BY SYSTEM\r\n (\r\n   PARTITION P1,\r\n   PARTITION\r\n );")))
+        << system->GetCreateScript().toStdString();
+
+    auto reference = partitioned("REFERENCE");
+    reference->Partitions->ReferenceConstraint = QStringLiteral("T1_FK");
+    auto fk = std::make_unique<TConstraint>();
+    fk->Name = QStringLiteral("T1_FK");
+    fk->Owner = QStringLiteral("SCOTT");
+    fk->TableName = QStringLiteral("T1");
+    fk->ConstraintKind = ckForeignKey;
+    fk->Generated = QStringLiteral("USER NAME");
+    fk->Status = QStringLiteral("ENABLED");
+    fk->RefOwner = QStringLiteral("SCOTT");
+    fk->RefName = QStringLiteral("ORDERS");
+    fk->Columns->Add()->Name = QStringLiteral("ID");
+    fk->RefColumns->Add()->Name = QStringLiteral("ID");
+    reference->Constraints->Add(std::move(fk));
+    const QString r = reference->GetCreateScript();
+    // The key the partitioning follows is part of the CREATE TABLE, not an ALTER after it.
+    EXPECT_TRUE(
+        r.contains(QStringLiteral("  NAME VARCHAR2(30),\r\n  CONSTRAINT T1_FK FOREIGN KEY (ID) REFERENCES "
+                                  "SCOTT.ORDERS (ID)\r\n)\r\n")))
+        << r.toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral(" PARTITION BY REFERENCE (T1_FK)\r\n (\r\n   PARTITION P1,")));
+    EXPECT_FALSE(r.contains(QStringLiteral("ALTER TABLE"))) << r.toStdString();
+
+    auto interval = partitioned("");
+    interval->Partitions->Interval = QStringLiteral("NUMTOYMINTERVAL(1,'MONTH')");
+    interval->Partitions->Items(1)->IntervalAdded = true;
+    const QString i = interval->GetCreateScript();
+    EXPECT_TRUE(i.contains(
+        QStringLiteral(" PARTITION BY RANGE (ID)\r\nINTERVAL (NUMTOYMINTERVAL(1,'MONTH'))\r\n (\r\n"
+                       "   PARTITION P1 VALUES LESS THAN  (10)\r\n )")))
+        << i.toStdString();
+}
+
 TEST(TableScript, CommentsComeLast)
 {
     auto t = plainTable();
@@ -303,6 +436,32 @@ TEST(TableAlter, ParallelCacheAndMonitoring)
     EXPECT_EQ(TTable::GetAlterScript(*o, *n),
         QStringLiteral(
             "ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
+}
+
+TEST(TableAlter, MoveRebuildsTheIndexesAndNamesAreQuoted)
+{
+    auto o = plainTable();
+    o->Name = QStringLiteral("MixedTab");
+    o->Columns->Items(1)->Name = QStringLiteral("lower col");
+    o->Columns->Items(1)->CharUsed = QStringLiteral("C");
+    for (const char *name : {"T1_IX", "Mixed ix"}) {
+        auto ix = std::make_unique<TTableIndex>();
+        ix->Owner = ix->TableOwner = QStringLiteral("SCOTT");
+        ix->Name = QString::fromLatin1(name);
+        o->Indexes->Add(std::move(ix));
+    }
+    auto n = plainTable();
+    n->Name = o->Name;
+    n->Columns->Items(1)->Name = o->Columns->Items(1)->Name;
+    n->Columns->Items(1)->CharUsed = QStringLiteral("C");
+    n->Columns->Items(1)->DefaultValue = QStringLiteral("'x'");
+    n->PhysicalAttributes.Tablespace = QStringLiteral("TOOLS");
+    // Only the default changed: the type is written as it stands, its CHAR semantics included.
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        QStringLiteral(
+            "ALTER TABLE SCOTT.\"MixedTab\"\r\nMODIFY (\"lower col\" VARCHAR2(30 CHAR) DEFAULT 'x');\r\n\r\n"
+            "ALTER TABLE SCOTT.\"MixedTab\"\r\n MOVE TABLESPACE TOOLS;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_IX REBUILD;\r\n\r\nALTER INDEX SCOTT.\"Mixed ix\" REBUILD;\r\n\r\n"));
 }
 
 TEST(TableAlter, ExternalTableChanges)
