@@ -267,7 +267,10 @@ QString TIndexPartitionList::GetPartitionClause() const
             + subpartitionKeys + QLatin1Char(')') + CRLF();
     if (!SubpartitionTemplate.isEmpty())
         text += QStringLiteral("SUBPARTITION BY ")
-            + (SubpartitionIsRange ? QStringLiteral("RANGE") : QStringLiteral("LIST")) + QStringLiteral(" (")
+            + (SubpartitionIsRange      ? QStringLiteral("RANGE")
+                    : SubpartitionIsHash ? QStringLiteral("HASH")
+                                         : QStringLiteral("LIST"))
+            + QStringLiteral(" (")
             + subpartitionKeys + QLatin1Char(')') + CRLF() + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF()
             + QLatin1Char('(') + CRLF() + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
     if (first.ParentKind == pkLocalIndex)
@@ -369,6 +372,7 @@ std::unique_ptr<TIndexPartitionList> TIndexPartitionList::Clone() const
     c->SubpartitionTemplate = SubpartitionTemplate;
     c->SubpartitionIsList = SubpartitionIsList;
     c->SubpartitionIsRange = SubpartitionIsRange;
+    c->SubpartitionIsHash = SubpartitionIsHash;
     c->SpecialMethod = SpecialMethod;
     c->ReferenceConstraint = ReferenceConstraint;
     c->Interval = Interval;

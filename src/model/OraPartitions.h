@@ -111,8 +111,9 @@ public:
     // Subpartitions by list (with their values) rather than by hash; the table's loader sets it
     // from the dictionary.
     bool SubpartitionIsList = false;
-    // Subpartitions by range (with their bounds); set by the table's loader.
+    // Subpartitions by range (with their bounds), or by hash; set by the table's loader.
     bool SubpartitionIsRange = false;
+    bool SubpartitionIsHash = false;
     // A table's partitioning that neither Method nor IsList describe: "REFERENCE" (by the
     // foreign key ReferenceConstraint) or "SYSTEM"; empty otherwise.
     QString SpecialMethod;

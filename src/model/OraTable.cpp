@@ -372,6 +372,8 @@ bool TTable::Load()
         IsListPartitioned = method == QLatin1String("LIST");
         Partitions->SubpartitionIsList = subMethod == QLatin1String("LIST");
         Partitions->SubpartitionIsRange = subMethod == QLatin1String("RANGE");
+        Partitions->SubpartitionIsHash = subMethod == QLatin1String("HASH");
+        Partitions->SubpartitionTemplate = subpartitionTemplate(subMethod);
         Partitions->SpecialMethod
             = method == QLatin1String("REFERENCE") || method == QLatin1String("SYSTEM") ? method : QString();
         Partitions->ReferenceConstraint = field("REF_PTN_CONSTRAINT_NAME");
@@ -384,6 +386,33 @@ bool TTable::Load()
     Partitions->Kind = pkTable;
     Partitions->Load();
     return true;
+}
+
+// The subpartition template of the table, as its CREATE statement writes it: one line a
+// subpartition, with its values or bound and its tablespace. Empty without a template, or on a
+// server that keeps none.
+QString TTable::subpartitionTemplate(const QString &method) const
+{
+    auto q = openOptional(Session,
+        QStringLiteral("Select SUBPARTITION_NAME, HIGH_BOUND, TABLESPACE_NAME   from ALL_SUBPARTITION_TEMPLATES  "
+                       "where USER_NAME = :pOwner    and TABLE_NAME = :pTable  order by SUBPARTITION_POSITION "),
+        {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+    if (!q)
+        return {};
+    QStringList lines;
+    for (q->first(); !q->eof(); q->next()) {
+        QString line = QStringLiteral("  SUBPARTITION ") + QuoteName(q->text(QStringLiteral("SUBPARTITION_NAME")));
+        const QString bound = q->text(QStringLiteral("HIGH_BOUND"));
+        if (method == QLatin1String("LIST"))
+            line += QStringLiteral(" VALUES (") + bound + QLatin1Char(')');
+        else if (method == QLatin1String("RANGE"))
+            line += QStringLiteral(" VALUES LESS THAN (") + bound + QLatin1Char(')');
+        const QString tablespace = q->text(QStringLiteral("TABLESPACE_NAME"));
+        if (!tablespace.isEmpty())
+            line += QStringLiteral(" TABLESPACE ") + QuoteName(tablespace);
+        lines << line;
+    }
+    return lines.join(QLatin1Char(',') + CRLF());
 }
 
 QString TTable::GetCreateScript() const

@@ -124,6 +124,9 @@ public:
     QString MaterializedViewLogMaster;
     qint64 RowCount = 0;
     OraSession *Session = nullptr; // not owned
+
+private:
+    QString subpartitionTemplate(const QString &method) const;
 };
 
 // The query texts other windows use for tables.
