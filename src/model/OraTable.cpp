@@ -99,6 +99,44 @@ QString MviewLogQueryText()
         "Select MASTER from ALL_MVIEW_LOGS  where LOG_OWNER = :pOwner    and LOG_TABLE = :pTable ");
 }
 
+QString LobsQueryText()
+{
+    return QStringLiteral(
+        "Select * from ALL_LOBS  where OWNER = :pOwner    and TABLE_NAME = :pTable  order by "
+        "COLUMN_NAME ");
+}
+
+// The LOB storage clause of one LOB column.
+QString lobStorageClause(const TLobStorage &lob)
+{
+    QStringList parts;
+    if (!lob.Tablespace.isEmpty())
+        parts << QStringLiteral("TABLESPACE ") + QuoteName(lob.Tablespace);
+    if (lob.InRow == QLatin1String("YES"))
+        parts << QStringLiteral("ENABLE STORAGE IN ROW");
+    else if (lob.InRow == QLatin1String("NO"))
+        parts << QStringLiteral("DISABLE STORAGE IN ROW");
+    if (lob.Chunk.toLongLong() > 0)
+        parts << QStringLiteral("CHUNK ") + lob.Chunk;
+    if (lob.Cache == QLatin1String("YES"))
+        parts << QStringLiteral("CACHE");
+    else if (lob.Cache == QLatin1String("CACHEREADS"))
+        parts << QStringLiteral("CACHE READS");
+    else if (lob.Cache == QLatin1String("NO"))
+        parts << QStringLiteral("NOCACHE");
+    // A cached LOB is always logged.
+    if (lob.Logging == QLatin1String("NO") && lob.Cache != QLatin1String("YES"))
+        parts << QStringLiteral("NOLOGGING");
+    QString text = QStringLiteral("  LOB (") + QuoteName(lob.Column) + QStringLiteral(") STORE AS ")
+        + (lob.SecureFile == QLatin1String("YES") ? QStringLiteral("SECUREFILE")
+                                                  : QStringLiteral("BASICFILE"));
+    if (!lob.Segment.isEmpty() && !lob.Segment.startsWith(QLatin1String("SYS_LOB")))
+        text += QLatin1Char(' ') + QuoteName(lob.Segment);
+    if (!parts.isEmpty())
+        text += QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return text + CRLF();
+}
+
 QString OverflowQueryText()
 {
     return QStringLiteral(
@@ -247,6 +285,16 @@ bool TTable::Load()
                        .remove(QLatin1Char(' '));
         queueComment = qt->text(QStringLiteral("USER_COMMENT"));
     }
+    Lobs.clear();
+    if (auto ql = openOptional(Session, LobsQueryText(), tableBinds))
+        for (ql->first(); !ql->eof(); ql->next()) {
+            const auto t = [&ql](const char *field) {
+                return ql->hasField(QLatin1String(field)) ? ql->text(QLatin1String(field)).trimmed()
+                                                          : QString();
+            };
+            Lobs.push_back({t("COLUMN_NAME"), t("SEGMENT_NAME"), t("TABLESPACE_NAME"), t("CHUNK"), t("CACHE"),
+                t("IN_ROW"), t("SECUREFILE"), t("LOGGING")});
+        }
     if (auto qm = openOptional(Session, MviewContainerQueryText(), tableBinds); qm && !qm->isEmpty())
         MaterializedViewName = qm->text(QStringLiteral("MVIEW_NAME"));
     if (auto ql = openOptional(Session, MviewLogQueryText(), tableBinds); ql && !ql->isEmpty())
@@ -394,14 +442,16 @@ bool TTable::Load()
 QString TTable::subpartitionTemplate(const QString &method) const
 {
     auto q = openOptional(Session,
-        QStringLiteral("Select SUBPARTITION_NAME, HIGH_BOUND, TABLESPACE_NAME   from ALL_SUBPARTITION_TEMPLATES  "
-                       "where USER_NAME = :pOwner    and TABLE_NAME = :pTable  order by SUBPARTITION_POSITION "),
+        QStringLiteral(
+            "Select SUBPARTITION_NAME, HIGH_BOUND, TABLESPACE_NAME   from ALL_SUBPARTITION_TEMPLATES  "
+            "where USER_NAME = :pOwner    and TABLE_NAME = :pTable  order by SUBPARTITION_POSITION "),
         {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
     if (!q)
         return {};
     QStringList lines;
     for (q->first(); !q->eof(); q->next()) {
-        QString line = QStringLiteral("  SUBPARTITION ") + QuoteName(q->text(QStringLiteral("SUBPARTITION_NAME")));
+        QString line
+            = QStringLiteral("  SUBPARTITION ") + QuoteName(q->text(QStringLiteral("SUBPARTITION_NAME")));
         const QString bound = q->text(QStringLiteral("HIGH_BOUND"));
         if (method == QLatin1String("LIST"))
             line += QStringLiteral(" VALUES (") + bound + QLatin1Char(')');
@@ -582,6 +632,9 @@ QString TTable::GetCreateScript() const
         // An index-organized table's key compression is part of its ORGANIZATION INDEX clause.
         if (Kind == tkStandard && Compression == QLatin1String("ENABLED"))
             main += QStringLiteral("  COMPRESS") + CRLF();
+        if (ownSegment)
+            for (const TLobStorage &lob : Lobs)
+                main += lobStorageClause(lob);
         if (IsParallelValue(Degree))
             main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ")
                 + Instances + QStringLiteral(" )") + CRLF();

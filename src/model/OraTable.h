@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class OraSession;
 
@@ -32,6 +33,19 @@ enum TTableKind : quint8 {
 
 // Where a table's columns come from.
 enum : quint8 { csDefineColumns = 0, csDefineQuery = 1, csObjectTable = 2 };
+
+// How one LOB column of a table is stored (ALL_LOBS), as its CREATE statement gives it back.
+struct TLobStorage
+{
+    QString Column;
+    QString Segment; // Oracle's SYS_LOB... name is not written
+    QString Tablespace;
+    QString Chunk;
+    QString Cache; // "YES", "NO" or "CACHEREADS"
+    QString InRow; // "YES" or "NO"
+    QString SecureFile; // "YES" or "NO"
+    QString Logging; // "YES" or "NO"
+};
 
 class TTable
 {
@@ -118,6 +132,7 @@ public:
     std::unique_ptr<TConstraintList> Constraints;
     std::unique_ptr<TSynonymList> Synonyms;
     std::unique_ptr<TGrantList> Grants;
+    std::vector<TLobStorage> Lobs; // the LOB columns' storage, where the server records it
     // The table is the container of this materialized view, or the log table of this master:
     // it is scripted as that object, not as a table.
     QString MaterializedViewName;

@@ -302,6 +302,18 @@ TEST(TableScript, ClausesWhereOracleTakesThem)
                 t.QueuePayloadType = QStringLiteral("SCOTT.MSG_T");
             },
             ", queue_payload_type => 'SCOTT.MSG_T'\r\n", "'RAW'"},
+        {"lob storage",
+            [](TTable &t) {
+                t.Lobs.push_back({QStringLiteral("NAME"), QStringLiteral("SYS_LOB0000073C00002$$"),
+                    QStringLiteral("USERS"), QStringLiteral("8192"), QStringLiteral("NO"),
+                    QStringLiteral("YES"), QStringLiteral("YES"), QStringLiteral("NO")});
+                t.Lobs.push_back({QStringLiteral("doc"), QStringLiteral("DOC_SEG"), QString(), QString(),
+                    QStringLiteral("YES"), QStringLiteral("NO"), QStringLiteral("NO"),
+                    QStringLiteral("YES")});
+            },
+            "  LOB (NAME) STORE AS SECUREFILE (TABLESPACE USERS ENABLE STORAGE IN ROW CHUNK 8192 NOCACHE "
+            "NOLOGGING)\r\n  LOB (\"doc\") STORE AS BASICFILE DOC_SEG (DISABLE STORAGE IN ROW CACHE)\r\n",
+            "SYS_LOB"},
         {"quoted table name", [](TTable &t) { t.Name = QStringLiteral("MixedTab"); },
             "CREATE TABLE SCOTT.\"MixedTab\"\r\n", ""},
     };
