@@ -194,7 +194,8 @@ bool TTable::Load()
 {
     if (Name.isEmpty())
         return false;
-    const QString upperName = QuoteLiteral(Name.toUpper());
+    // The name as the dictionary holds it: upper-casing it would lose a table named in quotes.
+    const QString upperName = QuoteLiteral(Name);
     // The cluster, external-table, index-organized and comment lookups read the current user's
     // views by table name; a table of another schema is looked up under its owner instead, so
     // that a table of the same name in the user's own schema is never read in its place.
@@ -394,6 +395,17 @@ bool TTable::Load()
     loadList(*Indexes);
     loadList(*Constraints);
     Constraints->TakeNotNullConstraints(*Columns);
+    // The index of a key Oracle named goes with the key, which the script declares with the columns.
+    for (int i = 0; i < Constraints->Count(); ++i) {
+        const TConstraint &c = *Constraints->Items(i);
+        if (c.Generated != QLatin1String("GENERATED NAME") || c.IndexName.isEmpty())
+            continue;
+        for (int k = 0; k < Indexes->Count(); ++k) {
+            TTableIndex &index = *Indexes->Items(k);
+            if (index.Name == c.IndexName && index.Owner == (c.IndexOwner.isEmpty() ? Owner : c.IndexOwner))
+                index.Generated = true;
+        }
+    }
     if (Kind == tkIndexOrganized && !IotPrimaryKeyName.isEmpty()) {
         // The key is part of the table's own statement, and so is its index.
         Constraints->Remove(IotPrimaryKeyName);

@@ -815,6 +815,7 @@ const RoundTripCase kRoundTrips[] = {
         "check (\"select\" > 0), \"1st\" date);\n"
         "create index scott.\"mixed ix\" on scott.\"MixedTab\" (\"lower col\");\n"
         "comment on column scott.\"MixedTab\".\"lower col\" is 'lower';\n"
+        "comment on table scott.\"MixedTab\" is 'mixed';\n"
         "grant select on scott.\"MixedTab\" to hr;",
         "CREATE  INDEX SCOTT.\"mixed ix\"\r\n   ON SCOTT.\"MixedTab\" (\"lower col\")"},
     {"system named constraints", "RT_SYSNAMED",
