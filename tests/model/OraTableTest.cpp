@@ -892,6 +892,7 @@ const RoundTripCase kRoundTrips[] = {
         "default directory data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
         "app_export_dir:'b.csv')) reject limit 5;",
         "REJECT LIMIT 5\r\n;"},
+    {"queue table", "ORDER_EVENTS_QT", "", "sys.dbms_aqadm.create_queue_table (\r\n"},
     {"temporary delete", "REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS\r\n"},
     {"temporary preserve", "SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS\r\n"},
     {"storage", "RT_STORED",
