@@ -267,12 +267,12 @@ QString TIndexPartitionList::GetPartitionClause() const
             + subpartitionKeys + QLatin1Char(')') + CRLF();
     if (!SubpartitionTemplate.isEmpty())
         text += QStringLiteral("SUBPARTITION BY ")
-            + (SubpartitionIsRange      ? QStringLiteral("RANGE")
+            + (SubpartitionIsRange       ? QStringLiteral("RANGE")
                     : SubpartitionIsHash ? QStringLiteral("HASH")
                                          : QStringLiteral("LIST"))
-            + QStringLiteral(" (")
-            + subpartitionKeys + QLatin1Char(')') + CRLF() + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF()
-            + QLatin1Char('(') + CRLF() + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
+            + QStringLiteral(" (") + subpartitionKeys + QLatin1Char(')') + CRLF()
+            + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF()
+            + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
     if (first.ParentKind == pkLocalIndex)
         text = CRLF() + QStringLiteral("LOCAL ") + CRLF();
 

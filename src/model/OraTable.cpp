@@ -492,7 +492,7 @@ QString TTable::GetCreateScript() const
             + QualifiedName(Owner, MaterializedViewLogMaster) + QStringLiteral("; script the log instead.")
             + CRLF();
 
-    // The constraints Oracle named are declared with the columns, without a name, so that
+    // The keys and checks Oracle named are declared with the columns, without a name, so that
     // Oracle makes their indexes and names them anew; so is the foreign key of a partitioning by
     // reference, which its CREATE TABLE needs. The others follow as ALTER TABLE statements.
     const bool byReference = IsPartitioned && Partitions->SpecialMethod == QLatin1String("REFERENCE");
@@ -501,8 +501,11 @@ QString TTable::GetCreateScript() const
     QString inlineLines;
     for (int i = 0; i < Constraints->Count(); ++i) {
         const TConstraint &c = *Constraints->Items(i);
-        if (c.Generated != QLatin1String("GENERATED NAME")
-            && !(byReference && c.Name == Partitions->ReferenceConstraint))
+        // A foreign key Oracle named may reference a key of this table that an ALTER TABLE below
+        // adds: it follows the keys as an ALTER TABLE of its own, still without a name.
+        const bool byOracle
+            = c.Generated == QLatin1String("GENERATED NAME") && c.ConstraintKind != ckForeignKey;
+        if (!byOracle && !(byReference && c.Name == Partitions->ReferenceConstraint))
             continue;
         inlineNames << c.Name;
         inlineLines += QLatin1Char(',') + CRLF() + QStringLiteral("  ") + c.GetInlineClause();

@@ -785,18 +785,18 @@ TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaGivesTheSameDictionaryRows)
         return script.replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'))
             .replace(QStringLiteral("'SCOTT."), QLatin1Char('\'') + schema + QLatin1Char('.'));
     };
-    // A foreign key to DEPT needs its parent in the new schema.
-    if (QString::fromLatin1(c.shows).contains(QLatin1String("REFERENCES SCOTT.DEPT"))) {
-        ASSERT_EQ(
-            run(moved(load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript()),
-                system()),
-            QString());
-    }
     if (*c.freshSchema) {
         ASSERT_EQ(run(moved(QString::fromLatin1(c.freshSchema)), system()), QString());
     }
     const QString original = load(QStringLiteral("SCOTT"), table, system())->GetCreateScript();
     EXPECT_TRUE(original.contains(QString::fromLatin1(c.shows))) << c.shows << "\n" << original.toStdString();
+    // A foreign key to DEPT needs its parent in the new schema.
+    if (original.contains(QLatin1String("REFERENCES SCOTT.DEPT"))) {
+        ASSERT_EQ(
+            run(moved(load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript()),
+                system()),
+            QString());
+    }
     const QString script = moved(original);
     ASSERT_EQ(run(script, system()), QString()) << script.toStdString();
     const QStringList before = dictionaryRows(QStringLiteral("SCOTT"), table, system());
@@ -822,12 +822,20 @@ const RoundTripCase kRoundTrips[] = {
         "create table scott.rt_sysnamed (id number primary key, code varchar2(5) unique, n number check (n > "
         "0), "
         "deptno number(2) references scott.dept, v number constraint sys_custom_ck check (v < 9));",
-        "  PRIMARY KEY (ID),\r\n  UNIQUE (CODE),\r\n  CHECK (n > 0),\r\n  FOREIGN KEY (DEPTNO) REFERENCES "
-        "SCOTT.DEPT (DEPTNO)\r\n)"},
+        "  PRIMARY KEY (ID),\r\n  UNIQUE (CODE),\r\n  CHECK (n > 0)\r\n)"},
     {"self reference", "RT_TREE",
         "create table scott.rt_tree (id number constraint rt_tree_pk primary key, parent number constraint "
         "rt_tree_fk references scott.rt_tree(id));",
         "REFERENCES SCOTT.RT_TREE(ID)"},
+    {"constraint states", "RT_STATES",
+        "create table scott.rt_states (id number constraint rt_states_pk primary key, p number, q number, r "
+        "number, "
+        "constraint rt_states_fk foreign key (p) references scott.rt_states (id) on delete cascade "
+        "deferrable "
+        "initially deferred, check (q > 0) disable novalidate, foreign key (r) references scott.rt_states "
+        "(id) on "
+        "delete set null, unique (q) deferrable, constraint rt_states_ck check (r < 100) disable);",
+        "  CHECK (q > 0) DISABLE NOVALIDATE\r\n)"},
     {"named not null", "RT_NN",
         "create table scott.rt_nn (a number constraint rt_nn_a not null, b number not null, c number);",
         "A NUMBER CONSTRAINT RT_NN_A NOT NULL"},
