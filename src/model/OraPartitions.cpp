@@ -320,7 +320,11 @@ QString TIndexPartitionList::GetPartitionClause() const
             else if (p.Logging == lmNoLogging)
                 e += CRLF() + QStringLiteral("   NOLOGGING");
             e += GetPhysicalAttributesClause(p.PhysicalAttributes);
-            e += subpartitionsText(p);
+            const QString subpartitions = subpartitionsText(p);
+            // The attributes end their own line; a count of subpartitions starts on the next.
+            if (subpartitions.startsWith(QLatin1Char(' ')) && !e.endsWith(CRLF()))
+                e += CRLF();
+            e += subpartitions;
         } else if (!userNamed) {
             e = QStringLiteral("            ") + QuoteName(p.PhysicalAttributes.Tablespace);
         } else {
@@ -348,7 +352,7 @@ QString TIndexPartitionList::subpartitionsText(const TIndexPartition &p) const
     for (const SubpartitionColumn &s : p.Subpartitions)
         allSystemNamed = allSystemNamed && systemNamed(s.SubpartitionName);
     if (!withValues && allSystemNamed)
-        return CRLF() + QStringLiteral("    SUBPARTITIONS ") + QString::number(p.SubpartitionCount());
+        return QStringLiteral("    SUBPARTITIONS ") + QString::number(p.SubpartitionCount());
     QStringList subs;
     for (const SubpartitionColumn &s : p.Subpartitions) {
         QString line = QStringLiteral("       ") + named("SUBPARTITION", s.SubpartitionName);

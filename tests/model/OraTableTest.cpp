@@ -716,6 +716,17 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
             "i.owner and c.index_name = i.index_name and i.table_owner = ")
             + o + QStringLiteral(" and i.table_name = ") + t,
         true);
+    add("index partition",
+        QStringLiteral(
+            "select case when i.generated = 'Y' then '-' else i.index_name end, p.partition_position, "
+            "p.partition_name, p.high_value, p.tablespace_name from all_indexes i, all_ind_partitions p "
+            "where p.index_owner = i.owner and p.index_name = i.index_name and i.table_owner = ")
+            + o + QStringLiteral(" and i.table_name = ") + t,
+        true);
+    add("synonym",
+        QStringLiteral("select owner, synonym_name from all_synonyms where table_owner = ") + o
+            + QStringLiteral(" and table_name = ") + t,
+        true);
     add("partitioning",
         QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval from "
                        "all_part_tables")
