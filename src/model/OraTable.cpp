@@ -354,12 +354,26 @@ bool TTable::Load()
                 : QString(QStringLiteral(
                               "Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = ")
                     + QuoteLiteral(Owner) + QStringLiteral("    and table_name = ") + QuoteLiteral(Name)));
+        // The table's own row is its key index's, not that of a secondary index: the one Oracle
+        // types IOT - TOP, or the one with a PCTTHRESHOLD.
+        const auto isKeyIndex = [&q]() {
+            return q->text(QStringLiteral("INDEX_TYPE")) == QLatin1String("IOT - TOP")
+                || !q->text(QStringLiteral("PCT_THRESHOLD")).isEmpty();
+        };
+        for (q->first(); !q->eof(); q->next())
+            if (isKeyIndex())
+                break;
+        if (q->eof())
+            q->first();
         if (!q->isEmpty()) {
             PctThreshold = q->text(QStringLiteral("PCT_THRESHOLD")).toInt();
             IotCompress = q->text(QStringLiteral("PREFIX_LENGTH")).toInt();
             const int include = q->text(QStringLiteral("INCLUDE_COLUMN")).toInt();
             if (include > 0 && include <= Columns->Count())
                 IncludingColumn = Columns->Items(include - 1)->Name;
+            // Oracle keeps the segment attributes of an index-organized table with its key index.
+            if (PhysicalAttributes.Tablespace.isEmpty())
+                ReadPhysicalAttributes(*q, asIndex, PhysicalAttributes);
         }
         // An index-organized table is its primary key: its CREATE statement cannot do without it.
         auto k = openQuery(Session, PrimaryKeyColumnsQueryText(),
