@@ -758,11 +758,16 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         = GetAlterPhysicalAttributesScript(pakTable, prefix, o.PhysicalAttributes, n.PhysicalAttributes);
     text += attributes;
     // MOVE leaves every index of the table UNUSABLE until it is rebuilt.
+    // A partitioned index is rebuilt a partition at a time; Oracle refuses to rebuild it whole.
     if (attributes.contains(prefix + QStringLiteral(" MOVE")))
         for (int i = 0; i < o.Indexes->Count(); ++i) {
             const TTableIndex &index = *o.Indexes->Items(i);
-            text += QStringLiteral("ALTER INDEX ") + QualifiedName(index.Owner, index.Name)
-                + QStringLiteral(" REBUILD") + end;
+            const QString head = QStringLiteral("ALTER INDEX ") + QualifiedName(index.Owner, index.Name);
+            if (index.PartitionKind == ipNone || index.Partitions->Count() == 0)
+                text += head + QStringLiteral(" REBUILD") + end;
+            for (int k = 0; index.PartitionKind != ipNone && k < index.Partitions->Count(); ++k)
+                text += head + QStringLiteral(" REBUILD PARTITION ")
+                    + QuoteName(index.Partitions->Items(k)->Name) + end;
         }
 
     QString options;

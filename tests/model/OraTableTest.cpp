@@ -462,6 +462,16 @@ TEST(TableAlter, MoveRebuildsTheIndexesAndNamesAreQuoted)
         ix->Name = QString::fromLatin1(name);
         o->Indexes->Add(std::move(ix));
     }
+    auto local = std::make_unique<TTableIndex>();
+    local->Owner = local->TableOwner = QStringLiteral("SCOTT");
+    local->Name = QStringLiteral("T1_LOCAL");
+    local->PartitionKind = ipLocal;
+    for (const char *name : {"P1", "P2"}) {
+        auto p = std::make_unique<TIndexPartition>();
+        p->Name = QString::fromLatin1(name);
+        local->Partitions->Add(std::move(p));
+    }
+    o->Indexes->Add(std::move(local));
     auto n = plainTable();
     n->Name = o->Name;
     n->Columns->Items(1)->Name = o->Columns->Items(1)->Name;
@@ -473,7 +483,9 @@ TEST(TableAlter, MoveRebuildsTheIndexesAndNamesAreQuoted)
         QStringLiteral(
             "ALTER TABLE SCOTT.\"MixedTab\"\r\nMODIFY (\"lower col\" VARCHAR2(30 CHAR) DEFAULT 'x');\r\n\r\n"
             "ALTER TABLE SCOTT.\"MixedTab\"\r\n MOVE TABLESPACE TOOLS;\r\n\r\n"
-            "ALTER INDEX SCOTT.T1_IX REBUILD;\r\n\r\nALTER INDEX SCOTT.\"Mixed ix\" REBUILD;\r\n\r\n"));
+            "ALTER INDEX SCOTT.T1_IX REBUILD;\r\n\r\nALTER INDEX SCOTT.\"Mixed ix\" REBUILD;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_LOCAL REBUILD PARTITION P1;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_LOCAL REBUILD PARTITION P2;\r\n\r\n"));
 }
 
 TEST(TableAlter, ExternalTableChanges)
