@@ -950,6 +950,28 @@ INSTANTIATE_TEST_SUITE_P(Features, TableRoundTrip, ::testing::ValuesIn(kRoundTri
         return name;
     });
 
+TEST_F(TableDb, MoveToAnotherTablespaceRunsWithItsIndexRebuilds)
+{
+    ASSERT_EQ(
+        run(QStringLiteral("create table mv_t (id number constraint mv_t_pk primary key, v varchar2(5)) "
+                           "tablespace users;\ncreate index mv_t_v on mv_t (v);")),
+        QString());
+    auto old = load(QStringLiteral("SCOTT"), QStringLiteral("MV_T"), session());
+    auto edited = load(QStringLiteral("SCOTT"), QStringLiteral("MV_T"), session());
+    edited->PhysicalAttributes.Tablespace = QStringLiteral("APP_DATA");
+    const QString alter = TTable::GetAlterScript(*old, *edited);
+    EXPECT_TRUE(alter.contains(QStringLiteral("ALTER INDEX SCOTT.MV_T_V REBUILD;"))) << alter.toStdString();
+    EXPECT_TRUE(alter.contains(QStringLiteral("ALTER INDEX SCOTT.MV_T_PK REBUILD;"))) << alter.toStdString();
+    ASSERT_EQ(old->ExecuteAlter(alter), 1)
+        << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select tablespace_name from user_tables where table_name = 'MV_T'")),
+        QStringLiteral("APP_DATA"));
+    EXPECT_EQ(
+        rows(QStringLiteral("select index_name || ' ' || status from user_indexes where table_name = 'MV_T' "
+                            "order by index_name")),
+        QStringList({QStringLiteral("MV_T_PK VALID"), QStringLiteral("MV_T_V VALID")}));
+}
+
 TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
 {
     ASSERT_EQ(run(QStringLiteral("create table alt_t (id number(5) not null, name varchar2(20), note "
