@@ -225,7 +225,10 @@ const Family kFamilies[] = {
      "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
      "CHAR_USED VARCHAR2(1)",
      "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
-     "c.nullable, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     // A primary key makes its columns NOT NULL, however it was added.
+     "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" kc "
+     "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
+     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
      "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used "
      "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
@@ -255,9 +258,13 @@ const Family kFamilies[] = {
      "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
      "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
      "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' ELSE '' END, "
+     "t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
      "ELSE 'TABLE' END, t.uniqueness, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
+     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
+     "CASE WHEN typeof(ora_opt(t.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(t.options, 'COMPRESS', NULL) ELSE "
+     IOT_KEY_INDEX("CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, 'COMPRESS', NULL) END")
+     " END, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
      OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
