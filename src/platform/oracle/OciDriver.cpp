@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
 #include <dlfcn.h>
 
@@ -73,20 +72,24 @@ using namespace oci;
 
 struct ClientLibrary
 {
+    ClientLibrary() = default;
+    ClientLibrary(const ClientLibrary &) = delete;
+    ClientLibrary &operator=(const ClientLibrary &) = delete;
+    ~ClientLibrary()
+    {
+        if (handle)
+            dlclose(handle); // it stays mapped (RTLD_NODELETE): this gives back the reference only
+    }
     void *handle = nullptr;
     Functions fn;
 };
 
 // The client library's names, newest first; LD_LIBRARY_PATH and ORACLE_HOME/lib are searched
-// by the loader and by us. A library once loaded serves every connection of the process; a
-// failure is tried again at the next connect (the user may have installed a client meanwhile).
-const ClientLibrary *clientLibrary(QString *problem)
+// by the loader and by us, at every connect (the user may have installed a client meanwhile, or
+// chosen another home). A library once loaded stays mapped for the rest of the process: a
+// client's own threads may outlive the last connection.
+std::unique_ptr<ClientLibrary> loadClientLibrary(QString *problem)
 {
-    static std::mutex mutex;
-    static ClientLibrary *loaded = nullptr;
-    std::lock_guard guard(mutex);
-    if (loaded)
-        return loaded;
     const QStringList names = {QStringLiteral("libclntsh.so"), QStringLiteral("libclntsh.so.23.1"),
         QStringLiteral("libclntsh.so.21.1"), QStringLiteral("libclntsh.so.19.1"),
         QStringLiteral("libclntsh.so.18.1"), QStringLiteral("libclntsh.so.12.1"),
@@ -99,22 +102,20 @@ const ClientLibrary *clientLibrary(QString *problem)
         candidates << n;
     }
     for (const QString &c : candidates) {
-        void *h = dlopen(c.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+        void *h = dlopen(c.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!h)
             continue;
         auto lib = std::make_unique<ClientLibrary>();
+        lib->handle = h;
         QString missing;
         if (!resolve(h, &lib->fn, &missing)) {
-            dlclose(h);
             *problem
                 = QStringLiteral("the Oracle client library %1 has no entry point %2; install Oracle Instant "
                                  "Client 11.2 or later")
                       .arg(c, missing);
             return nullptr;
         }
-        lib->handle = h;
-        loaded = lib.release();
-        return loaded;
+        return lib;
     }
     *problem
         = QStringLiteral("no Oracle client is installed on this machine (looked for %1). Install Oracle "
@@ -235,12 +236,12 @@ public:
 
     void connect(const ConnectParams &p) override
     {
-        QString problem;
-        m_lib = clientLibrary(&problem);
-        if (!m_lib)
-            throw OraError(0, QStringLiteral("Cannot connect to %1: %2.").arg(p.server, problem));
         const QByteArray identifier = connectIdentifier(p.server).toUtf8();
         release();
+        QString problem;
+        m_lib = loadClientLibrary(&problem);
+        if (!m_lib)
+            throw OraError(0, QStringLiteral("Cannot connect to %1: %2.").arg(p.server, problem));
         if (fn().OCIEnvNlsCreate(
                 &m_env, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr, kAl32Utf8, kAl32Utf8)
             != OCI_SUCCESS)
@@ -529,7 +530,7 @@ private:
         m_sessionBegun = m_attached = false;
     }
 
-    const ClientLibrary *m_lib = nullptr;
+    std::unique_ptr<ClientLibrary> m_lib; // outlives the handles made through it
     OCIEnv *m_env = nullptr;
     OCIError *m_err = nullptr;
     OCIError *m_breakErr = nullptr;

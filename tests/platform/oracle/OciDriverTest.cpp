@@ -50,6 +50,8 @@ protected:
         s_dir = nullptr;
     }
     void SetUp() override { qputenv("ORACLE_HOME", kStandInHome.toLocal8Bit()); }
+    // The other tests of the program find no client, as on a machine without one.
+    void TearDown() override { qunsetenv("ORACLE_HOME"); }
 
     static std::unique_ptr<OraSession> connect(
         const QString &login = QStringLiteral("scott/tiger@VELMORA_TEST"))
@@ -89,13 +91,11 @@ protected:
 
 QTemporaryDir *OciDriverTest::s_dir = nullptr;
 
-// Before any client is loaded: with none to be found, the message says what to install.
+// With no client to be found (one loaded for an earlier connection aside), the message says
+// what to install.
 TEST_F(OciDriverTest, WithoutAClientSaysWhatToInstall)
 {
-    if (void *loaded = dlopen(standInLibrary().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD)) {
-        dlclose(loaded);
-        GTEST_SKIP() << "a client library is already loaded in this process";
-    }
+    connect(); // a client once loaded is looked for again at the next connect
     QTemporaryDir empty;
     qputenv("ORACLE_HOME", empty.path().toLocal8Bit());
     const QString message = errorOf([] { connect(); });
