@@ -52,6 +52,15 @@ public:
     bool Compare(const quint32 *first, const quint32 *second, int count1, int count2);
     bool Compare(const std::vector<quint32> &first, const std::vector<quint32> &second);
 
+    // With minimal off (the default) a box whose search passes a cost bound (about the square
+    // root of the two lengths' sum, at least 256 steps) is split at the point its passes got
+    // furthest to, as GNU diff does: the result stays a valid change list, near the shortest,
+    // and the time near linear. Minimal searches every box to the end: the shortest list.
+    void SetMinimal(bool minimal) { m_minimal = minimal; }
+    bool Minimal() const { return m_minimal; }
+    // True when the last comparison split some box at the cost bound.
+    bool Heuristic() const { return m_heuristic; }
+
     // Thread-safe. A running comparison stops at its next search step and returns false. The
     // flag is cleared when a comparison starts.
     void Cancel();
@@ -67,6 +76,7 @@ Q_SIGNALS:
 
 private:
     bool CompareBox(int x0, int y0, int x1, int y1);
+    bool CompareRange(int x0, int y0, int x1, int y1); // skips the equal head and tail first
     bool SearchStep();
     void ReportProgress(std::chrono::steady_clock::time_point now);
 
@@ -85,6 +95,9 @@ private:
     const quint32 *m_a = nullptr;
     const quint32 *m_b = nullptr;
     int m_maxD = 0;
+    int m_costBound = 0;
+    bool m_minimal = false;
+    bool m_heuristic = false;
 
     // Diagonal vectors; m_forwardDiag[k] and m_backwardDiag[k] hold the x reached on diagonal k.
     // A byte of each item of the box, indexed like the sequences (see Fingerprint).

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,20 @@ class QString;
 // only ASCII letters among them are lower-cased.
 quint32 HashLine(std::string_view text, bool ignoreCase, bool ignoreBlanks);
 quint32 HashLine(const QString &text, bool ignoreCase, bool ignoreBlanks);
+
+// Whether two lines are equal under the options: what equal hashes only suggest.
+class TLineEquality
+{
+public:
+    TLineEquality(bool ignoreCase, bool ignoreBlanks);
+    ~TLineEquality();
+    bool Equal(std::string_view a, std::string_view b);
+
+private:
+    struct Sides;
+    bool m_plain;
+    std::unique_ptr<Sides> m_sides;
+};
 
 std::vector<quint32> HashLines(const QStringList &lines, bool ignoreCase, bool ignoreBlanks);
 

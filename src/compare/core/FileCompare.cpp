@@ -1,0 +1,287 @@
+// The comparison of two files: hashes, the text check of equal pairs, sliding and the notes.
+#include "compare/core/FileCompare.h"
+
+#include "compare/core/HashUnit.h"
+
+#include <unordered_map>
+
+namespace {
+
+// Calls pair(i, j) for every line i of the first file paired as equal with line j of the second.
+template<typename Pair>
+void EqualPairs(const std::vector<TDiffChange> &changes, int count1, Pair pair)
+{
+    int left = 0;
+    int right = 0;
+    for (const TDiffChange &c : changes) {
+        for (; left < c.Pos1; ++left, ++right)
+            if (!pair(left, right))
+                return;
+        switch (c.Kind) {
+        case dckAdd:
+            left = c.Pos1;
+            right = c.Pos2 + c.Count;
+            break;
+        case dckModify:
+            left = c.Pos1 + c.Count;
+            right = c.Pos2 + c.Count;
+            break;
+        case dckDelete:
+            left = c.Pos1 + c.Count;
+            break;
+        }
+    }
+    for (; left < count1; ++left, ++right)
+        if (!pair(left, right))
+            return;
+}
+
+// Numbers the lines of both files so that two lines get one number exactly when their text is
+// equal under the options: the hashes with their collisions taken apart.
+void Classify(const TCompareFile &file1, const TCompareFile &file2, const TCompareSettings &settings,
+    std::vector<quint32> *hashes1, std::vector<quint32> *hashes2)
+{
+    struct Rep
+    {
+        std::string_view Text;
+        quint32 Id;
+    };
+    std::unordered_map<quint32, std::vector<Rep>> classes;
+    TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
+    quint32 next = 0;
+    const auto number = [&](const TCompareFile &file, std::vector<quint32> *hashes) {
+        for (int i = 0; i < file.Count(); ++i) {
+            std::vector<Rep> &reps = classes[(*hashes)[size_t(i)]];
+            const std::string_view text = file.Line(i);
+            quint32 id = next;
+            for (const Rep &r : reps)
+                if (equal.Equal(r.Text, text)) {
+                    id = r.Id;
+                    break;
+                }
+            if (id == next) {
+                reps.push_back({text, id});
+                ++next;
+            }
+            (*hashes)[size_t(i)] = id;
+        }
+    };
+    number(file1, hashes1);
+    number(file2, hashes2);
+}
+
+bool IsBlank(std::string_view text, bool ignoreBlanks)
+{
+    if (!ignoreBlanks)
+        return text.empty();
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+} // namespace
+
+QString BinaryFilesDiffer(const QString &path1, const QString &path2)
+{
+    return QStringLiteral("Binary files %1 and %2 differ").arg(path1, path2);
+}
+
+bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &file2,
+    const TCompareSettings &settings, TFileComparison *result)
+{
+    *result = {};
+    if (file1.Binary || file2.Binary) {
+        result->Binary = true;
+        if (file1.Bytes != file2.Bytes)
+            result->Notes << BinaryFilesDiffer(file1.Path, file2.Path);
+        return true;
+    }
+    std::vector<quint32> hashes1 = file1.Hashes(settings.IgnoreCase, settings.IgnoreBlanks);
+    std::vector<quint32> hashes2 = file2.Hashes(settings.IgnoreCase, settings.IgnoreBlanks);
+    diff.SetMinimal(settings.Minimal);
+    try {
+        if (!diff.Compare(hashes1, hashes2))
+            return false;
+        // Equal hashes suggest equal lines; the text decides. The pairs are read in file order,
+        // so the check streams through both files once.
+        TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
+        bool collided = false;
+        EqualPairs(diff.Changes(), file1.Count(), [&](int i, int j) {
+            collided = !equal.Equal(file1.Line(i), file2.Line(j));
+            return !collided;
+        });
+        if (collided) {
+            Classify(file1, file2, settings, &hashes1, &hashes2);
+            if (!diff.Compare(hashes1, hashes2))
+                return false;
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    result->Changes = diff.Changes();
+    result->Heuristic = diff.Heuristic();
+    if (!settings.Minimal) {
+        TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
+        const TCompareFile *files[2] = {&file1, &file2};
+        const std::vector<quint32> *hashes[2] = {&hashes1, &hashes2};
+        SlideChanges(
+            result->Changes, file1.Count(), file2.Count(),
+            [&](int side, int i, int j) {
+                return (*hashes[side])[size_t(i)] == (*hashes[side])[size_t(j)]
+                    && equal.Equal(files[side]->Line(i), files[side]->Line(j));
+            },
+            [&](int side, int i) { return IsBlank(files[side]->Line(i), settings.IgnoreBlanks); });
+    }
+    if (!settings.IgnoreEol) {
+        bool endsDiffer = false;
+        EqualPairs(result->Changes, file1.Count(), [&](int i, int j) {
+            const std::string_view e1 = file1.LineEnd(i);
+            const std::string_view e2 = file2.LineEnd(j);
+            endsDiffer = !e1.empty() && !e2.empty() && e1 != e2;
+            return !endsDiffer;
+        });
+        if (endsDiffer)
+            result->Notes << QStringLiteral("line endings differ: %1 / %2")
+                                 .arg(LineEndStyle(file1.Text()), LineEndStyle(file2.Text()));
+        if (file1.FinalNewline() != file2.FinalNewline())
+            result->Notes << (file1.FinalNewline() ? QStringLiteral("File 2: no newline at end of file")
+                                                   : QStringLiteral("File 1: no newline at end of file"));
+    }
+    return true;
+}
+
+namespace {
+
+// Slides the runs of one side; other says, for each count u of unchanged lines, whether the
+// other side has a changed line right after its u-th unchanged one.
+void SlideSide(std::vector<char> &changed, const std::vector<char> &otherRunAt,
+    const std::function<bool(int, int)> &same, const std::function<bool(int)> &blank)
+{
+    const int len = int(changed.size());
+    int start = 0;
+    int unchanged = 0; // unchanged lines before start
+    while (true) {
+        while (start < len && !changed[size_t(start)]) {
+            ++start;
+            ++unchanged;
+        }
+        if (start >= len)
+            return;
+        int end = start;
+        while (end < len && changed[size_t(end)])
+            ++end;
+        int runLength = 0;
+        int aligned = -1; // an end at which the run faces a change of the other side
+        do {
+            runLength = end - start;
+            while (start > 0 && same(start - 1, end - 1)) {
+                changed[size_t(--start)] = 1;
+                changed[size_t(--end)] = 0;
+                --unchanged;
+                while (start > 0 && changed[size_t(start - 1)])
+                    --start; // joined with the run above
+            }
+            aligned = size_t(unchanged) < otherRunAt.size() && otherRunAt[size_t(unchanged)] ? end : -1;
+            while (end < len && same(start, end)) {
+                changed[size_t(start++)] = 0;
+                changed[size_t(end++)] = 1;
+                ++unchanged;
+                while (end < len && changed[size_t(end)])
+                    ++end; // joined with the run below
+                if (size_t(unchanged) < otherRunAt.size() && otherRunAt[size_t(unchanged)])
+                    aligned = end;
+            }
+        } while (runLength != end - start);
+
+        // At its lowest now; the place to settle is found going back up.
+        int target = end;
+        if (aligned >= 0) {
+            target = aligned;
+        } else {
+            for (int e = end, s = start; e > 0; --e, --s) {
+                if (blank(e - 1)) {
+                    target = e;
+                    break;
+                }
+                if (s == 0 || !same(s - 1, e - 1))
+                    break;
+            }
+        }
+        while (end > target) {
+            changed[size_t(--start)] = 1;
+            changed[size_t(--end)] = 0;
+            --unchanged;
+        }
+        start = end;
+    }
+}
+
+std::vector<char> RunsAfterUnchanged(const std::vector<char> &changed)
+{
+    std::vector<char> at;
+    at.reserve(changed.size() + 1);
+    at.push_back(!changed.empty() && changed[0]);
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (!changed[i])
+            at.push_back(i + 1 < changed.size() && changed[i + 1]);
+    return at;
+}
+
+} // namespace
+
+void SlideChanges(std::vector<TDiffChange> &changes, int count1, int count2,
+    const std::function<bool(int side, int i, int j)> &same,
+    const std::function<bool(int side, int i)> &blank)
+{
+    if (changes.empty())
+        return;
+    std::vector<char> changed[2]
+        = {std::vector<char>(size_t(count1), 0), std::vector<char>(size_t(count2), 0)};
+    for (const TDiffChange &c : changes) {
+        if (c.Kind != dckAdd)
+            std::fill_n(changed[0].begin() + c.Pos1, c.Count, 1);
+        if (c.Kind != dckDelete)
+            std::fill_n(changed[1].begin() + c.Pos2, c.Count, 1);
+    }
+    const std::vector<char> before[2] = {changed[0], changed[1]};
+    for (int side = 0; side < 2; ++side)
+        SlideSide(
+            changed[side], RunsAfterUnchanged(changed[1 - side]),
+            [&](int i, int j) { return same(side, i, j); }, [&](int i) { return blank(side, i); });
+    if (changed[0] == before[0] && changed[1] == before[1])
+        return;
+
+    // The change list again, one region of deleted and added lines at a time: the lines facing
+    // each other are modified, the rest added or deleted.
+    std::vector<TDiffChange> out;
+    int i = 0;
+    int j = 0;
+    while (i < count1 || j < count2) {
+        if (i < count1 && j < count2 && !changed[0][size_t(i)] && !changed[1][size_t(j)]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        int di = i;
+        while (di < count1 && changed[0][size_t(di)])
+            ++di;
+        int dj = j;
+        while (dj < count2 && changed[1][size_t(dj)])
+            ++dj;
+        if (di == i && dj == j) {
+            // Unbalanced ends (never from a valid list): the rest counts as changed.
+            di = count1;
+            dj = count2;
+        }
+        const int deleted = di - i;
+        const int added = dj - j;
+        const int both = std::min(deleted, added);
+        if (both > 0)
+            out.push_back({dckModify, i, j, both});
+        if (added > both)
+            out.push_back({dckAdd, i + both, j + both, added - both});
+        if (deleted > both)
+            out.push_back({dckDelete, i + both, 0, deleted - both});
+        i = di;
+        j = dj;
+    }
+    changes = std::move(out);
+}
