@@ -149,6 +149,8 @@ TEST_F(DiffMain, ClosingDuringAComparisonCancelsItAndThenCloses)
     const QString a = WriteFile(dir.filePath(QStringLiteral("a.txt")), left);
     const QString b = WriteFile(dir.filePath(QStringLiteral("b.txt")), right);
     auto w = Open();
+    // The exact search, which takes long enough on lines that are all different.
+    w->FilesFrame()->Options().Minimal = true;
     ASSERT_TRUE(w->FilesFrame()->LoadFiles(a, b));
     QTimer::singleShot(0, w.get(), [&] { EXPECT_FALSE(w->close()); });
     EXPECT_FALSE(w->FilesFrame()->Compare());

@@ -286,6 +286,7 @@ TEST(TDiff, CancelStopsALongComparisonWithAnEmptyList)
         b[i] = static_cast<quint32>(i + a.size());
     }
     TDiff diff;
+    diff.SetMinimal(true); // the exact search, long on sequences with nothing in common
     std::atomic<bool> done {false};
     bool result = true;
     std::thread worker([&] {
