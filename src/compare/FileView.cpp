@@ -299,6 +299,7 @@ void TFilesFrame::PaneScrolled(int side)
     if (m_syncScroll && !m_syncGuard) {
         m_syncGuard = true;
         m_pane[1 - side]->SetTopLine(m_pane[side]->TopLine());
+        m_pane[1 - side]->SetLeftCol(m_pane[side]->LeftCol());
         m_syncGuard = false;
     }
     m_marker->SetPosition(m_pane[0]->TopLine(), m_pane[0]->VisibleLines(), m_pane[0]->Lines().Count());

@@ -290,10 +290,11 @@ TEST_F(FileView, ShowDiffsOnlyKeepsOnlyTheColouredBlocks)
     ASSERT_TRUE(Compare("a\nb\nc\nd\ne\n", "a\nB\nc\nd\ne\nf\n"));
     frame.Options().ShowDiffsOnly = true;
     frame.RebuildPanes();
-    EXPECT_EQ(Texts(0), (QStringList {"b", ""}));
-    EXPECT_EQ(Texts(1), (QStringList {"B", "f"}));
-    EXPECT_EQ(Colours(1), QStringLiteral("ma"));
-    EXPECT_EQ(Tags(1), (QList<int> {2, 6}));
+    // One empty row parts the two blocks, which equal lines stood between.
+    EXPECT_EQ(Texts(0), (QStringList {"b", "", ""}));
+    EXPECT_EQ(Texts(1), (QStringList {"B", "", "f"}));
+    EXPECT_EQ(Colours(1), QStringLiteral("m.a"));
+    EXPECT_EQ(Tags(1), (QList<int> {2, 0, 6}));
     frame.Options().ShowDiffsOnly = false;
     frame.RebuildPanes();
     EXPECT_EQ(Texts(1).size(), 6);

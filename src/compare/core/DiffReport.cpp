@@ -376,6 +376,9 @@ std::vector<TAlignedRow> AlignRows(
     int left = 0;
     int right = 0;
     for (const TDiffChange &c : changes) {
+        // Shown alone, blocks that equal lines parted keep one empty row between them.
+        if (diffsOnly && left < c.Pos1 && !rows.empty())
+            rows.push_back({-1, -1, rkEqual});
         for (; left < c.Pos1; ++left, ++right)
             if (!diffsOnly)
                 rows.push_back({left, right, rkEqual});

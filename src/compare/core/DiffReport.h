@@ -102,8 +102,9 @@ struct TAlignedRow
     TRowKind Kind = rkEqual;
 };
 
-// The change list laid out as rows: equal lines side by side (left out with diffsOnly), an added
-// line facing a filler, modified lines facing each other, a deleted line facing a filler.
+// The change list laid out as rows: equal lines side by side (left out with diffsOnly, where one
+// empty row of fillers parts blocks that equal lines stood between), an added line facing a
+// filler, modified lines facing each other, a deleted line facing a filler.
 std::vector<TAlignedRow> AlignRows(
     const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly);
 

@@ -7,6 +7,48 @@
 
 namespace {
 
+// The change list of two sides' changed-line marks, one region of deleted and added lines at a
+// time: the lines facing each other are modified, the rest added or deleted.
+std::vector<TDiffChange> ChangesFromFlags(const std::vector<char> &first, const std::vector<char> &second)
+{
+    const int count1 = int(first.size());
+    const int count2 = int(second.size());
+    const std::vector<char> *changed[2] = {&first, &second};
+    std::vector<TDiffChange> out;
+    int i = 0;
+    int j = 0;
+    while (i < count1 || j < count2) {
+        if (i < count1 && j < count2 && !(*changed[0])[size_t(i)] && !(*changed[1])[size_t(j)]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        int di = i;
+        while (di < count1 && (*changed[0])[size_t(di)])
+            ++di;
+        int dj = j;
+        while (dj < count2 && (*changed[1])[size_t(dj)])
+            ++dj;
+        if (di == i && dj == j) {
+            // Unbalanced ends (never from a valid list): the rest counts as changed.
+            di = count1;
+            dj = count2;
+        }
+        const int deleted = di - i;
+        const int added = dj - j;
+        const int both = std::min(deleted, added);
+        if (both > 0)
+            out.push_back({dckModify, i, j, both});
+        if (added > both)
+            out.push_back({dckAdd, i + both, j + both, added - both});
+        if (deleted > both)
+            out.push_back({dckDelete, i + both, 0, deleted - both});
+        i = di;
+        j = dj;
+    }
+    return out;
+}
+
 // Calls pair(i, j) for every line i of the first file paired as equal with line j of the second.
 template<typename Pair>
 void EqualPairs(const std::vector<TDiffChange> &changes, int count1, Pair pair)
@@ -34,6 +76,78 @@ void EqualPairs(const std::vector<TDiffChange> &changes, int count1, Pair pair)
     for (; left < count1; ++left, ++right)
         if (!pair(left, right))
             return;
+}
+
+// Runs the engine. Unless the shortest list of the engine itself is asked for, lines whose hash
+// occurs nowhere on the other side are left out of the search first, as GNU diff does: they are
+// changed whatever it finds, and the fewer lines it has to pass over the cheaper it is. Leaving
+// out lines that match nothing keeps the longest common run of lines, so the list is no longer.
+bool RunEngine(TDiff &diff, const std::vector<quint32> &first, const std::vector<quint32> &second,
+    bool minimal, std::vector<TDiffChange> *changes, bool *heuristic)
+{
+    diff.SetMinimal(minimal);
+    const size_t n = first.size();
+    const size_t m = second.size();
+    if (minimal || n == 0 || m == 0) {
+        if (!diff.Compare(first, second))
+            return false;
+        *changes = diff.Changes();
+        *heuristic = diff.Heuristic();
+        return true;
+    }
+    // One bit a hash bucket, some 8 buckets a line: small enough to stay in the cache, and a
+    // line that shares a bucket by chance is only kept in the search, never wrongly left out.
+    int bits = 10;
+    while (bits < 25 && (size_t(1) << bits) < 8 * (n + m))
+        ++bits;
+    const auto slot = [bits](quint32 h) { return (h * 0x9E3779B1u) >> (32 - bits); };
+    std::vector<quint64> in[2] = {std::vector<quint64>((size_t(1) << bits) / 64 + 1),
+        std::vector<quint64>((size_t(1) << bits) / 64 + 1)};
+    const std::vector<quint32> *seq[2] = {&first, &second};
+    for (int side = 0; side < 2; ++side)
+        for (const quint32 h : *seq[side]) {
+            const quint32 s = slot(h);
+            in[side][s >> 6] |= quint64(1) << (s & 63);
+        }
+    std::vector<int> keep[2];
+    std::vector<quint32> reduced[2];
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<quint64> &other = in[1 - side];
+        keep[side].reserve(seq[side]->size());
+        reduced[side].reserve(seq[side]->size());
+        for (size_t i = 0; i < seq[side]->size(); ++i) {
+            const quint32 h = (*seq[side])[i];
+            const quint32 s = slot(h);
+            if (other[s >> 6] & (quint64(1) << (s & 63))) {
+                keep[side].push_back(int(i));
+                reduced[side].push_back(h);
+            }
+        }
+    }
+    if (keep[0].size() == n && keep[1].size() == m) {
+        if (!diff.Compare(first, second))
+            return false;
+        *changes = diff.Changes();
+        *heuristic = diff.Heuristic();
+        return true;
+    }
+    if (!diff.Compare(reduced[0], reduced[1]))
+        return false;
+    *heuristic = diff.Heuristic();
+    std::vector<char> changed[2] = {std::vector<char>(n, 1), std::vector<char>(m, 1)};
+    for (int side = 0; side < 2; ++side)
+        for (const int i : keep[side])
+            changed[side][size_t(i)] = 0;
+    for (const TDiffChange &c : diff.Changes()) {
+        if (c.Kind != dckAdd)
+            for (int k = 0; k < c.Count; ++k)
+                changed[0][size_t(keep[0][size_t(c.Pos1 + k)])] = 1;
+        if (c.Kind != dckDelete)
+            for (int k = 0; k < c.Count; ++k)
+                changed[1][size_t(keep[1][size_t(c.Pos2 + k)])] = 1;
+    }
+    *changes = ChangesFromFlags(changed[0], changed[1]);
+    return true;
 }
 
 // Numbers the lines of both files so that two lines get one number exactly when their text is
@@ -96,28 +210,27 @@ bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &fi
     }
     std::vector<quint32> hashes1 = file1.Hashes(settings.IgnoreCase, settings.IgnoreBlanks);
     std::vector<quint32> hashes2 = file2.Hashes(settings.IgnoreCase, settings.IgnoreBlanks);
-    diff.SetMinimal(settings.Minimal);
+    bool heuristic = false;
     try {
-        if (!diff.Compare(hashes1, hashes2))
+        if (!RunEngine(diff, hashes1, hashes2, settings.Minimal, &result->Changes, &heuristic))
             return false;
         // Equal hashes suggest equal lines; the text decides. The pairs are read in file order,
         // so the check streams through both files once.
         TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
         bool collided = false;
-        EqualPairs(diff.Changes(), file1.Count(), [&](int i, int j) {
+        EqualPairs(result->Changes, file1.Count(), [&](int i, int j) {
             collided = !equal.Equal(file1.Line(i), file2.Line(j));
             return !collided;
         });
         if (collided) {
             Classify(file1, file2, settings, &hashes1, &hashes2);
-            if (!diff.Compare(hashes1, hashes2))
+            if (!RunEngine(diff, hashes1, hashes2, settings.Minimal, &result->Changes, &heuristic))
                 return false;
         }
     } catch (const std::bad_alloc &) {
         return false;
     }
-    result->Changes = diff.Changes();
-    result->Heuristic = diff.Heuristic();
+    result->Heuristic = heuristic;
     if (!settings.Minimal) {
         TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
         const TCompareFile *files[2] = {&file1, &file2};
@@ -249,39 +362,5 @@ void SlideChanges(std::vector<TDiffChange> &changes, int count1, int count2,
     if (changed[0] == before[0] && changed[1] == before[1])
         return;
 
-    // The change list again, one region of deleted and added lines at a time: the lines facing
-    // each other are modified, the rest added or deleted.
-    std::vector<TDiffChange> out;
-    int i = 0;
-    int j = 0;
-    while (i < count1 || j < count2) {
-        if (i < count1 && j < count2 && !changed[0][size_t(i)] && !changed[1][size_t(j)]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        int di = i;
-        while (di < count1 && changed[0][size_t(di)])
-            ++di;
-        int dj = j;
-        while (dj < count2 && changed[1][size_t(dj)])
-            ++dj;
-        if (di == i && dj == j) {
-            // Unbalanced ends (never from a valid list): the rest counts as changed.
-            di = count1;
-            dj = count2;
-        }
-        const int deleted = di - i;
-        const int added = dj - j;
-        const int both = std::min(deleted, added);
-        if (both > 0)
-            out.push_back({dckModify, i, j, both});
-        if (added > both)
-            out.push_back({dckAdd, i + both, j + both, added - both});
-        if (deleted > both)
-            out.push_back({dckDelete, i + both, 0, deleted - both});
-        i = di;
-        j = dj;
-    }
-    changes = std::move(out);
+    changes = ChangesFromFlags(changed[0], changed[1]);
 }
