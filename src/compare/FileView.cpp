@@ -271,6 +271,8 @@ void TFilesFrame::SetSideModified(int side, bool modified)
 
 void TFilesFrame::PaneChanged(int side)
 {
+    if (!m_pane[side]->CharMarks().empty())
+        m_pane[side]->SetCharMarks({});
     const bool modified = m_pane[side]->Lines().Modified();
     if (modified != m_side[side].Modified)
         SetSideModified(side, modified);
@@ -421,6 +423,7 @@ void TFilesFrame::ShowFileLines(int side)
 {
     TSide &s = m_side[side];
     TCodeEdit *pane = m_pane[side];
+    pane->SetCharMarks({});
     pane->SetColor(WindowColor());
     const QRgb window = WindowColor().rgb();
     pane->Lines().SetLines(s.Text, int(s.TextLines.size()), [&s, window](int i) {
@@ -440,6 +443,7 @@ void TFilesFrame::DropLayout(int side)
         return;
     }
     TLines &lines = pane->Lines();
+    pane->SetCharMarks({});
     lines.BeginUpdate();
     for (int i = lines.Count() - 1; i >= 0; --i) {
         const TLineObj obj = lines.GetLineObj(i);
@@ -459,6 +463,7 @@ void TFilesFrame::ClearSide(int side)
     const QString folder = s.StartFolder;
     s = TSide();
     s.StartFolder = folder;
+    m_pane[side]->SetCharMarks({});
     m_pane[side]->Lines().Clear();
     m_pane[side]->SetAutoLineNum(true);
     m_caption[side]->setText(side == 0 ? QStringLiteral("  File 1") : QStringLiteral("  File 2"));
@@ -618,8 +623,34 @@ void TFilesFrame::RebuildPanes()
         pane->SetGutterWidth((Digits(s.File.Count()) + 1) * pane->CharWidth());
         lines.EndUpdate();
     }
+    MarkChangedCharacters(rows);
     BuildMarker(rows);
     PaneScrolled(0);
+}
+
+// Within each pair of modified lines, what lies between their common start and common end.
+void TFilesFrame::MarkChangedCharacters(const std::vector<TAlignedRow> &rows)
+{
+    std::unordered_map<int, std::pair<int, int>> marks[2];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Kind != rkModified)
+            continue;
+        const QStringView a = m_pane[0]->Lines().View(int(i));
+        const QStringView b = m_pane[1]->Lines().View(int(i));
+        qsizetype head = 0;
+        while (head < a.size() && head < b.size() && a[head] == b[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < a.size() - head && tail < b.size() - head
+            && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+            ++tail;
+        if (head + tail < a.size())
+            marks[0][int(i)] = {int(head), int(a.size() - tail)};
+        if (head + tail < b.size())
+            marks[1][int(i)] = {int(head), int(b.size() - tail)};
+    }
+    for (int side = 0; side < 2; ++side)
+        m_pane[side]->SetCharMarks(std::move(marks[side]));
 }
 
 void TFilesFrame::BuildMarker(const std::vector<TAlignedRow> &rows)

@@ -136,6 +136,7 @@ private:
     void PaneScrolled(int side);
     void PaintLeftMargin(QPainter *canvas, const QRect &rect, int tag);
     void BuildMarker(const std::vector<TAlignedRow> &rows);
+    void MarkChangedCharacters(const std::vector<TAlignedRow> &rows);
     void SetSynchronised(bool on);
 
     TCompareOptions m_options;

@@ -319,6 +319,31 @@ TEST_F(FileView, NextAndPrevMoveBetweenBlocks)
     EXPECT_EQ(pane->CaretPt().y(), 1);
 }
 
+TEST_F(FileView, AModifiedLineMarksTheCharactersThatChanged)
+{
+    using Marks = std::unordered_map<int, std::pair<int, int>>;
+    struct Case
+    {
+        const char *name;
+        QByteArray left, right;
+        Marks left1, right1; // the marks of the changed row, 1
+    } cases[] = {
+        {"one word", "x\nselect a from t\n", "x\nselect bcd from t\n", {{1, {7, 8}}}, {{1, {7, 10}}}},
+        {"inserted at the end", "x\nabc\n", "x\nabcdef\n", {}, {{1, {3, 6}}}},
+        {"repeated letters", "x\naaa\n", "x\naa\n", {{1, {2, 3}}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Compare(c.left, c.right));
+        EXPECT_EQ(frame.Pane(0)->CharMarks(), c.left1);
+        EXPECT_EQ(frame.Pane(1)->CharMarks(), c.right1);
+    }
+    // An edit makes the marks stale: they go.
+    frame.Pane(1)->setFocus();
+    frame.Pane(1)->InsertText(QStringLiteral("z"));
+    EXPECT_TRUE(frame.Pane(1)->CharMarks().empty());
+}
+
 TEST_F(FileView, ScrollingOnePaneScrollsTheOther)
 {
     QByteArray left, right;
@@ -331,6 +356,14 @@ TEST_F(FileView, ScrollingOnePaneScrollsTheOther)
     EXPECT_EQ(frame.Pane(0)->TopLine(), 120);
     frame.Pane(0)->SetTopLine(40);
     EXPECT_EQ(frame.Pane(1)->TopLine(), 40);
+    // Sideways too, on lines long enough to scroll.
+    ASSERT_TRUE(Compare(QByteArray(400, 'x') + "\n" + left, QByteArray(400, 'y') + "\n" + right));
+    frame.Pane(0)->SetLeftCol(50);
+    EXPECT_EQ(frame.Pane(0)->LeftCol(), 50);
+    EXPECT_EQ(frame.Pane(1)->LeftCol(), 50);
+    frame.Pane(1)->SetLeftCol(7);
+    EXPECT_EQ(frame.Pane(0)->LeftCol(), 7);
+    ASSERT_TRUE(Compare(left, right));
     // The marker strip has the modified line drawn at its place in the whole file.
     const QImage marker = frame.MarkerImage();
     const int y = int(std::lround(double(marker.height()) / 300.0 * 150));
