@@ -71,10 +71,11 @@ int main(int argc, char **argv)
     const QRect screenArea
         = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     if (args.size() == 2) {
-        TDiffMainFrm compareAlone(nullptr, compareSettings, args);
+        // It deletes itself when closed, and the program ends with it.
+        auto *compareAlone = new TDiffMainFrm(nullptr, compareSettings, args);
         if (screenArea.isValid())
-            compareAlone.setGeometry(screenArea);
-        compareAlone.showMaximized();
+            compareAlone->setGeometry(screenArea);
+        compareAlone->showMaximized();
         const int rc = app.exec();
         TLoginFrm::SetStatusSink(nullptr);
         return rc;
