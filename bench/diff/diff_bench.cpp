@@ -244,10 +244,17 @@ int CompareFilesMode(int argc, char **argv)
     int added = 0;
     int modified = 0;
     int deleted = 0;
-    for (const TDiffChange &c : result.Changes)
+    // A group is a run of records that touch, as diff prints one hunk of changed lines.
+    int groups = 0;
+    int end = -1;
+    for (const TDiffChange &c : result.Changes) {
         (c.Kind == dckAdd ? added : c.Kind == dckModify ? modified : deleted) += c.Count;
-    std::printf("%d lines added, %d lines modified, %d lines deleted, %d blocks%s.\n", added, modified,
-        deleted, int(result.Changes.size()), result.Heuristic ? " (quick search)" : "");
+        if (c.Pos1 != end)
+            ++groups;
+        end = c.Kind == dckAdd ? c.Pos1 : c.Pos1 + c.Count;
+    }
+    std::printf("%d lines added, %d lines modified, %d lines deleted, %d blocks, %d groups%s.\n", added,
+        modified, deleted, int(result.Changes.size()), groups, result.Heuristic ? " (quick search)" : "");
     return 0;
 }
 
