@@ -397,6 +397,8 @@ bool TFilesFrame::ShowSide(int side, TSide read, const QString &error)
     s.TextLines = std::move(read.TextLines);
     const QString path = s.File.Path;
     ShowFileLines(side);
+    // A binary file is not shown, so nothing typed may take its place.
+    m_pane[side]->SetReadOnly(s.File.Binary);
     s.StartFolder = QFileInfo(path).absolutePath();
     const QString kind = s.File.Binary
         ? QStringLiteral("binary")
@@ -464,6 +466,7 @@ void TFilesFrame::ClearSide(int side)
     s = TSide();
     s.StartFolder = folder;
     m_pane[side]->SetCharMarks({});
+    m_pane[side]->SetReadOnly(false);
     m_pane[side]->Lines().Clear();
     m_pane[side]->SetAutoLineNum(true);
     m_caption[side]->setText(side == 0 ? QStringLiteral("  File 1") : QStringLiteral("  File 2"));
@@ -795,6 +798,10 @@ bool TFilesFrame::SaveSide(int side, const QString &path)
 {
     const TLines &lines = m_pane[side]->Lines();
     const TCompareFile &file = m_side[side].File;
+    if (file.Binary) {
+        m_inform(this, QStringLiteral("%1 is a binary file; it is not edited here.").arg(file.Path));
+        return false;
+    }
     if (m_compared && m_diffsOnlyLayout) {
         // The equal lines are not in the pane: writing it would drop them from the file.
         m_inform(this,

@@ -127,6 +127,9 @@ TEST_F(FileView, BinaryFilesAreNamedNotShown)
     ASSERT_TRUE(frame.LoadFiles(Fixture("binary-1.bin"), Fixture("binary-2.bin")));
     EXPECT_EQ(frame.FileInfo(0), QStringLiteral("binary"));
     EXPECT_TRUE(Texts(0).isEmpty());
+    EXPECT_TRUE(frame.Pane(0)->ReadOnly());
+    EXPECT_FALSE(frame.SaveSide(0, dir.filePath(QStringLiteral("x.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.bin"))));
     ASSERT_TRUE(frame.Compare());
     EXPECT_EQ(frame.Summary(),
         QStringLiteral("  Binary files %1 and %2 differ")
@@ -135,6 +138,8 @@ TEST_F(FileView, BinaryFilesAreNamedNotShown)
     ASSERT_TRUE(frame.LoadFile(1, Fixture("binary-1.bin")));
     ASSERT_TRUE(frame.Compare());
     EXPECT_EQ(frame.Summary(), QStringLiteral("  No differences."));
+    ASSERT_TRUE(frame.LoadFile(0, Fixture("lf.txt")));
+    EXPECT_FALSE(frame.Pane(0)->ReadOnly());
 }
 
 // Each fixture is saved after "!" is typed at the end of its first line: the rest of the file,
