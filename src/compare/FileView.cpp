@@ -564,7 +564,7 @@ bool TFilesFrame::Compare()
         UpdateCommands();
         return true;
     }
-    RebuildPanes();
+    LayOut();
     SetSynchronised(true);
     SetSideModified(0, false);
     SetSideModified(1, false);
@@ -592,10 +592,24 @@ void TFilesFrame::CancelCompare()
     m_diff.Cancel();
 }
 
-void TFilesFrame::RebuildPanes()
+bool TFilesFrame::RebuildPanes()
 {
     if (!m_compared)
-        return;
+        return false;
+    // Laid out again from the files, the panes lose what was typed into them.
+    if ((m_side[0].Modified || m_side[1].Modified)
+        && !m_ask(this,
+            QStringLiteral(
+                "The panes are laid out again and the changes made in them will be lost.\nContinue? ...")))
+        return false;
+    LayOut();
+    SetSideModified(0, false);
+    SetSideModified(1, false);
+    return true;
+}
+
+void TFilesFrame::LayOut()
+{
     const std::vector<TAlignedRow> rows
         = AlignRows(m_changes, m_side[0].File.Count(), m_side[1].File.Count(), m_options.ShowDiffsOnly);
     m_diffsOnlyLayout = m_options.ShowDiffsOnly;

@@ -75,8 +75,10 @@ public:
     bool Heuristic() const { return m_heuristic; }
     const TCompareFile &File(int side) const { return m_side[side].File; }
     const std::vector<TDiffChange> &Changes() const { return m_changes; }
-    // Lays the panes out again from the last comparison (after "Show Diffs Only" changed).
-    void RebuildPanes();
+    // Lays the panes out again from the last comparison (after "Show Diffs Only" changed);
+    // unsaved edits in the panes are lost, so the user is asked first. False when nothing was
+    // laid out.
+    bool RebuildPanes();
 
     void NextDiff();
     void PrevDiff();
@@ -137,6 +139,7 @@ private:
     void PaintLeftMargin(QPainter *canvas, const QRect &rect, int tag);
     void BuildMarker(const std::vector<TAlignedRow> &rows);
     void MarkChangedCharacters(const std::vector<TAlignedRow> &rows);
+    void LayOut();
     void SetSynchronised(bool on);
 
     TCompareOptions m_options;

@@ -303,6 +303,30 @@ TEST_F(FileView, ShowDiffsOnlyKeepsOnlyTheColouredBlocks)
     frame.Options().ShowDiffsOnly = false;
     frame.RebuildPanes();
     EXPECT_EQ(Texts(1).size(), 6);
+
+    // Laid out again, typed text would be lost: the user says whether to go on, and shown alone
+    // the differences are never saved in place of the file.
+    frame.Pane(1)->setFocus();
+    frame.Pane(1)->InsertText(QStringLiteral("typed "));
+    QStringList asked;
+    frame.SetAsk([&](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    });
+    frame.Options().ShowDiffsOnly = true;
+    EXPECT_FALSE(frame.RebuildPanes());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(Texts(1).size(), 6);
+    EXPECT_TRUE(frame.SideModified(1));
+    frame.SetAsk([](QWidget *, const QString &) { return true; });
+    EXPECT_TRUE(frame.RebuildPanes());
+    EXPECT_FALSE(frame.SideModified(1));
+    frame.Pane(1)->InsertText(QStringLiteral("typed "));
+    const QString right = frame.FileName(1);
+    const QByteArray before = testsupport::readAll(right);
+    EXPECT_FALSE(frame.SaveSide(1, right));
+    EXPECT_EQ(testsupport::readAll(right), before);
+    EXPECT_EQ(informed.size(), 1);
 }
 
 TEST_F(FileView, NextAndPrevMoveBetweenBlocks)
