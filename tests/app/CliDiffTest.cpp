@@ -3,6 +3,7 @@
 // window saves for the same files.
 #include "app/CliCommands.h"
 #include "compare/FileView.h"
+#include "compare/core/DiffReport.h"
 
 #include "app/CliTestSupport.h"
 #include "common/TestSupport.h"
@@ -91,6 +92,32 @@ TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
         ASSERT_GE(at, 0) << c.name;
         const QString after = r.out.mid(r.out.indexOf(QLatin1Char('\n'), at + files.size()) + 1);
         EXPECT_EQ(after, c.notes + QStringLiteral("\n") + c.blocks) << c.name;
+    }
+}
+
+TEST_F(CliDiff, TheReportSaysWhenTheSearchWasCutShortAndMinimalNeverCutsIt)
+{
+    // 3,000 distinct lines against the same lines in another order: far too many differences
+    // for the exact search to stay cheap.
+    QByteArray left, right;
+    std::vector<int> order(3000);
+    for (int i = 0; i < 3000; ++i)
+        order[size_t(i)] = (i * 1237) % 3000;
+    for (int i = 0; i < 3000; ++i) {
+        left += "line " + QByteArray::number(i) + "\n";
+        right += "line " + QByteArray::number(order[size_t(i)]) + "\n";
+    }
+    const QString a = File("a.txt", left);
+    const QString b = File("b.txt", right);
+    struct Case
+    {
+        QStringList options;
+        bool noted;
+    } cases[] = {{{}, true}, {{"--minimal"}, false}};
+    for (const Case &c : cases) {
+        const DiffRun r = RunDiff(c.options + QStringList {a, b});
+        EXPECT_EQ(r.status, 1) << c.noted;
+        EXPECT_EQ(r.out.contains(HeuristicNote()), c.noted);
     }
 }
 
