@@ -55,7 +55,8 @@ for lines in 100000 1000000; do
   printf '%-10s %12s %12s %12s %14s %14s\n' "$lines" "$ours" "$gnu" "$gitd" "$(ratio "$ours" "$gnu")" "$(ratio "$ours" "$gitd")"
   summary=$("$prog" --compare-files "$a" "$b")
   changed=$( (diff "$a" "$b" || true) | grep -c '^[<>]' || true)
-  echo "           velmora: $summary  GNU diff: $changed lines marked < or >"
+  hunks=$( (diff "$a" "$b" || true) | grep -c '^[0-9]' || true)
+  echo "           velmora: $summary  GNU diff: $changed lines marked < or >, $hunks groups"
   if [ -x "$build/bench/editor_bench" ]; then echo "           $("$build/bench/editor_bench" "$a")"; fi
 done
 
@@ -90,6 +91,7 @@ if [ -x "$cli" ]; then
     printf '%-34s %12s %12s %12s %14s %14s %8s\n' "$label" "$ours" "$gnu" "$gitd" "$(ratio "$ours" "$gnu")" "$(ratio "$ours" "$gitd")" "<= 1.00"
     marked=$( ("$cli" diff "$a" "$b" || true) | grep -c '^[-+] ' || true)
     gnumarked=$( (diff "$a" "$b" || true) | grep -c '^[<>]' || true)
-    echo "           lines marked: velmora $marked, GNU diff $gnumarked; $("$prog" --compare-files "$a" "$b")"
+    gnuhunks=$( (diff "$a" "$b" || true) | grep -c '^[0-9]' || true)
+    echo "           lines marked: velmora $marked, GNU diff $gnumarked in $gnuhunks groups; velmora: $("$prog" --compare-files "$a" "$b")"
   done
 fi
