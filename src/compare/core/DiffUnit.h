@@ -4,7 +4,9 @@
 // modified items. The search is Myers' bidirectional O(ND) shortest-edit-script search: forward
 // and backward passes over diagonals meet in a middle snake, then each half is compared the
 // same way. Its seeds, bounds and tie-breaks are fixed, because they decide which of several
-// equally short change lists comes out and the views and reports depend on that choice.
+// equally short change lists comes out and the views and reports depend on that choice. Unless
+// asked for the minimal list, a box whose search grows too dear is split where the search got
+// furthest (see SetMinimal).
 //
 // A comparison may run on a worker thread. Cancel() may be called from any thread; the search
 // polls the flag between search steps. Progress is reported about once a second by the
