@@ -243,6 +243,10 @@ bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &fi
             },
             [&](int side, int i) { return IsBlank(files[side]->Line(i), settings.IgnoreBlanks); });
     }
+    // The same text in two encodings is not the same file.
+    if (file1.Encoding != file2.Encoding)
+        result->Notes << QStringLiteral("encodings differ: %1 / %2")
+                             .arg(EncodingName(file1.Encoding), EncodingName(file2.Encoding));
     if (!settings.IgnoreEol) {
         bool endsDiffer = false;
         EqualPairs(result->Changes, file1.Count(), [&](int i, int j) {

@@ -23,8 +23,8 @@ struct TCompareSettings
 struct TFileComparison
 {
     std::vector<TDiffChange> Changes;
-    // "line endings differ: CRLF / LF", "File 2: no newline at end of file", or for binary files
-    // "Binary files A and B differ".
+    // "encodings differ: UTF-8 BOM / UTF-8", "line endings differ: CRLF / LF", "File 2: no newline
+    // at end of file", or for binary files "Binary files A and B differ".
     QStringList Notes;
     bool Heuristic = false; // the engine split a box at its cost bound
     bool Binary = false; // either file is binary: no lines were compared

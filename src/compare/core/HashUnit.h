@@ -1,8 +1,9 @@
 // Line hashes for the compare tool: each line of a compared file becomes one 32-bit value, the
 // standard CRC-32 of its bytes. Lines with different hashes differ; lines with equal hashes are
-// equal only when their text is (TLineEquality: two lines may share a CRC-32). The options make lines equal that differ only in letter case or in blanks: with
-// ignoreBlanks every blank (32) and tab (9) is removed, then with ignoreCase the text is lower-cased
-// the way the current locale lower-cases it. An empty text hashes to 0.
+// equal only when their text is (TLineEquality: two lines may share a CRC-32). The options make lines equal
+// that differ only in letter case or in blanks: with ignoreBlanks every blank (32) and tab (9) is removed,
+// then with ignoreCase the text is lower-cased the way the current locale lower-cases it. An empty text
+// hashes to 0.
 #pragma once
 
 #include <QStringList>

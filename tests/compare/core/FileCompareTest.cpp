@@ -100,7 +100,10 @@ TEST(CompareFiles, NamesWhatTheLinesTextDoesNotShow)
                 QStringLiteral("File 2: no newline at end of file")},
             0},
         {"lines whose CRC-32 collide", "crc-collision-1.txt", "crc-collision-2.txt", false, true, {}, 1},
-        {"encodings of one text are different bytes", "latin1.txt", "utf8.txt", false, true, {}, 1},
+        {"encodings of one text are different bytes", "latin1.txt", "utf8.txt", false, true,
+            {QStringLiteral("encodings differ: Latin-1 / UTF-8")}, 1},
+        {"a byte order mark", "utf8-bom.txt", "utf16le.txt", true, true,
+            {QStringLiteral("encodings differ: UTF-8 BOM / UTF-16 LE")}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
