@@ -136,6 +136,7 @@ void BM_CompareHashes(benchmark::State &state)
 {
     const HashPair &pair = HashedPair(static_cast<int>(state.range(0)));
     TDiff diff;
+    diff.SetMinimal(state.range(1) != 0);
     for (auto _ : state) {
         const bool ok = diff.Compare(pair.first, pair.second);
         benchmark::DoNotOptimize(ok);
@@ -143,7 +144,38 @@ void BM_CompareHashes(benchmark::State &state)
     state.counters["changes"] = diff.ChangeCount();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CompareHashes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The bare search on the hashes: the second argument 1 asks for the exact (minimal) search.
+BENCHMARK(BM_CompareHashes)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole comparison of two read files: the search (on the lines that match something), the
+// text check of every pair of lines it takes as equal, and the sliding of the blocks. Against
+// BM_CompareHashes (the bare exact search) it shows what the checks cost: with the second
+// argument 1 (minimal) the search is that same exact one, so the difference is the text check.
+void BM_CompareFiles(benchmark::State &state)
+{
+    const auto [first, second] = MakeFilePair(static_cast<int>(state.range(0)), 42);
+    TCompareFile files[2];
+    files[0].SetBytes(QByteArray::fromStdString(JoinLines(first)));
+    files[1].SetBytes(QByteArray::fromStdString(JoinLines(second)));
+    TDiff diff;
+    TFileComparison result;
+    TCompareSettings settings;
+    settings.Minimal = state.range(1) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompareFiles(diff, files[0], files[1], settings, &result));
+    state.counters["changes"] = double(result.Changes.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CompareFiles)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Nothing in common: the search needs as many steps as there are items (the worst case).
 void BM_CompareDisjoint(benchmark::State &state)

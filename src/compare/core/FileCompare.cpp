@@ -3,6 +3,7 @@
 
 #include "compare/core/HashUnit.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -184,6 +185,68 @@ void Classify(const TCompareFile &file1, const TCompareFile &file2, const TCompa
     number(file2, hashes2);
 }
 
+// Gives every line whose hash is one of `shared` (hashes that two different texts were found to
+// share) a new number of its own text, one that no other line carries: those classes are taken
+// apart and every other line keeps its hash. Far cheaper than numbering every line afresh.
+void Separate(const TCompareFile &file1, const TCompareFile &file2, const TCompareSettings &settings,
+    std::vector<quint32> *hashes1, std::vector<quint32> *hashes2, std::vector<quint32> shared)
+{
+    std::sort(shared.begin(), shared.end());
+    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
+    const auto isShared
+        = [&shared](quint32 h) { return std::binary_search(shared.begin(), shared.end(), h); };
+    struct Line
+    {
+        const TCompareFile *File;
+        std::vector<quint32> *Hashes;
+        int Index;
+    };
+    std::vector<Line> lines;
+    for (const auto &[file, hashes] : {std::pair {&file1, hashes1}, std::pair {&file2, hashes2}})
+        for (size_t i = 0; i < hashes->size(); ++i)
+            if (isShared((*hashes)[i]))
+                lines.push_back({file, hashes, int(i)});
+    // The distinct texts of each shared hash, each standing for its class.
+    TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
+    std::vector<std::pair<quint32, std::string_view>> texts;
+    std::vector<size_t> classOf(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const quint32 h = (*lines[k].Hashes)[size_t(lines[k].Index)];
+        const std::string_view text = lines[k].File->Line(lines[k].Index);
+        size_t c = 0;
+        while (c < texts.size() && !(texts[c].first == h && equal.Equal(texts[c].second, text)))
+            ++c;
+        if (c == texts.size())
+            texts.push_back({h, text});
+        classOf[k] = c;
+    }
+    // New numbers that no line has: candidates are drawn, and one pass over both files strikes
+    // out those already taken.
+    std::vector<quint32> numbers;
+    quint64 seed = 0x9E3779B97F4A7C15ull;
+    while (numbers.size() < texts.size()) {
+        std::vector<quint32> candidates;
+        for (size_t k = 0; k < 2 * texts.size() + 8; ++k) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            candidates.push_back(quint32(seed >> 32));
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        std::vector<char> taken(candidates.size(), 0);
+        for (const std::vector<quint32> *hashes : {hashes1, hashes2})
+            for (const quint32 h : *hashes) {
+                const auto at = std::lower_bound(candidates.begin(), candidates.end(), h);
+                if (at != candidates.end() && *at == h)
+                    taken[size_t(at - candidates.begin())] = 1;
+            }
+        for (size_t k = 0; k < candidates.size() && numbers.size() < texts.size(); ++k)
+            if (!taken[k] && std::find(numbers.begin(), numbers.end(), candidates[k]) == numbers.end())
+                numbers.push_back(candidates[k]);
+    }
+    for (size_t k = 0; k < lines.size(); ++k)
+        (*lines[k].Hashes)[size_t(lines[k].Index)] = numbers[classOf[k]];
+}
+
 bool IsBlank(std::string_view text, bool ignoreBlanks)
 {
     if (!ignoreBlanks)
@@ -216,14 +279,23 @@ bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &fi
             return false;
         // Equal hashes suggest equal lines; the text decides. The pairs are read in file order,
         // so the check streams through both files once.
+        // Where two different lines share a hash, those hashes are taken apart and the search run
+        // again, until every pair it takes as equal is; after a few rounds every line is
+        // numbered by its text.
         TLineEquality equal(settings.IgnoreCase, settings.IgnoreBlanks);
-        bool collided = false;
-        EqualPairs(result->Changes, file1.Count(), [&](int i, int j) {
-            collided = !equal.Equal(file1.Line(i), file2.Line(j));
-            return !collided;
-        });
-        if (collided) {
-            Classify(file1, file2, settings, &hashes1, &hashes2);
+        for (int round = 0;; ++round) {
+            std::vector<quint32> shared;
+            EqualPairs(result->Changes, file1.Count(), [&](int i, int j) {
+                if (!equal.Equal(file1.Line(i), file2.Line(j)))
+                    shared.push_back(hashes1[size_t(i)]);
+                return true;
+            });
+            if (shared.empty())
+                break;
+            if (round < 4)
+                Separate(file1, file2, settings, &hashes1, &hashes2, std::move(shared));
+            else
+                Classify(file1, file2, settings, &hashes1, &hashes2);
             if (!RunEngine(diff, hashes1, hashes2, settings.Minimal, &result->Changes, &heuristic))
                 return false;
         }
