@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
+
+std::string Text(const std::vector<TDiffChange> &changes);
 
 QString Fixture(const char *name)
 {
@@ -119,6 +122,60 @@ TEST(CompareFiles, NamesWhatTheLinesTextDoesNotShow)
     }
     // The colliding lines do hash alike: the text is what tells them apart.
     EXPECT_EQ(Load("crc-collision-1.txt").LineCrcs[1], Load("crc-collision-2.txt").LineCrcs[1]);
+}
+
+// Files made of two lines that share a CRC-32 and one other: whatever the mix, the list pairs only
+// equal texts and, asked for the fewest changes, is as short as the shortest edit.
+TEST(CompareFiles, LinesSharingAHashArePairedOnlyWhenTheirTextIsEqual)
+{
+    const char *const words[] = {"plumless", "buckeroo", "x"};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<int> a(rng() % 10), b(rng() % 10);
+        for (int &w : a)
+            w = int(rng() % 3);
+        for (int &w : b)
+            w = int(rng() % 3);
+        QByteArray bytes[2];
+        for (const int w : a)
+            bytes[0] += QByteArray(words[w]) + '\n';
+        for (const int w : b)
+            bytes[1] += QByteArray(words[w]) + '\n';
+        TCompareFile files[2];
+        files[0].SetBytes(bytes[0]);
+        files[1].SetBytes(bytes[1]);
+        for (const bool minimal : {true, false}) {
+            TCompareSettings settings;
+            settings.Minimal = minimal;
+            TDiff diff;
+            TFileComparison result;
+            ASSERT_TRUE(CompareFiles(diff, files[0], files[1], settings, &result));
+            // Replay the list on the texts.
+            std::vector<int> out;
+            size_t next = 0;
+            int size = 0;
+            for (const TDiffChange &c : result.Changes) {
+                out.insert(out.end(), a.begin() + std::ptrdiff_t(next), a.begin() + c.Pos1);
+                next = size_t(c.Pos1);
+                if (c.Kind != dckAdd)
+                    next += size_t(c.Count);
+                if (c.Kind != dckDelete)
+                    out.insert(out.end(), b.begin() + c.Pos2, b.begin() + c.Pos2 + c.Count);
+                size += c.Kind == dckModify ? 2 * c.Count : c.Count;
+            }
+            out.insert(out.end(), a.begin() + std::ptrdiff_t(next), a.end());
+            ASSERT_EQ(out, b) << Text(result.Changes);
+            if (minimal) {
+                std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1));
+                for (size_t i = 1; i <= a.size(); ++i)
+                    for (size_t j = 1; j <= b.size(); ++j)
+                        lcs[i][j] = a[i - 1] == b[j - 1] ? lcs[i - 1][j - 1] + 1
+                                                         : std::max(lcs[i - 1][j], lcs[i][j - 1]);
+                EXPECT_EQ(size, int(a.size() + b.size()) - 2 * lcs[a.size()][b.size()])
+                    << Text(result.Changes);
+            }
+        }
+    }
 }
 
 TEST(CompareFiles, BinaryFilesAreComparedByteForByte)
