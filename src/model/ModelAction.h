@@ -10,7 +10,7 @@
 #include <memory>
 
 class OraSession;
-class RecordTable;
+#include "platform/RecordTable.h"
 
 // Runs sql with the message of key (default text defaultText, %s replaced by subject); 1 when it
 // ran, 0 when it failed or name is empty (nothing runs then).

@@ -11,7 +11,7 @@
 #include <memory>
 
 class OraSession;
-class RecordTable;
+#include "platform/RecordTable.h"
 
 class TSequence
 {

@@ -23,16 +23,20 @@ QString TriggerQueryText()
 QString ObjectTriggersQueryText()
 {
     return QStringLiteral(
-        "Select t.trigger_name, t.trigger_type, t.triggering_event,      t.when_clause, t.status, t.description, "
-        "t.trigger_body,      t.owner, o.object_id, o.CREATED, o.LAST_DDL_TIME from ALL_OBJECTS o, ALL_TRIGGERS t "
-        "WHERE o.object_type = 'TRIGGER'   and o.object_name = t.trigger_name    and t.table_name  = :pName   and "
+        "Select t.trigger_name, t.trigger_type, t.triggering_event,      t.when_clause, t.status, "
+        "t.description, "
+        "t.trigger_body,      t.owner, o.object_id, o.CREATED, o.LAST_DDL_TIME from ALL_OBJECTS o, "
+        "ALL_TRIGGERS t "
+        "WHERE o.object_type = 'TRIGGER'   and o.object_name = t.trigger_name    and t.table_name  = :pName  "
+        " and "
         "t.BASE_OBJECT_TYPE = :pType   and o.owner  = t.owner   and t.table_owner = :pOwner ");
 }
 
 QString TriggerErrorsQueryText()
 {
-    return QStringLiteral("SELECT LINE,POSITION,TEXT FROM ALL_ERRORS WHERE NAME = :pName  AND OWNER = :pOwner  AND "
-                          "TYPE = 'TRIGGER'  ORDER BY LINE,POSITION ");
+    return QStringLiteral(
+        "SELECT LINE,POSITION,TEXT FROM ALL_ERRORS WHERE NAME = :pName  AND OWNER = :pOwner  AND "
+        "TYPE = 'TRIGGER'  ORDER BY LINE,POSITION ");
 }
 
 QString QualifyObjectHead(const QString &text, const QString &owner, const QString &kindWords)
@@ -51,6 +55,25 @@ QString QualifyObjectHead(const QString &text, const QString &owner, const QStri
         return text;
     return text.left(m.capturedEnd(1)) + owner + QLatin1Char('.') + text.mid(m.capturedEnd(1));
 }
+
+namespace {
+
+// The head's ON object under its owner, when the head names it without one: the trigger must
+// fire on the same table or view whichever session runs the script.
+QString qualifyTriggeringObject(const QString &head, const QString &tableOwner, const QString &tableName)
+{
+    if (tableOwner.isEmpty() || tableName.isEmpty())
+        return head;
+    const QRegularExpression on(QStringLiteral("(\\bON\\s+)(\"?") + QRegularExpression::escape(tableName)
+            + QStringLiteral("\"?)(?![\\w$#\".])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = on.match(head);
+    if (!m.hasMatch())
+        return head;
+    return head.left(m.capturedStart(2)) + tableOwner + QLatin1Char('.') + head.mid(m.capturedStart(2));
+}
+
+} // namespace
 
 bool TTrigger::Load()
 {
@@ -77,7 +100,8 @@ bool TTrigger::Load()
 
 QString TTrigger::GetCreateScript() const
 {
-    QString text = QStringLiteral("CREATE OR REPLACE TRIGGER ") + QualifyObjectHead(Description, Owner);
+    QString text = QStringLiteral("CREATE OR REPLACE TRIGGER ")
+        + qualifyTriggeringObject(QualifyObjectHead(Description, Owner), TableOwner, TableName);
     const QString condition = WhenClause.trimmed();
     if (!condition.isEmpty()) {
         if (!text.isEmpty() && !text.back().isSpace())
@@ -85,13 +109,14 @@ QString TTrigger::GetCreateScript() const
         // The dictionary keeps the bare condition; a text that already says WHEN stays as typed.
         static const QRegularExpression framed(
             QStringLiteral("^WHEN\\s*\\("), QRegularExpression::CaseInsensitiveOption);
-        text += framed.match(condition).hasMatch() ? condition : QStringLiteral("WHEN (") + condition + QLatin1Char(')');
+        text += framed.match(condition).hasMatch() ? condition
+                                                   : QStringLiteral("WHEN (") + condition + QLatin1Char(')');
     }
     text += CRLF() + TriggerBody + CRLF();
     if (Status == QLatin1String("DISABLED"))
         // The body ends at the "/" line; the DISABLE is a statement of its own.
-        text += QLatin1Char('/') + CRLF() + CRLF() + QStringLiteral("ALTER TRIGGER ") + Owner + QLatin1Char('.')
-            + Name + QStringLiteral(" DISABLE;");
+        text += QLatin1Char('/') + CRLF() + CRLF() + QStringLiteral("ALTER TRIGGER ") + Owner
+            + QLatin1Char('.') + Name + QStringLiteral(" DISABLE;");
     return text;
 }
 
@@ -102,8 +127,8 @@ QString TTrigger::GetStatusText() const
 
 std::unique_ptr<RecordTable> TTrigger::GetErrors() const
 {
-    return QueryIntoTable(
-        Session, TriggerErrorsQueryText(), {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
+    return QueryIntoTable(Session, TriggerErrorsQueryText(),
+        {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
 }
 
 std::unique_ptr<RecordTable> TTrigger::GetDependents() const
@@ -139,18 +164,18 @@ QString alterTrigger(const TTrigger &t, const char *action)
 
 int TTrigger::Enable()
 {
-    return RunObjectAction(
-        Session, Name, alterTrigger(*this, "enable"), "strTriggerEnabled", "Trigger %s has been enabled.", Name);
+    return RunObjectAction(Session, Name, alterTrigger(*this, "enable"), "strTriggerEnabled",
+        "Trigger %s has been enabled.", Name);
 }
 
 int TTrigger::Disable()
 {
-    return RunObjectAction(
-        Session, Name, alterTrigger(*this, "disable"), "strTriggerDisabled", "Trigger %s has been disabled.", Name);
+    return RunObjectAction(Session, Name, alterTrigger(*this, "disable"), "strTriggerDisabled",
+        "Trigger %s has been disabled.", Name);
 }
 
 int TTrigger::Compile()
 {
-    return RunObjectAction(
-        Session, Name, alterTrigger(*this, "compile"), "strTriggerCompiled", "Trigger %s has been compiled.", Name);
+    return RunObjectAction(Session, Name, alterTrigger(*this, "compile"), "strTriggerCompiled",
+        "Trigger %s has been compiled.", Name);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 class OraSession;
-class RecordTable;
+#include "platform/RecordTable.h"
 
 class TTrigger
 {

@@ -13,7 +13,7 @@
 #include <memory>
 
 class OraSession;
-class RecordTable;
+#include "platform/RecordTable.h"
 
 class TView
 {
