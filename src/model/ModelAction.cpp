@@ -6,6 +6,7 @@
 #include "dbaccess/Util.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
+#include "platform/oracle/ScriptSplitter.h"
 
 #include <cmath>
 
@@ -21,6 +22,25 @@ int RunObjectAction(OraSession *session, const QString &name, const QString &sql
     if (name.isEmpty())
         return 0;
     return ExecSQLAndWait(sql, ObjectMessage(key, defaultText, subject), session) ? 1 : 0;
+}
+
+int RunScriptAction(OraSession *session, const QString &name, const QString &script, const char *key,
+    const char *defaultText, const QString &subject)
+{
+    if (name.isEmpty())
+        return 0;
+    if (IsScriptStatement(script))
+        return RunObjectAction(session, name, script, key, defaultText, subject);
+    const QList<ScriptStatement> statements = SplitScript(script);
+    if (statements.isEmpty())
+        return 0;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const bool last = i == statements.size() - 1;
+        if (!ExecSQLAndWait(
+                statements[i].text, last ? ObjectMessage(key, defaultText, subject) : QString(), session))
+            return 0;
+    }
+    return 1;
 }
 
 std::unique_ptr<RecordTable> QueryIntoTable(OraSession *session, const QString &sql, const TQueryBinds &binds)

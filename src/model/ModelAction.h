@@ -17,6 +17,12 @@ class OraSession;
 int RunObjectAction(OraSession *session, const QString &name, const QString &sql, const char *key,
     const char *defaultText, const QString &subject);
 
+// As RunObjectAction for a text of several statements whose first may be one the runners do not
+// run as a script (REVOKE): then each statement runs on its own, in order, to the first failure,
+// and the last one carries the message.
+int RunScriptAction(OraSession *session, const QString &name, const QString &script, const char *key,
+    const char *defaultText, const QString &subject);
+
 // The translated message of key with %s replaced by subject.
 QString ObjectMessage(const char *key, const char *defaultText, const QString &subject = QString());
 
