@@ -4,6 +4,8 @@
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/OraGrants.h"
+#include "model/OraSynonym.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
 #include "platform/oracle/ScriptSplitter.h"
@@ -73,6 +75,21 @@ std::unique_ptr<RecordTable> ObjectDependencies(
     OraSession *session, const QString &owner, const QString &name, const QString &type)
 {
     return QueryIntoTable(session, SqlDependencies(), objectBinds(owner, name, type));
+}
+
+void LoadGrantsAndSynonyms(TGrantList &grants, TSynonymList &synonyms, OraSession *session,
+    const QString &owner, const QString &name)
+{
+    grants.Clear();
+    grants.Session = session;
+    grants.Owner = owner;
+    grants.ObjectName = name;
+    grants.Load();
+    synonyms.Clear();
+    synonyms.Session = session;
+    synonyms.Owner = owner;
+    synonyms.TableName = name;
+    synonyms.Load();
 }
 
 QString SizeText(double value)

@@ -36,6 +36,13 @@ std::unique_ptr<RecordTable> ObjectDependents(
 std::unique_ptr<RecordTable> ObjectDependencies(
     OraSession *session, const QString &owner, const QString &name, const QString &type);
 
+class TGrantList;
+class TSynonymList;
+
+// Empties both lists and reads the grants on owner.name and the synonyms that point at it.
+void LoadGrantsAndSynonyms(TGrantList &grants, TSynonymList &synonyms, OraSession *session,
+    const QString &owner, const QString &name);
+
 // A size as the storage scripts write it: general format, up to 15 significant digits, no
 // thousands separators, no decimal part for a whole number.
 QString SizeText(double value);

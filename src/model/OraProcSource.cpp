@@ -78,16 +78,7 @@ bool TProcSource::Load()
     Source = readSource(Session, Owner, Name, TypeName());
     if (CodeType == ctPackage)
         BodySource = readSource(Session, Owner, Name, QStringLiteral("PACKAGE BODY"));
-    Grants->Clear();
-    Grants->Session = Session;
-    Grants->Owner = Owner;
-    Grants->ObjectName = Name;
-    Grants->Load();
-    Synonyms->Clear();
-    Synonyms->Session = Session;
-    Synonyms->Owner = Owner;
-    Synonyms->TableName = Name;
-    Synonyms->Load();
+    LoadGrantsAndSynonyms(*Grants, *Synonyms, Session, Owner, Name);
     return !Source.isEmpty();
 }
 

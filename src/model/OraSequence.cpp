@@ -47,16 +47,7 @@ bool TSequence::Load()
         CacheSize = q.text(QStringLiteral("CACHE_SIZE"));
         LastNumber = q.text(QStringLiteral("LAST_NUMBER"));
     }
-    Grants->Clear();
-    Grants->Session = Session;
-    Grants->Owner = Owner;
-    Grants->ObjectName = Name;
-    Grants->Load();
-    Synonyms->Clear();
-    Synonyms->Session = Session;
-    Synonyms->Owner = Owner;
-    Synonyms->TableName = Name;
-    Synonyms->Load();
+    LoadGrantsAndSynonyms(*Grants, *Synonyms, Session, Owner, Name);
     return true;
 }
 

@@ -121,16 +121,7 @@ bool TView::Load()
     Columns->Owner = Owner;
     Columns->TableName = Name;
     Columns->Load();
-    Grants->Clear();
-    Grants->Session = Session;
-    Grants->Owner = Owner;
-    Grants->ObjectName = Name;
-    Grants->Load();
-    Synonyms->Clear();
-    Synonyms->Session = Session;
-    Synonyms->Owner = Owner;
-    Synonyms->TableName = Name;
-    Synonyms->Load();
+    LoadGrantsAndSynonyms(*Grants, *Synonyms, Session, Owner, Name);
     return true;
 }
 
