@@ -195,11 +195,14 @@ bool ScriptObject(OraSession *session, const QString &kind, const QString &owner
         if (!prepared(l, session, owner, name)->Load())
             return notFound();
         script = l.GetCreateScript() + CRLF();
+        if (!l.UserName.isEmpty())
+            script = QStringLiteral("-- the password is never read back: replace ")
+                + TDBLink::PasswordPlaceholder() + CRLF() + script;
     } else if (kind == QLatin1String("DIRECTORY")) {
         TDBDirectory d;
         if (!prepared(d, session, QStringLiteral("SYS"), name)->Load())
             return notFound();
-        script = d.GetCreateScript() + QLatin1Char(';') + CRLF();
+        script = d.GetCreateScript() + QLatin1Char(';') + CRLF() + d.GetGrantScript();
     } else if (kind == QLatin1String("TYPE BODY")) {
         script = typeBodyScript(session, owner, name);
         if (script.isEmpty())

@@ -226,7 +226,16 @@ TEST_F(SmallObjectsDb, DBLinkRoundTripAndStatus)
 TEST_F(SmallObjectsDb, DirectoryRoundTrip)
 {
     auto system = connect(QStringLiteral("system"), QStringLiteral("manager"));
-    ASSERT_EQ(run(QStringLiteral("CREATE DIRECTORY RT_DIR AS '/tmp/rt dir';"), system.get()), QString());
+    ASSERT_EQ(run(QStringLiteral(
+                      "CREATE DIRECTORY RT_DIR AS '/tmp/rt dir';\nGRANT READ, WRITE ON DIRECTORY RT_DIR TO "
+                      "SCOTT;\nGRANT READ ON DIRECTORY RT_DIR TO HR WITH GRANT OPTION;"),
+                  system.get()),
+        QString());
+    const QString grantsSql
+        = QStringLiteral("select grantor, grantee, privilege, grantable from dba_tab_privs where "
+                         "table_name = 'RT_DIR' order by 1, 2, 3");
+    const QStringList grantsBefore = rows(grantsSql, system.get());
+    ASSERT_EQ(grantsBefore.size(), 6); // the creator's three, SCOTT's two, HR's one
     const QString rowsSql = QStringLiteral(
         "select owner, directory_name, directory_path from dba_directories where directory_name = 'RT_DIR'");
     const QStringList before = rows(rowsSql, system.get());
@@ -238,11 +247,18 @@ TEST_F(SmallObjectsDb, DirectoryRoundTrip)
     ASSERT_TRUE(d.Load());
     EXPECT_EQ(d.Path, QStringLiteral("/tmp/rt dir"));
     const QString script = d.GetCreateScript();
+    const QString grants = d.GetGrantScript();
+    EXPECT_EQ(grants,
+        QStringLiteral(
+            "GRANT READ ON DIRECTORY RT_DIR TO HR WITH GRANT OPTION;\r\nGRANT READ,WRITE ON DIRECTORY RT_DIR "
+            "TO SCOTT;\r\n"));
     EXPECT_EQ(d.Drop(), 1);
     EXPECT_EQ(ui.infos.value(0), QStringLiteral("Directory RT_DIR has been dropped."));
     EXPECT_TRUE(rows(rowsSql, system.get()).isEmpty());
     EXPECT_EQ(d.ExecuteCreate(script), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows(rowsSql, system.get()), before);
+    EXPECT_EQ(run(grants, system.get()), QString());
+    EXPECT_EQ(rows(grantsSql, system.get()), grantsBefore);
     EXPECT_TRUE(d.GetStatusText().startsWith(QStringLiteral("RT_DIR ( Created: ")));
     d.Drop();
 }
