@@ -118,9 +118,14 @@ bool TTablespace::Load()
         const TSizeWithUnit next = SizeFromBytes(number(q, "INCREMENT_BY") * BlockSize);
         f->NextSize = next.Size;
         f->NextUnit = next.Unit;
-        const TSizeWithUnit max = SizeFromBytes(number(q, "MAXBYTES"));
-        f->MaxSize = max.Size;
-        f->MaxUnit = max.Unit;
+        // A small file's largest size (4194302 blocks) is what MAXSIZE UNLIMITED gives it.
+        if (f->AutoExtend && !Bigfile && number(q, "MAXBLOCKS") >= 4194302) {
+            f->MaxUnlimited = true;
+        } else {
+            const TSizeWithUnit max = SizeFromBytes(number(q, "MAXBYTES"));
+            f->MaxSize = max.Size;
+            f->MaxUnit = max.Unit;
+        }
         Add(std::move(f));
     }
     return true;

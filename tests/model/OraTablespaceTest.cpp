@@ -174,6 +174,9 @@ TEST_F(StorageDb, TablespaceRoundTrips)
         EXPECT_EQ(t.Drop(), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(rows(tsSql, system.get()).isEmpty());
+    EXPECT_TRUE(scripts[2].contains(
+        QStringLiteral("'/tmp/rt_undo1.dbf' SIZE 20M\r\n    AUTOEXTEND ON NEXT 8K MAXSIZE  UNLIMITED")))
+        << scripts[2].toStdString();
     EXPECT_TRUE(scripts[0].contains(
         QStringLiteral("'/tmp/rt_ts1.dbf' SIZE 10M\r\n    AUTOEXTEND ON NEXT 1M MAXSIZE 100M,")))
         << scripts[0].toStdString();

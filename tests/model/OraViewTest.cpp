@@ -113,6 +113,12 @@ TEST_F(ViewDb, RoundTripThroughTheDictionary)
     EXPECT_EQ(v.CheckConstraint, QStringLiteral("RT_V_CHK"));
     EXPECT_EQ(v.Comment, QStringLiteral("Department ten's staff"));
     EXPECT_EQ(v.Columns->Count(), 3);
+    const auto reads = v.GetDependencies();
+    ASSERT_EQ(reads->recordCount(), 1);
+    EXPECT_EQ(reads->text(QStringLiteral("OBJECT_NAME")), QStringLiteral("EMP"));
+    // The lookup names two columns OBJECT_TYPE: the dependent's and the one it reads.
+    EXPECT_EQ(reads->text(QStringLiteral("OBJECT_TYPE")), QStringLiteral("VIEW"));
+    EXPECT_EQ(reads->text(QStringLiteral("OBJECT_TYPE_1")), QStringLiteral("TABLE"));
     const QString script = v.GetCreateScript();
     EXPECT_TRUE(
         script.startsWith(QStringLiteral("CREATE OR REPLACE  VIEW SCOTT.RT_V\r\n(\r\nNO,NAME,PAY\r\n)\r\nAS "
