@@ -116,15 +116,9 @@ TEST_F(SchemaScriptDb, SchemaRebuildsOnAnEmptySchema)
     // A fresh file whose SCOTT is empty.
     const QString fresh = s_dir->filePath(QStringLiteral("rebuilt.db"));
     auto freshSystem = connectTo(fresh, QStringLiteral("system"), QStringLiteral("manager"));
-    // LOCAL's DROP USER ... CASCADE does not take the user's stored code, types and clusters yet.
     ASSERT_EQ(
         run(QStringLiteral(
                 "DROP USER SCOTT CASCADE;\n"
-                "DROP TYPE SCOTT.ADDRESS_LIST_T FORCE;\nDROP TYPE SCOTT.PHONE_LIST_T FORCE;\n"
-                "DROP TYPE SCOTT.ADDRESS_T FORCE;\nDROP PROCEDURE SCOTT.ADD_DEPT;\n"
-                "DROP FUNCTION SCOTT.DEPT_HEADCOUNT;\nDROP PACKAGE SCOTT.EMP_MGMT;\n"
-                "DROP CLUSTER SCOTT.EMP_DEPT_CLU INCLUDING TABLES;\n"
-                "DROP CLUSTER SCOTT.ORDER_CLU INCLUDING TABLES;\n"
                 "CREATE USER SCOTT IDENTIFIED BY tiger DEFAULT TABLESPACE USERS TEMPORARY TABLESPACE TEMP "
                 "QUOTA UNLIMITED ON USERS QUOTA UNLIMITED ON APP_DATA QUOTA UNLIMITED ON APP_INDEX;\n"
                 "GRANT DBA TO SCOTT;\nGRANT SELECT ON HR.EMPLOYEES TO SCOTT;"),
