@@ -25,3 +25,5 @@ bool cliConnect(OraSession &session, const QString &connectString, ConnectMode m
 int runSql(const QStringList &args, const CliOutput &io);
 int runDiff(const QStringList &args, const CliOutput &io);
 int runDdl(const QStringList &args, const CliOutput &io);
+// ddl --type KIND and ddl --schema OWNER; false (nothing done) when neither is given.
+bool runSchemaDdl(const QStringList &args, const CliOutput &io, int &status);

@@ -57,6 +57,8 @@ bool splitObjectName(const QString &text, QString &owner, QString &name)
 
 int runDdl(const QStringList &args, const CliOutput &io)
 {
+    if (int status = 0; runSchemaDdl(args, io, status))
+        return status;
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         cliPut(io.out, ddlUsage());
         return 0;
