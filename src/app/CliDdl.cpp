@@ -39,9 +39,14 @@ bool objectNamePart(const QString &part, QString &name)
     return !name.isEmpty() && !name.contains(QLatin1Char('"'));
 }
 
-// Splits OWNER.NAME at the dot that is not inside double quotes; false when there is none or a
-// part is not a name.
-bool splitObjectName(const QString &text, QString &owner, QString &name)
+} // namespace
+
+bool cliNamePart(const QString &part, QString &name)
+{
+    return objectNamePart(part, name);
+}
+
+bool cliObjectName(const QString &text, QString &owner, QString &name, bool ownerOptional)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -50,10 +55,9 @@ bool splitObjectName(const QString &text, QString &owner, QString &name)
         else if (text[i] == QLatin1Char('.') && !quoted)
             return objectNamePart(text.left(i), owner) && objectNamePart(text.mid(i + 1), name);
     }
-    return false;
+    owner.clear();
+    return ownerOptional && objectNamePart(text, name);
 }
-
-} // namespace
 
 int runDdl(const QStringList &args, const CliOutput &io)
 {
@@ -64,7 +68,7 @@ int runDdl(const QStringList &args, const CliOutput &io)
         return 0;
     }
     QString owner, name;
-    if (args.size() != 2 || !splitObjectName(args[1], owner, name)) {
+    if (args.size() != 2 || !cliObjectName(args[1], owner, name, false)) {
         cliPut(io.err,
             (args.size() == 2 ? QStringLiteral("velmora-cli ddl: '%1' is not OWNER.NAME\n\n").arg(args[1])
                               : QString())

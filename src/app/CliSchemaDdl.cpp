@@ -27,31 +27,6 @@ QString schemaDdlUsage()
             "connection could not be made, 2 for arguments it cannot read.\n");
 }
 
-QString namePart(const QString &part)
-{
-    if (part.size() >= 2 && part.startsWith(QLatin1Char('"')) && part.endsWith(QLatin1Char('"')))
-        return part.mid(1, part.size() - 2);
-    return part.toUpper();
-}
-
-// OWNER.NAME split at the dot outside double quotes; a name alone leaves owner empty.
-bool splitName(const QString &text, QString &owner, QString &name)
-{
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (text[i] == QLatin1Char('.') && !quoted) {
-            owner = namePart(text.left(i));
-            name = namePart(text.mid(i + 1));
-            return !owner.isEmpty() && !name.isEmpty();
-        }
-    }
-    owner.clear();
-    name = namePart(text);
-    return !name.isEmpty();
-}
-
 bool needsNoOwner(const QString &kind)
 {
     return kind == QLatin1String("USER") || kind == QLatin1String("TABLESPACE")
@@ -93,8 +68,7 @@ bool runSchemaDdl(const QStringList &args, const CliOutput &io, int &status)
     const QString value = rest.at(at + 1);
     rest.remove(at, 2);
     if (schema) {
-        owner = namePart(value);
-        if (rest.size() != 1 || owner.isEmpty()) {
+        if (rest.size() != 1 || !cliNamePart(value, owner)) {
             status = badArguments(QStringLiteral("--schema OWNER takes no object name"), io);
             return true;
         }
@@ -104,8 +78,7 @@ bool runSchemaDdl(const QStringList &args, const CliOutput &io, int &status)
             status = badArguments(QStringLiteral("'%1' is not a kind of object").arg(value), io);
             return true;
         }
-        if (rest.size() != 2 || !splitName(rest.at(1), owner, name)
-            || (owner.isEmpty() && !needsNoOwner(kind))) {
+        if (rest.size() != 2 || !cliObjectName(rest.at(1), owner, name, needsNoOwner(kind))) {
             status = badArguments(rest.size() == 2 ? QStringLiteral("'%1' is not OWNER.NAME").arg(rest.at(1))
                                                    : QStringLiteral("one object name, please"),
                 io);
