@@ -24,6 +24,24 @@ QString quoteForCopy(const QString &text)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// QVariant's own isNull and toString go through the type's interface on every call; the grid
+// asks them of every cell it paints, so the common kinds are read straight out.
+bool isNullValue(const QVariant &v)
+{
+    if (!v.isValid())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return false;
+    default:
+        return v.isNull();
+    }
+}
+
 } // namespace
 
 TResultGridModel::TResultGridModel(QObject *parent)
@@ -42,8 +60,7 @@ bool TResultGridModel::IsNullCell(int row, int column) const
     const int field = FieldIndex(column);
     if (!ds || row < 0 || row >= rowCount() || field < 0)
         return false;
-    const QVariant v = ds->rowValue(row, field);
-    return !v.isValid() || v.isNull();
+    return isNullValue(ds->rowValue(row, field));
 }
 
 QString TResultGridModel::CellText(int row, int column) const
@@ -59,16 +76,17 @@ QString TResultGridModel::CellText(int row, int column) const
 // common kinds (texts, whole numbers) go straight to their text.
 QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
 {
-    if (!v.isValid() || v.isNull())
+    if (isNullValue(v))
         return QString();
     switch (v.typeId()) {
     case QMetaType::QString:
-        return v.toString();
+        return *static_cast<const QString *>(v.constData());
     case QMetaType::Double:
-        return FormatDisplayNumber(v.toDouble()); // as TO_CHAR shows it
+        return FormatDisplayNumber(*static_cast<const double *>(v.constData())); // as TO_CHAR shows it
     case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(v.constData()));
     case QMetaType::Int:
-        return QString::number(v.toLongLong());
+        return QString::number(*static_cast<const int *>(v.constData()));
     default:
         break;
     }
@@ -88,7 +106,7 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || !ds || index.row() >= rowCount() || field < 0)
         return QVariant();
     const QVariant v = ds->rowValue(index.row(), field);
-    const bool isNull = !v.isValid() || v.isNull();
+    const bool isNull = isNullValue(v);
     switch (role) {
     case Qt::DisplayRole:
         return isNull ? NullText() : textOf(ds->fieldDef(field).type, v);
