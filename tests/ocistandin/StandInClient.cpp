@@ -102,6 +102,14 @@ struct ParamHandle : Handle
     QByteArray name;
 };
 
+struct LobHandle : Handle
+{
+    LobHandle()
+        : Handle(OCI_DTYPE_LOB)
+    { }
+    QVariant value; // a QString for a CLOB, a QByteArray for a BLOB
+};
+
 struct StatementHandle : Handle
 {
     StatementHandle()
@@ -346,6 +354,16 @@ ub2 writeValue(const QVariant &v, ub2 type, void *dest, sb4 size, sb2 *indicator
             *length = 7;
         return 0;
     }
+    case SQLT_CLOB:
+    case SQLT_BLOB: {
+        auto *lob = as<LobHandle>(*static_cast<void **>(dest), OCI_DTYPE_LOB);
+        if (!lob)
+            return 22275; // invalid LOB locator specified
+        lob->value = type == SQLT_CLOB ? QVariant(v.toString()) : QVariant(v.toByteArray());
+        if (length)
+            *length = sizeof(void *);
+        return 0;
+    }
     case SQLT_BIN:
         bytes = v.toByteArray();
         break;
@@ -423,10 +441,54 @@ STANDIN sword OCIHandleFree(dvoid *handle, ub4 type)
 
 STANDIN sword OCIDescriptorFree(dvoid *descriptor, ub4 type)
 {
-    auto *p = as<ParamHandle>(descriptor, type);
-    if (!p)
+    auto *h = static_cast<Handle *>(descriptor);
+    if (!h || h->type != type || (type != OCI_DTYPE_PARAM && type != OCI_DTYPE_LOB))
         return OCI_INVALID_HANDLE;
-    delete p;
+    delete h;
+    return OCI_SUCCESS;
+}
+
+STANDIN sword OCIDescriptorAlloc(const dvoid *parent, dvoid **descriptor, ub4 type, size_t, dvoid **)
+{
+    if (!as<EnvironmentHandle>(parent, OCI_HTYPE_ENV) || !descriptor || type != OCI_DTYPE_LOB)
+        return OCI_INVALID_HANDLE;
+    *descriptor = new LobHandle;
+    return OCI_SUCCESS;
+}
+
+STANDIN sword OCILobGetLength2(OCISvcCtx *, OCIError *, OCILobLocator *locator, oraub8 *length)
+{
+    auto *lob = as<LobHandle>(locator, OCI_DTYPE_LOB);
+    if (!lob || !length)
+        return OCI_INVALID_HANDLE;
+    *length = lob->value.typeId() == QMetaType::QString ? oraub8(lob->value.toString().size())
+                                                        : oraub8(lob->value.toByteArray().size());
+    return OCI_SUCCESS;
+}
+
+// Reads from offset (1 for the first character or byte) as many characters (a CLOB) or bytes (a
+// BLOB) as asked, in one piece.
+STANDIN sword OCILobRead2(OCISvcCtx *, OCIError *err, OCILobLocator *locator, oraub8 *byteAmount,
+    oraub8 *charAmount, oraub8 offset, dvoid *buffer, oraub8 bufferLength, ub1 piece, dvoid *,
+    sword (*)(dvoid *, const dvoid *, oraub8, ub1, dvoid **, oraub8 *), ub2, ub1)
+{
+    auto *lob = as<LobHandle>(locator, OCI_DTYPE_LOB);
+    if (!lob || offset < 1)
+        return OCI_INVALID_HANDLE;
+    if (piece != OCI_ONE_PIECE)
+        return fail(err, 24801, QStringLiteral("illegal parameter value in OCI lob function"));
+    QByteArray bytes;
+    if (lob->value.typeId() == QMetaType::QString) {
+        const QString text = lob->value.toString().mid(qsizetype(offset - 1), qsizetype(*charAmount));
+        bytes = text.toUtf8();
+        *charAmount = oraub8(text.size());
+    } else {
+        bytes = lob->value.toByteArray().mid(qsizetype(offset - 1), qsizetype(*byteAmount));
+    }
+    if (oraub8(bytes.size()) > bufferLength)
+        return fail(err, 24801, QStringLiteral("illegal parameter value in OCI lob function"));
+    std::memcpy(buffer, bytes.constData(), size_t(bytes.size()));
+    *byteAmount = oraub8(bytes.size());
     return OCI_SUCCESS;
 }
 

@@ -30,6 +30,7 @@ struct OCIStmt;
 struct OCIBind;
 struct OCIDefine;
 struct OCIParam;
+struct OCILobLocator;
 struct OCISnapshot;
 
 // Return codes
@@ -58,6 +59,7 @@ constexpr ub4 OCI_HTYPE_SVCCTX = 3;
 constexpr ub4 OCI_HTYPE_STMT = 4;
 constexpr ub4 OCI_HTYPE_SERVER = 8;
 constexpr ub4 OCI_HTYPE_SESSION = 9;
+constexpr ub4 OCI_DTYPE_LOB = 50;
 constexpr ub4 OCI_DTYPE_PARAM = 53;
 
 // Attributes
@@ -118,6 +120,11 @@ constexpr ub2 SQLT_UROWID = 208;
 constexpr ub2 SQLT_TIMESTAMP_LTZ_INT = 231;
 constexpr ub2 SQLT_TIMESTAMP_LTZ = 232;
 
+// LOB reads
+using oraub8 = std::uint64_t;
+constexpr ub1 OCI_ONE_PIECE = 0;
+constexpr ub1 SQLCS_IMPLICIT = 1;
+
 // The client character set the driver asks for: AL32UTF8.
 constexpr ub2 kAl32Utf8 = 873;
 
@@ -136,6 +143,14 @@ struct Functions
         = nullptr;
     sword (*OCIHandleFree)(dvoid *hndlp, ub4 type) = nullptr;
     sword (*OCIDescriptorFree)(dvoid *descp, ub4 type) = nullptr;
+    sword (*OCIDescriptorAlloc)(
+        const dvoid *parenth, dvoid **descpp, ub4 type, size_t xtramemSz, dvoid **usrmempp)
+        = nullptr;
+    sword (*OCILobGetLength2)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *lenp) = nullptr;
+    sword (*OCILobRead2)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byteAmtp,
+        oraub8 *charAmtp, oraub8 offset, dvoid *bufp, oraub8 bufl, ub1 piece, dvoid *ctxp,
+        sword (*cbfp)(dvoid *, const dvoid *, oraub8, ub1, dvoid **, oraub8 *), ub2 csid, ub1 csfrm)
+        = nullptr;
     sword (*OCIAttrGet)(
         const dvoid *trgthndlp, ub4 trghndltyp, dvoid *attributep, ub4 *sizep, ub4 attrtype, OCIError *errhp)
         = nullptr;

@@ -34,6 +34,9 @@ bool resolve(void *library, Functions *f, QString *missing)
         {"OCIHandleAlloc", reinterpret_cast<void **>(&f->OCIHandleAlloc)},
         {"OCIHandleFree", reinterpret_cast<void **>(&f->OCIHandleFree)},
         {"OCIDescriptorFree", reinterpret_cast<void **>(&f->OCIDescriptorFree)},
+        {"OCIDescriptorAlloc", reinterpret_cast<void **>(&f->OCIDescriptorAlloc)},
+        {"OCILobGetLength2", reinterpret_cast<void **>(&f->OCILobGetLength2)},
+        {"OCILobRead2", reinterpret_cast<void **>(&f->OCILobRead2)},
         {"OCIAttrGet", reinterpret_cast<void **>(&f->OCIAttrGet)},
         {"OCIAttrSet", reinterpret_cast<void **>(&f->OCIAttrSet)},
         {"OCIParamGet", reinterpret_cast<void **>(&f->OCIParamGet)},
@@ -189,7 +192,10 @@ struct BindBuffer
 };
 
 // How a column is defined and read back.
-enum class ColumnKind { Number, Double, Text, Date, Bytes };
+enum class ColumnKind { Number, Double, Text, Date, Bytes, CharLob, BinaryLob };
+
+// The largest LOB a cell takes whole; a larger one fails its fetch rather than arrive cut short.
+constexpr oraub8 kLargestLob = 64u << 20;
 
 struct ColumnPlan
 {
@@ -215,6 +221,8 @@ public:
 
 private:
     void defineArray(ub4 rows);
+    void freeLocators();
+    QVariant readLob(const ColumnPlan &c, void *locator) const;
     QVariant valueAt(size_t column, ub4 row) const;
 
     OciConnection *m_connection;
@@ -225,6 +233,7 @@ private:
     std::vector<std::vector<sb2>> m_indicators;
     std::vector<std::vector<ub2>> m_lengths;
     std::vector<std::vector<ub2>> m_codes;
+    std::vector<void *> m_locators; // of every LOB column's array, freed with the cursor
     ub4 m_arrayRows = 0;
     bool m_done = false;
 };
@@ -368,6 +377,8 @@ public:
 
     const Functions &fn() const { return m_lib->fn; }
     OCIError *errorHandle() const { return m_err; }
+    OCIEnv *environment() const { return m_env; }
+    OCISvcCtx *service() const { return m_svc; }
     void setCallRunning(bool running) { m_callRunning = running; }
 
     void check(sword rc, const char *call)
@@ -583,17 +594,23 @@ ColumnPlan planColumn(ub2 type, ub2 size, sb2 precision, sb1 scale, ub2 charSize
         c.field.type = FieldType::VarBytes;
         return c;
     case SQLT_LBI:
-    case SQLT_BLOB:
         c.kind = ColumnKind::Bytes;
         c.defineType = SQLT_BIN;
         c.width = 32767;
-        c.field.type = type == SQLT_BLOB ? FieldType::OraBlob : FieldType::VarBytes;
+        c.field.type = FieldType::VarBytes;
         return c;
     case SQLT_LNG:
-    case SQLT_CLOB:
         c.defineType = SQLT_CHR;
         c.width = 32767;
-        c.field.type = type == SQLT_CLOB ? FieldType::OraClob : FieldType::Memo;
+        c.field.type = FieldType::Memo;
+        return c;
+    case SQLT_CLOB:
+    case SQLT_BLOB:
+        // Read through the locator, whole, whatever its length.
+        c.kind = type == SQLT_CLOB ? ColumnKind::CharLob : ColumnKind::BinaryLob;
+        c.defineType = type;
+        c.width = sizeof(void *);
+        c.field.type = type == SQLT_CLOB ? FieldType::OraClob : FieldType::OraBlob;
         return c;
     case SQLT_TIMESTAMP_INT:
     case SQLT_TIMESTAMP_TZ_INT:
@@ -670,7 +687,15 @@ OciCursor::OciCursor(OciConnection *connection, OCIStmt *stmt)
 
 OciCursor::~OciCursor()
 {
+    freeLocators();
     m_connection->fn().OCIStmtRelease(m_stmt, m_connection->errorHandle(), nullptr, 0, OCI_DEFAULT);
+}
+
+void OciCursor::freeLocators()
+{
+    for (void *locator : m_locators)
+        m_connection->fn().OCIDescriptorFree(locator, OCI_DTYPE_LOB);
+    m_locators.clear();
 }
 
 // The buffers of rows rows; the number of rows an array holds keeps the buffers under 16 MB
@@ -683,8 +708,18 @@ void OciCursor::defineArray(ub4 rows)
     m_indicators.assign(m_columns.size(), std::vector<sb2>(rows));
     m_lengths.assign(m_columns.size(), std::vector<ub2>(rows));
     m_codes.assign(m_columns.size(), std::vector<ub2>(rows));
+    freeLocators();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         m_data[i].assign(size_t(m_columns[i].width) * rows, 0);
+        if (m_columns[i].kind == ColumnKind::CharLob || m_columns[i].kind == ColumnKind::BinaryLob) {
+            auto *slots = reinterpret_cast<void **>(m_data[i].data());
+            for (ub4 r = 0; r < rows; ++r) {
+                if (f.OCIDescriptorAlloc(m_connection->environment(), &slots[r], OCI_DTYPE_LOB, 0, nullptr)
+                    != OCI_SUCCESS)
+                    throw OraError(0, QStringLiteral("the Oracle client could not allocate a LOB locator"));
+                m_locators.push_back(slots[r]);
+            }
+        }
         OCIDefine *define = nullptr;
         m_connection->check(f.OCIDefineByPos(m_stmt, &define, m_connection->errorHandle(), ub4(i + 1),
                                 m_data[i].data(), sb4(m_columns[i].width), m_columns[i].defineType,
@@ -714,10 +749,41 @@ QVariant OciCursor::valueAt(size_t column, ub4 row) const
         return dateFromBytes(p);
     case ColumnKind::Bytes:
         return QByteArray(reinterpret_cast<const char *>(p), length);
+    case ColumnKind::CharLob:
+    case ColumnKind::BinaryLob:
+        return readLob(c, *reinterpret_cast<void *const *>(p));
     case ColumnKind::Text:
         break;
     }
     return QString::fromUtf8(reinterpret_cast<const char *>(p), length);
+}
+
+// A CLOB's length counts characters, a BLOB's bytes; a character takes up to four bytes in UTF-8.
+QVariant OciCursor::readLob(const ColumnPlan &c, void *locator) const
+{
+    const Functions &f = m_connection->fn();
+    OCIError *err = m_connection->errorHandle();
+    auto *lob = static_cast<OCILobLocator *>(locator);
+    oraub8 length = 0;
+    m_connection->check(f.OCILobGetLength2(m_connection->service(), err, lob, &length), "OCILobGetLength2");
+    const bool chars = c.kind == ColumnKind::CharLob;
+    if (length == 0)
+        return chars ? QVariant(QString(QLatin1String(""))) : QVariant(QByteArray(""));
+    const oraub8 room = chars ? length * 4 : length;
+    if (room > kLargestLob)
+        throw OraError(0,
+            QStringLiteral("the %1 in column %2 holds %3 %4, more than Velmora reads into a cell")
+                .arg(chars ? QStringLiteral("CLOB") : QStringLiteral("BLOB"), c.field.name)
+                .arg(length)
+                .arg(chars ? QStringLiteral("characters") : QStringLiteral("bytes")));
+    QByteArray buffer(qsizetype(room), Qt::Uninitialized);
+    oraub8 byteAmount = chars ? 0 : length;
+    oraub8 charAmount = chars ? length : 0;
+    m_connection->check(f.OCILobRead2(m_connection->service(), err, lob, &byteAmount, &charAmount, 1,
+                            buffer.data(), room, OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT),
+        "OCILobRead2");
+    buffer.truncate(qsizetype(byteAmount));
+    return chars ? QVariant(QString::fromUtf8(buffer)) : QVariant(buffer);
 }
 
 bool OciCursor::fetch(int max, std::vector<std::vector<QVariant>> *rows)

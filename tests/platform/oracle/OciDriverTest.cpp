@@ -198,6 +198,38 @@ TEST_F(OciDriverTest, EveryColumnTypeArrivesAsTheDatabaseHoldsIt)
     local->executeStatement(QStringLiteral("drop table oci_types"));
 }
 
+// A LOB comes whole through its locator, however long.
+TEST_F(OciDriverTest, LobsArriveWhole)
+{
+    auto local = connectLocal();
+    local->executeStatement(QStringLiteral("create table oci_lobs (id number, c clob, b blob)"));
+    OraParams binds;
+    OraParam text;
+    text.name = QStringLiteral("c");
+    text.value = QString(QString(100000, QChar(0x00E9)) + QStringLiteral(" end"));
+    OraParam bytes;
+    bytes.name = QStringLiteral("b");
+    bytes.value = QByteArray(70000, '\x7f');
+    binds << text << bytes;
+    local->executeStatement(QStringLiteral("insert into oci_lobs values (1, :c, :b)"), binds);
+    local->executeStatement(QStringLiteral("insert into oci_lobs values (2, null, null)"));
+    local->commit();
+
+    auto oci = connect();
+    OraQuery q(oci.get());
+    q.setSQL(QStringLiteral("select c, b from oci_lobs order by id"));
+    q.open();
+    q.fetchAll();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldDef(0).type, FieldType::OraClob);
+    EXPECT_EQ(q.fieldDef(1).type, FieldType::OraBlob);
+    EXPECT_EQ(q.rowValue(0, 0).toString(), text.value.toString());
+    EXPECT_EQ(q.rowValue(0, 1).toByteArray(), bytes.value.toByteArray());
+    EXPECT_FALSE(q.rowValue(1, 0).isValid());
+    EXPECT_FALSE(q.rowValue(1, 1).isValid());
+    local->executeStatement(QStringLiteral("drop table oci_lobs"));
+}
+
 TEST_F(OciDriverTest, BindsInAndOut)
 {
     auto oci = connect();
