@@ -445,9 +445,9 @@ const QStringList kStatColumns {QStringLiteral("FILE#"), QStringLiteral("NAME"),
     QStringLiteral("READTIM"), QStringLiteral("WRITETIM"), QStringLiteral("SINGLEBLKRDTIM"), QStringLiteral("AVGIOTIM"),
     QStringLiteral("LSTIOTIM"), QStringLiteral("MINIOTIM"), QStringLiteral("MAXIORTM"), QStringLiteral("MAXIOWTM")};
 
-TDetail filesDetail(const QString &contentsField)
+TDetail filesDetail(const QString &gridName, const QString &contentsField)
 {
-    TDetail d = detail(QStringLiteral("Files"), {grid(QStringLiteral("grdFiles"), "", kFileColumns)},
+    TDetail d = detail(QStringLiteral("Files"), {grid(gridName, "", kFileColumns)},
         {QStringLiteral("TABLESPACE_NAME")});
     d.Lists[0].SQL = TablespaceFilesSQL(false);
     d.ContentsField = contentsField;
@@ -621,7 +621,7 @@ TGroup storageGroup()
     tablespaces.Chart = TChart {QStringLiteral("TABLESPACE_NAME"),
         {QStringLiteral("BYTES=Size (Mb)"), QStringLiteral("BYTES_FREE=Free (Mb)")}, false, QStringLiteral("Total Space (MB)"), true};
     const QStringList name {QStringLiteral("TABLESPACE_NAME")};
-    tablespaces.Details << filesDetail(QStringLiteral("CONTENTS"));
+    tablespaces.Details << filesDetail(QStringLiteral("grdFiles"), QStringLiteral("CONTENTS"));
     tablespaces.Details << detail(QStringLiteral("Objects"),
         {grid(QStringLiteral("grdSegments"), kSegments,
             {QStringLiteral("OWNER"), QStringLiteral("OBJECTNAME"), QStringLiteral("OBJECT_TYPE"), QStringLiteral("OBJECT_SIZE"),
@@ -678,7 +678,7 @@ TGroup undoGroup()
         + spaces.SQL + QStringLiteral(") u");
     TPage undo = page(QStringLiteral("Tablespaces"), QStringLiteral("qUndoTablespace"), {spaces});
     const QStringList name {QStringLiteral("TABLESPACE_NAME")};
-    undo.Details << filesDetail(QString());
+    undo.Details << filesDetail(QStringLiteral("grdUndoFiles"), QString());
     undo.Details << detail(QStringLiteral("Rollback Segments"),
         {grid(QStringLiteral("grdRollbackSegments"), kRollbackSegments,
             {QStringLiteral("SEGMENT_ID=Segment ID"), QStringLiteral("SEGMENT_NAME=Segment Name"),

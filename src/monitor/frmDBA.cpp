@@ -51,6 +51,7 @@ struct TDBAfrm::TPageView
     QLabel *Label = nullptr; // a Top page's own
     QString Refreshed;
     bool Loading = false; // the guard: the master's row changes do nothing meanwhile
+    int KeepRow = -1; // the row a reload of "Parameters" returns to
 };
 
 struct TDBAfrm::TGroupView
@@ -408,6 +409,8 @@ void TDBAfrm::loadGroupPage(int index)
         return;
     if (!beginWork())
         return;
+    if (TPageView *shown = currentPage(); shown && shown->Master)
+        shown->KeepRow = shown->Master->CurrentRow();
     // A page that is not shown holds no rows: every list of the window is closed first.
     for (auto &g : m_groupViews)
         for (auto &p : g->PageViews)
@@ -447,7 +450,7 @@ void TDBAfrm::loadPage(TPageView &page)
     page.Loading = true;
     m_lastError.clear();
     const TPage &def = *page.Def;
-    const int keep = def.Name == QLatin1String("Parameters") && page.Master ? page.Master->CurrentRow() : -1;
+    const int keep = def.Name == QLatin1String("Parameters") ? page.KeepRow : -1;
     QString failure;
     for (int i = 0; i < def.Lists.size() && failure.isEmpty(); ++i) {
         QString sql = def.Lists[i].SQL;

@@ -54,7 +54,7 @@ inline QString value(OraSession &session, const QString &sql)
 
 inline QString sidOf(OraSession &session)
 {
-    return value(session, QStringLiteral("select sid from v$mystat where rownum = 1"));
+    return value(session, QStringLiteral("select sys_context('USERENV', 'SID') from dual"));
 }
 
 // Runs the event loop until done() holds or the time is up; false on time up.

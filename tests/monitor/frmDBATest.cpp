@@ -59,10 +59,14 @@ protected:
     std::function<void(TDBASystemParametersFrm &)> dialog;
 };
 
-// Pages LOCAL has no rows for: nothing holds a latch between calls.
+// Pages LOCAL has no rows for: nothing holds a latch between calls, nothing is archived, and the
+// redo of a test is far from filling a log; LOCAL's undo tablespaces hold no rollback segment of
+// the dictionary.
 bool mayBeEmpty(const QString &page, const QString &view)
 {
-    return page == QLatin1String("Latch Holders") || view == QLatin1String("grdQuotas")
+    return page == QLatin1String("Latch Holders") || page == QLatin1String("Log Switch History")
+        || view == QLatin1String("grdQuotas") || view == QLatin1String("grdRollbackSegments")
+        || view == QLatin1String("grdRollbackStats")
         || view == QLatin1String("grdArchivedLogs") || view == QLatin1String("grdUndoTransactions");
 }
 
@@ -88,11 +92,19 @@ TEST_F(DBABrowserTest, EveryPageFillsWithRows)
             for (const OraDBA::TList &l : p.Lists)
                 if (rowsOf(w->View(l.Name)) <= 0 && !mayBeEmpty(p.Name, l.Name))
                     empty << g.Name + QStringLiteral(" / ") + p.Name + QStringLiteral(" / ") + l.Name;
+            // A detail fills for some row of its master (not every tablespace has segments).
+            TMonitorGrid *master = p.Lists.isEmpty() ? nullptr : w->Grid(p.Lists[0].Name);
             for (const OraDBA::TDetail &d : p.Details) {
                 w->ShowPage(g.Name, p.Name, d.Name);
-                for (const OraDBA::TList &l : d.Lists)
-                    if (rowsOf(w->View(l.Name)) <= 0 && !mayBeEmpty(p.Name, l.Name))
+                for (const OraDBA::TList &l : d.Lists) {
+                    bool filled = rowsOf(w->View(l.Name)) > 0;
+                    for (int r = 0; master && !filled && r < master->Model()->rowCount(); ++r) {
+                        master->SelectRow(r);
+                        filled = rowsOf(w->View(l.Name)) > 0;
+                    }
+                    if (!filled && !mayBeEmpty(p.Name, l.Name))
                         empty << g.Name + QStringLiteral(" / ") + p.Name + QStringLiteral(" / ") + d.Name;
+                }
             }
         }
     EXPECT_TRUE(empty.isEmpty()) << empty.join(QLatin1Char('\n')).toStdString();

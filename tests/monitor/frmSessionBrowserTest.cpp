@@ -222,7 +222,7 @@ TEST_F(SessionBrowserTest, CurrentStatementShowsTextPlanAndInformation)
     ASSERT_TRUE(w->SelectSession(sid));
     w->ShowPage(QStringLiteral("tsCurrentStatement"));
     // Idle: the previous statement (the SID lookup) is shown.
-    EXPECT_TRUE(w->StatementText()->toPlainText().contains(QStringLiteral("v$mystat"), Qt::CaseInsensitive))
+    EXPECT_TRUE(w->StatementText()->toPlainText().contains(QStringLiteral("sys_context"), Qt::CaseInsensitive))
         << w->StatementText()->toPlainText().toStdString();
     w->ShowInnerPage(QStringLiteral("Explain Plan"));
     ASSERT_GT(w->PlanTree()->topLevelItemCount(), 0);
