@@ -10,12 +10,42 @@
 #include <QStyleOptionProgressBar>
 #include <QTreeWidget>
 
+namespace {
+
+// The grid's model: RAW values (addresses) show as the hexadecimal text Oracle prints.
+class TMonitorModel : public TDataSetModel
+{
+public:
+    using TDataSetModel::TDataSetModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && GetDataSet()) {
+            const int field = FieldIndex(index.column());
+            if (field >= 0 && isBinaryField(GetDataSet()->fieldDef(field).type))
+                return DisplayText(*GetDataSet(), index.row(), field);
+        }
+        return TDataSetModel::data(index, role);
+    }
+};
+
+} // namespace
+
+QString DisplayText(const DataSet &rows, int row, int field)
+{
+    const FieldDef &def = rows.fieldDef(field);
+    if (isBinaryField(def.type)) {
+        const QVariant v = rows.rowValue(row, field);
+        return v.isValid() ? QString::fromLatin1(v.toByteArray().toHex().toUpper()) : QString();
+    }
+    return rows.rowText(row, field);
+}
+
 TMonitorGrid::TMonitorGrid(const QString &name, QWidget *parent)
     : QTableView(parent)
     , m_query(std::make_unique<OraQuery>())
 {
     setObjectName(name);
-    m_model = new TDataSetModel(this);
+    m_model = new TMonitorModel(this);
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -74,9 +104,13 @@ QString TMonitorGrid::Load(OraSession *session, const QString &sql, const QVaria
     for (int i = 0; i < binds.size() && i < params.size(); ++i)
         params[i].value = binds[i];
     const QString failure = OpenOnWorker(*m_query);
+    if (!m_captions.isEmpty() && m_query->isActive()) {
+        QList<TDataSetModel::TColumn> columns;
+        for (int c = 0; c < m_captions.size() && c < m_query->fieldCount(); ++c)
+            columns.append({m_query->fieldDef(c).name, m_captions[c]});
+        m_model->SetColumns(columns);
+    }
     m_model->SetDataSet(m_query.get());
-    for (int c = 0; c < m_captions.size() && c < m_model->columnCount(); ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, m_captions[c]);
     if (m_fields.isEmpty() && m_query->isActive()) {
         for (int c = 0; c < m_model->columnCount(); ++c)
             setColumnHidden(c, m_hidden.contains(m_query->fieldDef(c).name, Qt::CaseInsensitive));
@@ -125,7 +159,7 @@ QString TMonitorGrid::Text(int row, const QString &field) const
     if (!m_query->isActive() || row < 0 || row >= m_query->recordCount())
         return QString();
     const int index = m_query->fieldIndex(field);
-    return index < 0 ? QString() : m_query->rowText(row, index);
+    return index < 0 ? QString() : DisplayText(*m_query, row, index);
 }
 
 int TMonitorGrid::FieldColumn(const QString &field) const
@@ -156,7 +190,7 @@ void FillProperties(QTreeWidget *list, const DataSet &rows)
         return;
     QList<QTreeWidgetItem *> items;
     for (int f = 0; f < rows.fieldCount(); ++f)
-        items << new QTreeWidgetItem(QStringList {rows.fieldDef(f).name, rows.text(f)});
+        items << new QTreeWidgetItem(QStringList {rows.fieldDef(f).name, DisplayText(rows, rows.currentRow(), f)});
     list->addTopLevelItems(items);
 }
 
@@ -167,9 +201,9 @@ void FillPairs(QTreeWidget *list, DataSet &rows, int captionColumn, int valueCol
         return;
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < rows.recordCount(); ++r) {
-        QStringList line {captionColumn < rows.fieldCount() ? rows.rowText(r, captionColumn) : QString()};
+        QStringList line {captionColumn < rows.fieldCount() ? DisplayText(rows, r, captionColumn) : QString()};
         if (valueColumn >= 0 && valueColumn < rows.fieldCount())
-            line << rows.rowText(r, valueColumn);
+            line << DisplayText(rows, r, valueColumn);
         items << new QTreeWidgetItem(line);
     }
     list->addTopLevelItems(items);

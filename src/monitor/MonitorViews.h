@@ -53,6 +53,9 @@ private:
     QStringList m_captions; // by place, for fields without a usable name
 };
 
+// The text a monitor view shows for a value: the display text, RAW values in hexadecimal.
+QString DisplayText(const DataSet &rows, int row, int field);
+
 // Two columns (captions given), read-only, nothing selected at first.
 QTreeWidget *NewValueList(const QString &name, const QString &caption, const QString &value, QWidget *parent);
 // One line per field of the current row: the field name and its display text.

@@ -73,6 +73,14 @@ QString objectNameOf(const QString &caption)
     return name;
 }
 
+// A tool bar sizes its widgets once: the label keeps room for the time it is to show.
+void keepRoomForTime(QLabel *label)
+{
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
+        QStringLiteral("Last refreshed at  ") + QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat)
+        + QStringLiteral("MM")));
+}
+
 QString now()
 {
     return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
@@ -119,7 +127,7 @@ QWidget *TDBAfrm::buildGroup(const TGroup &group, TGroupView &view)
         connect(refresh, &QAction::triggered, this, &TDBAfrm::RefreshClick);
         if (group.Name == QLatin1String("System")) {
             m_changeParameter
-                = bar->addAction(ThemeIcon(QStringLiteral("document-edit")), QStringLiteral("Change Parameter"));
+                = bar->addAction(ThemeIcon(QStringLiteral("accessories-text-editor")), QStringLiteral("Change Parameter"));
             m_changeParameter->setObjectName(QStringLiteral("btnChangeParameter"));
             m_changeParameter->setEnabled(false);
             connect(m_changeParameter, &QAction::triggered, this, &TDBAfrm::ChangeParameterClick);
@@ -127,6 +135,7 @@ QWidget *TDBAfrm::buildGroup(const TGroup &group, TGroupView &view)
         bar->addSeparator();
         view.Label = new QLabel(QStringLiteral("Last refreshed at"), bar);
         view.Label->setObjectName(QStringLiteral("lblRefreshed") + objectNameOf(group.Name));
+        keepRoomForTime(view.Label);
         bar->addWidget(view.Label);
         layout->addWidget(bar);
     }
@@ -271,6 +280,7 @@ QWidget *TDBAfrm::buildPage(const TGroup &group, const TPage &def, TGroupView &g
         }
         bar->addSeparator();
         page.Label = label(QStringLiteral("lblRefreshed") + objectNameOf(def.Name), QStringLiteral("Last refreshed at"));
+        keepRoomForTime(page.Label);
         bar->addWidget(page.Label);
         for (QComboBox *box : {page.Count, page.Sort})
             connect(box, &QComboBox::currentIndexChanged, this, &TDBAfrm::RefreshClick);
@@ -488,7 +498,7 @@ QString TDBAfrm::loadList(const TList &list, const QString &sql, QWidget *view, 
             tree->clear();
             if (rows && row >= 0)
                 for (int f = 1; f < rows->fieldCount(); ++f)
-                    tree->addTopLevelItem(new QTreeWidgetItem(QStringList {rows->fieldDef(f).name, rows->rowText(row, f)}));
+                    tree->addTopLevelItem(new QTreeWidgetItem(QStringList {rows->fieldDef(f).name, DisplayText(*rows, row, f)}));
         }
         return QString();
     }
@@ -596,22 +606,24 @@ void TDBAfrm::fillChart(TPageView &page)
     if (def.Line) {
         std::reverse(categories.begin(), categories.end());
         axisX->append(categories);
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
         for (int s = 0; s < def.Series.size(); ++s) {
             auto *line = new QLineSeries;
             line->setName(def.Series[s].section(QLatin1Char('='), 1));
+            line->setPointsVisible(true);
             const int n = int(categories.size());
             for (int i = 0; i < n; ++i) {
                 line->append(i, values[s][n - 1 - i]);
                 top = qMax(top, values[s][n - 1 - i]);
             }
             chart->addSeries(line);
-            chart->addAxis(axisX, Qt::AlignBottom);
-            chart->addAxis(axisY, Qt::AlignLeft);
+            line->attachAxis(axisX);
             line->attachAxis(axisY);
         }
     } else {
         auto *bars = new QBarSeries;
-        if (def.Series.size() == 1) {
+        if (def.Series.size() == 1 && categories.size() <= 12) {
             // One colour per category: one set per category.
             for (int i = 0; i < categories.size(); ++i) {
                 auto *set = new QBarSet(categories[i]);
@@ -633,7 +645,8 @@ void TDBAfrm::fillChart(TPageView &page)
         }
         TPageView *raw = &page;
         connect(bars, &QBarSeries::clicked, this, [this, raw, categories](int index, QBarSet *set) {
-            const QString clicked = raw->Def->Chart.Series.size() == 1 ? set->label() : categories.value(index);
+            const bool perCategory = raw->Def->Chart.Series.size() == 1 && categories.size() <= 12;
+            const QString clicked = perCategory ? set->label() : categories.value(index);
             const int field = raw->Master->Query()->fieldIndex(raw->Def->Chart.Category);
             for (int r = 0; r < raw->Master->Model()->rowCount(); ++r)
                 if (raw->Master->Query()->rowText(r, field) == clicked) {
@@ -651,7 +664,7 @@ void TDBAfrm::fillChart(TPageView &page)
         bars->attachAxis(axisY);
     }
     axisY->setRange(0, top > 0 ? top * 1.1 : 1);
-    chart->legend()->setVisible(def.Legend || (!def.Line && def.Series.size() == 1 && categories.size() < 16));
+    chart->legend()->setVisible(def.Legend || (!def.Line && def.Series.size() == 1 && categories.size() <= 12));
     chart->legend()->setAlignment(Qt::AlignRight);
 }
 

@@ -131,11 +131,15 @@ void TDatabaseStatusFrm::Refresh()
     }
     m_pie->clear();
     if (failure.isEmpty()) {
+        double total = 0;
+        for (int r = 0; r < qStatus->recordCount(); ++r)
+            total += qStatus->rowValue(r, 1).toDouble();
         for (int r = 0; r < qStatus->recordCount(); ++r) {
             const QString detail = qStatus->rowText(r, 0);
             const double value = qStatus->rowValue(r, 1).toDouble();
             QPieSlice *slice = m_pie->append(detail + QStringLiteral(" ") + QLocale().toString(value, 'f', 2), value);
-            slice->setLabelVisible(value > 0);
+            // Slices too thin to carry a label are named by the legend alone.
+            slice->setLabelVisible(total > 0 && value / total >= 0.04);
         }
     }
     m_status[1]->setText(QStringLiteral("Last refreshed at ")

@@ -236,13 +236,13 @@ void TSessionBrowserFrm::buildToolBar(QWidget *widget)
     m_refreshSeconds->setRange(0, 86400);
     m_refreshSeconds->setValue(10);
     bar->addWidget(m_refreshSeconds);
-    m_autoRefresh = bar->addAction(ThemeIcon(QStringLiteral("media-playback-start")), QStringLiteral("Auto Refresh"));
+    m_autoRefresh = bar->addAction(ThemeIcon(QStringLiteral("process-working")), QStringLiteral("Auto Refresh"));
     m_autoRefresh->setObjectName(QStringLiteral("btnAutoRefresh"));
     m_autoRefresh->setCheckable(true);
     connect(m_autoRefresh, &QAction::triggered, this,
         [this](bool on) { SetAutoRefresh(on, m_refreshSeconds->value()); });
     bar->addSeparator();
-    QAction *fields = bar->addAction(ThemeIcon(QStringLiteral("view-list-details")), QStringLiteral("List Fields"));
+    QAction *fields = bar->addAction(ThemeIcon(QStringLiteral("view-list-tree")), QStringLiteral("List Fields"));
     fields->setObjectName(QStringLiteral("btnListFields"));
     connect(fields, &QAction::triggered, this, &TSessionBrowserFrm::listFieldsClick);
     bar->addSeparator();
@@ -538,7 +538,7 @@ void TSessionBrowserFrm::loadGeneral()
         return;
     QList<QTreeWidgetItem *> items;
     for (int f = 0; f < rows->fieldCount(); ++f)
-        items << new QTreeWidgetItem(QStringList {rows->fieldDef(f).name, rows->rowText(row, f)});
+        items << new QTreeWidgetItem(QStringList {rows->fieldDef(f).name, DisplayText(*rows, row, f)});
     m_details->addTopLevelItems(items);
 }
 
