@@ -80,24 +80,34 @@ void registerPages()
         for (const OraDBA::TPage &p : g.Pages) {
             const std::string name = "DBA " + g.Name.toStdString() + " / " + p.Name.toStdString();
             const QString group = g.Name, page = p.Name;
-            benchmark::RegisterBenchmark(name.c_str(), [name, group, page](benchmark::State &state) {
-                g_dba->ShowPage(group, page);
-                record(state, name, [] { g_dba->RefreshClick(); });
-            })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+            benchmark::RegisterBenchmark(name.c_str(),
+                [name, group, page](benchmark::State &state) {
+                    g_dba->ShowPage(group, page);
+                    record(state, name, [] { g_dba->RefreshClick(); });
+                })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5);
         }
-    benchmark::RegisterBenchmark("Sessions / list", [](benchmark::State &state) {
-        record(state, "Sessions / list", [] { g_browser->Refresh(); });
-    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-    for (const char *page : {"tsGeneral", "tsCurrentStatement", "tsOpenCursors", "tsStatistics", "tsWaits", "tsEvents",
-             "tsIO", "tsProcess", "tsLocks", "tsAccess"}) {
+    benchmark::RegisterBenchmark("Sessions / list",
+        [](benchmark::State &state) { record(state, "Sessions / list", [] { g_browser->Refresh(); }); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    for (const char *page : {"tsGeneral", "tsCurrentStatement", "tsOpenCursors", "tsStatistics", "tsWaits",
+             "tsEvents", "tsIO", "tsProcess", "tsLocks", "tsAccess"}) {
         const std::string name = std::string("Sessions / ") + (page + 2);
-        benchmark::RegisterBenchmark(name.c_str(), [name, page](benchmark::State &state) {
-            g_browser->ShowPage(QLatin1String(page));
-            record(state, name, [page] {
-                g_browser->ShowPage(QStringLiteral("tsGeneral"));
+        benchmark::RegisterBenchmark(name.c_str(),
+            [name, page](benchmark::State &state) {
                 g_browser->ShowPage(QLatin1String(page));
-            });
-        })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+                record(state, name, [page] {
+                    g_browser->ShowPage(QStringLiteral("tsGeneral"));
+                    g_browser->ShowPage(QLatin1String(page));
+                });
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     }
 }
 
@@ -120,8 +130,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     int over = 0;
     for (const auto &[name, ms] : g_results) {
-        std::printf("goal: monitor %s refresh with %d sessions %.1f ms (goal under %.0f ms)%s\n", name.c_str(),
-            kSessions, ms, kGoalMs, ms < kGoalMs ? "" : " MISSED");
+        std::printf("goal: monitor %s refresh with %d sessions %.1f ms  (goal < %.0f ms) %s\n", name.c_str(),
+            kSessions, ms, kGoalMs, ms < kGoalMs ? "met" : "SHORT");
         over += ms < kGoalMs ? 0 : 1;
     }
     g_browser.reset();

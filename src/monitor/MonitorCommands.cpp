@@ -14,7 +14,7 @@ namespace {
 
 // Counts a use of the active connection for the window, runs its initialiser and shows it; a
 // window whose initialiser failed is dropped and the use given back.
-template <class TWindow>
+template<class TWindow>
 TWindow *openWindow(TMainFrm *mainForm)
 {
     if (!mainForm)
@@ -56,9 +56,11 @@ void InstallMonitorCommands(TMainFrm *mainForm)
     if (!mainForm)
         return;
     if (QAction *command = mainForm->OfferCommand(QStringLiteral("miSessions")))
-        QObject::connect(command, &QAction::triggered, mainForm, [mainForm] { OpenSessionBrowser(mainForm); });
+        QObject::connect(
+            command, &QAction::triggered, mainForm, [mainForm] { OpenSessionBrowser(mainForm); });
     if (QAction *command = mainForm->OfferCommand(QStringLiteral("miDBA")))
         QObject::connect(command, &QAction::triggered, mainForm, [mainForm] { OpenDBABrowser(mainForm); });
     if (QAction *command = mainForm->OfferCommand(QStringLiteral("miDatabaseStatus")))
-        QObject::connect(command, &QAction::triggered, mainForm, [mainForm] { OpenDatabaseStatus(mainForm); });
+        QObject::connect(
+            command, &QAction::triggered, mainForm, [mainForm] { OpenDatabaseStatus(mainForm); });
 }

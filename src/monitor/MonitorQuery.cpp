@@ -81,7 +81,8 @@ void SetMonitorMessageBox(TMessageBoxFn fn)
     installedMessageBox() = std::move(fn);
 }
 
-void ShowMonitorMessage(const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text)
+void ShowMonitorMessage(
+    const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     const QString title = icon == QMessageBox::Critical ? QStringLiteral("Error")
         : icon == QMessageBox::Warning                  ? QStringLiteral("Warning")

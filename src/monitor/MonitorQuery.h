@@ -31,8 +31,8 @@ QString OpenOnWorker(OraQuery &query);
 // Runs one statement without result set on the session, on a worker.
 QString ExecuteOnWorker(OraSession *session, const QString &sql);
 
-
 // Where the monitor windows show a message when the window has no function of its own: the
 // installed one (a test's recorder), else a modal box.
 void SetMonitorMessageBox(TMessageBoxFn fn);
-void ShowMonitorMessage(const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text);
+void ShowMonitorMessage(
+    const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text);

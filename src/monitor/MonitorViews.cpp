@@ -55,8 +55,8 @@ TMonitorGrid::TMonitorGrid(const QString &name, QWidget *parent)
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &current) {
+    connect(
+        selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
             if (current.isValid() && m_query->isActive())
                 m_query->setCurrentRow(current.row());
             Q_EMIT rowChanged(current.isValid() ? current.row() : -1);
@@ -190,7 +190,8 @@ void FillProperties(QTreeWidget *list, const DataSet &rows)
         return;
     QList<QTreeWidgetItem *> items;
     for (int f = 0; f < rows.fieldCount(); ++f)
-        items << new QTreeWidgetItem(QStringList {rows.fieldDef(f).name, DisplayText(rows, rows.currentRow(), f)});
+        items << new QTreeWidgetItem(
+            QStringList {rows.fieldDef(f).name, DisplayText(rows, rows.currentRow(), f)});
     list->addTopLevelItems(items);
 }
 
@@ -201,7 +202,8 @@ void FillPairs(QTreeWidget *list, DataSet &rows, int captionColumn, int valueCol
         return;
     QList<QTreeWidgetItem *> items;
     for (int r = 0; r < rows.recordCount(); ++r) {
-        QStringList line {captionColumn < rows.fieldCount() ? DisplayText(rows, r, captionColumn) : QString()};
+        QStringList line {
+            captionColumn < rows.fieldCount() ? DisplayText(rows, r, captionColumn) : QString()};
         if (valueColumn >= 0 && valueColumn < rows.fieldCount())
             line << DisplayText(rows, r, valueColumn);
         items << new QTreeWidgetItem(line);
@@ -209,7 +211,8 @@ void FillPairs(QTreeWidget *list, DataSet &rows, int captionColumn, int valueCol
     list->addTopLevelItems(items);
 }
 
-void TPercentBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TPercentBarDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     bool ok = false;
     const double value = index.data().toString().toDouble(&ok);

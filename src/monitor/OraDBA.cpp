@@ -5,8 +5,7 @@ namespace OraDBA {
 namespace {
 
 // The statements, exact to the blank: the server's shared pool and the tests compare them.
-const char *const kInstance
-    = "select * from v$INSTANCE";
+const char *const kInstance = "select * from v$INSTANCE";
 const char *const kParameters
     = "SELECT   i.instance_name INSTANCE, p.NAME, p.VALUE VALUE,          DECODE (p.issys_modifiable,  "
       "                'DEFERRED', 'TRUE',                  'FALSE'                 ) issys_modifiable,"
@@ -17,22 +16,14 @@ const char *const kParameters
       "           'DEFERRED', 'YES',                  'YES'                 ) sys_modifiable,          "
       "p.description, p.update_comment     FROM gv$parameter p, gv$instance i    WHERE NAME NOT LIKE 'n"
       "ls%' AND (i.inst_id = p.inst_id) ORDER BY p.NAME, i.instance_name ";
-const char *const kSysStat
-    = "select * from V$SYSSTAT";
-const char *const kNlsDatabase
-    = "select * from nls_database_parameters";
-const char *const kNlsInstance
-    = "select * from nls_instance_parameters";
-const char *const kNlsSession
-    = "select * from nls_session_parameters";
-const char *const kDatabase
-    = "select * from v$DATABASE";
-const char *const kOptions
-    = "select * from v$OPTION";
-const char *const kVersion
-    = "select * from v$VERSION";
-const char *const kLicense
-    = "select * from v$LICENSE";
+const char *const kSysStat = "select * from V$SYSSTAT";
+const char *const kNlsDatabase = "select * from nls_database_parameters";
+const char *const kNlsInstance = "select * from nls_instance_parameters";
+const char *const kNlsSession = "select * from nls_session_parameters";
+const char *const kDatabase = "select * from v$DATABASE";
+const char *const kOptions = "select * from v$OPTION";
+const char *const kVersion = "select * from v$VERSION";
+const char *const kLicense = "select * from v$LICENSE";
 const char *const kTopSqlHead
     = "SELECT sql_text, sharable_mem, persistent_mem, runtime_mem, sorts,     loaded_versions, open_ver"
       "sions, users_opening, executions,        users_executing, loads, first_load_time, invalidations,"
@@ -44,8 +35,7 @@ const char *const kTopSqlHead
       "er_gets,                0, 100,                ((buffer_gets - disk_reads) / buffer_gets) * 100 "
       "              ) hit_ratio,        address, hash_value, child_number   FROM (SELECT *           F"
       "ROM v$sql          ORDER BY ";
-const char *const kTopSqlTail
-    = " DESC) ";
+const char *const kTopSqlTail = " DESC) ";
 const char *const kTopSqlPlan
     = "select * from v$sql_plan  where address = :pAddress   and hash_value = :pHash   and child_number"
       " = :pChild  order by ID, POSITION ";
@@ -81,22 +71,17 @@ const char *const kTopSessions
 const char *const kBufferPools
     = "SELECT ID, NAME, block_size, resize_state, current_size, buffers, target_size,        target_buf"
       "fers, prev_size, prev_buffers   FROM v$buffer_pool ";
-const char *const kBufferPoolStats
-    = "select * from v$buffer_pool_statistics where id = :id ";
-const char *const kWaitStat
-    = "select * from v$waitstat ";
-const char *const kSharedPoolAdvice
-    = "select * from v$shared_pool_advice";
+const char *const kBufferPoolStats = "select * from v$buffer_pool_statistics where id = :id ";
+const char *const kWaitStat = "select * from v$waitstat ";
+const char *const kSharedPoolAdvice = "select * from v$shared_pool_advice";
 const char *const kPgaAdvice
     = "select trunc(pga_target_for_estimate/1024/1024) pga_target_for_estimate,      to_char(pga_target"
       "_factor * 100,'999.9') ||'%' pga_target_factor,      trunc(bytes_processed/1024/1024) bytes_proc"
       "essed,      trunc(estd_extra_bytes_rw/1024/1024) estd_extra_bytes_rw,      to_char(estd_pga_cach"
       "e_hit_percentage,'999') || '%' estd_pga_cache_hit_percentage,      estd_overalloc_count    from "
       "v$pga_target_advice ";
-const char *const kPgaStat
-    = "select * from v$pgastat";
-const char *const kDbCacheAdvice
-    = "select * from v$db_cache_advice";
+const char *const kPgaStat = "select * from v$pgastat";
+const char *const kDbCacheAdvice = "select * from v$db_cache_advice";
 const char *const kEvents
     = "SELECT a.event, a.total_waits AS \"Total waits\",        a.total_timeouts AS \"Total timeouts\","
       " a.time_waited AS \"Time waited\",       a.average_wait AS \"Average wait\"   FROM v$system_even"
@@ -261,8 +246,7 @@ const char *const kFileIO
       "s, v$datafile df  WHERE fs.file# = df.file# UNION SELECT ts.file#, NAME, phyrds, phywrts, phyblk"
       "rd, phyblkwrt, singleblkrds,        readtim, writetim, singleblkrdtim, avgiotim, lstiotim, minio"
       "tim,        maxiortm, maxiowtm   FROM v$tempstat ts, v$tempfile tf  WHERE ts.file# = tf.file# ";
-const char *const kSgaStat
-    = " select * from \tv$sgastat order\tby NAME ";
+const char *const kSgaStat = " select * from \tv$sgastat order\tby NAME ";
 const char *const kUndoTablespaces
     = "SELECT dt.tablespace_name, ddf.BYTES, ddf.maxbytes,       NVL (dfs.bytes_free, 0) bytes_free, dt"
       ".status, 'DATA' tablespace_type,    \t   ROUND((100*(BYTES-BYTES_FREE))/BYTES,2) PERCENT_USED   "
@@ -294,8 +278,7 @@ const char *const kUndoStat
 const char *const kRedoGroups
     = "SELECT group#, thread#, sequence#, BYTES, members, archived, status,       first_change#, first_"
       "time  FROM v$log ";
-const char *const kRedoMembers
-    = "select status, member from v$logfile where group# = :pGroup";
+const char *const kRedoMembers = "select status, member from v$logfile where group# = :pGroup";
 const char *const kLogSwitches
     = "SELECT   TO_NUMBER (TO_CHAR (first_time, 'YYYY')) theyear,         TO_NUMBER (TO_CHAR (first_tim"
       "e, 'MM')) themonth,         TO_NUMBER (TO_CHAR (first_time, 'DD')) theday,         SUM (DECODE ("
@@ -331,8 +314,7 @@ const char *const kTempStat
     = "SELECT ts.file#, NAME, phyrds, phywrts, phyblkrd, phyblkwrt, singleblkrds,       readtim, writet"
       "im, singleblkrdtim, avgiotim, lstiotim, miniotim,       maxiortm, maxiowtm  FROM v$tempstat ts, "
       "v$tempfile tf WHERE ts.file# = tf.file# ";
-const char *const kControlFiles
-    = "SELECT * from v$ControlFile";
+const char *const kControlFiles = "SELECT * from v$ControlFile";
 const char *const kControlSections
     = "SELECT INITCAP(TYPE), record_size, records_total, records_used, (record_size*records_used) \"Use"
       "d\", record_size*(records_total-records_used) \"Free\"  FROM V$CONTROLFILE_RECORD_SECTION ORDER "
@@ -400,7 +382,8 @@ TList properties(const QString &name, const char *sql, const QString &caption = 
     return l;
 }
 
-TList pairs(const QString &name, const char *sql, const QString &caption, const QString &value = QStringLiteral("Value"))
+TList pairs(const QString &name, const char *sql, const QString &caption,
+    const QString &value = QStringLiteral("Value"))
 {
     TList l;
     l.Name = name;
@@ -441,14 +424,15 @@ const QStringList kFileColumns {QStringLiteral("FILE_NAME=File Name"), QStringLi
     QStringLiteral("MAXBYTES=Max bytes"), QStringLiteral("MAXBLOCKS=Max blocks")};
 
 const QStringList kStatColumns {QStringLiteral("FILE#"), QStringLiteral("NAME"), QStringLiteral("PHYRDS"),
-    QStringLiteral("PHYWRTS"), QStringLiteral("PHYBLKRD"), QStringLiteral("PHYBLKWRT"), QStringLiteral("SINGLEBLKRDS"),
-    QStringLiteral("READTIM"), QStringLiteral("WRITETIM"), QStringLiteral("SINGLEBLKRDTIM"), QStringLiteral("AVGIOTIM"),
-    QStringLiteral("LSTIOTIM"), QStringLiteral("MINIOTIM"), QStringLiteral("MAXIORTM"), QStringLiteral("MAXIOWTM")};
+    QStringLiteral("PHYWRTS"), QStringLiteral("PHYBLKRD"), QStringLiteral("PHYBLKWRT"),
+    QStringLiteral("SINGLEBLKRDS"), QStringLiteral("READTIM"), QStringLiteral("WRITETIM"),
+    QStringLiteral("SINGLEBLKRDTIM"), QStringLiteral("AVGIOTIM"), QStringLiteral("LSTIOTIM"),
+    QStringLiteral("MINIOTIM"), QStringLiteral("MAXIORTM"), QStringLiteral("MAXIOWTM")};
 
 TDetail filesDetail(const QString &gridName, const QString &contentsField)
 {
-    TDetail d = detail(QStringLiteral("Files"), {grid(gridName, "", kFileColumns)},
-        {QStringLiteral("TABLESPACE_NAME")});
+    TDetail d = detail(
+        QStringLiteral("Files"), {grid(gridName, "", kFileColumns)}, {QStringLiteral("TABLESPACE_NAME")});
     d.Lists[0].SQL = TablespaceFilesSQL(false);
     d.ContentsField = contentsField;
     d.TempSQL = TablespaceFilesSQL(true);
@@ -458,20 +442,25 @@ TDetail filesDetail(const QString &gridName, const QString &contentsField)
 TGroup systemGroup()
 {
     TGroup g {QStringLiteral("System"), {}, false};
-    g.Pages << page(QStringLiteral("Instance"), QStringLiteral("qInstance"), {properties(QStringLiteral("lvInstance"), kInstance)});
+    g.Pages << page(QStringLiteral("Instance"), QStringLiteral("qInstance"),
+        {properties(QStringLiteral("lvInstance"), kInstance)});
     g.Pages << page(QStringLiteral("Parameters"), QStringLiteral("qParameters"),
         {grid(QStringLiteral("grdParameters"), kParameters,
-            {QStringLiteral("INSTANCE"), QStringLiteral("NAME"), QStringLiteral("VALUE"), QStringLiteral("DEFAULT"),
-                QStringLiteral("SES_MODIFIABLE"), QStringLiteral("ISSYS_MODIFIABLE"),
-                QStringLiteral("SYS_MODIFIABLE"), QStringLiteral("DESCRIPTION"), QStringLiteral("UPDATE_COMMENT")})});
+            {QStringLiteral("INSTANCE"), QStringLiteral("NAME"), QStringLiteral("VALUE"),
+                QStringLiteral("DEFAULT"), QStringLiteral("SES_MODIFIABLE"),
+                QStringLiteral("ISSYS_MODIFIABLE"), QStringLiteral("SYS_MODIFIABLE"),
+                QStringLiteral("DESCRIPTION"), QStringLiteral("UPDATE_COMMENT")})});
     g.Pages << page(QStringLiteral("System Statistics"), QStringLiteral("qTemp"),
         {grid(QStringLiteral("grdSystemStatistics"), kSysStat,
-            {QStringLiteral("STATISTIC#"), QStringLiteral("NAME"), QStringLiteral("CLASS"), QStringLiteral("VALUE")})});
+            {QStringLiteral("STATISTIC#"), QStringLiteral("NAME"), QStringLiteral("CLASS"),
+                QStringLiteral("VALUE")})});
     g.Pages << page(QStringLiteral("NLS Parameters"), QStringLiteral("qTemp"),
         {pairs(QStringLiteral("lvDatabaseParameters"), kNlsDatabase, QStringLiteral("Database Parameters")),
-            pairs(QStringLiteral("lvInstanceParameters"), kNlsInstance, QStringLiteral("Instance Parameters")),
+            pairs(
+                QStringLiteral("lvInstanceParameters"), kNlsInstance, QStringLiteral("Instance Parameters")),
             pairs(QStringLiteral("lvSessionParameters"), kNlsSession, QStringLiteral("Session Parameters"))});
-    g.Pages << page(QStringLiteral("Database"), QStringLiteral("qTemp"), {properties(QStringLiteral("lvDatabase"), kDatabase)});
+    g.Pages << page(QStringLiteral("Database"), QStringLiteral("qTemp"),
+        {properties(QStringLiteral("lvDatabase"), kDatabase)});
     g.Pages << page(QStringLiteral("Options"), QStringLiteral("qTemp"),
         {pairs(QStringLiteral("lvOptions"), kOptions, QStringLiteral("Details"))});
     TList version = pairs(QStringLiteral("lvVersion"), kVersion, QStringLiteral("Version Parameters"));
@@ -489,15 +478,23 @@ TGroup topGroup()
             {QStringLiteral("SQL_TEXT"), QStringLiteral("BUFFER_GETS"), QStringLiteral("ROWS_PROCESSED"),
                 QStringLiteral("DISK_READS"), QStringLiteral("EXECUTIONS"), QStringLiteral("SHARABLE_MEM"),
                 QStringLiteral("PERSISTENT_MEM"), QStringLiteral("RUNTIME_MEM"), QStringLiteral("SORTS"),
-                QStringLiteral("PARSE_CALLS"), QStringLiteral("INVALIDATIONS"), QStringLiteral("FIRST_LOAD_TIME"),
-                QStringLiteral("BUFFER_GETS_PER_EXECUTIONS"), QStringLiteral("DISK_READS_PER_EXECUTIONS"),
-                QStringLiteral("ROWS_PROCESSED_PER_EXECUTIONS"), QStringLiteral("HIT_RATIO")})});
+                QStringLiteral("PARSE_CALLS"), QStringLiteral("INVALIDATIONS"),
+                QStringLiteral("FIRST_LOAD_TIME"), QStringLiteral("BUFFER_GETS_PER_EXECUTIONS"),
+                QStringLiteral("DISK_READS_PER_EXECUTIONS"), QStringLiteral("ROWS_PROCESSED_PER_EXECUTIONS"),
+                QStringLiteral("HIT_RATIO")})});
     sql.Binds = QStringList {QStringLiteral("row1")};
-    const QStringList statement {QStringLiteral("ADDRESS"), QStringLiteral("HASH_VALUE"), QStringLiteral("CHILD_NUMBER")};
-    sql.Details << detail(QStringLiteral("Information"), {other(QStringLiteral("lvTopSQLInformation"), TShow::MasterProperties)}, {})
-                << detail(QStringLiteral("SQL"), {other(QStringLiteral("memTopSQL"), TShow::MasterText, "", {QStringLiteral("SQL_TEXT")})}, {})
-                << detail(QStringLiteral("Explain Plan"), {other(QStringLiteral("tlTopSQLPlan"), TShow::Plan, kTopSqlPlan)}, statement)
-                << detail(QStringLiteral("SQL Stats"), {properties(QStringLiteral("lvTopSQLStats"), kTopSqlStats)}, statement);
+    const QStringList statement {
+        QStringLiteral("ADDRESS"), QStringLiteral("HASH_VALUE"), QStringLiteral("CHILD_NUMBER")};
+    sql.Details << detail(QStringLiteral("Information"),
+        {other(QStringLiteral("lvTopSQLInformation"), TShow::MasterProperties)}, {})
+                << detail(QStringLiteral("SQL"),
+                       {other(
+                           QStringLiteral("memTopSQL"), TShow::MasterText, "", {QStringLiteral("SQL_TEXT")})},
+                       {})
+                << detail(QStringLiteral("Explain Plan"),
+                       {other(QStringLiteral("tlTopSQLPlan"), TShow::Plan, kTopSqlPlan)}, statement)
+                << detail(QStringLiteral("SQL Stats"),
+                       {properties(QStringLiteral("lvTopSQLStats"), kTopSqlStats)}, statement);
     g.Pages << sql;
     TPage segments = page(QStringLiteral("Top Segments"), QStringLiteral("qTopSegment"),
         {grid(QStringLiteral("grdTopSegments"), kTopSegments,
@@ -505,18 +502,21 @@ TGroup topGroup()
                 QStringLiteral("VALUE"), QStringLiteral("TABLESPACE_NAME"), QStringLiteral("STATISTIC_NAME"),
                 QStringLiteral("OBJ#"), QStringLiteral("DATAOBJ#")})});
     segments.Binds = QStringList {QStringLiteral("str1"), QStringLiteral("row1")};
-    segments.Chart = TChart {QStringLiteral("FULL_OBJECT_NAME"), {QStringLiteral("VALUE=Value")}, false, QString(), false};
+    segments.Chart = TChart {
+        QStringLiteral("FULL_OBJECT_NAME"), {QStringLiteral("VALUE=Value")}, false, QString(), false};
     segments.Details << detail(QStringLiteral("Statistics"),
         {pairs(QStringLiteral("lvSegmentStatistics"), kTopSegmentDetail, QStringLiteral("Statistic"))},
         {QStringLiteral("OBJ#"), QStringLiteral("DATAOBJ#")});
     g.Pages << segments;
     TPage sessions = page(QStringLiteral("Top Sessions"), QStringLiteral("qTopSession"),
         {grid(QStringLiteral("grdTopSessions"), kTopSessions,
-            {QStringLiteral("SID"), QStringLiteral("SESSIONS"), QStringLiteral("STATUS"), QStringLiteral("OSUSER"),
-                QStringLiteral("MACHINE"), QStringLiteral("TERMINAL"), QStringLiteral("PROGRAM"), QStringLiteral("NAME"),
-                QStringLiteral("VALUE"), QStringLiteral("MODULE"), QStringLiteral("ACTION"), QStringLiteral("CLIENT_INFO")})});
+            {QStringLiteral("SID"), QStringLiteral("SESSIONS"), QStringLiteral("STATUS"),
+                QStringLiteral("OSUSER"), QStringLiteral("MACHINE"), QStringLiteral("TERMINAL"),
+                QStringLiteral("PROGRAM"), QStringLiteral("NAME"), QStringLiteral("VALUE"),
+                QStringLiteral("MODULE"), QStringLiteral("ACTION"), QStringLiteral("CLIENT_INFO")})});
     sessions.Binds = QStringList {QStringLiteral("str1"), QStringLiteral("row1")};
-    sessions.Chart = TChart {QStringLiteral("SESSIONS"), {QStringLiteral("VALUE=Value")}, false, QString(), false};
+    sessions.Chart
+        = TChart {QStringLiteral("SESSIONS"), {QStringLiteral("VALUE=Value")}, false, QString(), false};
     g.Pages << sessions;
     return g;
 }
@@ -526,32 +526,37 @@ TGroup memoryGroup()
     TGroup g {QStringLiteral("Memory"), {}, true};
     TPage pools = page(QStringLiteral("Buffer Pools"), QStringLiteral("qBufferPool"),
         {grid(QStringLiteral("grdBufferPools"), kBufferPools,
-            {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("BLOCK_SIZE"), QStringLiteral("RESIZE_STATE"),
-                QStringLiteral("CURRENT_SIZE"), QStringLiteral("BUFFERS"), QStringLiteral("TARGET_SIZE"),
-                QStringLiteral("TARGET_BUFFERS"), QStringLiteral("PREV_SIZE"), QStringLiteral("PREV_BUFFERS")})});
-    pools.Details << detail(QStringLiteral("Statistics"), {properties(QStringLiteral("lvBufferPoolStatistics"), kBufferPoolStats)},
-        {QStringLiteral("ID")});
+            {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("BLOCK_SIZE"),
+                QStringLiteral("RESIZE_STATE"), QStringLiteral("CURRENT_SIZE"), QStringLiteral("BUFFERS"),
+                QStringLiteral("TARGET_SIZE"), QStringLiteral("TARGET_BUFFERS"), QStringLiteral("PREV_SIZE"),
+                QStringLiteral("PREV_BUFFERS")})});
+    pools.Details << detail(QStringLiteral("Statistics"),
+        {properties(QStringLiteral("lvBufferPoolStatistics"), kBufferPoolStats)}, {QStringLiteral("ID")});
     g.Pages << pools;
     TPage waits = page(QStringLiteral("Buffer Wait Stats"), QStringLiteral("qBufferWait"),
-        {grid(QStringLiteral("grdBufferWaits"), kWaitStat, {QStringLiteral("CLASS"), QStringLiteral("COUNT"), QStringLiteral("TIME")})});
+        {grid(QStringLiteral("grdBufferWaits"), kWaitStat,
+            {QStringLiteral("CLASS"), QStringLiteral("COUNT"), QStringLiteral("TIME")})});
     waits.Chart = TChart {QStringLiteral("CLASS"), {QStringLiteral("TIME=Time")}, false, QString(), false};
     g.Pages << waits;
     g.Pages << page(QStringLiteral("Shared Pool Advice"), QStringLiteral("qSharedPoolAdvice"),
         {grid(QStringLiteral("grdSharedPoolAdvice"), kSharedPoolAdvice,
             {QStringLiteral("SHARED_POOL_SIZE_FOR_ESTIMATE"), QStringLiteral("SHARED_POOL_SIZE_FACTOR"),
-                QStringLiteral("ESTD_LC_SIZE"), QStringLiteral("ESTD_LC_MEMORY_OBJECTS"), QStringLiteral("ESTD_LC_TIME_SAVED"),
-                QStringLiteral("ESTD_LC_TIME_SAVED_FACTOR"), QStringLiteral("ESTD_LC_MEMORY_OBJECT_HITS")})});
+                QStringLiteral("ESTD_LC_SIZE"), QStringLiteral("ESTD_LC_MEMORY_OBJECTS"),
+                QStringLiteral("ESTD_LC_TIME_SAVED"), QStringLiteral("ESTD_LC_TIME_SAVED_FACTOR"),
+                QStringLiteral("ESTD_LC_MEMORY_OBJECT_HITS")})});
     g.Pages << page(QStringLiteral("PGA Advice"), QStringLiteral("qPGAAdvice"),
         {grid(QStringLiteral("grdPGAAdvice"), kPgaAdvice,
-            {QStringLiteral("PGA_TARGET_FOR_ESTIMATE"), QStringLiteral("PGA_TARGET_FACTOR"), QStringLiteral("BYTES_PROCESSED"),
-                QStringLiteral("ESTD_EXTRA_BYTES_RW"), QStringLiteral("ESTD_PGA_CACHE_HIT_PERCENTAGE"),
-                QStringLiteral("ESTD_OVERALLOC_COUNT")})});
+            {QStringLiteral("PGA_TARGET_FOR_ESTIMATE"), QStringLiteral("PGA_TARGET_FACTOR"),
+                QStringLiteral("BYTES_PROCESSED"), QStringLiteral("ESTD_EXTRA_BYTES_RW"),
+                QStringLiteral("ESTD_PGA_CACHE_HIT_PERCENTAGE"), QStringLiteral("ESTD_OVERALLOC_COUNT")})});
     g.Pages << page(QStringLiteral("PGA Stats"), QStringLiteral("qPGAStat"),
-        {grid(QStringLiteral("grdPGAStats"), kPgaStat, {QStringLiteral("NAME"), QStringLiteral("VALUE"), QStringLiteral("UNIT")})});
+        {grid(QStringLiteral("grdPGAStats"), kPgaStat,
+            {QStringLiteral("NAME"), QStringLiteral("VALUE"), QStringLiteral("UNIT")})});
     g.Pages << page(QStringLiteral("Data Cache Advice"), QStringLiteral("qDataCacheAdvice"),
         {grid(QStringLiteral("grdDataCacheAdvice"), kDbCacheAdvice,
-            {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("BLOCK_SIZE"), QStringLiteral("ADVICE_STATUS"),
-                QStringLiteral("SIZE_FOR_ESTIMATE"), QStringLiteral("SIZE_FACTOR"), QStringLiteral("BUFFERS_FOR_ESTIMATE"),
+            {QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("BLOCK_SIZE"),
+                QStringLiteral("ADVICE_STATUS"), QStringLiteral("SIZE_FOR_ESTIMATE"),
+                QStringLiteral("SIZE_FACTOR"), QStringLiteral("BUFFERS_FOR_ESTIMATE"),
                 QStringLiteral("ESTD_PHYSICAL_READ_FACTOR"), QStringLiteral("ESTD_PHYSICAL_READS")})});
     return g;
 }
@@ -565,8 +570,9 @@ TGroup waitsGroup()
                 QStringLiteral("Time waited"), QStringLiteral("Average wait")})});
     TPage locks = page(QStringLiteral("Locks"), QStringLiteral("qLocks"),
         {grid(QStringLiteral("grdLocks"), kLocks,
-            {QStringLiteral("SID"), QStringLiteral("USERNAME"), QStringLiteral("STATUS"), QStringLiteral("TYPE"),
-                QStringLiteral("OSUSER"), QStringLiteral("SERVER"), QStringLiteral("SERIAL#")})});
+            {QStringLiteral("SID"), QStringLiteral("USERNAME"), QStringLiteral("STATUS"),
+                QStringLiteral("TYPE"), QStringLiteral("OSUSER"), QStringLiteral("SERVER"),
+                QStringLiteral("SERIAL#")})});
     const QStringList sid {QStringLiteral("SID")};
     const QStringList previous {QStringLiteral("PREV_SQL_ADDR"), QStringLiteral("PREV_HASH_VALUE")};
     locks.Details << detail(QStringLiteral("Locked Objects"),
@@ -575,9 +581,12 @@ TGroup waitsGroup()
                 QStringLiteral("OBJECT_TYPE=Object type"), QStringLiteral("OWNER=Owner"),
                 QStringLiteral("OBJECT_NAME=Object"), QStringLiteral("LOCKED_MODE=Locked Mode")})},
         sid);
-    locks.Details << detail(QStringLiteral("Session"), {properties(QStringLiteral("lvLockSession"), kLockSession)}, sid);
-    locks.Details << detail(QStringLiteral("SQL"), {other(QStringLiteral("memLockSQL"), TShow::Text, kLockSql)}, previous);
-    TDetail stats = detail(QStringLiteral("SQL Stat"), {properties(QStringLiteral("lvLockSQLStat"), kLockSqlStats)}, previous);
+    locks.Details << detail(
+        QStringLiteral("Session"), {properties(QStringLiteral("lvLockSession"), kLockSession)}, sid);
+    locks.Details << detail(
+        QStringLiteral("SQL"), {other(QStringLiteral("memLockSQL"), TShow::Text, kLockSql)}, previous);
+    TDetail stats = detail(
+        QStringLiteral("SQL Stat"), {properties(QStringLiteral("lvLockSQLStat"), kLockSqlStats)}, previous);
     stats.Binds << QStringLiteral("PREV_CHILD_NUMBER");
     locks.Details << stats;
     locks.Details << detail(QStringLiteral("Session Stats"),
@@ -585,25 +594,29 @@ TGroup waitsGroup()
     locks.Details << detail(QStringLiteral("Lock Waits"),
         {grid(QStringLiteral("grdLockWaits"), kLockWaits,
             {QStringLiteral("EVENT"), QStringLiteral("TIME_WAITED"), QStringLiteral("TOTAL_WAITS"),
-                QStringLiteral("TOTAL_TIMEOUTS"), QStringLiteral("AVERAGE_WAIT"), QStringLiteral("MAX_WAIT")})},
+                QStringLiteral("TOTAL_TIMEOUTS"), QStringLiteral("AVERAGE_WAIT"),
+                QStringLiteral("MAX_WAIT")})},
         sid);
     g.Pages << locks;
     g.Pages << page(QStringLiteral("Latches"), QStringLiteral("qLatches"),
         {grid(QStringLiteral("grdLatches"), kLatches,
-            {QStringLiteral("LATCH#"), QStringLiteral("LEVEL#"), QStringLiteral("NAME"), QStringLiteral("WAIT_TIME"),
-                QStringLiteral("HIT_RATE"), QStringLiteral("GETS"), QStringLiteral("MISSES"), QStringLiteral("SLEEPS"),
-                QStringLiteral("IMMEDIATE_GETS"), QStringLiteral("IMMEDIATE_MISSES"), QStringLiteral("SPIN_GETS"),
-                QStringLiteral("SLEEP1"), QStringLiteral("SLEEP2"), QStringLiteral("SLEEP3"), QStringLiteral("SLEEP4")})});
-    g.Pages << page(QStringLiteral("Child Latches"), QStringLiteral("qChildLatches"),
-        {grid(QStringLiteral("grdChildLatches"), kChildLatches,
-            {QStringLiteral("LATCH#"), QStringLiteral("CHILD#"), QStringLiteral("LEVEL#"), QStringLiteral("GETS"),
+            {QStringLiteral("LATCH#"), QStringLiteral("LEVEL#"), QStringLiteral("NAME"),
+                QStringLiteral("WAIT_TIME"), QStringLiteral("HIT_RATE"), QStringLiteral("GETS"),
                 QStringLiteral("MISSES"), QStringLiteral("SLEEPS"), QStringLiteral("IMMEDIATE_GETS"),
                 QStringLiteral("IMMEDIATE_MISSES"), QStringLiteral("SPIN_GETS"), QStringLiteral("SLEEP1"),
                 QStringLiteral("SLEEP2"), QStringLiteral("SLEEP3"), QStringLiteral("SLEEP4")})});
+    g.Pages << page(QStringLiteral("Child Latches"), QStringLiteral("qChildLatches"),
+        {grid(QStringLiteral("grdChildLatches"), kChildLatches,
+            {QStringLiteral("LATCH#"), QStringLiteral("CHILD#"), QStringLiteral("LEVEL#"),
+                QStringLiteral("GETS"), QStringLiteral("MISSES"), QStringLiteral("SLEEPS"),
+                QStringLiteral("IMMEDIATE_GETS"), QStringLiteral("IMMEDIATE_MISSES"),
+                QStringLiteral("SPIN_GETS"), QStringLiteral("SLEEP1"), QStringLiteral("SLEEP2"),
+                QStringLiteral("SLEEP3"), QStringLiteral("SLEEP4")})});
     g.Pages << page(QStringLiteral("Latch Holders"), QStringLiteral("qLatchHolders"),
         {grid(QStringLiteral("grdLatchHolders"), kLatchHolders,
-            {QStringLiteral("NAME"), QStringLiteral("SID"), QStringLiteral("SERIAL#"), QStringLiteral("USERNAME"),
-                QStringLiteral("OSUSER"), QStringLiteral("MACHINE"), QStringLiteral("TERMINAL"), QStringLiteral("PROGRAM")})});
+            {QStringLiteral("NAME"), QStringLiteral("SID"), QStringLiteral("SERIAL#"),
+                QStringLiteral("USERNAME"), QStringLiteral("OSUSER"), QStringLiteral("MACHINE"),
+                QStringLiteral("TERMINAL"), QStringLiteral("PROGRAM")})});
     return g;
 }
 
@@ -612,21 +625,23 @@ TGroup storageGroup()
     TGroup g {QStringLiteral("Storage"), {}, false};
     TList spaces = grid(QStringLiteral("grdTablespaces"), kTablespaces,
         {QStringLiteral("TABLESPACE_NAME=Tablespace Name"), QStringLiteral("PERCENT_USED=Percent Used"),
-            QStringLiteral("BYTES=Size (Mb)"), QStringLiteral("MAXBYTES=Max (Mb)"), QStringLiteral("BYTES_FREE=Free (Mb)"),
-            QStringLiteral("TABLESPACE_TYPE=Type"), QStringLiteral("STATUS=Status"), QStringLiteral("CONTENTS=Contents"),
+            QStringLiteral("BYTES=Size (Mb)"), QStringLiteral("MAXBYTES=Max (Mb)"),
+            QStringLiteral("BYTES_FREE=Free (Mb)"), QStringLiteral("TABLESPACE_TYPE=Type"),
+            QStringLiteral("STATUS=Status"), QStringLiteral("CONTENTS=Contents"),
             QStringLiteral("LOGGING=Logging"), QStringLiteral("EXTENT_MANAGEMENT=Extent Management"),
             QStringLiteral("ALLOCATION_TYPE=Allocation Type")});
     spaces.PercentField = QStringLiteral("PERCENT_USED");
     TPage tablespaces = page(QStringLiteral("Tablespace"), QStringLiteral("qTablespace"), {spaces});
     tablespaces.Chart = TChart {QStringLiteral("TABLESPACE_NAME"),
-        {QStringLiteral("BYTES=Size (Mb)"), QStringLiteral("BYTES_FREE=Free (Mb)")}, false, QStringLiteral("Total Space (MB)"), true};
+        {QStringLiteral("BYTES=Size (Mb)"), QStringLiteral("BYTES_FREE=Free (Mb)")}, false,
+        QStringLiteral("Total Space (MB)"), true};
     const QStringList name {QStringLiteral("TABLESPACE_NAME")};
     tablespaces.Details << filesDetail(QStringLiteral("grdFiles"), QStringLiteral("CONTENTS"));
     tablespaces.Details << detail(QStringLiteral("Objects"),
         {grid(QStringLiteral("grdSegments"), kSegments,
-            {QStringLiteral("OWNER"), QStringLiteral("OBJECTNAME"), QStringLiteral("OBJECT_TYPE"), QStringLiteral("OBJECT_SIZE"),
-                QStringLiteral("INITIAL_EX"), QStringLiteral("NEXT_EX"), QStringLiteral("EXTENTS"), QStringLiteral("TTLSIZE"),
-                QStringLiteral("MAX_EXTENTS")})},
+            {QStringLiteral("OWNER"), QStringLiteral("OBJECTNAME"), QStringLiteral("OBJECT_TYPE"),
+                QStringLiteral("OBJECT_SIZE"), QStringLiteral("INITIAL_EX"), QStringLiteral("NEXT_EX"),
+                QStringLiteral("EXTENTS"), QStringLiteral("TTLSIZE"), QStringLiteral("MAX_EXTENTS")})},
         name);
     TList quotas = grid(QStringLiteral("grdQuotas"), kQuotas,
         {QStringLiteral("#=User name"), QStringLiteral("#=Quota (KB)"), QStringLiteral("#=Used (Kb)"),
@@ -635,7 +650,8 @@ TGroup storageGroup()
     g.Pages << tablespaces;
     g.Pages << page(QStringLiteral("Fragmentation"), QStringLiteral("qFragmentations"),
         {grid(QStringLiteral("grdFragmentation"), kFragmentation,
-            {QStringLiteral("TABLESPACE_NAME=Tablespace Name"), QStringLiteral("FRAGMENTATION_INDEX=Fragmentation Index"),
+            {QStringLiteral("TABLESPACE_NAME=Tablespace Name"),
+                QStringLiteral("FRAGMENTATION_INDEX=Fragmentation Index"),
                 QStringLiteral("FREE_CHUNKS=Free Chunks"), QStringLiteral("LARGEST_CHUNK=Largest Chunk")})});
     g.Pages << page(QStringLiteral("Objects"), QStringLiteral("qTablespaceObject"),
         {grid(QStringLiteral("grdSpaceByKind"), kSpaceByKind,
@@ -652,14 +668,19 @@ TGroup ioGroup()
         {grid(QStringLiteral("grdFileIO"), kFileIO,
             {QStringLiteral("FILE#=File#"), QStringLiteral("NAME=Name"), QStringLiteral("PHYRDS=Reads"),
                 QStringLiteral("PHYWRTS=Writes"), QStringLiteral("PHYBLKRD=Blocks Read"),
-                QStringLiteral("PHYBLKWRT=Blocks Writetten"), QStringLiteral("SINGLEBLKRDS=Single Block Reads"),
-                QStringLiteral("READTIM=Time Reading (1/100s)"), QStringLiteral("WRITETIM=Time Writing (1/100s)"),
+                QStringLiteral("PHYBLKWRT=Blocks Writetten"),
+                QStringLiteral("SINGLEBLKRDS=Single Block Reads"),
+                QStringLiteral("READTIM=Time Reading (1/100s)"),
+                QStringLiteral("WRITETIM=Time Writing (1/100s)"),
                 QStringLiteral("SINGLEBLKRDTIM=Cumulative Single Block Read Time "),
-                QStringLiteral("AVGIOTIM=Average I/O Time (1/100s)"), QStringLiteral("LSTIOTIM=Last I/O Time (1/100s)"),
-                QStringLiteral("MINIOTIM=Single I/O Min Time"), QStringLiteral("MAXIORTM=Max Time Single Read"),
+                QStringLiteral("AVGIOTIM=Average I/O Time (1/100s)"),
+                QStringLiteral("LSTIOTIM=Last I/O Time (1/100s)"),
+                QStringLiteral("MINIOTIM=Single I/O Min Time"),
+                QStringLiteral("MAXIORTM=Max Time Single Read"),
                 QStringLiteral("MAXIOWTM=Max Time Single write")})});
     g.Pages << page(QStringLiteral("SGA Stats"), QStringLiteral("qSGAStats"),
-        {grid(QStringLiteral("grdSGAStats"), kSgaStat, {QStringLiteral("POOL"), QStringLiteral("NAME"), QStringLiteral("BYTES")})});
+        {grid(QStringLiteral("grdSGAStats"), kSgaStat,
+            {QStringLiteral("POOL"), QStringLiteral("NAME"), QStringLiteral("BYTES")})});
     return g;
 }
 
@@ -673,8 +694,9 @@ TGroup undoGroup()
             QStringLiteral("TABLESPACE_TYPE=Type")});
     spaces.PercentField = QStringLiteral("PERCENT_USED");
     // The statement gives the sizes in bytes; the grid shows megabytes.
-    spaces.SQL = QStringLiteral("SELECT u.*, ROUND (u.BYTES / 1048576, 2) BYTES_MB, ROUND (u.MAXBYTES / 1048576, 2) "
-                                "MAXBYTES_MB, ROUND (u.BYTES_FREE / 1048576, 2) BYTES_FREE_MB FROM (")
+    spaces.SQL
+        = QStringLiteral("SELECT u.*, ROUND (u.BYTES / 1048576, 2) BYTES_MB, ROUND (u.MAXBYTES / 1048576, 2) "
+                         "MAXBYTES_MB, ROUND (u.BYTES_FREE / 1048576, 2) BYTES_FREE_MB FROM (")
         + spaces.SQL + QStringLiteral(") u");
     TPage undo = page(QStringLiteral("Tablespaces"), QStringLiteral("qUndoTablespace"), {spaces});
     const QStringList name {QStringLiteral("TABLESPACE_NAME")};
@@ -682,18 +704,19 @@ TGroup undoGroup()
     undo.Details << detail(QStringLiteral("Rollback Segments"),
         {grid(QStringLiteral("grdRollbackSegments"), kRollbackSegments,
             {QStringLiteral("SEGMENT_ID=Segment ID"), QStringLiteral("SEGMENT_NAME=Segment Name"),
-                QStringLiteral("OWNER=Owner"), QStringLiteral("STATUS=Status"), QStringLiteral("INSTANCE_NUM=Instance Num"),
-                QStringLiteral("INITIAL_EXTENT=Initial Extent"), QStringLiteral("NEXT_EXTENT=Next Extent"),
-                QStringLiteral("MIN_EXTENTS=Min Extents"), QStringLiteral("MAX_EXTENTS=Max Extents"),
-                QStringLiteral("PCT_INCREASE=PCT Increase")})},
+                QStringLiteral("OWNER=Owner"), QStringLiteral("STATUS=Status"),
+                QStringLiteral("INSTANCE_NUM=Instance Num"), QStringLiteral("INITIAL_EXTENT=Initial Extent"),
+                QStringLiteral("NEXT_EXTENT=Next Extent"), QStringLiteral("MIN_EXTENTS=Min Extents"),
+                QStringLiteral("MAX_EXTENTS=Max Extents"), QStringLiteral("PCT_INCREASE=PCT Increase")})},
         name);
     undo.Details << detail(QStringLiteral("Rollback Stats"),
         {grid(QStringLiteral("grdRollbackStats"), kRollStat,
-            {QStringLiteral("USN=Segment Number"), QStringLiteral("EXTENTS=Extents"), QStringLiteral("RSSIZE=Size (bytes)"),
-                QStringLiteral("WRITES=Bytes written"), QStringLiteral("XACTS=Active transactions"),
-                QStringLiteral("GETS=Header Gets"), QStringLiteral("WAITS=Header Waits"), QStringLiteral("OPTSIZE=Optimal Size"),
-                QStringLiteral("HWMSIZE=High Water Mark"), QStringLiteral("SHRINKS=Shrinks"), QStringLiteral("WRAPS=Wraps"),
-                QStringLiteral("EXTENDS=Extents")})},
+            {QStringLiteral("USN=Segment Number"), QStringLiteral("EXTENTS=Extents"),
+                QStringLiteral("RSSIZE=Size (bytes)"), QStringLiteral("WRITES=Bytes written"),
+                QStringLiteral("XACTS=Active transactions"), QStringLiteral("GETS=Header Gets"),
+                QStringLiteral("WAITS=Header Waits"), QStringLiteral("OPTSIZE=Optimal Size"),
+                QStringLiteral("HWMSIZE=High Water Mark"), QStringLiteral("SHRINKS=Shrinks"),
+                QStringLiteral("WRAPS=Wraps"), QStringLiteral("EXTENDS=Extents")})},
         name);
     undo.Details << detail(QStringLiteral("Current Transaction"),
         {grid(QStringLiteral("grdUndoTransactions"), kUndoTransactions,
@@ -701,8 +724,9 @@ TGroup undoGroup()
                 QStringLiteral("XACT_STATUS=Status"), QStringLiteral("START_TIME=Start Time"),
                 QStringLiteral("USED_UBLK=Undo Blocks Used"), QStringLiteral("LOG_IO=Logical I/O"),
                 QStringLiteral("PHY_IO=Physical I/O"), QStringLiteral("CR_GET=Consistent Gets"),
-                QStringLiteral("CR_CHANGE=Consistent Changes"), QStringLiteral("SID"), QStringLiteral("SERIAL#=Serial #"),
-                QStringLiteral("USERNAME=User Name"), QStringLiteral("OSUSER=OS User"), QStringLiteral("MACHINE=Machine"),
+                QStringLiteral("CR_CHANGE=Consistent Changes"), QStringLiteral("SID"),
+                QStringLiteral("SERIAL#=Serial #"), QStringLiteral("USERNAME=User Name"),
+                QStringLiteral("OSUSER=OS User"), QStringLiteral("MACHINE=Machine"),
                 QStringLiteral("TERMINAL=Terminal"), QStringLiteral("PROGRAM=Program")})},
         name);
     g.Pages << undo;
@@ -710,7 +734,8 @@ TGroup undoGroup()
         {grid(QStringLiteral("grdUndoStats"), kUndoStat,
             {QStringLiteral("THEDATE"), QStringLiteral("THEHOUR"), QStringLiteral("SUM_UNDOBLKS"),
                 QStringLiteral("SUM_TNXCOUNT"), QStringLiteral("MAX_QUERYLEN")})});
-    stats.Chart = TChart {QStringLiteral("THEDATE"), {QStringLiteral("SUM_TNXCOUNT=Transactions")}, true, QString(), false};
+    stats.Chart = TChart {
+        QStringLiteral("THEDATE"), {QStringLiteral("SUM_TNXCOUNT=Transactions")}, true, QString(), false};
     g.Pages << stats;
     return g;
 }
@@ -720,11 +745,12 @@ TGroup redoGroup()
     TGroup g {QStringLiteral("Redo"), {}, false};
     TPage groups = page(QStringLiteral("Groups"), QStringLiteral("qRedoGroups"),
         {grid(QStringLiteral("grdRedoGroups"), kRedoGroups,
-            {QStringLiteral("GROUP#"), QStringLiteral("THREAD#"), QStringLiteral("SEQUENCE#"), QStringLiteral("BYTES"),
-                QStringLiteral("MEMBERS"), QStringLiteral("ARCHIVED"), QStringLiteral("STATUS"),
-                QStringLiteral("FIRST_CHANGE#"), QStringLiteral("FIRST_TIME")})});
+            {QStringLiteral("GROUP#"), QStringLiteral("THREAD#"), QStringLiteral("SEQUENCE#"),
+                QStringLiteral("BYTES"), QStringLiteral("MEMBERS"), QStringLiteral("ARCHIVED"),
+                QStringLiteral("STATUS"), QStringLiteral("FIRST_CHANGE#"), QStringLiteral("FIRST_TIME")})});
     groups.Details << detail(QStringLiteral("Members"),
-        {pairs(QStringLiteral("lvRedoMembers"), kRedoMembers, QStringLiteral("Statistic"))}, {QStringLiteral("GROUP#")});
+        {pairs(QStringLiteral("lvRedoMembers"), kRedoMembers, QStringLiteral("Statistic"))},
+        {QStringLiteral("GROUP#")});
     g.Pages << groups;
     QStringList hours {QStringLiteral("THEYEAR"), QStringLiteral("THEMONTH"), QStringLiteral("THEDAY")};
     for (int h = 0; h < 24; ++h)
@@ -733,12 +759,12 @@ TGroup redoGroup()
         {grid(QStringLiteral("grdLogSwitches"), kLogSwitches, hours)});
     TPage archived = page(QStringLiteral("Archived Logs"), QStringLiteral("qArchivedLogs"),
         {grid(QStringLiteral("grdArchiveDest"), kArchiveDest,
-            {QStringLiteral("DEST_ID"), QStringLiteral("STATUS"), QStringLiteral("BINDING"), QStringLiteral("NAME_SPACE"),
-                QStringLiteral("TARGET"), QStringLiteral("REOPEN_SECS"), QStringLiteral("DESTINATION"),
-                QStringLiteral("FAIL_DATE"), QStringLiteral("FAIL_SEQUENCE"), QStringLiteral("FAIL_BLOCK"),
-                QStringLiteral("ERROR")})});
-    archived.Details << detail(QStringLiteral("Logs"), {grid(QStringLiteral("grdArchivedLogs"), kArchivedLogs, {})},
-        {QStringLiteral("DEST_ID")});
+            {QStringLiteral("DEST_ID"), QStringLiteral("STATUS"), QStringLiteral("BINDING"),
+                QStringLiteral("NAME_SPACE"), QStringLiteral("TARGET"), QStringLiteral("REOPEN_SECS"),
+                QStringLiteral("DESTINATION"), QStringLiteral("FAIL_DATE"), QStringLiteral("FAIL_SEQUENCE"),
+                QStringLiteral("FAIL_BLOCK"), QStringLiteral("ERROR")})});
+    archived.Details << detail(QStringLiteral("Logs"),
+        {grid(QStringLiteral("grdArchivedLogs"), kArchivedLogs, {})}, {QStringLiteral("DEST_ID")});
     g.Pages << archived;
     return g;
 }
@@ -746,7 +772,8 @@ TGroup redoGroup()
 TGroup tempGroup()
 {
     TGroup g {QStringLiteral("Temp"), {}, false};
-    g.Pages << page(QStringLiteral("Temp Files"), QStringLiteral("qTempfiles"), {grid(QStringLiteral("grdTempFiles"), kTempStat, kStatColumns)});
+    g.Pages << page(QStringLiteral("Temp Files"), QStringLiteral("qTempfiles"),
+        {grid(QStringLiteral("grdTempFiles"), kTempStat, kStatColumns)});
     return g;
 }
 
@@ -754,7 +781,8 @@ TGroup controlGroup()
 {
     TGroup g {QStringLiteral("Control"), {}, false};
     g.Pages << page(QStringLiteral("Control Files"), QStringLiteral("qControlFiles"),
-        {grid(QStringLiteral("grdControlFiles"), kControlFiles, {QStringLiteral("STATUS"), QStringLiteral("NAME")}),
+        {grid(QStringLiteral("grdControlFiles"), kControlFiles,
+             {QStringLiteral("STATUS"), QStringLiteral("NAME")}),
             grid(QStringLiteral("grdControlSections"), kControlSections,
                 {QStringLiteral("#=Type"), QStringLiteral("#=Record Size"), QStringLiteral("#=Records Total"),
                     QStringLiteral("#=Records Used"), QStringLiteral("#=Used"), QStringLiteral("#=Free")})});
@@ -791,7 +819,8 @@ struct TSortItem
 const TSortItem kTopSqlSorts[] = {{"Buffer gets", "buffer_gets"}, {"Disk reads", "disk_reads"},
     {"Row processed", "rows_processed"}, {"Executions", "executions"}, {"Sharable memory", "sharable_mem"},
     {"Persistent memory", "persistent_mem"}, {"Runtime memory", "runtime_mem"}, {"Sorts", "sorts"},
-    {"Parse calls", "parse_calls"}, {"Invalidations", "invalidations"}, {"First load time", "first_load_time"},
+    {"Parse calls", "parse_calls"}, {"Invalidations", "invalidations"},
+    {"First load time", "first_load_time"},
     {"Bufferr gets/execution", "decode(executions, 0, 0, buffer_gets/executions)"},
     {"Disk reads/execution", "decode(executions, 0, 0, disk_reads/executions)"},
     {"Rows processed/execution", "decode(executions, 0, 0, rows_processed/executions)"},
@@ -817,23 +846,26 @@ QString TopSqlSortExpression(const QString &sortText)
 
 QString TopSqlSQL(const QString &sortText)
 {
-    return S(kTopSqlHead) + TopSqlSortExpression(sortText) + S(kTopSqlTail) + QStringLiteral(" WHERE ROWNUM < :row1 ");
+    return S(kTopSqlHead) + TopSqlSortExpression(sortText) + S(kTopSqlTail)
+        + QStringLiteral(" WHERE ROWNUM < :row1 ");
 }
 
 QStringList TopSegmentSortItems()
 {
     // The global cache statistics carry the names the server gives them today.
-    return {QStringLiteral("logical reads"), QStringLiteral("buffer busy waits"), QStringLiteral("db block changes"),
-        QStringLiteral("physical reads"), QStringLiteral("physical writes"), QStringLiteral("physical reads direct"),
+    return {QStringLiteral("logical reads"), QStringLiteral("buffer busy waits"),
+        QStringLiteral("db block changes"), QStringLiteral("physical reads"),
+        QStringLiteral("physical writes"), QStringLiteral("physical reads direct"),
         QStringLiteral("physical writes direct"), QStringLiteral("gc cr blocks received"),
         QStringLiteral("gc current blocks received"), QStringLiteral("ITL waits")};
 }
 
 QStringList TopSessionSortItems()
 {
-    return {QStringLiteral("physical reads"), QStringLiteral("physical writes"), QStringLiteral("session logical reads"),
-        QStringLiteral("bytes sent via SQL*Net to client"), QStringLiteral("bytes received via SQL*Net from client"),
-        QStringLiteral("redo size"), QStringLiteral("session uga memory"), QStringLiteral("session pga memory"),
+    return {QStringLiteral("physical reads"), QStringLiteral("physical writes"),
+        QStringLiteral("session logical reads"), QStringLiteral("bytes sent via SQL*Net to client"),
+        QStringLiteral("bytes received via SQL*Net from client"), QStringLiteral("redo size"),
+        QStringLiteral("session uga memory"), QStringLiteral("session pga memory"),
         QStringLiteral("CPU used by this session"), QStringLiteral("sorts (rows)")};
 }
 
@@ -844,8 +876,9 @@ QString TablespaceFilesSQL(bool temporary)
 
 QString SystemFiguresSQL()
 {
-    return QStringLiteral("SELECT (SELECT COUNT (*) FROM v$session) sessions, (SELECT VALUE FROM v$sysstat WHERE "
-                          "NAME = 'user calls') user_calls FROM DUAL");
+    return QStringLiteral(
+        "SELECT (SELECT COUNT (*) FROM v$session) sessions, (SELECT VALUE FROM v$sysstat WHERE "
+        "NAME = 'user calls') user_calls FROM DUAL");
 }
 
 QString StatusSummarySQL()

@@ -12,14 +12,14 @@
 namespace OraDBA {
 
 enum class TShow {
-    Grid,             // the rows in a grid, Columns "FIELD=Caption" (or none: every field)
-    Properties,       // the fields of the first row: "Details"/"Value"
-    Pairs,            // a line per row: column CaptionColumn and ValueColumn
-    Captions,         // a line per row: column CaptionColumn only
-    Text,             // the first column of every row, joined
+    Grid, // the rows in a grid, Columns "FIELD=Caption" (or none: every field)
+    Properties, // the fields of the first row: "Details"/"Value"
+    Pairs, // a line per row: column CaptionColumn and ValueColumn
+    Captions, // a line per row: column CaptionColumn only
+    Text, // the first column of every row, joined
     MasterProperties, // the master's current row, every field but the first (no statement)
-    MasterText,       // the master's field Columns[0] (no statement)
-    Plan,             // plan rows shown as a tree
+    MasterText, // the master's field Columns[0] (no statement)
+    Plan, // plan rows shown as a tree
 };
 
 struct TList

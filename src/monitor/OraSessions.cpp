@@ -56,9 +56,10 @@ bool IsNumber(const QString &text)
 
 QString SessionListSQL()
 {
-    return QStringLiteral(" SELECT  *    FROM V$SESSION s   WHERE  ( (s.USERNAME is not null)     and "
-                          "(NVL(s.osuser,'x') <> 'SYSTEM') and (s.type <> 'BACKGROUND') )  order by PROGRAM , "
-                          "OWNERID ");
+    return QStringLiteral(
+        " SELECT  *    FROM V$SESSION s   WHERE  ( (s.USERNAME is not null)     and "
+        "(NVL(s.osuser,'x') <> 'SYSTEM') and (s.type <> 'BACKGROUND') )  order by PROGRAM , "
+        "OWNERID ");
 }
 
 QString TextByHashSQL(const QString &hashValue)
@@ -77,31 +78,35 @@ QString PreviousTextSQL(const QString &userName, const QString &sid)
 
 QString StatementInfoSQL(const QString &sid)
 {
-    return QStringLiteral("select * from v$sql WHERE (address,hash_value) = (SELECT sql_address,sql_hash_value  "
-                          "FROM v$session where sid = ")
+    return QStringLiteral(
+               "select * from v$sql WHERE (address,hash_value) = (SELECT sql_address,sql_hash_value  "
+               "FROM v$session where sid = ")
         + bare(sid) + QStringLiteral(" ) ");
 }
 
 QString StatisticsSQL(const QString &sid)
 {
-    return QStringLiteral(" SELECT  a.sid,  decode(b.class,1,'User',2,'Redo',4,'Enqueue',8,'Cache',16,'OS',32,"
-                          "'ParallelServer',64,'SQL',  128,'Debug',72, 'SQL & Cache',40,'ParallelServer & Cache') "
-                          "class, b.name,a.value   from v$sesstat a, v$statname b  where "
-                          "(a.statistic#=b.statistic#)    and sid = ")
+    return QStringLiteral(
+               " SELECT  a.sid,  decode(b.class,1,'User',2,'Redo',4,'Enqueue',8,'Cache',16,'OS',32,"
+               "'ParallelServer',64,'SQL',  128,'Debug',72, 'SQL & Cache',40,'ParallelServer & Cache') "
+               "class, b.name,a.value   from v$sesstat a, v$statname b  where "
+               "(a.statistic#=b.statistic#)    and sid = ")
         + bare(sid) + QStringLiteral(" order by b.class ");
 }
 
 QString WaitsSQL(const QString &sid)
 {
-    return QStringLiteral(" SELECT  SID, SEQ#,EVENT,WAIT_TIME,SECONDS_IN_WAIT, STATE    FROM v$session_wait   "
-                          "WHERE  sid = ")
+    return QStringLiteral(
+               " SELECT  SID, SEQ#,EVENT,WAIT_TIME,SECONDS_IN_WAIT, STATE    FROM v$session_wait   "
+               "WHERE  sid = ")
         + bare(sid);
 }
 
 QString EventsSQL(const QString &sid)
 {
-    return QStringLiteral("SELECT  ROWNUM, EVENT,TOTAL_WAITS,TOTAL_TIMEOUTS,TIME_WAITED,AVERAGE_WAIT , MAX_WAIT, "
-                          "TIME_WAITED_MICRO   FROM v$session_event  WHERE  sid = ")
+    return QStringLiteral(
+               "SELECT  ROWNUM, EVENT,TOTAL_WAITS,TOTAL_TIMEOUTS,TIME_WAITED,AVERAGE_WAIT , MAX_WAIT, "
+               "TIME_WAITED_MICRO   FROM v$session_event  WHERE  sid = ")
         + bare(sid);
 }
 
@@ -123,8 +128,9 @@ QString LocksSQL(const QString &sid)
 
 QString OpenCursorsSQL(const QString &sid)
 {
-    return QStringLiteral("SELECT  sid, sql_text, address, hash_value, user_name   FROM V$open_cursor  WHERE  "
-                          "sid = ")
+    return QStringLiteral(
+               "SELECT  sid, sql_text, address, hash_value, user_name   FROM V$open_cursor  WHERE  "
+               "sid = ")
         + bare(sid);
 }
 
@@ -135,8 +141,8 @@ QString AccessSQL(const QString &sid)
 
 QString KillSQL(const QString &sid, const QString &serial)
 {
-    return QStringLiteral("ALTER SYSTEM KILL SESSION ") + QuoteLiteral(bare(sid) + QLatin1Char(',') + bare(serial))
-        + QStringLiteral(" IMMEDIATE");
+    return QStringLiteral("ALTER SYSTEM KILL SESSION ")
+        + QuoteLiteral(bare(sid) + QLatin1Char(',') + bare(serial)) + QStringLiteral(" IMMEDIATE");
 }
 
 QString DisconnectSQL(const QString &sid, const QString &serial)
@@ -232,8 +238,8 @@ void FillPlanTree(QTreeWidget *tree, const QVector<TPlanStep> &steps, bool withC
     QStringList headers {QStringLiteral("STEP NAME"), QStringLiteral("POSITION"), QStringLiteral("COST"),
         QStringLiteral("CARDINALITY"), QStringLiteral("BYTES")};
     if (withCosts)
-        headers << QStringLiteral("CPU Cost") << QStringLiteral("I/O Cost") << QStringLiteral("ACCESS PREDICATES")
-                << QStringLiteral("FILTER PREDICATES");
+        headers << QStringLiteral("CPU Cost") << QStringLiteral("I/O Cost")
+                << QStringLiteral("ACCESS PREDICATES") << QStringLiteral("FILTER PREDICATES");
     tree->setColumnCount(int(headers.size()));
     tree->setHeaderLabels(headers);
     QHash<int, QTreeWidgetItem *> byId;

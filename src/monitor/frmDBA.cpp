@@ -76,8 +76,8 @@ QString objectNameOf(const QString &caption)
 // A tool bar sizes its widgets once: the label keeps room for the time it is to show.
 void keepRoomForTime(QLabel *label)
 {
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
-        QStringLiteral("Last refreshed at  ") + QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat)
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Last refreshed at  ")
+        + QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat)
         + QStringLiteral("MM")));
 }
 
@@ -122,12 +122,13 @@ QWidget *TDBAfrm::buildGroup(const TGroup &group, TGroupView &view)
         auto *bar = new QToolBar(page);
         bar->setObjectName(QStringLiteral("tb") + objectNameOf(group.Name));
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QAction *refresh = bar->addAction(ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
+        QAction *refresh
+            = bar->addAction(ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
         refresh->setObjectName(QStringLiteral("btnRefresh") + objectNameOf(group.Name));
         connect(refresh, &QAction::triggered, this, &TDBAfrm::RefreshClick);
         if (group.Name == QLatin1String("System")) {
-            m_changeParameter
-                = bar->addAction(ThemeIcon(QStringLiteral("accessories-text-editor")), QStringLiteral("Change Parameter"));
+            m_changeParameter = bar->addAction(
+                ThemeIcon(QStringLiteral("accessories-text-editor")), QStringLiteral("Change Parameter"));
             m_changeParameter->setObjectName(QStringLiteral("btnChangeParameter"));
             m_changeParameter->setEnabled(false);
             connect(m_changeParameter, &QAction::triggered, this, &TDBAfrm::ChangeParameterClick);
@@ -212,7 +213,8 @@ QWidget *TDBAfrm::buildView(const TList &list, QWidget *parent, TPageView &page)
         QTreeWidget *tree = NewValueList(list.Name, list.Caption, list.ValueCaption, parent);
         if (list.Show == TShow::Captions)
             tree->setColumnCount(1);
-        if (list.Name == QLatin1String("lvSessionParameters") || list.Name == QLatin1String("lvDatabaseParameters")
+        if (list.Name == QLatin1String("lvSessionParameters")
+            || list.Name == QLatin1String("lvDatabaseParameters")
             || list.Name == QLatin1String("lvInstanceParameters")) {
             const bool session = list.Name == QLatin1String("lvSessionParameters");
             connect(tree, &QTreeWidget::itemClicked, this, [this, session] {
@@ -243,19 +245,23 @@ QWidget *TDBAfrm::buildPage(const TGroup &group, const TPage &def, TGroupView &g
         auto *bar = new QToolBar(widget);
         bar->setObjectName(QStringLiteral("tb") + objectNameOf(def.Name));
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QAction *refresh = bar->addAction(ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
+        QAction *refresh
+            = bar->addAction(ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh"));
         refresh->setObjectName(QStringLiteral("btnRefresh") + objectNameOf(def.Name));
         connect(refresh, &QAction::triggered, this, &TDBAfrm::RefreshClick);
         const bool sql = def.Name == QLatin1String("Top Sql");
         const bool sessions = def.Name == QLatin1String("Top Sessions");
         page.Count = new QComboBox(bar);
         page.Count->setObjectName(QStringLiteral("cbCount") + objectNameOf(def.Name));
-        page.Count->addItems(sessions ? QStringList {QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("5")}
-                                      : QStringList {QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("50"),
-                                          QStringLiteral("100")});
+        page.Count->addItems(sessions
+                ? QStringList {QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("5")}
+                : QStringList {
+                    QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")});
         page.Sort = new QComboBox(bar);
         page.Sort->setObjectName(QStringLiteral("cbSort") + objectNameOf(def.Name));
-        page.Sort->addItems(sql ? TopSqlSortItems() : sessions ? TopSessionSortItems() : TopSegmentSortItems());
+        page.Sort->addItems(sql ? TopSqlSortItems()
+                : sessions      ? TopSessionSortItems()
+                                : TopSegmentSortItems());
         page.Sort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         const auto label = [bar](const QString &name, const QString &text) {
             auto *l = new QLabel(text, bar);
@@ -268,18 +274,22 @@ QWidget *TDBAfrm::buildPage(const TGroup &group, const TPage &def, TGroupView &g
             bar->addWidget(label(QStringLiteral("lblCountTopSql"), QStringLiteral("Show top sql :")));
             bar->addWidget(page.Count);
         } else if (sessions) {
-            bar->addWidget(label(QStringLiteral("lblCountTopSessions"), QStringLiteral("Show top sessions :")));
+            bar->addWidget(
+                label(QStringLiteral("lblCountTopSessions"), QStringLiteral("Show top sessions :")));
             bar->addWidget(page.Count);
-            bar->addWidget(label(QStringLiteral("lblSortTopSessions"), QStringLiteral("Show to session by :")));
+            bar->addWidget(
+                label(QStringLiteral("lblSortTopSessions"), QStringLiteral("Show to session by :")));
             bar->addWidget(page.Sort);
         } else {
-            bar->addWidget(label(QStringLiteral("lblCountTopSegments"), QStringLiteral("Show top segment :")));
+            bar->addWidget(
+                label(QStringLiteral("lblCountTopSegments"), QStringLiteral("Show top segment :")));
             bar->addWidget(page.Count);
             bar->addWidget(label(QStringLiteral("lblSortTopSegments"), QStringLiteral("Sort by :")));
             bar->addWidget(page.Sort);
         }
         bar->addSeparator();
-        page.Label = label(QStringLiteral("lblRefreshed") + objectNameOf(def.Name), QStringLiteral("Last refreshed at"));
+        page.Label = label(
+            QStringLiteral("lblRefreshed") + objectNameOf(def.Name), QStringLiteral("Last refreshed at"));
         keepRoomForTime(page.Label);
         bar->addWidget(page.Label);
         for (QComboBox *box : {page.Count, page.Sort})
@@ -362,7 +372,8 @@ QMdiSubWindow *TDBAfrm::Init(TBarConnection *connection, TMainFrm *mainForm)
     m_mainForm = mainForm;
     qTemp->setSession(m_session.get());
     const QString windowName = windowTitle();
-    const QString serverUser = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
+    const QString serverUser
+        = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
     setWindowTitle(serverUser + QStringLiteral(" - ") + windowName);
     QMdiSubWindow *frame = nullptr;
     if (mainForm) {
@@ -485,7 +496,8 @@ void TDBAfrm::loadPage(TPageView &page)
     loadDetail(page);
 }
 
-QString TDBAfrm::loadList(const TList &list, const QString &sql, QWidget *view, const QVariantList &binds, TPageView &page)
+QString TDBAfrm::loadList(
+    const TList &list, const QString &sql, QWidget *view, const QVariantList &binds, TPageView &page)
 {
     if (auto *grid = qobject_cast<TMonitorGrid *>(view))
         return grid->Load(m_session.get(), sql, binds);
@@ -498,7 +510,8 @@ QString TDBAfrm::loadList(const TList &list, const QString &sql, QWidget *view, 
             tree->clear();
             if (rows && row >= 0)
                 for (int f = 1; f < rows->fieldCount(); ++f)
-                    tree->addTopLevelItem(new QTreeWidgetItem(QStringList {rows->fieldDef(f).name, DisplayText(*rows, row, f)}));
+                    tree->addTopLevelItem(new QTreeWidgetItem(
+                        QStringList {rows->fieldDef(f).name, DisplayText(*rows, row, f)}));
         }
         return QString();
     }
@@ -559,7 +572,8 @@ void TDBAfrm::loadDetail(TPageView &page)
             continue;
         }
         QString sql = detail.Lists[i].SQL;
-        if (!detail.ContentsField.isEmpty() && page.Master->Text(row, detail.ContentsField) == QLatin1String("TEMPORARY"))
+        if (!detail.ContentsField.isEmpty()
+            && page.Master->Text(row, detail.ContentsField) == QLatin1String("TEMPORARY"))
             sql = detail.TempSQL;
         failure = loadList(detail.Lists[i], sql, view, binds, page);
     }
@@ -664,7 +678,8 @@ void TDBAfrm::fillChart(TPageView &page)
         bars->attachAxis(axisY);
     }
     axisY->setRange(0, top > 0 ? top * 1.1 : 1);
-    chart->legend()->setVisible(def.Legend || (!def.Line && def.Series.size() == 1 && categories.size() <= 12));
+    chart->legend()->setVisible(
+        def.Legend || (!def.Line && def.Series.size() == 1 && categories.size() <= 12));
     chart->legend()->setAlignment(Qt::AlignRight);
 }
 
@@ -739,14 +754,14 @@ void TDBAfrm::ChangeParameterClick()
         ? m_parameterDialog
         : [](QWidget *parent, int mode, const QString &name, OraSession *session, const QString &sys,
               const QString &ses, const QString &value, bool deferred) {
-              return TDBASystemParametersFrm::Run(parent, TDBASystemParametersFrm::TMode(mode), name, session, sys,
-                  ses, value, deferred);
+              return TDBASystemParametersFrm::Run(
+                  parent, TDBASystemParametersFrm::TMode(mode), name, session, sys, ses, value, deferred);
           };
     if (page->Def->Name == QLatin1String("Parameters")) {
         const int row = page->Master->CurrentRow();
         const auto text = [page, row](const char *f) { return page->Master->Text(row, QLatin1String(f)); };
-        run(this, 1, text("NAME"), m_session.get(), text("SYS_MODIFIABLE"), text("SES_MODIFIABLE"), text("VALUE"),
-            text("ISSYS_MODIFIABLE") == QLatin1String("TRUE"));
+        run(this, 1, text("NAME"), m_session.get(), text("SYS_MODIFIABLE"), text("SES_MODIFIABLE"),
+            text("VALUE"), text("ISSYS_MODIFIABLE") == QLatin1String("TRUE"));
         loadGroupPage(m_groups->currentIndex());
         return;
     }
@@ -754,7 +769,8 @@ void TDBAfrm::ChangeParameterClick()
     QTreeWidgetItem *item = list ? list->currentItem() : nullptr;
     if (!item)
         return;
-    run(this, 2, item->text(0), m_session.get(), QString(), QString(), item->text(1) + QLatin1Char('\n'), false);
+    run(this, 2, item->text(0), m_session.get(), QString(), QString(), item->text(1) + QLatin1Char('\n'),
+        false);
     loadGroupPage(m_groups->currentIndex());
 }
 

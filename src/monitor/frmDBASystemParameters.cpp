@@ -1,9 +1,9 @@
 #include "monitor/frmDBASystemParameters.h"
 
 #include "dbaccess/DBQuery.h"
-#include "monitor/MonitorQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "monitor/MonitorQuery.h"
 #include "platform/FormSetup.h"
 
 #include <QButtonGroup>
@@ -109,8 +109,8 @@ TDBASystemParametersFrm::TDBASystemParametersFrm(QWidget *parent)
 }
 
 void TDBASystemParametersFrm::Prepare(TMode mode, const QString &name, OraSession *session,
-    const QString &sysModifiable, const QString &sesModifiable, const QString &oldValue, const QString &newValue,
-    bool deferred)
+    const QString &sysModifiable, const QString &sesModifiable, const QString &oldValue,
+    const QString &newValue, bool deferred)
 {
     m_mode = mode;
     m_name = name;
@@ -169,13 +169,14 @@ void TDBASystemParametersFrm::btnOKClick()
 {
     if (edtNewSetting->text().trimmed().isEmpty()) {
         ShowMonitorMessage(m_messageBox, this, QMessageBox::Warning,
-            TranslateString(QStringLiteral("strEnterNewSetting"), QStringLiteral("You must be enter New Setting")));
+            TranslateString(
+                QStringLiteral("strEnterNewSetting"), QStringLiteral("You must be enter New Setting")));
         return;
     }
     const QString sql = Statement();
     if (!sql.isEmpty())
-        m_succeeded = ExecSQLAndWait(
-            sql, TranslateString(QStringLiteral("strSystemAltered"), QStringLiteral("System Altered")), m_session);
+        m_succeeded = ExecSQLAndWait(sql,
+            TranslateString(QStringLiteral("strSystemAltered"), QStringLiteral("System Altered")), m_session);
     accept();
 }
 

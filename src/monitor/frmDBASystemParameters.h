@@ -29,7 +29,8 @@ public:
     // (SYS_MODIFIABLE) and deferred whether the server takes a system change only for new
     // sessions (ISSYS_MODIFIABLE DEFERRED).
     void Prepare(TMode mode, const QString &name, OraSession *session, const QString &sysModifiable,
-        const QString &sesModifiable, const QString &oldValue, const QString &newValue, bool deferred = false);
+        const QString &sesModifiable, const QString &oldValue, const QString &newValue,
+        bool deferred = false);
 
     // The statement "OK" would run; empty when neither scope is chosen.
     QString Statement() const;
@@ -40,7 +41,8 @@ public:
 
     // Opens the dialog modally; true when the statement ran.
     static bool Run(QWidget *parent, TMode mode, const QString &name, OraSession *session,
-        const QString &sysModifiable, const QString &sesModifiable, const QString &value, bool deferred = false);
+        const QString &sysModifiable, const QString &sesModifiable, const QString &value,
+        bool deferred = false);
 
     QLineEdit *NewSetting() const { return edtNewSetting; }
     QLineEdit *Comment() const { return edtComment; }

@@ -53,7 +53,8 @@ TDatabaseStatusFrm::TDatabaseStatusFrm(QWidget *parent)
     layout->addWidget(bar);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    m_details = NewValueList(QStringLiteral("lvStatus"), QStringLiteral("Details"), QStringLiteral("Value"), splitter);
+    m_details = NewValueList(
+        QStringLiteral("lvStatus"), QStringLiteral("Details"), QStringLiteral("Value"), splitter);
     m_pie = new QPieSeries;
     auto *chart = new QChart;
     chart->addSeries(m_pie);
@@ -95,7 +96,8 @@ QMdiSubWindow *TDatabaseStatusFrm::Init(TBarConnection *connection, TMainFrm *ma
     m_connection = connection;
     m_mainForm = mainForm;
     const QString windowName = windowTitle();
-    const QString serverUser = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
+    const QString serverUser
+        = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
     setWindowTitle(serverUser + QStringLiteral(" - ") + windowName);
     m_status[0]->setText(serverUser);
     qTemp->setSession(m_session.get());
@@ -137,7 +139,8 @@ void TDatabaseStatusFrm::Refresh()
         for (int r = 0; r < qStatus->recordCount(); ++r) {
             const QString detail = qStatus->rowText(r, 0);
             const double value = qStatus->rowValue(r, 1).toDouble();
-            QPieSlice *slice = m_pie->append(detail + QStringLiteral(" ") + QLocale().toString(value, 'f', 2), value);
+            QPieSlice *slice
+                = m_pie->append(detail + QStringLiteral(" ") + QLocale().toString(value, 'f', 2), value);
             // Slices too thin to carry a label are named by the legend alone.
             slice->setLabelVisible(total > 0 && value / total >= 0.04);
         }

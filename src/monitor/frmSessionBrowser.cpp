@@ -37,20 +37,20 @@ namespace {
 const QString kWindowName = QStringLiteral("Session Browser");
 
 // The session list's columns in the order the grid declares them; the ones marked * show at first.
-const char *const kSessionColumns[] = {"SADDR", "*SID", "SERIAL#", "AUDSID", "PADDR", "USER#", "*MACHINE",
-    "*PROGRAM", "USERNAME", "COMMAND", "OWNERID", "TADDR", "LOCKWAIT", "STATUS", "SERVER", "SCHEMA#",
-    "*SCHEMANAME", "*OSUSER", "*PROCESS", "*TERMINAL", "TYPE", "SQL_ADDRESS", "SQL_HASH_VALUE",
-    "PREV_SQL_ADDR", "PREV_HASH_VALUE", "*MODULE", "MODULE_HASH", "ACTION", "ACTION_HASH", "CLIENT_INFO",
-    "FIXED_TABLE_SEQUENCE", "ROW_WAIT_OBJ#", "ROW_WAIT_FILE#", "ROW_WAIT_BLOCK#", "ROW_WAIT_ROW#",
-    "*LOGON_TIME", "LAST_CALL_ET", "PDML_ENABLED", "FAILOVER_TYPE", "FAILOVER_METHOD", "FAILED_OVER",
-    "RESOURCE_CONSUMER_GROUP", "PDML_STATUS", "PDDL_STATUS", "PQ_STATUS", "CURRENT_QUEUE_DURATION",
-    "CLIENT_IDENTIFIER"};
+const char *const kSessionColumns[]
+    = {"SADDR", "*SID", "SERIAL#", "AUDSID", "PADDR", "USER#", "*MACHINE", "*PROGRAM", "USERNAME", "COMMAND",
+        "OWNERID", "TADDR", "LOCKWAIT", "STATUS", "SERVER", "SCHEMA#", "*SCHEMANAME", "*OSUSER", "*PROCESS",
+        "*TERMINAL", "TYPE", "SQL_ADDRESS", "SQL_HASH_VALUE", "PREV_SQL_ADDR", "PREV_HASH_VALUE", "*MODULE",
+        "MODULE_HASH", "ACTION", "ACTION_HASH", "CLIENT_INFO", "FIXED_TABLE_SEQUENCE", "ROW_WAIT_OBJ#",
+        "ROW_WAIT_FILE#", "ROW_WAIT_BLOCK#", "ROW_WAIT_ROW#", "*LOGON_TIME", "LAST_CALL_ET", "PDML_ENABLED",
+        "FAILOVER_TYPE", "FAILOVER_METHOD", "FAILED_OVER", "RESOURCE_CONSUMER_GROUP", "PDML_STATUS",
+        "PDDL_STATUS", "PQ_STATUS", "CURRENT_QUEUE_DURATION", "CLIENT_IDENTIFIER"};
 
 struct TGridPage
 {
-    const char *Page;    // object name of the page
+    const char *Page; // object name of the page
     const char *Caption; // its tab text
-    const char *Grid;    // object name of its grid
+    const char *Grid; // object name of its grid
     QStringList Columns;
 };
 
@@ -58,7 +58,8 @@ const QList<TGridPage> &gridPages()
 {
     static const QList<TGridPage> pages {
         {"tsStatistics", "Statistics", "grdStatistics",
-            {QStringLiteral("CLASS=Category"), QStringLiteral("NAME=Statistic"), QStringLiteral("VALUE=Value")}},
+            {QStringLiteral("CLASS=Category"), QStringLiteral("NAME=Statistic"),
+                QStringLiteral("VALUE=Value")}},
         {"tsWaits", "Waits", "grdWaits",
             {QStringLiteral("SID"), QStringLiteral("SEQ#"), QStringLiteral("EVENT=Event"),
                 QStringLiteral("WAIT_TIME=Wait Time"), QStringLiteral("SECONDS_IN_WAIT=Seconds In Wait"),
@@ -70,14 +71,16 @@ const QList<TGridPage> &gridPages()
                 QStringLiteral("TIME_WAITED_MICRO=Time Waited Micro")}},
         {"tsIO", "IO", "grdIO",
             {QStringLiteral("BLOCK_GETS=Block Gets"), QStringLiteral("CONSISTENT_GETS=Consistent Gets"),
-                QStringLiteral("PHYSICAL_READS=Physical Reads"), QStringLiteral("BLOCK_CHANGES=Block Changes"),
+                QStringLiteral("PHYSICAL_READS=Physical Reads"),
+                QStringLiteral("BLOCK_CHANGES=Block Changes"),
                 QStringLiteral("CONSISTENT_CHANGES=Consistent Changes")}},
         {"tsProcess", "Process", "grdProcess",
-            {QStringLiteral("ADDR"), QStringLiteral("PID"), QStringLiteral("SPID"), QStringLiteral("USERNAME"),
-                QStringLiteral("SERIAL#"), QStringLiteral("TERMINAL"), QStringLiteral("PROGRAM"),
-                QStringLiteral("TRACEID"), QStringLiteral("BACKGROUND"), QStringLiteral("LATCHWAIT"),
-                QStringLiteral("LATCHSPIN"), QStringLiteral("PGA_USED_MEM"), QStringLiteral("PGA_ALLOC_MEM"),
-                QStringLiteral("PGA_FREEABLE_MEM"), QStringLiteral("PGA_MAX_MEM")}},
+            {QStringLiteral("ADDR"), QStringLiteral("PID"), QStringLiteral("SPID"),
+                QStringLiteral("USERNAME"), QStringLiteral("SERIAL#"), QStringLiteral("TERMINAL"),
+                QStringLiteral("PROGRAM"), QStringLiteral("TRACEID"), QStringLiteral("BACKGROUND"),
+                QStringLiteral("LATCHWAIT"), QStringLiteral("LATCHSPIN"), QStringLiteral("PGA_USED_MEM"),
+                QStringLiteral("PGA_ALLOC_MEM"), QStringLiteral("PGA_FREEABLE_MEM"),
+                QStringLiteral("PGA_MAX_MEM")}},
         {"tsLocks", "Locks", "grdLocks",
             {QStringLiteral("USERNAME=User Name"), QStringLiteral("OSUSER=OS User"),
                 QStringLiteral("MACHINE=Machine"), QStringLiteral("LOCK_TYPE=Lock Type"),
@@ -87,7 +90,8 @@ const QList<TGridPage> &gridPages()
                 QStringLiteral("OBJECT_NAME=Object Name"), QStringLiteral("BLOCK=Block"),
                 QStringLiteral("LOCKWAIT=Lock Wait")}},
         {"tsAccess", "Access", "grdAccess",
-            {QStringLiteral("SID"), QStringLiteral("OWNER"), QStringLiteral("OBJECT"), QStringLiteral("TYPE")}},
+            {QStringLiteral("SID"), QStringLiteral("OWNER"), QStringLiteral("OBJECT"),
+                QStringLiteral("TYPE")}},
     };
     return pages;
 }
@@ -176,8 +180,8 @@ TSessionBrowserFrm::TSessionBrowserFrm(QWidget *parent)
     m_pages->addTab(buildStatementPage(), QStringLiteral("Current Statement"));
     m_pages->addTab(buildCursorsPage(), QStringLiteral("Open Cursors"));
     for (const TGridPage &p : gridPages())
-        m_pages->addTab(newGridPage(QLatin1String(p.Page), QLatin1String(p.Grid), p.Columns),
-            QLatin1String(p.Caption));
+        m_pages->addTab(
+            newGridPage(QLatin1String(p.Page), QLatin1String(p.Grid), p.Columns), QLatin1String(p.Caption));
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { loadActivePage(); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
@@ -236,13 +240,15 @@ void TSessionBrowserFrm::buildToolBar(QWidget *widget)
     m_refreshSeconds->setRange(0, 86400);
     m_refreshSeconds->setValue(10);
     bar->addWidget(m_refreshSeconds);
-    m_autoRefresh = bar->addAction(ThemeIcon(QStringLiteral("process-working")), QStringLiteral("Auto Refresh"));
+    m_autoRefresh
+        = bar->addAction(ThemeIcon(QStringLiteral("process-working")), QStringLiteral("Auto Refresh"));
     m_autoRefresh->setObjectName(QStringLiteral("btnAutoRefresh"));
     m_autoRefresh->setCheckable(true);
     connect(m_autoRefresh, &QAction::triggered, this,
         [this](bool on) { SetAutoRefresh(on, m_refreshSeconds->value()); });
     bar->addSeparator();
-    QAction *fields = bar->addAction(ThemeIcon(QStringLiteral("view-list-tree")), QStringLiteral("List Fields"));
+    QAction *fields
+        = bar->addAction(ThemeIcon(QStringLiteral("view-list-tree")), QStringLiteral("List Fields"));
     fields->setObjectName(QStringLiteral("btnListFields"));
     connect(fields, &QAction::triggered, this, &TSessionBrowserFrm::listFieldsClick);
     bar->addSeparator();
@@ -293,8 +299,8 @@ QWidget *TSessionBrowserFrm::buildGeneralPage()
     left->addWidget(os);
     left->addStretch(1);
     layout->addLayout(left, 1);
-    m_details = NewValueList(QStringLiteral("lvSessionDetails"), QStringLiteral("Session Details"),
-        QStringLiteral("Value"), page);
+    m_details = NewValueList(
+        QStringLiteral("lvSessionDetails"), QStringLiteral("Session Details"), QStringLiteral("Value"), page);
     layout->addWidget(m_details, 1);
     return page;
 }
@@ -306,8 +312,8 @@ QWidget *TSessionBrowserFrm::buildStatementPage()
     m_statementPages->setTabPosition(QTabWidget::South);
     m_sqlText = newSqlBox(QStringLiteral("memSQLText"), m_statementPages);
     m_plan = newPlanTree(QStringLiteral("tlPlan"), m_statementPages);
-    m_information = NewValueList(
-        QStringLiteral("lvInformation"), QStringLiteral("Details"), QStringLiteral("Value"), m_statementPages);
+    m_information = NewValueList(QStringLiteral("lvInformation"), QStringLiteral("Details"),
+        QStringLiteral("Value"), m_statementPages);
     m_statementPages->addTab(m_sqlText, QStringLiteral("SQL Text"));
     m_statementPages->addTab(m_plan, QStringLiteral("Explain Plan"));
     m_statementPages->addTab(m_information, QStringLiteral("Information"));
@@ -337,8 +343,8 @@ QWidget *TSessionBrowserFrm::buildCursorsPage()
     m_cursorPages->setObjectName(QStringLiteral("pcCursorDetail"));
     m_cursorText = newSqlBox(QStringLiteral("memCursorSQL"), m_cursorPages);
     m_cursorPlan = newPlanTree(QStringLiteral("tlCursorPlan"), m_cursorPages);
-    m_cursorInformation = NewValueList(
-        QStringLiteral("lvCursorInformation"), QStringLiteral("Details"), QStringLiteral("Value"), m_cursorPages);
+    m_cursorInformation = NewValueList(QStringLiteral("lvCursorInformation"), QStringLiteral("Details"),
+        QStringLiteral("Value"), m_cursorPages);
     m_cursorPages->addTab(m_cursorText, QStringLiteral("Detail"));
     m_cursorPages->addTab(m_cursorPlan, QStringLiteral("Explain Plan"));
     m_cursorPages->addTab(m_cursorInformation, QStringLiteral("Information"));
@@ -352,7 +358,8 @@ QWidget *TSessionBrowserFrm::buildCursorsPage()
     return page;
 }
 
-QWidget *TSessionBrowserFrm::newGridPage(const QString &pageName, const QString &gridName, const QStringList &columns)
+QWidget *TSessionBrowserFrm::newGridPage(
+    const QString &pageName, const QString &gridName, const QStringList &columns)
 {
     auto *page = new QWidget;
     page->setObjectName(pageName);
@@ -378,7 +385,8 @@ QMdiSubWindow *TSessionBrowserFrm::Init(TBarConnection *connection, TMainFrm *ma
     m_connection = connection;
     m_mainForm = mainForm;
     const QString windowName = windowTitle();
-    const QString serverUser = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
+    const QString serverUser
+        = connection->LoginParams.Server + QLatin1Char('/') + connection->LoginParams.UserName;
     setWindowTitle(serverUser + QStringLiteral(" - ") + windowName);
     m_status[0]->setText(serverUser);
     QMdiSubWindow *frame = nullptr;
@@ -435,7 +443,8 @@ void TSessionBrowserFrm::Refresh()
     applyFilter();
     int row = -1;
     for (int r = 0; r < m_users->Model()->rowCount() && !sid.isEmpty(); ++r)
-        if (m_users->Text(r, QStringLiteral("SID")) == sid && m_users->Text(r, QStringLiteral("SERIAL#")) == serial)
+        if (m_users->Text(r, QStringLiteral("SID")) == sid
+            && m_users->Text(r, QStringLiteral("SERIAL#")) == serial)
             row = r;
     if (row < 0 && oldRow < 0 && m_users->Model()->rowCount() > 0)
         row = 0;
@@ -592,9 +601,11 @@ void TSessionBrowserFrm::loadStatementInformation(const QString &sid)
 
 void TSessionBrowserFrm::explainInto(const QString &text)
 {
-    QTreeWidget *tree = m_pages->currentWidget()->objectName() == QLatin1String("tsOpenCursors") ? m_cursorPlan : m_plan;
+    QTreeWidget *tree
+        = m_pages->currentWidget()->objectName() == QLatin1String("tsOpenCursors") ? m_cursorPlan : m_plan;
     QVector<OraSessions::TPlanStep> steps;
-    const QString failure = RunOnWorker([this, &steps, &text] { steps = OraSessions::ExplainText(m_session.get(), text); });
+    const QString failure
+        = RunOnWorker([this, &steps, &text] { steps = OraSessions::ExplainText(m_session.get(), text); });
     if (!failure.isEmpty()) {
         OraSessions::TPlanStep failed;
         failed.StepName = failure;
@@ -624,8 +635,10 @@ void TSessionBrowserFrm::loadCursors()
         return;
     }
     for (int r = 0; r < m_openCursors->recordCount(); ++r)
-        m_cursors->addItem(QStringLiteral("SQL: ") + m_openCursors->rowText(r, m_openCursors->fieldIndex(QStringLiteral("SQL_TEXT"))));
-    m_cursorCount->setText(QStringLiteral("Open Cursors Count = ") + QString::number(m_openCursors->recordCount()));
+        m_cursors->addItem(QStringLiteral("SQL: ")
+            + m_openCursors->rowText(r, m_openCursors->fieldIndex(QStringLiteral("SQL_TEXT"))));
+    m_cursorCount->setText(
+        QStringLiteral("Open Cursors Count = ") + QString::number(m_openCursors->recordCount()));
     if (m_cursors->count() > 0)
         m_cursors->setCurrentRow(0);
     loadCursorDetail();
@@ -686,15 +699,15 @@ void TSessionBrowserFrm::KillSession(bool immediate)
     const QString serial = SelectedSerial();
     if (!m_session || sid.isEmpty())
         return;
-    const QString question
-        = TranslateString(QStringLiteral("strKillSession"),
-            QStringLiteral("Are you sure you wish to kill selected session ? \nSID = %1, SERIAL# = %2"))
-              .arg(sid, serial);
+    const QString question = TranslateString(QStringLiteral("strKillSession"),
+        QStringLiteral("Are you sure you wish to kill selected session ? \nSID = %1, SERIAL# = %2"))
+                                 .arg(sid, serial);
     const bool yes = m_confirm ? m_confirm(this, question)
                                : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     if (!yes || !beginWork())
         return;
-    const QString sql = immediate ? OraSessions::KillSQL(sid, serial) : OraSessions::DisconnectSQL(sid, serial);
+    const QString sql
+        = immediate ? OraSessions::KillSQL(sid, serial) : OraSessions::DisconnectSQL(sid, serial);
     const QString failure = ExecuteOnWorker(m_session.get(), sql);
     endWork();
     if (!failure.isEmpty()) {

@@ -20,7 +20,8 @@
 namespace {
 
 const QString kGermanFile = QStringLiteral(VELMORA_SOURCE_DIR "/data/lang/German.ini");
-const char *const kSections[] = {"SessionBrowserFrm", "DBAfrm", "DatabaseStatusFrm", "DBASystemParametersFrm"};
+const char *const kSections[]
+    = {"SessionBrowserFrm", "DBAfrm", "DatabaseStatusFrm", "DBASystemParametersFrm"};
 
 class MonitorGermanTest : public montest::MonitorTest
 {
@@ -75,7 +76,8 @@ TEST_F(MonitorGermanTest, EveryMessageKeyOfTheMonitorIsTranslated)
     const QRegularExpression key(QStringLiteral("\"(str[A-Z]\\w*)\""));
     QStringList missing;
     int keys = 0;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src/monitor"), {QStringLiteral("*.cpp")}, QDir::Files);
+    QDirIterator it(
+        QStringLiteral(VELMORA_SOURCE_DIR "/src/monitor"), {QStringLiteral("*.cpp")}, QDir::Files);
     while (it.hasNext()) {
         QFile file(it.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -98,7 +100,8 @@ TEST_F(MonitorGermanTest, SessionBrowserSpeaksGerman)
     SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
     TSessionBrowserFrm *w = OpenSessionBrowser(mainFrm.get());
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Sitzungs-Browser"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Sitzungs-Browser")))
+        << w->windowTitle().toStdString();
     EXPECT_EQ(w->findChild<QToolButton *>(QStringLiteral("btnSession"))->text(), QStringLiteral("Sitzung"));
     writeSettings("");
 }

@@ -80,8 +80,9 @@ protected:
         mainFrm = std::make_unique<TMainFrm>();
         InstallMonitorCommands(mainFrm.get());
         mainFrm->SetConfirmFunction([](QWidget *, const QString &) { return true; });
-        mainFrm->SetLoginFunction(
-            [](QWidget *) { return shelltest::LocalLogin(server(), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")); });
+        mainFrm->SetLoginFunction([](QWidget *) {
+            return shelltest::LocalLogin(server(), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+        });
         mainFrm->ConnectClick();
         ASSERT_NE(mainFrm->ActiveConnection(), nullptr);
         SetMonitorMessageBox([this](QWidget *, QMessageBox::Icon, const QString &text) { messages << text; });
@@ -95,7 +96,6 @@ protected:
         dm.reset();
         TdmGenel::SetAppFolder(QString());
     }
-
 
     std::unique_ptr<TdmGenel> dm;
     std::unique_ptr<TMainFrm> mainFrm;

@@ -13,7 +13,10 @@ using namespace OraDBA;
 class OraDBATest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sys = montest::connectAs(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")); }
+    static void SetUpTestSuite()
+    {
+        sys = montest::connectAs(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    }
     static void TearDownTestSuite() { sys.reset(); }
     // Runs sql with binds by place; the ORA- message, or empty.
     static QString run(const QString &sql, const QVariantList &binds, int *rows = nullptr)
@@ -52,13 +55,16 @@ TEST_F(OraDBATest, EveryStatementOfEveryPageRuns)
         for (const TPage &p : g.Pages) {
             QVariantList pageBinds;
             for (const QString &b : p.Binds)
-                pageBinds << (b == QLatin1String("row1") ? QVariant(qint64(10)) : QVariant(QStringLiteral("physical reads")));
+                pageBinds << (b == QLatin1String("row1") ? QVariant(qint64(10))
+                                                         : QVariant(QStringLiteral("physical reads")));
             for (const TList &l : p.Lists) {
-                const QString sql = p.Name == QLatin1String("Top Sql") ? TopSqlSQL(QStringLiteral("Buffer gets")) : l.SQL;
+                const QString sql
+                    = p.Name == QLatin1String("Top Sql") ? TopSqlSQL(QStringLiteral("Buffer gets")) : l.SQL;
                 if (sql.isEmpty())
                     continue;
                 ++statements;
-                EXPECT_EQ(run(sql, pageBinds), QString()) << g.Name.toStdString() << " / " << p.Name.toStdString();
+                EXPECT_EQ(run(sql, pageBinds), QString())
+                    << g.Name.toStdString() << " / " << p.Name.toStdString();
             }
             for (const TDetail &d : p.Details) {
                 QVariantList binds;
@@ -114,8 +120,9 @@ TEST_F(OraDBATest, TopSegmentSortItemsAreStatisticNames)
 {
     for (const QString &name : TopSegmentSortItems()) {
         int rows = 0;
-        EXPECT_EQ(run(QStringLiteral("select 1 from v$segment_statistics where statistic_name = :s and rownum = 1"),
-                      {name}, &rows),
+        EXPECT_EQ(
+            run(QStringLiteral("select 1 from v$segment_statistics where statistic_name = :s and rownum = 1"),
+                {name}, &rows),
             QString());
         EXPECT_EQ(rows, 1) << name.toStdString();
     }
@@ -124,10 +131,12 @@ TEST_F(OraDBATest, TopSegmentSortItemsAreStatisticNames)
 // Locks join an object only for TM locks: a TX lock's ID1 is an undo segment, no object.
 TEST_F(OraDBATest, OnlyTMLocksNameAnObject)
 {
-    EXPECT_TRUE(OraSessions::LocksSQL(QStringLiteral("7")).contains(QStringLiteral("DECODE (lk.TYPE, 'TM', lk.id1) = ob.object_id (+)")));
+    EXPECT_TRUE(OraSessions::LocksSQL(QStringLiteral("7"))
+                    .contains(QStringLiteral("DECODE (lk.TYPE, 'TM', lk.id1) = ob.object_id (+)")));
     const TPage *locks = FindPage(QStringLiteral("Waits"), QStringLiteral("Locks"));
     ASSERT_NE(locks, nullptr);
-    EXPECT_TRUE(locks->Details[0].Lists[0].SQL.contains(QStringLiteral("DECODE (l.TYPE, 'TM', l.id1) = DO.object_id(+)")));
+    EXPECT_TRUE(locks->Details[0].Lists[0].SQL.contains(
+        QStringLiteral("DECODE (l.TYPE, 'TM', l.id1) = DO.object_id(+)")));
     EXPECT_TRUE(StatusSummarySQL().contains(QStringLiteral("DECODE (l.TYPE, 'TM', l.id1) = o.object_id")));
 }
 
@@ -139,12 +148,15 @@ TEST_F(OraDBATest, SessionStatementsPasteOnlyNumbers)
         const char *expected;
     };
     const Case cases[] = {
-        {OraSessions::KillSQL(QStringLiteral("12"), QStringLiteral("345")), "ALTER SYSTEM KILL SESSION '12,345' IMMEDIATE"},
+        {OraSessions::KillSQL(QStringLiteral("12"), QStringLiteral("345")),
+            "ALTER SYSTEM KILL SESSION '12,345' IMMEDIATE"},
         {OraSessions::DisconnectSQL(QStringLiteral("12"), QStringLiteral("345")),
             "ALTER SYSTEM DISCONNECT SESSION '12,345' POST_TRANSACTION"},
-        {OraSessions::KillSQL(QStringLiteral("1' x"), QStringLiteral("2")), "ALTER SYSTEM KILL SESSION '-1,2' IMMEDIATE"},
+        {OraSessions::KillSQL(QStringLiteral("1' x"), QStringLiteral("2")),
+            "ALTER SYSTEM KILL SESSION '-1,2' IMMEDIATE"},
         {OraSessions::WaitsSQL(QStringLiteral("1 or 1=1")),
-            " SELECT  SID, SEQ#,EVENT,WAIT_TIME,SECONDS_IN_WAIT, STATE    FROM v$session_wait   WHERE  sid = -1"},
+            " SELECT  SID, SEQ#,EVENT,WAIT_TIME,SECONDS_IN_WAIT, STATE    FROM v$session_wait   WHERE  sid = "
+            "-1"},
         {OraSessions::PreviousTextSQL(QStringLiteral("O'HARA"), QStringLiteral("9")),
             " select sql_text  from V$sqltext_with_newlines  where address = (select prev_sql_addr    from   "
             "V$session   where username = 'O''HARA'   and sid = 9)  ORDER BY piece "},
@@ -160,18 +172,22 @@ TEST_F(OraDBATest, ExplainKeepsTheSessionsTransaction)
 {
     auto scott = montest::connectAs(QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
     scott->executeStatement(QStringLiteral("insert into dept values (77, 'KEPT', 'HERE')"));
-    const auto steps = OraSessions::ExplainText(scott.get(), QStringLiteral("select * from emp where deptno = 10"));
+    const auto steps
+        = OraSessions::ExplainText(scott.get(), QStringLiteral("select * from emp where deptno = 10"));
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps[0].ID, 0);
     for (const OraSessions::TPlanStep &s : steps)
-        EXPECT_EQ(s.StepName.contains(QStringLiteral("Optinizer Mode=")), s.ID == 0 && s.StepName.contains(QLatin1Char('=')));
-    EXPECT_EQ(montest::value(*scott, QStringLiteral("select count(*) from dept where deptno = 77")), QStringLiteral("1"));
+        EXPECT_EQ(s.StepName.contains(QStringLiteral("Optinizer Mode=")),
+            s.ID == 0 && s.StepName.contains(QLatin1Char('=')));
+    EXPECT_EQ(montest::value(*scott, QStringLiteral("select count(*) from dept where deptno = 77")),
+        QStringLiteral("1"));
     EXPECT_EQ(montest::value(*scott, QStringLiteral("select count(*) from plan_table")), QStringLiteral("0"));
     EXPECT_TRUE(OraSessions::ExplainText(scott.get(), QStringLiteral(" \r\n\t")).isEmpty());
     const auto failed = OraSessions::ExplainText(scott.get(), QStringLiteral("no statement at all"));
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed[0].StepName.startsWith(QStringLiteral("ORA-")));
-    EXPECT_EQ(montest::value(*scott, QStringLiteral("select count(*) from dept where deptno = 77")), QStringLiteral("1"));
+    EXPECT_EQ(montest::value(*scott, QStringLiteral("select count(*) from dept where deptno = 77")),
+        QStringLiteral("1"));
     scott->rollback();
 }
 
@@ -216,8 +232,8 @@ TEST(ParameterValueLiteral, StringsAreTrimmedAndQuoted)
         const char *typed;
         const char *sent;
     };
-    const Case cases[] = {{"DD-MON-RR\r\n", "'DD-MON-RR'"}, {" 300 ", "300"}, {"64M", "64M"}, {"TRUE", "TRUE"},
-        {"'YYYY-MM-DD'", "'YYYY-MM-DD'"}, {"ALL_ROWS", "'ALL_ROWS'"}, {"it's", "'it''s'"},
+    const Case cases[] = {{"DD-MON-RR\r\n", "'DD-MON-RR'"}, {" 300 ", "300"}, {"64M", "64M"},
+        {"TRUE", "TRUE"}, {"'YYYY-MM-DD'", "'YYYY-MM-DD'"}, {"ALL_ROWS", "'ALL_ROWS'"}, {"it's", "'it''s'"},
         {"/u01/a, /u01/b", "'/u01/a', '/u01/b'"}};
     for (const Case &c : cases)
         EXPECT_EQ(ParameterValueLiteral(QLatin1String(c.typed)), QLatin1String(c.sent)) << c.typed;

@@ -43,16 +43,21 @@ protected:
     {
         TDBAfrm *w = OpenDBABrowser(mainFrm.get());
         if (w)
-            w->SetParameterDialog([this](QWidget *, int mode, const QString &name, OraSession *session,
-                                      const QString &sys, const QString &ses, const QString &value, bool deferred) {
-                dialogCalls << QStringLiteral("%1 %2 %3 %4 [%5] %6").arg(mode).arg(name, sys, ses, value).arg(deferred);
-                if (!dialog)
-                    return false;
-                TDBASystemParametersFrm d;
-                d.Prepare(TDBASystemParametersFrm::TMode(mode), name, session, sys, ses, value, value, deferred);
-                dialog(d);
-                return true;
-            });
+            w->SetParameterDialog(
+                [this](QWidget *, int mode, const QString &name, OraSession *session, const QString &sys,
+                    const QString &ses, const QString &value, bool deferred) {
+                    dialogCalls << QStringLiteral("%1 %2 %3 %4 [%5] %6")
+                                       .arg(mode)
+                                       .arg(name, sys, ses, value)
+                                       .arg(deferred);
+                    if (!dialog)
+                        return false;
+                    TDBASystemParametersFrm d;
+                    d.Prepare(TDBASystemParametersFrm::TMode(mode), name, session, sys, ses, value, value,
+                        deferred);
+                    dialog(d);
+                    return true;
+                });
         return w;
     }
     QStringList dialogCalls;
@@ -66,8 +71,8 @@ bool mayBeEmpty(const QString &page, const QString &view)
 {
     return page == QLatin1String("Latch Holders") || page == QLatin1String("Log Switch History")
         || view == QLatin1String("grdQuotas") || view == QLatin1String("grdRollbackSegments")
-        || view == QLatin1String("grdRollbackStats")
-        || view == QLatin1String("grdArchivedLogs") || view == QLatin1String("grdUndoTransactions");
+        || view == QLatin1String("grdRollbackStats") || view == QLatin1String("grdArchivedLogs")
+        || view == QLatin1String("grdUndoTransactions");
 }
 
 TEST_F(DBABrowserTest, EveryPageFillsWithRows)
@@ -154,7 +159,8 @@ TEST_F(DBABrowserTest, ChangeParameterIsOfferedOnlyWhereItCanWork)
         params->SelectRow(r);
         const bool modifiable = params->Text(r, QStringLiteral("SES_MODIFIABLE")) == QLatin1String("YES")
             || params->Text(r, QStringLiteral("SYS_MODIFIABLE")) == QLatin1String("YES");
-        EXPECT_EQ(w->ChangeParameterEnabled(), modifiable) << params->Text(r, QStringLiteral("NAME")).toStdString();
+        EXPECT_EQ(w->ChangeParameterEnabled(), modifiable)
+            << params->Text(r, QStringLiteral("NAME")).toStdString();
     }
     // A reload keeps the row.
     params->SelectRow(5);
@@ -198,7 +204,9 @@ TEST_F(DBABrowserTest, ParameterChangeShowsInVParameter)
         };
         w->ChangeParameterClick();
         auto sys = montest::connectAs(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
-        EXPECT_EQ(montest::value(*sys, QStringLiteral("select value from v$parameter where name = '%1'").arg(QLatin1String(c.name))),
+        EXPECT_EQ(
+            montest::value(*sys,
+                QStringLiteral("select value from v$parameter where name = '%1'").arg(QLatin1String(c.name))),
             QLatin1String(c.shown))
             << c.name;
     }
@@ -252,15 +260,16 @@ TEST(ParameterDialog, BuildsTheStatementOfItsChoices)
     const Case cases[] = {
         {"YES", "YES", false, true, false, 1, "", "ALTER SESSION SET p = 5"},
         {"YES", "YES", false, true, true, 1, "", "ALTER SYSTEM SET p = 5 SCOPE = spfile  sid='*' "},
-        {"YES", "NO", false, false, true, 0, "it's", "ALTER SYSTEM SET p = 5 Comment = 'it''s' SCOPE = MEMORY  sid='*' "},
+        {"YES", "NO", false, false, true, 0, "it's",
+            "ALTER SYSTEM SET p = 5 Comment = 'it''s' SCOPE = MEMORY  sid='*' "},
         {"YES", "NO", true, false, true, 2, "", "ALTER SYSTEM SET p = 5 DEFERRED SCOPE = both  sid='*' "},
         {"YES", "NO", true, false, true, 1, "", "ALTER SYSTEM SET p = 5 SCOPE = spfile  sid='*' "},
         {"YES", "NO", false, false, false, 1, "", ""},
     };
     for (const Case &c : cases) {
         TDBASystemParametersFrm d;
-        d.Prepare(TDBASystemParametersFrm::SystemParameter, QStringLiteral("p"), nullptr, QLatin1String(c.sys),
-            QLatin1String(c.ses), QStringLiteral("1"), QStringLiteral("5"), c.deferred);
+        d.Prepare(TDBASystemParametersFrm::SystemParameter, QStringLiteral("p"), nullptr,
+            QLatin1String(c.sys), QLatin1String(c.ses), QStringLiteral("1"), QStringLiteral("5"), c.deferred);
         EXPECT_EQ(d.SessionScope()->isEnabled(), QLatin1String(c.ses) == QLatin1String("YES"));
         d.SessionScope()->setChecked(c.session);
         d.SystemScope()->setChecked(c.system);
@@ -272,8 +281,8 @@ TEST(ParameterDialog, BuildsTheStatementOfItsChoices)
     TDBASystemParametersFrm d;
     QStringList warnings;
     d.SetMessageBox([&warnings](QWidget *, QMessageBox::Icon, const QString &text) { warnings << text; });
-    d.Prepare(TDBASystemParametersFrm::SessionNLS, QStringLiteral("NLS_SORT"), nullptr, {}, {}, QStringLiteral("X"),
-        QStringLiteral("  "));
+    d.Prepare(TDBASystemParametersFrm::SessionNLS, QStringLiteral("NLS_SORT"), nullptr, {}, {},
+        QStringLiteral("X"), QStringLiteral("  "));
     d.btnOKClick();
     EXPECT_EQ(warnings, QStringList {QStringLiteral("You must be enter New Setting")});
     EXPECT_FALSE(d.Succeeded());
@@ -295,9 +304,10 @@ TEST_F(MonitorTest, DatabaseStatusShowsSummaryAndSgaPie)
         parts << slice->label().section(QStringLiteral(" ("), 0, 0);
         total += slice->value();
     }
-    EXPECT_EQ(parts, (QStringList {QStringLiteral("DB Buffers"), QStringLiteral("DB Caches"), QStringLiteral("Fixed Size"),
-                         QStringLiteral("Log Buffer"), QStringLiteral("Shared Pool"), QStringLiteral("Large Pool"),
-                         QStringLiteral("Java Pool")}));
+    EXPECT_EQ(parts,
+        (QStringList {QStringLiteral("DB Buffers"), QStringLiteral("DB Caches"), QStringLiteral("Fixed Size"),
+            QStringLiteral("Log Buffer"), QStringLiteral("Shared Pool"), QStringLiteral("Large Pool"),
+            QStringLiteral("Java Pool")}));
     EXPECT_GT(total, 0);
     EXPECT_EQ(w->ChartView()->chart()->title(), QStringLiteral("SGA Configuration"));
     EXPECT_TRUE(w->StatusText(1).startsWith(QStringLiteral("Last refreshed at ")));

@@ -51,7 +51,8 @@ TEST_F(SessionBrowserTest, ListsUserSessionsWithCaptionAndStatus)
     const QString sid = montest::sidOf(*scott);
     TSessionBrowserFrm *w = open();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/SYSTEM - Session Browser"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("/SYSTEM - Session Browser")))
+        << w->windowTitle().toStdString();
     EXPECT_TRUE(w->StatusText(0).endsWith(QStringLiteral("/SYSTEM")));
     EXPECT_TRUE(w->StatusText(1).startsWith(QStringLiteral("Last Updated : ")));
     EXPECT_TRUE(w->SelectSession(sid));
@@ -105,7 +106,8 @@ TEST_F(SessionBrowserTest, RefreshKeepsTheSelectedSessionNotItsRowNumber)
     EXPECT_EQ(w->RefreshTimer()->interval(), 1000);
     const QString before = w->StatusText(1);
     more.push_back(montest::connectAs(QStringLiteral("SCOTT"), QStringLiteral("TIGER")));
-    EXPECT_TRUE(montest::waitUntil([&] { return w->StatusText(1) != before || w->Sessions()->Model()->rowCount() > 5; }, 5000));
+    EXPECT_TRUE(montest::waitUntil(
+        [&] { return w->StatusText(1) != before || w->Sessions()->Model()->rowCount() > 5; }, 5000));
     EXPECT_EQ(w->SelectedSID(), sid);
     w->SetAutoRefresh(true, 0); // a value of 0 never fires
     EXPECT_FALSE(w->RefreshTimer()->isActive());
@@ -149,7 +151,8 @@ TEST_F(SessionBrowserTest, BlockerAndWaiterShowTheirWaitAndLockAndKillEndsTheBlo
         w->SelectSession(waiterSid);
         w->ShowPage(QStringLiteral("tsWaits"));
         TMonitorGrid *waits = w->DetailGrid(QStringLiteral("tsWaits"));
-        return waits->Model()->rowCount() > 0 && waits->Text(0, QStringLiteral("STATE")) == QLatin1String("WAITING")
+        return waits->Model()->rowCount() > 0
+            && waits->Text(0, QStringLiteral("STATE")) == QLatin1String("WAITING")
             && waits->Text(0, QStringLiteral("EVENT")).startsWith(QLatin1String("enq:"));
     })) << "the waiter was never seen waiting";
     EXPECT_EQ(w->DetailGrid(QStringLiteral("tsWaits"))->Text(0, QStringLiteral("SID")), waiterSid);
@@ -167,7 +170,8 @@ TEST_F(SessionBrowserTest, BlockerAndWaiterShowTheirWaitAndLockAndKillEndsTheBlo
             EXPECT_EQ(locks->Text(r, QStringLiteral("OBJECT_NAME")), QStringLiteral("EMP"));
         } else if (type == QLatin1String("Transaction")) {
             sawTX = true;
-            EXPECT_EQ(locks->Text(r, QStringLiteral("OBJECT_NAME")), QString()) << "a TX lock names no object";
+            EXPECT_EQ(locks->Text(r, QStringLiteral("OBJECT_NAME")), QString())
+                << "a TX lock names no object";
         }
     }
     EXPECT_TRUE(sawTM);
@@ -195,7 +199,8 @@ TEST_F(SessionBrowserTest, BlockerAndWaiterShowTheirWaitAndLockAndKillEndsTheBlo
     }
     w->Refresh();
     if (w->SelectSession(blockerSid)) {
-        EXPECT_EQ(w->Sessions()->Text(w->Sessions()->CurrentRow(), QStringLiteral("STATUS")), QStringLiteral("KILLED"));
+        EXPECT_EQ(w->Sessions()->Text(w->Sessions()->CurrentRow(), QStringLiteral("STATUS")),
+            QStringLiteral("KILLED"));
     }
     waiter->rollback();
 }
@@ -222,7 +227,8 @@ TEST_F(SessionBrowserTest, CurrentStatementShowsTextPlanAndInformation)
     ASSERT_TRUE(w->SelectSession(sid));
     w->ShowPage(QStringLiteral("tsCurrentStatement"));
     // Idle: the previous statement (the SID lookup) is shown.
-    EXPECT_TRUE(w->StatementText()->toPlainText().contains(QStringLiteral("sys_context"), Qt::CaseInsensitive))
+    EXPECT_TRUE(
+        w->StatementText()->toPlainText().contains(QStringLiteral("sys_context"), Qt::CaseInsensitive))
         << w->StatementText()->toPlainText().toStdString();
     w->ShowInnerPage(QStringLiteral("Explain Plan"));
     ASSERT_GT(w->PlanTree()->topLevelItemCount(), 0);
@@ -254,7 +260,8 @@ TEST_F(SessionBrowserTest, DetailPagesFillForTheSelectedSession)
         w->ShowPage(QLatin1String(page));
         TMonitorGrid *grid = w->DetailGrid(QLatin1String(page));
         ASSERT_NE(grid, nullptr) << page;
-        if (QLatin1String(page) != QLatin1String("tsAccess") && QLatin1String(page) != QLatin1String("tsWaits")) {
+        if (QLatin1String(page) != QLatin1String("tsAccess")
+            && QLatin1String(page) != QLatin1String("tsWaits")) {
             EXPECT_GT(grid->Model()->rowCount(), 0) << page;
         }
     }

@@ -736,8 +736,8 @@ void segmentStatRows(const DynamicContext &c, DynamicRows &out)
     }
     static const char *const names[] = {"logical reads", "buffer busy waits", "db block changes",
         "physical reads", "physical writes", "physical reads direct", "physical writes direct",
-        "gc cr blocks received", "gc current blocks received", "ITL waits", "row lock waits",
-        "space used", "space allocated", "segment scans"};
+        "gc cr blocks received", "gc current blocks received", "ITL waits", "row lock waits", "space used",
+        "space allocated", "segment scans"};
     SqlStmt st(c.db,
         QStringLiteral("SELECT o.owner, o.object_name, o.subobject_name, o.object_type, o.object_id, "
                        "coalesce(t.tablespace_name, i.tablespace_name, 'USERS') FROM \"vm$objects\" o "
@@ -909,8 +909,9 @@ void logHistoryRows(const DynamicContext &c, DynamicRows &out)
 {
     const qint64 current = systemStat(c.snap, StRedoSize) / (200 * kMB) + 1;
     for (qint64 seq = 1; seq < current; ++seq)
-        out.push_back({num(seq), num(seq), num(1), num(seq), num(1000000 + seq * 1000), QVariant(c.snap.startup),
-            num(1000000 + (seq + 1) * 1000), num(1), QVariant(c.snap.startup), num(0)});
+        out.push_back(
+            {num(seq), num(seq), num(1), num(seq), num(1000000 + seq * 1000), QVariant(c.snap.startup),
+                num(1000000 + (seq + 1) * 1000), num(1), QVariant(c.snap.startup), num(0)});
 }
 
 void archivedLogRows(const DynamicContext &, DynamicRows &)
@@ -1162,7 +1163,8 @@ void addInstanceFigureViews(const ViewList &add)
         "VARCHAR2(3), CON_ID NUMBER",
         logFileRows);
     add("LOG_HISTORY",
-        "RECID NUMBER, STAMP NUMBER, THREAD# NUMBER, SEQUENCE# NUMBER, FIRST_CHANGE# NUMBER, FIRST_TIME DATE, "
+        "RECID NUMBER, STAMP NUMBER, THREAD# NUMBER, SEQUENCE# NUMBER, FIRST_CHANGE# NUMBER, FIRST_TIME "
+        "DATE, "
         "NEXT_CHANGE# NUMBER, RESETLOGS_CHANGE# NUMBER, RESETLOGS_TIME DATE, CON_ID NUMBER",
         logHistoryRows);
     add("ARCHIVED_LOG",
