@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QLocale>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -46,6 +47,7 @@ struct TDBAfrm::TPageView
     QTabWidget *Details = nullptr;
     QList<QList<QWidget *>> DetailViews; // per detail, per list
     QChartView *Chart = nullptr;
+    QListWidget *Cards = nullptr; // "Top Sql": one card per statement
     QComboBox *Count = nullptr;
     QComboBox *Sort = nullptr;
     QLabel *Label = nullptr; // a Top page's own
@@ -308,6 +310,24 @@ QWidget *TDBAfrm::buildPage(const TGroup &group, const TPage &def, TGroupView &g
             page.Master = qobject_cast<TMonitorGrid *>(v);
     }
     QWidget *master = lists;
+    if (def.Name == QLatin1String("Top Sql")) {
+        auto *tabs = new QTabWidget;
+        tabs->setObjectName(QStringLiteral("pcViewTopSql"));
+        tabs->setTabPosition(QTabWidget::South);
+        tabs->addTab(lists, QStringLiteral("Table"));
+        page.Cards = new QListWidget(tabs);
+        page.Cards->setObjectName(QStringLiteral("cvTopSQL"));
+        page.Cards->setWordWrap(true);
+        page.Cards->setSpacing(4);
+        page.Cards->setAlternatingRowColors(true);
+        tabs->addTab(page.Cards, QStringLiteral("Detail"));
+        TPageView *raw = &page;
+        connect(page.Cards, &QListWidget::currentRowChanged, this, [raw](int row) {
+            if (!raw->Loading && raw->Master && row >= 0)
+                raw->Master->SelectRow(row);
+        });
+        master = tabs;
+    }
     if (!def.Chart.Category.isEmpty()) {
         auto *tabs = new QTabWidget;
         tabs->setObjectName(QStringLiteral("pcView") + objectNameOf(def.Name));
@@ -484,6 +504,7 @@ void TDBAfrm::loadPage(TPageView &page)
         page.Master->SelectRow(keep >= 0 && keep < rows ? keep : (rows > 0 ? 0 : -1));
     }
     fillChart(page);
+    fillCards(page);
     // "System" writes its time after two blanks.
     page.Refreshed = QStringLiteral("Last refreshed at ")
         + (page.Group->Name == QLatin1String("System") ? QStringLiteral(" ") : QString()) + now();
@@ -681,6 +702,23 @@ void TDBAfrm::fillChart(TPageView &page)
     chart->legend()->setVisible(
         def.Legend || (!def.Line && def.Series.size() == 1 && categories.size() <= 12));
     chart->legend()->setAlignment(Qt::AlignRight);
+}
+
+void TDBAfrm::fillCards(TPageView &page)
+{
+    if (!page.Cards || !page.Master)
+        return;
+    const QSignalBlocker blocker(page.Cards);
+    page.Cards->clear();
+    const auto text
+        = [&page](int row, const char *field) { return page.Master->Text(row, QLatin1String(field)); };
+    for (int r = 0; r < page.Master->Model()->rowCount(); ++r)
+        page.Cards->addItem(text(r, "SQL_TEXT") + QStringLiteral("\nBuffer gets/execution: ")
+            + text(r, "BUFFER_GETS_PER_EXECUTIONS") + QStringLiteral("   Disk reads/execution: ")
+            + text(r, "DISK_READS_PER_EXECUTIONS") + QStringLiteral("   Rows processed/execution: ")
+            + text(r, "ROWS_PROCESSED_PER_EXECUTIONS") + QStringLiteral("   Hit ratio: ")
+            + text(r, "HIT_RATIO"));
+    page.Cards->setCurrentRow(page.Master->CurrentRow());
 }
 
 void TDBAfrm::feedSystemChart()

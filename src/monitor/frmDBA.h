@@ -77,6 +77,7 @@ private:
     QString loadList(const OraDBA::TList &list, const QString &sql, QWidget *view, const QVariantList &binds,
         TPageView &page);
     void fillChart(TPageView &page);
+    void fillCards(TPageView &page);
     void feedSystemChart();
     void updateChangeParameter();
     QVariantList pageBinds(const TPageView &page) const;

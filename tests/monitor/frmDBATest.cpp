@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QTextEdit>
@@ -129,6 +130,14 @@ TEST_F(DBABrowserTest, TopPagesFollowTheirDropDownsAndChart)
     EXPECT_EQ(sql->Model()->rowCount(), 9); // "10" lists at most nine
     w->Combo(QStringLiteral("cbCountTopSql"))->setCurrentText(QStringLiteral("25"));
     EXPECT_GT(sql->Model()->rowCount(), 9);
+    // The "Detail" view holds one card per statement, with its figures per execution.
+    auto *cards = w->findChild<QListWidget *>(QStringLiteral("cvTopSQL"));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->count(), sql->Model()->rowCount());
+    EXPECT_TRUE(cards->item(0)->text().startsWith(sql->Text(0, QStringLiteral("SQL_TEXT"))));
+    EXPECT_TRUE(cards->item(0)->text().contains(QStringLiteral("Hit ratio: ")));
+    cards->setCurrentRow(2);
+    EXPECT_EQ(sql->CurrentRow(), 2);
     EXPECT_TRUE(w->RefreshedText(QStringLiteral("Top")).startsWith(QStringLiteral("Last refreshed at ")));
     w->ShowPage(QStringLiteral("Top"), QStringLiteral("Top Sql"), QStringLiteral("SQL"));
     EXPECT_EQ(qobject_cast<QTextEdit *>(w->View(QStringLiteral("memTopSQL")))->toPlainText(),
