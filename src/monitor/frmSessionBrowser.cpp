@@ -318,10 +318,12 @@ QWidget *TSessionBrowserFrm::buildStatementPage()
     m_statementPages->addTab(m_plan, QStringLiteral("Explain Plan"));
     m_statementPages->addTab(m_information, QStringLiteral("Information"));
     connect(m_statementPages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1)
-            explainInto(m_sqlText->toPlainText());
-        else if (index == 2)
-            loadStatementInformation(SelectedSID());
+        guarded([this, index] {
+            if (index == 1)
+                explainInto(m_sqlText->toPlainText());
+            else if (index == 2)
+                loadStatementInformation(SelectedSID());
+        });
     });
     return m_statementPages;
 }
@@ -338,7 +340,8 @@ QWidget *TSessionBrowserFrm::buildCursorsPage()
     m_cursors->setWordWrap(true);
     m_cursors->setSpacing(3);
     m_cursors->setAlternatingRowColors(true);
-    connect(m_cursors, &QListWidget::currentRowChanged, this, [this] { loadCursorDetail(); });
+    connect(m_cursors, &QListWidget::currentRowChanged, this,
+        [this] { guarded([this] { loadCursorDetail(); }); });
     m_cursorPages = new QTabWidget(splitter);
     m_cursorPages->setObjectName(QStringLiteral("pcCursorDetail"));
     m_cursorText = newSqlBox(QStringLiteral("memCursorSQL"), m_cursorPages);
@@ -348,7 +351,8 @@ QWidget *TSessionBrowserFrm::buildCursorsPage()
     m_cursorPages->addTab(m_cursorText, QStringLiteral("Detail"));
     m_cursorPages->addTab(m_cursorPlan, QStringLiteral("Explain Plan"));
     m_cursorPages->addTab(m_cursorInformation, QStringLiteral("Information"));
-    connect(m_cursorPages, &QTabWidget::currentChanged, this, [this] { loadCursorDetail(); });
+    connect(m_cursorPages, &QTabWidget::currentChanged, this,
+        [this] { guarded([this] { loadCursorDetail(); }); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -408,6 +412,15 @@ bool TSessionBrowserFrm::beginWork()
     }
     ++m_busy;
     return true;
+}
+
+void TSessionBrowserFrm::guarded(const std::function<void()> &work)
+{
+    // A timer tick that comes while a read is under way finds the window busy and waits its turn.
+    if (!beginWork())
+        return;
+    work();
+    endWork();
 }
 
 void TSessionBrowserFrm::endWork()

@@ -97,6 +97,7 @@ private:
     void listFieldsClick();
     bool beginWork();
     void endWork();
+    void guarded(const std::function<void()> &work);
 
     QPointer<TBarConnection> m_connection;
     QPointer<TMainFrm> m_mainForm;
