@@ -4,11 +4,14 @@
 #include "MonitorTestSupport.h"
 
 #include "monitor/MonitorViews.h"
+#include "monitor/frmDBA.h"
+#include "monitor/frmDatabaseStatus.h"
 #include "monitor/frmSessionBrowser.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -271,6 +274,30 @@ TEST_F(SessionBrowserTest, DetailPagesFillForTheSelectedSession)
     EXPECT_GT(w->Cursors()->count(), 0);
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblCursorCount"))->text(),
         QStringLiteral("Open Cursors Count = ") + QString::number(w->Cursors()->count()));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Disconnect" closes the session and DBA browsers of the connection; the status window stays
+// and goes on reading on its own session.
+TEST_F(MonitorTest, DisconnectClosesTheBrowsersOfItsConnection)
+{
+    QPointer<TSessionBrowserFrm> sessions = OpenSessionBrowser(mainFrm.get());
+    QPointer<TDBAfrm> dba = OpenDBABrowser(mainFrm.get());
+    QPointer<TDatabaseStatusFrm> status = OpenDatabaseStatus(mainFrm.get());
+    ASSERT_TRUE(sessions && dba && status);
+    EXPECT_EQ(mainFrm->WindowCaptions().size(), 3);
+    mainFrm->DisconnectClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sessions.isNull());
+    EXPECT_TRUE(dba.isNull());
+    EXPECT_EQ(mainFrm->WindowCaptions().size(), 1);
+    ASSERT_FALSE(status.isNull());
+    status->Refresh();
+    EXPECT_EQ(status->Details()->topLevelItemCount(), 12);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
