@@ -4,6 +4,7 @@
 // "velmora A B" opens only the compare window, on A and B: no main window, no login. Without a display it
 // says so and points to velmora-cli.
 #include "compare/frmDiffMain.h"
+#include "monitor/MonitorCommands.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/Languages.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
 
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
     InstallSQLEditorCommands(&frmMain);
+    InstallMonitorCommands(&frmMain);
 
     // Started on two paths, the compare window is the program: alone, full size, no login.
     const QRect screenArea

@@ -188,6 +188,8 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
         {"compare/core/C.cpp", "#include \"compare/FileView.h\"\n", true},
         {"compare/V.cpp", "#include \"compare/core/DiffUnit.h\"\n#include <QWidget>\n", false},
         {"sqleditor/S.cpp", "  #  include \"monitor/frmSessions.h\"\n", true},
+        {"monitor/M.cpp", "#include \"shell/frmMain.h\"\n#include <QChartView>\n", false},
+        {"monitor/N.cpp", "#include \"sqleditor/PlanTable.h\"\n", true},
         {"app/main.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n#include \"monitor/X.h\"\n", false},
     };
     int faults = 0;
