@@ -8,6 +8,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+bool IsSessionLostError(int code)
+{
+    // ORA-00028 session killed, ORA-01012 not logged on, ORA-03113 end-of-file on communication
+    // channel, ORA-03114 not connected, ORA-03135 connection lost contact, ORA-12537 connection
+    // closed.
+    return code == 28 || code == 1012 || code == 3113 || code == 3114 || code == 3135 || code == 12537;
+}
+
 namespace {
 
 TRunnerUi *g_ui = nullptr;
@@ -183,6 +191,7 @@ void TDBQueryThread::run()
             resultSet.reset();
             result.Status = TJobStatus::StatementFailed;
             result.Message = message(e.message());
+            result.ErrorCode = e.code();
             if (!IsScriptStatement(m_sql)) // a script's offsets are of the statement split off
                 result.ErrorOffset = e.offset();
         } catch (const DataSetError &e) {

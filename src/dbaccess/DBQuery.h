@@ -35,7 +35,12 @@ struct TThreadResult {
     TJobStatus Status = TJobStatus::NotFinished;
     QString Message;
     int ErrorOffset = -1; // where in SQL the server found the error, when it says
+    int ErrorCode = 0; // the server's ORA- code of a failure, when it gave one
 };
+
+// Whether an error code says the session itself has ended (killed, or the connection lost), so
+// that its uncommitted work is gone and it must connect again.
+bool IsSessionLostError(int code);
 
 class TDBQueryThread;
 

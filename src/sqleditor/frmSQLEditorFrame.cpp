@@ -558,6 +558,10 @@ void TSQLEditorFrameFrm::finishRun()
             if (!self)
                 return; // the page went while the box was open
             m_editorWindow->AddOutput(r.Message);
+            if (IsSessionLostError(r.ErrorCode))
+                offerReconnect();
+            if (!self)
+                return;
         }
     }
     if (r.Status != TJobStatus::ConnectFailed && r.Status != TJobStatus::StatementFailed)
@@ -622,6 +626,27 @@ bool TSQLEditorFrameFrm::recordHistoryOutcome(qint64 historyId, TJobStatus statu
     m_history->post();
     m_history->last();
     return true;
+}
+
+// The page's session has ended, and its uncommitted work with it: say so, and connect again
+// now if the user wants (else the next statement does).
+void TSQLEditorFrameFrm::offerReconnect()
+{
+    const QMessageBox::StandardButton answer
+        = m_editorWindow->AskQuestion(TranslateString(QStringLiteral("strSessionLost"),
+            QStringLiteral("The session of \"%1\" has ended; changes it had not committed are lost. Connect "
+                           "it again now?"))
+                                          .arg(m_caption));
+    if (answer != QMessageBox::Yes)
+        return;
+    try {
+        m_session->disconnect();
+        m_session->connect();
+        m_editorWindow->AddOutput(
+            TranslateString(QStringLiteral("strReconnected"), QStringLiteral("Connected again")));
+    } catch (const std::exception &e) {
+        m_editorWindow->ShowError(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TSQLEditorFrameFrm::gridFetchFailed(const QString &message)

@@ -137,6 +137,7 @@ private:
     void fetchArrived(quint64 generation, OraQuery *rows, OraQuery::TBatch batch);
     void stopFetch();
     bool settleTransaction();
+    void offerReconnect();
     void gridFetchFailed(const QString &message);
     bool recordHistoryOutcome(qint64 historyId, TJobStatus status, double rows, const QString &message,
         const QTime &stopped = QTime(), const QString &executionTime = QString());

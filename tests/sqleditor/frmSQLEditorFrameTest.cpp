@@ -650,3 +650,42 @@ TEST_F(PageTest, ResultPlanAndOutputStatesForAReader)
 }
 
 } // namespace
+
+namespace {
+
+// A page whose session another session killed says so and offers to connect again; Yes gives it
+// a new session that runs at once.
+TEST_F(PageTest, AKilledSessionIsReportedAndConnectsAgainWhenAsked)
+{
+    typeText(page, QStringLiteral("select userenv('sid') from dual"));
+    execute(page);
+    const QString sid = page->ResultModel()->CellText(0, 0);
+    ASSERT_FALSE(sid.isEmpty());
+    OraSession dba;
+    dba.setParams(localLogin(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")).Session->params());
+    dba.connect();
+    OraQuery serial(&dba);
+    serial.setSQL(QStringLiteral("select serial# from v$session where sid = ") + sid);
+    serial.open();
+    dba.executeStatement(
+        QStringLiteral("alter system kill session '%1,%2'").arg(sid, serial.value(0).toString()));
+
+    questions.clear();
+    messages.clear();
+    question = QMessageBox::Yes;
+    typeText(page, QStringLiteral("select 1 from dual"));
+    execute(page);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().Text.startsWith(QStringLiteral("ORA-00028")))
+        << messages.back().Text.toStdString();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("has ended"))) << questions[0].toStdString();
+    EXPECT_TRUE(page->Session()->connected());
+
+    messages.clear();
+    execute(page);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(page->ResultModel()->CellText(0, 0), QStringLiteral("1"));
+}
+
+} // namespace
