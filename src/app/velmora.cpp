@@ -4,6 +4,7 @@
 // "velmora A B" also opens the compare window on A and B. Without a display it says so and
 // points to velmora-cli.
 #include "compare/frmDiffMain.h"
+#include "monitor/AlertCommands.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/Languages.h"
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
 
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
     InstallSQLEditorCommands(&frmMain);
+    // "Alert Options..." and "View Alert History...".
+    InstallAlertCommands(&frmMain);
 
     // The screen's size first: without a window manager (a bare X server) a maximised window
     // would otherwise keep its default size.

@@ -188,6 +188,7 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
         {"compare/core/C.cpp", "#include \"compare/FileView.h\"\n", true},
         {"compare/V.cpp", "#include \"compare/core/DiffUnit.h\"\n#include <QWidget>\n", false},
         {"sqleditor/S.cpp", "  #  include \"monitor/frmSessions.h\"\n", true},
+        {"monitor/A.cpp", "#include \"shell/frmMain.h\"\n#include \"sqleditor/frmSQLEditor.h\"\n", true},
         {"app/main.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n#include \"monitor/X.h\"\n", false},
     };
     int faults = 0;

@@ -1,0 +1,361 @@
+// The alert history window. The range is one date-time from "Alert From :" through one to "To :";
+// "To" follows the clock until the user sets it, so the alerts found later are shown too. The log
+// is written after every cycle that recorded something and again whenever the window closes.
+#include "monitor/frmAlarmHistory.h"
+
+#include "dbaccess/Translate.h"
+#include "dbaccess/Util.h"
+#include "platform/FormSetup.h"
+#include "platform/RecordTable.h"
+#include "platform/oracle/OraSession.h"
+#include "shell/DataSetModel.h"
+#include "shell/OraBarConn.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColor>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The grid over the records: the status cell painted by level.
+class TAlarmGridModel : public TDataSetModel
+{
+public:
+    using TDataSetModel::TDataSetModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::BackgroundRole || index.column() != 0)
+            return TDataSetModel::data(index, role);
+        const QString status = TDataSetModel::data(index, Qt::DisplayRole).toString();
+        if (status == QLatin1String(kAlertLevels[0].Name))
+            return QColor(255, 92, 92);
+        if (status == QLatin1String(kAlertLevels[1].Name))
+            return QColor(255, 232, 64);
+        if (status == QLatin1String(kAlertLevels[2].Name))
+            return QColor(112, 208, 112);
+        if (status == QLatin1String(kAlertErrorStatus))
+            return QColor(200, 200, 200);
+        return QVariant();
+    }
+};
+
+namespace {
+
+const char *const kTimeFormat = "HH:mm:ss";
+
+QString isoLiteral(const QDate &d)
+{
+    return QuoteLiteral(d.toString(Qt::ISODate));
+}
+
+QString isoLiteral(const QTime &t)
+{
+    return QuoteLiteral(t.toString(Qt::ISODate));
+}
+
+} // namespace
+
+TAlarmHistoryFrm::TAlarmHistoryFrm(QWidget *parent)
+    : QWidget(parent)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_records(std::make_unique<RecordTable>())
+    , m_definitions(std::make_unique<RecordTable>())
+{
+    setObjectName(QStringLiteral("AlarmHistoryFrm"));
+    setWindowTitle(QStringLiteral("Alert History"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+    m_query = std::make_unique<OraQuery>();
+    DefineAlertRecordFields(*m_records);
+    m_records->setIndexFieldNames(QStringLiteral("ALERT_DATE;ALERT_TIME"));
+    m_records->open();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("tmrRefresh"));
+    connect(m_timer, &QTimer::timeout, this, &TAlarmHistoryFrm::TimerTick);
+    buildControls();
+}
+
+TAlarmHistoryFrm::~TAlarmHistoryFrm()
+{
+    m_timer->stop();
+    if (m_unsaved)
+        saveLog();
+    m_model->SetDataSet(nullptr);
+    m_query->close();
+}
+
+void TAlarmHistoryFrm::buildControls()
+{
+    lblFrom = new QLabel(QStringLiteral("Alert From :"), this);
+    lblFrom->setObjectName(QStringLiteral("lblFrom"));
+    edtFromDate = new QDateEdit(this);
+    edtFromDate->setObjectName(QStringLiteral("edtFromDate"));
+    edtFromDate->setCalendarPopup(true);
+    edtFromTime = new QTimeEdit(this);
+    edtFromTime->setObjectName(QStringLiteral("edtFromTime"));
+    edtFromTime->setDisplayFormat(QLatin1String(kTimeFormat));
+    lblTo = new QLabel(QStringLiteral("To :"), this);
+    lblTo->setObjectName(QStringLiteral("lblTo"));
+    edtToDate = new QDateEdit(this);
+    edtToDate->setObjectName(QStringLiteral("edtToDate"));
+    edtToDate->setCalendarPopup(true);
+    edtToTime = new QTimeEdit(this);
+    edtToTime->setObjectName(QStringLiteral("edtToTime"));
+    edtToTime->setDisplayFormat(QLatin1String(kTimeFormat));
+    lblLastRefresh = new QLabel(QStringLiteral("Last refresh at :"), this);
+    lblLastRefresh->setObjectName(QStringLiteral("lblLastRefresh"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblFrom);
+    top->addWidget(edtFromDate);
+    top->addWidget(edtFromTime);
+    top->addSpacing(12);
+    top->addWidget(lblTo);
+    top->addWidget(edtToDate);
+    top->addWidget(edtToTime);
+    top->addSpacing(12);
+    top->addWidget(lblLastRefresh, 1);
+
+    grdAlerts = new QTableView(this);
+    grdAlerts->setObjectName(QStringLiteral("grdAlerts"));
+    grdAlerts->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdAlerts->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdAlerts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAlerts->verticalHeader()->setVisible(false);
+    grdAlerts->horizontalHeader()->setStretchLastSection(true);
+    m_model = new TAlarmGridModel(this);
+    m_model->SetColumns({{QStringLiteral("EVENT_STATUS"), QStringLiteral("Status")},
+        {QStringLiteral("DATA_SOURCE"), QStringLiteral("Datasource")},
+        {QStringLiteral("ALERT_DATE"), QStringLiteral("Date")},
+        {QStringLiteral("ALERT_TIME"), QStringLiteral("Time")},
+        {QStringLiteral("ALERT_TYPE"), QStringLiteral("Type")},
+        {QStringLiteral("EVENT_NAME"), QStringLiteral("Alert")},
+        {QStringLiteral("EVENT_VALUE"), QStringLiteral("Value")}});
+    m_model->SetDataSet(m_records.get());
+    grdAlerts->setModel(m_model);
+    grdAlerts->horizontalHeader()->resizeSection(0, 80);
+    grdAlerts->horizontalHeader()->resizeSection(1, 160);
+    grdAlerts->horizontalHeader()->resizeSection(4, 70);
+    grdAlerts->horizontalHeader()->resizeSection(5, 260);
+
+    lblLogProblem = new QLabel(this);
+    lblLogProblem->setObjectName(QStringLiteral("lblLogProblem"));
+    lblLogProblem->setWordWrap(true);
+    lblLogProblem->setVisible(false);
+    btnRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblLogProblem, 1);
+    bottom->addWidget(btnRefresh);
+    bottom->addWidget(btnClose);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(grdAlerts, 1);
+    main->addLayout(bottom);
+
+    connect(btnRefresh, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnRefreshClick);
+    connect(btnClose, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnCloseClick);
+    // A "To" the user sets stays where it is put.
+    const auto userSetTo = [this] {
+        if (!m_settingRange)
+            m_toFollowsClock = false;
+    };
+    connect(edtToDate, &QDateEdit::dateChanged, this, userSetTo);
+    connect(edtToTime, &QTimeEdit::timeChanged, this, userSetTo);
+}
+
+QDateTime TAlarmHistoryFrm::now() const
+{
+    const QDateTime t = m_clock();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+QMdiSubWindow *TAlarmHistoryFrm::Init(TBarConnection *connection, TMainFrm *mainForm)
+{
+    PrepareForm(this);
+    if (!connection || !connection->Session)
+        return nullptr;
+    m_session = connection->Session;
+    m_dataSource = m_session->server();
+    m_query->setSession(m_session.get());
+    const QString windowName = windowTitle();
+    QMdiSubWindow *frame = nullptr;
+    if (mainForm) {
+        frame = mainForm->RegisterConnectionWindow(this, connection, windowName, false);
+        frame->setWindowIcon(windowIcon());
+        frame->resize(900, 460);
+    }
+    const QString caption
+        = TranslateString(QStringLiteral("strAlertHistoryFor"), QStringLiteral("Alert History for "))
+        + m_dataSource;
+    setWindowTitle(caption);
+    if (frame)
+        frame->setWindowTitle(caption);
+
+    const QDateTime start = now();
+    m_settingRange = true;
+    edtFromDate->setDate(start.date());
+    edtFromTime->setTime(QTime(0, 0));
+    m_settingRange = false;
+    setTo(start);
+
+    const TAlarmOptions options = ReadAlarmOptions();
+    m_log.SetFileName(AlertLogFileName(options));
+    QString problem;
+    if (!m_log.Load(*m_records, &problem))
+        showLogProblem(problem);
+    m_records->setIndexFieldNames(QStringLiteral("ALERT_DATE;ALERT_TIME"));
+    m_timer->setInterval(options.RefreshInterval * 1000);
+    m_timer->start();
+    btnRefreshClick();
+    return frame;
+}
+
+void TAlarmHistoryFrm::setTo(const QDateTime &to)
+{
+    m_settingRange = true;
+    edtToDate->setDate(to.date());
+    edtToTime->setTime(to.time());
+    m_settingRange = false;
+}
+
+void TAlarmHistoryFrm::followClock()
+{
+    if (m_toFollowsClock)
+        setTo(now());
+}
+
+void TAlarmHistoryFrm::SetRange(const QDateTime &from, const QDateTime &to)
+{
+    m_settingRange = true;
+    edtFromDate->setDate(from.date());
+    edtFromTime->setTime(from.time());
+    m_settingRange = false;
+    if (to.isValid()) {
+        edtToDate->setDate(to.date());
+        edtToTime->setTime(to.time());
+        m_toFollowsClock = false;
+    } else {
+        m_toFollowsClock = true;
+        followClock();
+    }
+}
+
+QDateTime TAlarmHistoryFrm::RangeFrom() const
+{
+    return QDateTime(edtFromDate->date(), edtFromTime->time());
+}
+
+QDateTime TAlarmHistoryFrm::RangeTo() const
+{
+    return QDateTime(edtToDate->date(), edtToTime->time());
+}
+
+QString TAlarmHistoryFrm::LastRefreshText() const
+{
+    return lblLastRefresh->text();
+}
+
+void TAlarmHistoryFrm::TimerTick()
+{
+    if (!m_session)
+        return;
+    const QDateTime at = now();
+    if (!m_session->connected()) {
+        lblLastRefresh->setText(TranslateString(QStringLiteral("strAlertNotConnected"),
+            QStringLiteral("The connection is closed: no alert is checked.")));
+        return;
+    }
+    QString problem;
+    if (LoadAlertDefinitions(*m_definitions, &problem) == TAlertFileState::Damaged)
+        showLogProblem(problem);
+    const QList<TAlertCheckResult> results
+        = RunAlertChecks(*m_definitions, *m_query, *m_records, m_dataSource, at);
+    bool recorded = false;
+    for (const TAlertCheckResult &r : results)
+        recorded = recorded || r.Recorded;
+    if (recorded) {
+        m_unsaved = true;
+        saveLog();
+        QApplication::beep();
+    }
+    lblLastRefresh->setText(
+        TranslateString(QStringLiteral("strAlertLastRefresh"), QStringLiteral("Last refresh at : "))
+        + QLocale().toString(at, QLocale::ShortFormat));
+    followClock();
+    btnRefreshClick();
+}
+
+void TAlarmHistoryFrm::btnRefreshClick()
+{
+    followClock();
+    const QDateTime from = RangeFrom();
+    const QDateTime to = RangeTo();
+    // One date-time each side: a record of a later day counts whatever its time of day.
+    const QString filter
+        = QStringLiteral("((ALERT_DATE > %1) or ((ALERT_DATE = %1) and (ALERT_TIME >= %2))) and "
+                         "((ALERT_DATE < %3) or ((ALERT_DATE = %3) and (ALERT_TIME <= %4)))")
+              .arg(isoLiteral(from.date()), isoLiteral(from.time()), isoLiteral(to.date()),
+                  isoLiteral(to.time()));
+    m_records->setFiltered(false);
+    m_records->setFilter(filter);
+    m_records->setFiltered(true);
+}
+
+bool TAlarmHistoryFrm::saveLog()
+{
+    QString problem;
+    if (!m_log.Save(*m_records, &problem)) {
+        showLogProblem(problem);
+        return false;
+    }
+    m_unsaved = false;
+    if (!m_logProblem.isEmpty() && !m_log.Damaged()) {
+        m_logProblem.clear();
+        lblLogProblem->clear();
+        lblLogProblem->setVisible(false);
+    }
+    return true;
+}
+
+void TAlarmHistoryFrm::showLogProblem(const QString &text)
+{
+    m_logProblem = text;
+    lblLogProblem->setText(text);
+    lblLogProblem->setVisible(!text.isEmpty());
+}
+
+void TAlarmHistoryFrm::btnCloseClick()
+{
+    m_log.SetFileName(AlertLogFileName(ReadAlarmOptions()));
+    QString problem;
+    if (!m_log.Damaged() && !m_log.Save(*m_records, &problem)) {
+        ShowMessageBox(m_messageBox, this, QMessageBox::Critical, windowTitle(), problem);
+        return;
+    }
+    m_unsaved = false;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TAlarmHistoryFrm::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    if (m_unsaved)
+        saveLog();
+    m_query->close();
+    QWidget::closeEvent(event);
+}
