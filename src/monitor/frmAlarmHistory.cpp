@@ -86,10 +86,18 @@ TAlarmHistoryFrm::TAlarmHistoryFrm(QWidget *parent)
 
 TAlarmHistoryFrm::~TAlarmHistoryFrm()
 {
-    m_timer->stop();
-    if (m_unsaved)
-        saveLog();
+    finish();
     m_model->SetDataSet(nullptr);
+}
+
+// Every way the window goes ends here once: the log is written (again) and the timer stops.
+void TAlarmHistoryFrm::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_timer->stop();
+    saveLog();
     m_query->close();
 }
 
@@ -286,7 +294,6 @@ void TAlarmHistoryFrm::TimerTick()
     for (const TAlertCheckResult &r : results)
         recorded = recorded || r.Recorded;
     if (recorded) {
-        m_unsaved = true;
         saveLog();
         QApplication::beep();
     }
@@ -320,7 +327,6 @@ bool TAlarmHistoryFrm::saveLog()
         showLogProblem(problem);
         return false;
     }
-    m_unsaved = false;
     if (!m_logProblem.isEmpty() && !m_log.Damaged()) {
         m_logProblem.clear();
         lblLogProblem->clear();
@@ -344,7 +350,9 @@ void TAlarmHistoryFrm::btnCloseClick()
         ShowMessageBox(m_messageBox, this, QMessageBox::Critical, windowTitle(), problem);
         return;
     }
-    m_unsaved = false;
+    m_timer->stop();
+    m_query->close();
+    m_finished = true;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();
     else
@@ -353,9 +361,6 @@ void TAlarmHistoryFrm::btnCloseClick()
 
 void TAlarmHistoryFrm::closeEvent(QCloseEvent *event)
 {
-    m_timer->stop();
-    if (m_unsaved)
-        saveLog();
-    m_query->close();
+    finish();
     QWidget::closeEvent(event);
 }

@@ -85,6 +85,7 @@ private:
     void setTo(const QDateTime &to);
     void followClock();
     bool saveLog();
+    void finish();
     void showLogProblem(const QString &text);
 
     TClockFn m_clock;
@@ -100,5 +101,5 @@ private:
     QString m_logProblem;
     bool m_toFollowsClock = true;
     bool m_settingRange = false;
-    bool m_unsaved = false; // records not yet in the log file
+    bool m_finished = false; // the log written for the last time, the timer stopped
 };

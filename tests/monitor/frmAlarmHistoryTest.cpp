@@ -1,0 +1,246 @@
+// The alert history window on LOCAL: its timer's tick is driven by the test, with a clock of the
+// test's own, the way the window's timer would drive it.
+#include "AlarmTestSupport.h"
+
+#include "monitor/frmAlarmHistory.h"
+
+#include <QAction>
+#include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+using alarmtest::AlarmFixture;
+using alarmtest::probeDefinition;
+using alarmtest::TDefinition;
+
+class HistoryTest : public AlarmFixture
+{
+protected:
+    void SetUp() override
+    {
+        AlarmFixture::SetUp();
+        clock = QDateTime(QDate(2027, 1, 4), QTime(10, 0, 0));
+        writeDefinitions({probeDefinition()});
+        logFile = path(QStringLiteral("alerts.log"));
+        writeSettings(
+            "[Alarm Options]\nUseLogFile=1\nLogFile=" + logFile.toUtf8() + "\nRefreshInterval=30\n");
+        openMain();
+    }
+
+    TAlarmHistoryFrm *openHistory()
+    {
+        auto *w = new TAlarmHistoryFrm;
+        w->SetClock([this] { return clock; });
+        w->SetMessageBox([this](QWidget *, QMessageBox::Icon, const QString &text) { messages << text; });
+        QMdiSubWindow *frame = w->Init(mainFrm->ActiveConnection(), mainFrm.get());
+        EXPECT_NE(frame, nullptr);
+        frame->show();
+        return w;
+    }
+    // The probe takes the value, the clock moves on, the timer ticks.
+    void tick(TAlarmHistoryFrm *w, double value, int seconds = 30)
+    {
+        setProbe(value);
+        clock = clock.addSecs(seconds);
+        w->TimerTick();
+    }
+    static QStringList shown(TAlarmHistoryFrm *w)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = w->Grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString() + QLatin1Char(' ') + m->index(r, 6).data().toString();
+        return out;
+    }
+    static QColor statusColour(TAlarmHistoryFrm *w, int row)
+    {
+        return w->Grid()->model()->index(row, 0).data(Qt::BackgroundRole).value<QColor>();
+    }
+    int logRecords() const
+    {
+        RecordTable t;
+        return t.loadFromFile(logFile) ? t.recordCount() : -1;
+    }
+
+    QDateTime clock;
+    QString logFile;
+    QStringList messages;
+};
+
+TEST_F(HistoryTest, OpensFromTheMenuAndStaysOpenAfterDisconnect)
+{
+    writeSettings("");
+    auto *command = mainFrm->findChild<QAction *>(QStringLiteral("miViewAlertHistory"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isVisible());
+    EXPECT_TRUE(mainFrm->findChild<QAction *>(QStringLiteral("miAlertOptions"))->isVisible());
+    command->trigger();
+    auto *w = mainFrm->findChild<TAlarmHistoryFrm *>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Alert History for ") + server());
+    EXPECT_EQ(w->DataSource(), server());
+    EXPECT_TRUE(w->Timer()->isActive());
+    EXPECT_EQ(w->Timer()->interval(), 200 * 1000);
+    EXPECT_EQ(w->RangeFrom().time(), QTime(0, 0));
+    mainFrm->DisconnectClick();
+    EXPECT_NE(mainFrm->findChild<TAlarmHistoryFrm *>(), nullptr);
+    w->TimerTick(); // a closed session is no check, and no crash
+    EXPECT_EQ(w->Records()->recordCount(), 0);
+}
+
+TEST_F(HistoryTest, AThresholdCrossedRaisesAnAlertAndWritesTheLogAtOnce)
+{
+    TAlarmHistoryFrm *w = openHistory();
+    EXPECT_EQ(w->Timer()->interval(), 30 * 1000);
+    tick(w, 10);
+    EXPECT_TRUE(shown(w).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(logFile));
+    EXPECT_TRUE(w->LastRefreshText().startsWith(QStringLiteral("Last refresh at : ")));
+
+    tick(w, 55);
+    EXPECT_EQ(shown(w), QStringList {QStringLiteral("Warning 55")});
+    // Written as it was found: a process killed now leaves it readable in the log.
+    EXPECT_EQ(logRecords(), 1);
+    tick(w, 55);
+    tick(w, 95);
+    EXPECT_EQ(shown(w), (QStringList {QStringLiteral("Warning 55"), QStringLiteral("Critical 95")}));
+    EXPECT_EQ(logRecords(), 2);
+    EXPECT_EQ(statusColour(w, 0), QColor(255, 232, 64));
+    EXPECT_EQ(statusColour(w, 1), QColor(255, 92, 92));
+    EXPECT_FALSE(w->Grid()->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(HistoryTest, AFailingCheckQueryIsRecordedOnceAndShownAsAnError)
+{
+    TDefinition bad = probeDefinition(QStringLiteral("Broken"));
+    bad.Sql = QStringLiteral("select nothing from nowhere");
+    TDefinition info = probeDefinition(QStringLiteral("Low"));
+    info.Status[0] = info.Status[1] = 0;
+    info.Status[2] = 1;
+    info.If[2] = QStringLiteral("<");
+    info.Value[2] = 5;
+    writeDefinitions({bad, info});
+    TAlarmHistoryFrm *w = openHistory();
+    tick(w, 1);
+    tick(w, 1);
+    const QStringList rows = shown(w);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Error ORA-"))) << rows[0].toStdString();
+    EXPECT_EQ(rows[1], QStringLiteral("Info 1"));
+    EXPECT_EQ(statusColour(w, 1), QColor(112, 208, 112));
+    EXPECT_EQ(w->Grid()->model()->index(0, 5).data().toString(), QStringLiteral("Broken"));
+}
+
+TEST_F(HistoryTest, ARangeAcrossMidnightShowsItsRecords)
+{
+    clock = QDateTime(QDate(2027, 1, 4), QTime(22, 59, 30));
+    TAlarmHistoryFrm *w = openHistory();
+    tick(w, 50); // 23:00 on the 4th
+    tick(w, 60, 2 * 3600); // 01:00 on the 5th
+    tick(w, 70, 4 * 3600); // 05:00 on the 5th
+    // The range opened on the 4th from midnight; its end follows the clock into the 5th.
+    EXPECT_EQ(shown(w).size(), 3);
+    const struct
+    {
+        QDateTime from;
+        QDateTime to;
+        QStringList rows;
+    } cases[] = {
+        {QDateTime(QDate(2027, 1, 4), QTime(22, 0)), QDateTime(QDate(2027, 1, 5), QTime(2, 0)),
+            {QStringLiteral("Warning 50"), QStringLiteral("Warning 60")}},
+        {QDateTime(QDate(2027, 1, 4), QTime(23, 0)), QDateTime(QDate(2027, 1, 4), QTime(23, 0)),
+            {QStringLiteral("Warning 50")}},
+        {QDateTime(QDate(2027, 1, 4), QTime(23, 0, 1)), QDateTime(QDate(2027, 1, 5), QTime(0, 59, 59)), {}},
+        {QDateTime(QDate(2027, 1, 3), QTime(6, 0)), QDateTime(QDate(2027, 1, 5), QTime(4, 0)),
+            {QStringLiteral("Warning 50"), QStringLiteral("Warning 60")}},
+    };
+    for (const auto &c : cases) {
+        w->SetRange(c.from, c.to);
+        w->btnRefreshClick();
+        EXPECT_EQ(shown(w), c.rows) << c.from.toString().toStdString() << " - "
+                                    << c.to.toString().toStdString();
+    }
+}
+
+TEST_F(HistoryTest, ToFollowsTheClockUntilTheUserSetsIt)
+{
+    TAlarmHistoryFrm *w = openHistory();
+    EXPECT_EQ(w->RangeTo(), clock);
+    tick(w, 50, 300);
+    EXPECT_EQ(w->RangeTo(), clock);
+    EXPECT_EQ(shown(w).size(), 1);
+    const QDateTime fixedTo = clock.addSecs(10);
+    w->SetRange(w->RangeFrom(), fixedTo);
+    tick(w, 60, 300);
+    EXPECT_EQ(w->RangeTo(), fixedTo);
+    EXPECT_EQ(shown(w).size(), 1);
+    EXPECT_EQ(w->Records()->recordCount(), 1); // the later one is there, outside the range
+    w->SetRange(w->RangeFrom());
+    w->btnRefreshClick();
+    EXPECT_EQ(shown(w).size(), 2);
+}
+
+TEST_F(HistoryTest, EveryWayOfClosingWritesTheLog)
+{
+    TAlarmHistoryFrm *w = openHistory();
+    tick(w, 50);
+    ASSERT_TRUE(QFile::remove(logFile));
+    mainFrm->close(); // closing the main window closes the history window with it
+    EXPECT_EQ(logRecords(), 1);
+
+    openMain();
+    TAlarmHistoryFrm *again = openHistory();
+    EXPECT_EQ(again->Records()->recordCount(), 1);
+    ASSERT_TRUE(QFile::remove(logFile));
+    again->btnCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(logRecords(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(HistoryTest, LoggingOffKeepsNoFileAndAnEmptyNameUsesTheDefaultLog)
+{
+    const struct
+    {
+        QByteArray settings;
+        bool defaultLog;
+    } cases[] = {
+        {"[Alarm Options]\nUseLogFile=0\nLogFile=\n", false},
+        {"[Alarm Options]\nUseLogFile=1\nLogFile=\n", true},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(DefaultAlertLogFileName());
+        writeSettings(c.settings);
+        TAlarmHistoryFrm *w = openHistory();
+        tick(w, 50, 3600);
+        w->btnCloseClick();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QFileInfo::exists(DefaultAlertLogFileName()), c.defaultLog) << c.settings.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(logFile));
+    }
+}
+
+TEST_F(HistoryTest, ALogThatCannotBeWrittenIsReportedAndCloseKeepsTheWindow)
+{
+    // A file stands where the log's folder would be.
+    ASSERT_TRUE(testsupport::writeAll(path(QStringLiteral("plain")), "x"));
+    writeSettings(
+        "[Alarm Options]\nUseLogFile=1\nLogFile=" + path(QStringLiteral("plain/a.log")).toUtf8() + "\n");
+    TAlarmHistoryFrm *w = openHistory();
+    tick(w, 50);
+    EXPECT_EQ(w->Records()->recordCount(), 1);
+    EXPECT_TRUE(w->LogProblem().contains(QStringLiteral("cannot be written")))
+        << w->LogProblem().toStdString();
+    w->btnCloseClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("a.log")));
+    EXPECT_NE(mainFrm->findChild<TAlarmHistoryFrm *>(), nullptr);
+}
+
+} // namespace
