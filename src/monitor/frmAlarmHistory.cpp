@@ -34,6 +34,9 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
+        // A failed check's message is longer than the column: the tool tip shows all of it.
+        if (role == Qt::ToolTipRole)
+            return TDataSetModel::data(index, Qt::DisplayRole);
         if (role != Qt::BackgroundRole || index.column() != 0)
             return TDataSetModel::data(index, role);
         const QString status = TDataSetModel::data(index, Qt::DisplayRole).toString();
@@ -138,6 +141,8 @@ void TAlarmHistoryFrm::buildControls()
     grdAlerts->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdAlerts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAlerts->verticalHeader()->setVisible(false);
+    grdAlerts->verticalHeader()->setDefaultSectionSize(grdAlerts->fontMetrics().height() + 8);
+    grdAlerts->setWordWrap(false);
     grdAlerts->horizontalHeader()->setStretchLastSection(true);
     m_model = new TAlarmGridModel(this);
     m_model->SetColumns({{QStringLiteral("EVENT_STATUS"), QStringLiteral("Status")},
@@ -164,6 +169,7 @@ void TAlarmHistoryFrm::buildControls()
     btnClose->setObjectName(QStringLiteral("btnClose"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblLogProblem, 1);
+    bottom->addStretch();
     bottom->addWidget(btnRefresh);
     bottom->addWidget(btnClose);
 
@@ -202,7 +208,7 @@ QMdiSubWindow *TAlarmHistoryFrm::Init(TBarConnection *connection, TMainFrm *main
     if (mainForm) {
         frame = mainForm->RegisterConnectionWindow(this, connection, windowName, false);
         frame->setWindowIcon(windowIcon());
-        frame->resize(900, 460);
+        frame->resize(1040, 480);
     }
     const QString caption
         = TranslateString(QStringLiteral("strAlertHistoryFor"), QStringLiteral("Alert History for "))

@@ -87,6 +87,7 @@ void TAlarmOptionsFrm::buildControls()
     btnBrowse = new QPushButton(QStringLiteral("..."), gbGeneral);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setToolTip(QStringLiteral("Choose the alert log"));
+    btnBrowse->setFixedWidth(btnBrowse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
     btnClearLog = new QPushButton(QStringLiteral("Clear Alert Log"), gbGeneral);
     btnClearLog->setObjectName(QStringLiteral("btnClearLog"));
     auto *general = new QGridLayout(gbGeneral);
