@@ -8,8 +8,10 @@
 #include "shell/SettingsFiles.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +188,41 @@ bool AlertLevelFires(const QString &op, double value, qint64 threshold)
 QString AlertEventName(const QString &name, const QString &op, qint64 threshold)
 {
     return name + QLatin1Char(' ') + op + QLatin1Char(' ') + QString::number(threshold);
+}
+
+QString AlertDefinitionName(const QString &eventName)
+{
+    static const QRegularExpression suffix(QStringLiteral(" (>=|<=|<>|>|<|=) -?\\d+$"));
+    const QRegularExpressionMatch m = suffix.match(eventName);
+    return m.hasMatch() ? eventName.left(m.capturedStart()) : eventName;
+}
+
+QList<TAlertPoint> AlertValues(
+    const RecordTable &records, const QString &definitionName, const QString &dataSource)
+{
+    QList<TAlertPoint> points;
+    if (!records.isActive())
+        return points;
+    const int date = records.fieldIndex(QStringLiteral("ALERT_DATE"));
+    const int time = records.fieldIndex(QStringLiteral("ALERT_TIME"));
+    const int name = records.fieldIndex(QStringLiteral("EVENT_NAME"));
+    const int status = records.fieldIndex(QStringLiteral("EVENT_STATUS"));
+    const int value = records.fieldIndex(QStringLiteral("EVENT_VALUE"));
+    const int source = records.fieldIndex(QStringLiteral("DATA_SOURCE"));
+    for (int r = 0; r < records.recordCount(); ++r) {
+        if (records.rowValue(r, status).toString() == QLatin1String(kAlertErrorStatus)
+            || records.rowValue(r, source).toString() != dataSource
+            || AlertDefinitionName(records.rowValue(r, name).toString()) != definitionName)
+            continue;
+        bool ok = false;
+        const double v = records.rowValue(r, value).toString().toDouble(&ok);
+        if (ok)
+            points << TAlertPoint {
+                QDateTime(records.rowValue(r, date).toDate(), records.rowValue(r, time).toTime()), v};
+    }
+    std::stable_sort(
+        points.begin(), points.end(), [](const TAlertPoint &a, const TAlertPoint &b) { return a.At < b.At; });
+    return points;
 }
 
 void DefineAlertDefinitionFields(RecordTable &t)

@@ -54,6 +54,20 @@ bool AlertLevelFires(const QString &op, double value, qint64 threshold);
 // The record's EVENT_NAME: name + " " + operator + " " + threshold.
 QString AlertEventName(const QString &name, const QString &op, qint64 threshold);
 
+// The definition a record came from: its EVENT_NAME without the " operator threshold" that a
+// level's record carries (an error record carries the bare name).
+QString AlertDefinitionName(const QString &eventName);
+
+// The measured values of one definition's records from one data source among the records shown
+// (the window's range), oldest first; error records carry no value and are left out.
+struct TAlertPoint
+{
+    QDateTime At;
+    double Value = 0;
+};
+QList<TAlertPoint> AlertValues(
+    const RecordTable &records, const QString &definitionName, const QString &dataSource);
+
 void DefineAlertDefinitionFields(RecordTable &table); // the table must be closed
 void DefineAlertRecordFields(RecordTable &table);
 

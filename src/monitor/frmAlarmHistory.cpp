@@ -13,18 +13,25 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QColor>
 #include <QDateEdit>
+#include <QDateTimeAxis>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScatterSeries>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 // The grid over the records: the status cell painted by level.
 class TAlarmGridModel : public TDataSetModel
@@ -135,7 +142,9 @@ void TAlarmHistoryFrm::buildControls()
     top->addSpacing(12);
     top->addWidget(lblLastRefresh, 1);
 
-    grdAlerts = new QTableView(this);
+    splAlerts = new QSplitter(Qt::Vertical, this);
+    splAlerts->setObjectName(QStringLiteral("splAlerts"));
+    grdAlerts = new QTableView(splAlerts);
     grdAlerts->setObjectName(QStringLiteral("grdAlerts"));
     grdAlerts->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdAlerts->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -159,6 +168,17 @@ void TAlarmHistoryFrm::buildControls()
     grdAlerts->horizontalHeader()->resizeSection(4, 70);
     grdAlerts->horizontalHeader()->resizeSection(5, 260);
 
+    chtValues = new QChartView(splAlerts);
+    chtValues->setObjectName(QStringLiteral("chtValues"));
+    chtValues->setRenderHint(QPainter::Antialiasing);
+    chtValues->setMinimumHeight(150);
+    chtValues->chart()->legend()->hide();
+    chtValues->chart()->setMargins(QMargins(4, 4, 4, 4));
+    splAlerts->addWidget(grdAlerts);
+    splAlerts->addWidget(chtValues);
+    splAlerts->setStretchFactor(0, 3);
+    splAlerts->setStretchFactor(1, 1);
+
     lblLogProblem = new QLabel(this);
     lblLogProblem->setObjectName(QStringLiteral("lblLogProblem"));
     lblLogProblem->setWordWrap(true);
@@ -175,11 +195,13 @@ void TAlarmHistoryFrm::buildControls()
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(top);
-    main->addWidget(grdAlerts, 1);
+    main->addWidget(splAlerts, 1);
     main->addLayout(bottom);
 
     connect(btnRefresh, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnRefreshClick);
     connect(btnClose, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnCloseClick);
+    connect(grdAlerts->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &TAlarmHistoryFrm::UpdateChart);
     // A "To" the user sets stays where it is put.
     const auto userSetTo = [this] {
         if (!m_settingRange)
@@ -324,6 +346,61 @@ void TAlarmHistoryFrm::btnRefreshClick()
     m_records->setFiltered(false);
     m_records->setFilter(filter);
     m_records->setFiltered(true);
+    UpdateChart();
+}
+
+void TAlarmHistoryFrm::UpdateChart()
+{
+    QChart *chart = chtValues->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    int row = grdAlerts->currentIndex().isValid() ? grdAlerts->currentIndex().row()
+                                                  : m_records->recordCount() - 1;
+    QString name;
+    // The newest record with a value when none is chosen.
+    for (; row >= 0 && name.isEmpty(); --row) {
+        const QString status
+            = m_records->rowValue(row, m_records->fieldIndex(QStringLiteral("EVENT_STATUS"))).toString();
+        if (status != QLatin1String(kAlertErrorStatus) || grdAlerts->currentIndex().isValid())
+            name = AlertDefinitionName(
+                m_records->rowValue(row, m_records->fieldIndex(QStringLiteral("EVENT_NAME"))).toString());
+    }
+    const QList<TAlertPoint> points
+        = name.isEmpty() ? QList<TAlertPoint>() : AlertValues(*m_records, name, m_dataSource);
+    chart->setTitle(points.isEmpty() ? QString() : name);
+    if (points.isEmpty())
+        return;
+    auto *line = new QLineSeries(chart);
+    auto *dots = new QScatterSeries(chart);
+    dots->setMarkerSize(7);
+    double low = points.first().Value;
+    double high = low;
+    for (const TAlertPoint &p : points) {
+        line->append(double(p.At.toMSecsSinceEpoch()), p.Value);
+        dots->append(double(p.At.toMSecsSinceEpoch()), p.Value);
+        low = qMin(low, p.Value);
+        high = qMax(high, p.Value);
+    }
+    chart->addSeries(line);
+    chart->addSeries(dots);
+    auto *x = new QDateTimeAxis(chart);
+    const qint64 span = points.first().At.secsTo(points.last().At);
+    x->setFormat(span > 24 * 3600 ? QStringLiteral("dd.MM. HH:mm") : QStringLiteral("HH:mm:ss"));
+    // One point still gets a span to stand in.
+    x->setRange(points.first().At.addSecs(-60), points.last().At.addSecs(60));
+    x->setTickCount(5);
+    auto *y = new QValueAxis(chart);
+    const double pad = qMax(1.0, (high - low) * 0.1);
+    y->setRange(low - pad, high + pad);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *series :
+        {static_cast<QAbstractSeries *>(line), static_cast<QAbstractSeries *>(dots)}) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
 }
 
 bool TAlarmHistoryFrm::saveLog()

@@ -13,6 +13,8 @@
 #include <memory>
 
 class OraQuery;
+class QChartView;
+class QSplitter;
 class OraSession;
 class QDateEdit;
 class QLabel;
@@ -63,6 +65,10 @@ public:
     QString LogFileName() const { return m_log.FileName(); }
     QString LastRefreshText() const;
     QString LogProblem() const { return m_logProblem; }
+    // The chart below the grid: the values of the chosen record's definition over the records
+    // shown, or of the newest record's when none is chosen.
+    QChartView *Chart() const { return chtValues; }
+    void UpdateChart();
 
     QLabel *lblFrom = nullptr;
     QDateEdit *edtFromDate = nullptr;
@@ -71,7 +77,9 @@ public:
     QDateEdit *edtToDate = nullptr;
     QTimeEdit *edtToTime = nullptr;
     QLabel *lblLastRefresh = nullptr;
+    QSplitter *splAlerts = nullptr;
     QTableView *grdAlerts = nullptr;
+    QChartView *chtValues = nullptr;
     QLabel *lblLogProblem = nullptr;
     QPushButton *btnRefresh = nullptr;
     QPushButton *btnClose = nullptr;

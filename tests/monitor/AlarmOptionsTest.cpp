@@ -41,6 +41,25 @@ TEST(AlarmLevel, EachOperatorComparesTheValueWithTheThreshold)
             << c.value << ' ' << c.op << ' ' << c.threshold;
 }
 
+TEST(AlarmLevel, TheDefinitionOfARecordIsItsEventNameWithoutTheLevel)
+{
+    const struct
+    {
+        const char *eventName;
+        const char *definition;
+    } cases[] = {
+        {"Sessions > 40", "Sessions"},
+        {"Free MB <= -5", "Free MB"},
+        {"A <> 0", "A"},
+        {"Ratio > 9 > 90", "Ratio > 9"},
+        {"Broken check", "Broken check"},
+        {"Odd >", "Odd >"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AlertDefinitionName(QLatin1String(c.eventName)), QLatin1String(c.definition))
+            << c.eventName;
+}
+
 TEST_F(AlarmFixture, SettingsHaveTheirDefaultsAndRoundTrip)
 {
     const TAlarmOptions defaults = ReadAlarmOptions();

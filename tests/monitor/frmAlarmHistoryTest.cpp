@@ -5,6 +5,8 @@
 #include "monitor/frmAlarmHistory.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTimer>
+#include <QXYSeries>
 
 namespace {
 
@@ -114,6 +117,40 @@ TEST_F(HistoryTest, AThresholdCrossedRaisesAnAlertAndWritesTheLogAtOnce)
     EXPECT_EQ(statusColour(w, 0), QColor(255, 232, 64));
     EXPECT_EQ(statusColour(w, 1), QColor(255, 92, 92));
     EXPECT_FALSE(w->Grid()->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+}
+
+// The chart shows the values of one definition from the records in the range, oldest first.
+TEST_F(HistoryTest, TheChartFollowsTheChosenRecordsDefinition)
+{
+    TDefinition other = probeDefinition(QStringLiteral("Other"));
+    other.Sql = QStringLiteral("select 7 from dual");
+    other.Status[1] = 0;
+    other.Status[0] = 1;
+    other.If[0] = QStringLiteral(">");
+    other.Value[0] = 1;
+    writeDefinitions({probeDefinition(), other});
+    TAlarmHistoryFrm *w = openHistory();
+    const auto points = [w] {
+        QList<QPointF> out;
+        const QList<QAbstractSeries *> series = w->Chart()->chart()->series();
+        if (!series.isEmpty())
+            out = static_cast<QXYSeries *>(series.first())->points();
+        return out;
+    };
+    EXPECT_TRUE(points().isEmpty());
+    tick(w, 55);
+    tick(w, 60);
+    tick(w, 95);
+    // Nothing chosen: the newest record's definition, "Probe".
+    EXPECT_EQ(w->Chart()->chart()->title(), QStringLiteral("Probe"));
+    QList<QPointF> probe = points();
+    ASSERT_EQ(probe.size(), 3);
+    EXPECT_EQ(probe[0].y(), 55);
+    EXPECT_EQ(probe[2].y(), 95);
+    EXPECT_LT(probe[0].x(), probe[1].x());
+    w->Grid()->setCurrentIndex(w->Grid()->model()->index(1, 0)); // "Other > 1" = 7
+    EXPECT_EQ(w->Chart()->chart()->title(), QStringLiteral("Other"));
+    EXPECT_EQ(points().size(), 1);
 }
 
 TEST_F(HistoryTest, AFailingCheckQueryIsRecordedOnceAndShownAsAnError)
