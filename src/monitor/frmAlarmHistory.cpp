@@ -201,7 +201,7 @@ void TAlarmHistoryFrm::buildControls()
     connect(btnRefresh, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnRefreshClick);
     connect(btnClose, &QPushButton::clicked, this, &TAlarmHistoryFrm::btnCloseClick);
     connect(grdAlerts->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        &TAlarmHistoryFrm::UpdateChart);
+        &TAlarmHistoryFrm::currentRowChanged);
     // A "To" the user sets stays where it is put.
     const auto userSetTo = [this] {
         if (!m_settingRange)
@@ -346,6 +346,30 @@ void TAlarmHistoryFrm::btnRefreshClick()
     m_records->setFiltered(false);
     m_records->setFilter(filter);
     m_records->setFiltered(true);
+    // The chosen record stays chosen while it is in the range (every change of the records resets
+    // the grid, so it is found again by its values).
+    const QVariantList chosen = m_chosen;
+    m_chosen.clear();
+    for (int row = 0; !chosen.isEmpty() && row < m_records->recordCount(); ++row)
+        if (recordValues(row) == chosen) {
+            grdAlerts->setCurrentIndex(m_model->index(row, 0));
+            break;
+        }
+    UpdateChart();
+}
+
+QVariantList TAlarmHistoryFrm::recordValues(int row) const
+{
+    QVariantList values;
+    for (int f = 0; f < m_records->fieldCount(); ++f)
+        values << m_records->rowValue(row, f);
+    return values;
+}
+
+void TAlarmHistoryFrm::currentRowChanged(const QModelIndex &current)
+{
+    if (current.isValid())
+        m_chosen = recordValues(current.row());
     UpdateChart();
 }
 
@@ -387,13 +411,16 @@ void TAlarmHistoryFrm::UpdateChart()
     auto *x = new QDateTimeAxis(chart);
     const qint64 span = points.first().At.secsTo(points.last().At);
     x->setFormat(span > 24 * 3600 ? QStringLiteral("dd.MM. HH:mm") : QStringLiteral("HH:mm:ss"));
-    // One point still gets a span to stand in.
-    x->setRange(points.first().At.addSecs(-60), points.last().At.addSecs(60));
+    // A little room on either side, so a single point still has a span to stand in.
+    const qint64 room = qMax<qint64>(5, span / 10);
+    x->setRange(points.first().At.addSecs(-room), points.last().At.addSecs(room));
     x->setTickCount(5);
     auto *y = new QValueAxis(chart);
     const double pad = qMax(1.0, (high - low) * 0.1);
     y->setRange(low - pad, high + pad);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTickCount(3);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries *series :

@@ -7,6 +7,7 @@
 #include "shell/MessageBox.h"
 
 #include <QDateTime>
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,7 @@ class OraSession;
 class QDateEdit;
 class QLabel;
 class QMdiSubWindow;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 class QTimeEdit;
@@ -95,6 +97,8 @@ private:
     bool saveLog();
     void finish();
     void showLogProblem(const QString &text);
+    QVariantList recordValues(int row) const;
+    void currentRowChanged(const QModelIndex &current);
 
     TClockFn m_clock;
     TMessageBoxFn m_messageBox;
@@ -107,6 +111,7 @@ private:
     QTimer *m_timer = nullptr;
     QString m_dataSource;
     QString m_logProblem;
+    QVariantList m_chosen; // the values of the record the user chose in the grid
     bool m_toFollowsClock = true;
     bool m_settingRange = false;
     bool m_finished = false; // the log written for the last time, the timer stopped

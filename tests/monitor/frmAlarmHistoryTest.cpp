@@ -151,6 +151,10 @@ TEST_F(HistoryTest, TheChartFollowsTheChosenRecordsDefinition)
     w->Grid()->setCurrentIndex(w->Grid()->model()->index(1, 0)); // "Other > 1" = 7
     EXPECT_EQ(w->Chart()->chart()->title(), QStringLiteral("Other"));
     EXPECT_EQ(points().size(), 1);
+    // The next cycle keeps the choice.
+    tick(w, 97);
+    EXPECT_EQ(w->Grid()->currentIndex().row(), 1);
+    EXPECT_EQ(w->Chart()->chart()->title(), QStringLiteral("Other"));
 }
 
 TEST_F(HistoryTest, AFailingCheckQueryIsRecordedOnceAndShownAsAnError)
