@@ -132,6 +132,7 @@ TAlarmOptions ReadAlarmOptions()
     o.ShowSystemTrayIcon = ini.readBool(kSection, QStringLiteral("ShowSystemTrayIcon"), false);
     o.SentToMail = ini.readBool(kSection, QStringLiteral("SentToMail"), false);
     o.SentToSMS = ini.readBool(kSection, QStringLiteral("SentToSMS"), false);
+    o.NotifyDesktop = ini.readBool(kSection, QStringLiteral("NotifyDesktop"), true);
     return o;
 }
 
@@ -146,6 +147,7 @@ bool WriteAlarmOptions(const TAlarmOptions &o, QString *problem)
     ini.writeBool(kSection, QStringLiteral("ShowSystemTrayIcon"), o.ShowSystemTrayIcon);
     ini.writeBool(kSection, QStringLiteral("SentToMail"), o.SentToMail);
     ini.writeBool(kSection, QStringLiteral("SentToSMS"), o.SentToSMS);
+    ini.writeBool(kSection, QStringLiteral("NotifyDesktop"), o.NotifyDesktop);
     return SaveSettingsFile(ini, problem);
 }
 

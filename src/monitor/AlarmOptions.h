@@ -23,6 +23,8 @@ struct TAlarmOptions
     bool ShowSystemTrayIcon = false;
     bool SentToMail = false;
     bool SentToSMS = false;
+    // A Critical alert found while its history window is not active is told to the desktop.
+    bool NotifyDesktop = true;
 };
 
 // Read afresh from the executable's INI file on every call; a damaged file is reported once and

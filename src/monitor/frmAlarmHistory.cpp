@@ -5,6 +5,7 @@
 
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "monitor/AlarmNotifier.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -80,6 +82,7 @@ TAlarmHistoryFrm::TAlarmHistoryFrm(QWidget *parent)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_records(std::make_unique<RecordTable>())
     , m_definitions(std::make_unique<RecordTable>())
+    , m_notifier(MakeDesktopNotifier())
 {
     setObjectName(QStringLiteral("AlarmHistoryFrm"));
     setWindowTitle(QStringLiteral("Alert History"));
@@ -252,6 +255,7 @@ QMdiSubWindow *TAlarmHistoryFrm::Init(TBarConnection *connection, TMainFrm *main
     if (!m_log.Load(*m_records, &problem))
         showLogProblem(problem);
     m_records->setIndexFieldNames(QStringLiteral("ALERT_DATE;ALERT_TIME"));
+    m_notifyDesktop = options.NotifyDesktop;
     m_timer->setInterval(options.RefreshInterval * 1000);
     m_timer->start();
     btnRefreshClick();
@@ -298,6 +302,20 @@ QDateTime TAlarmHistoryFrm::RangeTo() const
     return QDateTime(edtToDate->date(), edtToTime->time());
 }
 
+void TAlarmHistoryFrm::SetNotifier(std::unique_ptr<TAlertNotifier> notifier)
+{
+    if (notifier)
+        m_notifier = std::move(notifier);
+}
+
+bool TAlarmHistoryFrm::windowIsActive() const
+{
+    if (!isActiveWindow())
+        return false;
+    const auto *frame = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    return !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+}
+
 QString TAlarmHistoryFrm::LastRefreshText() const
 {
     return lblLastRefresh->text();
@@ -325,6 +343,10 @@ void TAlarmHistoryFrm::TimerTick()
         saveLog();
         QApplication::beep();
     }
+    for (const TAlertCheckResult &r : AlertsToNotify(results, m_notifyDesktop, windowIsActive()))
+        m_notifier->Notify(windowTitle(),
+            r.Status + QStringLiteral(": ") + r.EventName + QStringLiteral(" (") + r.EventValue
+                + QLatin1Char(')'));
     lblLastRefresh->setText(
         TranslateString(QStringLiteral("strAlertLastRefresh"), QStringLiteral("Last refresh at : "))
         + QLocale().toString(at, QLocale::ShortFormat));
@@ -377,8 +399,10 @@ void TAlarmHistoryFrm::UpdateChart()
 {
     QChart *chart = chtValues->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis); // which hands it back to be deleted
+        delete axis;
+    }
     int row = grdAlerts->currentIndex().isValid() ? grdAlerts->currentIndex().row()
                                                   : m_records->recordCount() - 1;
     QString name;

@@ -27,6 +27,7 @@ class QTimeEdit;
 class QTimer;
 class RecordTable;
 class TAlarmGridModel;
+class TAlertNotifier;
 class TBarConnection;
 class TMainFrm;
 
@@ -47,6 +48,9 @@ public:
     QMdiSubWindow *Init(TBarConnection *connection, TMainFrm *mainForm);
 
     void SetMessageBox(TMessageBoxFn fn) { m_messageBox = std::move(fn); }
+    // Where a Critical alert found while the window is not active is told (the desktop's
+    // notifications unless a test sets its own).
+    void SetNotifier(std::unique_ptr<TAlertNotifier> notifier);
 
     // The timer's tick: one check cycle, then "Last refresh at : " and the time.
     void TimerTick();
@@ -99,6 +103,7 @@ private:
     void showLogProblem(const QString &text);
     QVariantList recordValues(int row) const;
     void currentRowChanged(const QModelIndex &current);
+    bool windowIsActive() const;
 
     TClockFn m_clock;
     TMessageBoxFn m_messageBox;
@@ -106,6 +111,8 @@ private:
     std::unique_ptr<OraQuery> m_query;
     std::unique_ptr<RecordTable> m_records;
     std::unique_ptr<RecordTable> m_definitions;
+    std::unique_ptr<TAlertNotifier> m_notifier;
+    bool m_notifyDesktop = true;
     TAlarmGridModel *m_model = nullptr;
     TAlertLog m_log;
     QTimer *m_timer = nullptr;

@@ -116,6 +116,10 @@ void TAlarmOptionsFrm::buildControls()
     cbSentToMail->setObjectName(QStringLiteral("cbSentToMail"));
     cbSentToSMS = new QCheckBox(QStringLiteral("Sent to sms when alert events to rise"), gbOptions);
     cbSentToSMS->setObjectName(QStringLiteral("cbSentToSMS"));
+    cbNotifyDesktop = new QCheckBox(
+        QStringLiteral("Notify the desktop of a Critical alert while its history window is not active"),
+        gbOptions);
+    cbNotifyDesktop->setObjectName(QStringLiteral("cbNotifyDesktop"));
     auto *interval = new QHBoxLayout;
     interval->addWidget(lblRefreshInterval);
     interval->addWidget(edtRefreshInterval);
@@ -126,6 +130,7 @@ void TAlarmOptionsFrm::buildControls()
     options->addWidget(cbShowSystemTrayIcon);
     options->addWidget(cbSentToMail);
     options->addWidget(cbSentToSMS);
+    options->addWidget(cbNotifyDesktop);
 
     auto *page = new QVBoxLayout(tsProperties);
     page->addWidget(gbGeneral);
@@ -160,6 +165,7 @@ void TAlarmOptionsFrm::LoadOptions()
     cbShowSystemTrayIcon->setChecked(o.ShowSystemTrayIcon);
     cbSentToMail->setChecked(o.SentToMail);
     cbSentToSMS->setChecked(o.SentToSMS);
+    cbNotifyDesktop->setChecked(o.NotifyDesktop);
     updateLogControls();
 }
 
@@ -172,6 +178,7 @@ TAlarmOptions TAlarmOptionsFrm::Options() const
     o.ShowSystemTrayIcon = cbShowSystemTrayIcon->isChecked();
     o.SentToMail = cbSentToMail->isChecked();
     o.SentToSMS = cbSentToSMS->isChecked();
+    o.NotifyDesktop = cbNotifyDesktop->isChecked();
     return o;
 }
 

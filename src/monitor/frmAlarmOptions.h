@@ -60,6 +60,7 @@ public:
     QCheckBox *cbShowSystemTrayIcon = nullptr;
     QCheckBox *cbSentToMail = nullptr;
     QCheckBox *cbSentToSMS = nullptr;
+    QCheckBox *cbNotifyDesktop = nullptr;
     QPushButton *btnMaintenance = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -2,6 +2,7 @@
 // test's own, the way the window's timer would drive it.
 #include "AlarmTestSupport.h"
 
+#include "monitor/AlarmNotifier.h"
 #include "monitor/frmAlarmHistory.h"
 
 #include <QAction>
@@ -22,6 +23,22 @@ using alarmtest::AlarmFixture;
 using alarmtest::probeDefinition;
 using alarmtest::TDefinition;
 
+// What the window would tell the desktop.
+class TRecordingNotifier : public TAlertNotifier
+{
+public:
+    explicit TRecordingNotifier(QStringList *out)
+        : m_out(out)
+    { }
+    void Notify(const QString &summary, const QString &body) override
+    {
+        *m_out << summary + QStringLiteral(" | ") + body;
+    }
+
+private:
+    QStringList *m_out;
+};
+
 class HistoryTest : public AlarmFixture
 {
 protected:
@@ -41,6 +58,7 @@ protected:
         auto *w = new TAlarmHistoryFrm;
         w->SetClock([this] { return clock; });
         w->SetMessageBox([this](QWidget *, QMessageBox::Icon, const QString &text) { messages << text; });
+        w->SetNotifier(std::make_unique<TRecordingNotifier>(&notified));
         QMdiSubWindow *frame = w->Init(mainFrm->ActiveConnection(), mainFrm.get());
         EXPECT_NE(frame, nullptr);
         frame->show();
@@ -74,6 +92,7 @@ protected:
     QDateTime clock;
     QString logFile;
     QStringList messages;
+    QStringList notified;
 };
 
 TEST_F(HistoryTest, OpensFromTheMenuAndStaysOpenAfterDisconnect)
@@ -117,6 +136,44 @@ TEST_F(HistoryTest, AThresholdCrossedRaisesAnAlertAndWritesTheLogAtOnce)
     EXPECT_EQ(statusColour(w, 0), QColor(255, 232, 64));
     EXPECT_EQ(statusColour(w, 1), QColor(255, 92, 92));
     EXPECT_FALSE(w->Grid()->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+}
+
+TEST(AlarmNotify, OnlyANewCriticalRecordWhileTheWindowIsNotActiveIsTold)
+{
+    const auto result = [](const char *status, bool recorded) {
+        TAlertCheckResult r;
+        r.Status = QLatin1String(status);
+        r.Recorded = recorded;
+        return r;
+    };
+    const QList<TAlertCheckResult> cycle {result("Critical", true), result("Critical", false),
+        result("Warning", true), result("Error", true), result("Info", true), result("", false)};
+    const struct
+    {
+        bool enabled;
+        bool active;
+        qsizetype told;
+    } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}, {false, true, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(AlertsToNotify(cycle, c.enabled, c.active).size(), c.told) << c.enabled << c.active;
+}
+
+TEST_F(HistoryTest, ACriticalAlertIsToldToTheDesktopOnceUnlessSwitchedOff)
+{
+    TAlarmHistoryFrm *w = openHistory(); // offscreen, the window is never the active one
+    tick(w, 55);
+    EXPECT_TRUE(notified.isEmpty());
+    tick(w, 95);
+    tick(w, 95);
+    ASSERT_EQ(notified.size(), 1);
+    EXPECT_EQ(notified[0], w->windowTitle() + QStringLiteral(" | Critical: Probe > 90 (95)"));
+
+    notified.clear();
+    writeSettings("[Alarm Options]\nNotifyDesktop=0\n");
+    TAlarmHistoryFrm *quiet = openHistory();
+    tick(quiet, 99);
+    EXPECT_EQ(quiet->Records()->recordCount(), 1);
+    EXPECT_TRUE(notified.isEmpty());
 }
 
 // The chart shows the values of one definition from the records in the range, oldest first.

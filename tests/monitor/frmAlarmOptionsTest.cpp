@@ -60,6 +60,8 @@ TEST_F(OptionsTest, ShowsTheSettingsAndOKStoresThem)
     EXPECT_EQ(d->edtLogFile->text(), browsed);
     d->edtRefreshInterval->setValue(5);
     d->cbShowSystemTrayIcon->setChecked(true);
+    EXPECT_TRUE(d->cbNotifyDesktop->isChecked());
+    d->cbNotifyDesktop->setChecked(false);
     d->btnMaintenance->click();
     EXPECT_EQ(maintenanceRuns, 1);
     d->btnOK->click();
@@ -70,6 +72,7 @@ TEST_F(OptionsTest, ShowsTheSettingsAndOKStoresThem)
     EXPECT_EQ(o.RefreshInterval, 5);
     EXPECT_TRUE(o.ShowSystemTrayIcon);
     EXPECT_TRUE(o.SentToMail);
+    EXPECT_FALSE(o.NotifyDesktop);
 }
 
 TEST_F(OptionsTest, CancelStoresNothingAndADamagedSettingsFileIsNotWrittenOver)
