@@ -19,10 +19,10 @@ public:
             QStringLiteral("Notify"));
         QVariantMap hints;
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2))); // critical
-        // Servers read simple markup in the body; the alert's texts come from the user and the
-        // database, so they are shown as they are, never as markup.
-        call << QStringLiteral("Velmora") << uint(0) << QStringLiteral("dialog-warning")
-             << summary.toHtmlEscaped() << body.toHtmlEscaped() << QStringList() << hints << int(-1);
+        // Servers read simple markup in the body (the summary is plain text); the alert's texts
+        // come from the user and the database, so they are shown as they are, never as markup.
+        call << QStringLiteral("Velmora") << uint(0) << QStringLiteral("dialog-warning") << summary
+             << body.toHtmlEscaped() << QStringList() << hints << int(-1);
         // Not waited for: the window goes on whether or not a server answers.
         bus.send(call);
     }
