@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTimer>
+
 #include <QXYSeries>
+#include <cstdlib>
 
 namespace {
 
@@ -282,6 +284,25 @@ TEST_F(HistoryTest, ToFollowsTheClockUntilTheUserSetsIt)
     w->SetRange(w->RangeFrom());
     w->btnRefreshClick();
     EXPECT_EQ(shown(w).size(), 2);
+}
+
+// The process ends without closing anything, between two cycles: what was found is in the log.
+TEST_F(HistoryTest, TheLogSurvivesTheProcessBeingKilledBetweenCycles)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_DEATH(
+        {
+            TAlarmHistoryFrm *w = openHistory();
+            tick(w, 55);
+            tick(w, 95);
+            std::abort();
+        },
+        "");
+    RecordTable log;
+    ASSERT_TRUE(log.loadFromFile(logFile));
+    ASSERT_EQ(log.recordCount(), 2);
+    log.last();
+    EXPECT_EQ(log.value(QStringLiteral("EVENT_STATUS")).toString(), QStringLiteral("Critical"));
 }
 
 TEST_F(HistoryTest, EveryWayOfClosingWritesTheLog)
