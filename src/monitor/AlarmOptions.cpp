@@ -307,8 +307,10 @@ bool SaveAlertDefinitions(const RecordTable &table, QString *problem)
 
 void TAlertLog::SetFileName(const QString &path)
 {
-    if (path != m_path)
+    if (path != m_path) {
         m_damaged = false;
+        m_inFile.clear();
+    }
     m_path = path;
 }
 
@@ -339,6 +341,7 @@ bool TAlertLog::Load(RecordTable &records, QString *problem)
     DefineAlertRecordFields(records);
     records.open();
     m_damaged = false;
+    m_inFile.clear();
     if (m_path.isEmpty() || !QFileInfo::exists(m_path))
         return true;
     RecordTable file;
@@ -351,6 +354,8 @@ bool TAlertLog::Load(RecordTable &records, QString *problem)
                 row << file.value(f);
             records.appendRecord(row);
         }
+        for (int r = 0; r < records.recordCount(); ++r)
+            m_inFile.insert(recordKey(records, r, allRecordFields()));
     });
     return true;
 }
@@ -365,10 +370,18 @@ bool TAlertLog::Save(RecordTable &records, QString *problem)
         return false;
     }
     RecordTable file;
-    if (QFileInfo::exists(m_path) && !readFile(file, problem))
+    const bool exists = QFileInfo::exists(m_path);
+    if (exists && !readFile(file, problem))
         return false;
     bool saved = false;
     withAllRecords(records, [&] {
+        if (!exists && !m_inFile.isEmpty()) {
+            for (int r = records.recordCount() - 1; r >= 0; --r)
+                if (m_inFile.contains(recordKey(records, r, allRecordFields()))) {
+                    records.setCurrentRow(r);
+                    records.remove();
+                }
+        }
         QSet<QString> known;
         for (int r = 0; r < records.recordCount(); ++r)
             known.insert(recordKey(records, r, allRecordFields()));
@@ -384,6 +397,11 @@ bool TAlertLog::Save(RecordTable &records, QString *problem)
         }
         QString error;
         saved = records.saveToFile(m_path, &error);
+        if (saved) {
+            m_inFile.clear();
+            for (int r = 0; r < records.recordCount(); ++r)
+                m_inFile.insert(recordKey(records, r, allRecordFields()));
+        }
         if (!saved && problem)
             *problem = QStringLiteral("The alert log %1 cannot be written: %2").arg(m_path, error);
     });

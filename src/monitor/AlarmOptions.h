@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +82,9 @@ bool SaveAlertDefinitions(const RecordTable &table, QString *problem = nullptr);
 
 // The alert log of one history window. Every write merges: the records the file holds that are
 // not in memory (another window's) join the window's records first, so no window writes over
-// another's. A damaged log is reported once and never written over.
+// another's. A log that has gone since this window last read or wrote it was cleared: the records
+// it held leave the window too, and only those found since are written. A damaged log is
+// reported once and never written over.
 class TAlertLog
 {
 public:
@@ -98,6 +101,7 @@ private:
 
     QString m_path;
     bool m_damaged = false;
+    QSet<QString> m_inFile; // the records the file held when this window last read or wrote it
 };
 
 // What one check of one definition found.

@@ -307,20 +307,42 @@ TEST_F(HistoryTest, TheLogSurvivesTheProcessBeingKilledBetweenCycles)
 
 TEST_F(HistoryTest, EveryWayOfClosingWritesTheLog)
 {
+    // A record the cycles did not write yet (as when the log was briefly out of reach).
+    const auto unwritten = [](TAlarmHistoryFrm *w, int minute) {
+        w->Records()->appendRecord(
+            {QDate(2027, 1, 4), QTime(9, minute), QStringLiteral("USER"), QStringLiteral("Probe > 40"),
+                QStringLiteral("Warning"), QString::number(minute), QStringLiteral("X")});
+    };
     TAlarmHistoryFrm *w = openHistory();
     tick(w, 50);
-    ASSERT_TRUE(QFile::remove(logFile));
+    unwritten(w, 1);
     mainFrm->close(); // closing the main window closes the history window with it
-    EXPECT_EQ(logRecords(), 1);
+    EXPECT_EQ(logRecords(), 2);
 
     openMain();
     TAlarmHistoryFrm *again = openHistory();
-    EXPECT_EQ(again->Records()->recordCount(), 1);
-    ASSERT_TRUE(QFile::remove(logFile));
+    EXPECT_EQ(again->Records()->recordCount(), 2);
+    unwritten(again, 2);
     again->btnCloseClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(logRecords(), 1);
+    EXPECT_EQ(logRecords(), 3);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// "Clear Alert Log" removes the file while a window is open: the window does not bring the
+// cleared records back, only what it finds afterwards.
+TEST_F(HistoryTest, AClearedLogStaysClearedWhileTheWindowIsOpen)
+{
+    TAlarmHistoryFrm *w = openHistory();
+    tick(w, 50);
+    tick(w, 60);
+    ASSERT_EQ(logRecords(), 2);
+    ASSERT_TRUE(QFile::remove(logFile));
+    tick(w, 95);
+    EXPECT_EQ(logRecords(), 1);
+    EXPECT_EQ(shown(w), QStringList {QStringLiteral("Critical 95")});
+    tick(w, 50); // no longer in the history: found again
+    EXPECT_EQ(logRecords(), 2);
 }
 
 TEST_F(HistoryTest, LoggingOffKeepsNoFileAndAnEmptyNameUsesTheDefaultLog)
