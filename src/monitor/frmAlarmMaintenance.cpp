@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -256,8 +257,9 @@ bool TAlarmMaintenanceFrm::StoreCurrent()
     if (m_current < 0 || m_current >= m_definitions->recordCount())
         return true;
     QTreeWidgetItem *item = lvAlerts->topLevelItem(m_current);
-    if (item && lvAlerts->isPersistentEditorOpen(item, 1))
-        lvAlerts->closePersistentEditor(item, 1);
+    // A name being typed in the list counts as typed.
+    if (const auto *editor = item ? qobject_cast<QLineEdit *>(NameEditor(item)) : nullptr)
+        item->setText(1, editor->text());
     const QString name = item ? item->text(1).trimmed() : QString();
     if (name.isEmpty()) {
         warn(TranslateString(
@@ -286,6 +288,8 @@ bool TAlarmMaintenanceFrm::StoreCurrent()
     m_definitions->setValue(QStringLiteral("SQL"), edtSQL->toPlainText().trimmed());
     m_definitions->post();
     if (item) {
+        if (lvAlerts->isPersistentEditorOpen(item, 1))
+            lvAlerts->closePersistentEditor(item, 1);
         item->setText(1, name);
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     }
@@ -312,8 +316,14 @@ void TAlarmMaintenanceFrm::btnAddClick()
     showCurrent();
     // The name is typed in the list; it is read when the definition is stored.
     lvAlerts->openPersistentEditor(item, 1);
-    if (QWidget *editor = lvAlerts->itemWidget(item, 1))
+    if (QWidget *editor = NameEditor(item))
         editor->setFocus();
+}
+
+QWidget *TAlarmMaintenanceFrm::NameEditor(QTreeWidgetItem *item) const
+{
+    return item ? lvAlerts->indexWidget(lvAlerts->model()->index(lvAlerts->indexOfTopLevelItem(item), 1))
+                : nullptr;
 }
 
 void TAlarmMaintenanceFrm::btnDeleteClick()

@@ -45,6 +45,8 @@ public:
     bool StoreCurrent();
     void SelectDefinition(int row);
     int CurrentDefinition() const { return m_current; }
+    // The box in the list where the name of an added definition is typed; nullptr once stored.
+    QWidget *NameEditor(QTreeWidgetItem *item) const;
 
     struct TLevelControls
     {

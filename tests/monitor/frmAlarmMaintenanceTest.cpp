@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -38,7 +39,9 @@ protected:
         d.btnAdd->click();
         QTreeWidgetItem *item = d.lvAlerts->currentItem();
         ASSERT_NE(item, nullptr);
-        item->setText(1, name);
+        auto *editor = qobject_cast<QLineEdit *>(d.NameEditor(item));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(name);
         d.Levels[1].Active->setChecked(true);
         d.Levels[1].If->setCurrentText(QStringLiteral(">="));
         d.Levels[1].Value->setValue(70);
@@ -83,6 +86,7 @@ TEST_F(MaintenanceTest, AnAddedDefinitionIsTheUsersOwnIsWrittenByOKAndCanBeDelet
     auto again = open();
     EXPECT_EQ(names(*again), QStringList {QStringLiteral("USER Sessions")});
     EXPECT_FALSE(again->lvAlerts->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(again->NameEditor(again->lvAlerts->topLevelItem(0)), nullptr);
     again->btnDeleteClick();
     EXPECT_EQ(questions, QStringList {QStringLiteral("Are you sure you want to delete this alert ?")});
     EXPECT_TRUE(names(*again).isEmpty());
