@@ -1,5 +1,5 @@
-// The German language file speaks for the alert windows too: every text they show and every
-// message key of their code has its German line, and the windows take them.
+// The German language file speaks for the alert windows too: every text they show has its German
+// line, and the windows take them. (The shell's language test checks the message keys of the code.)
 #include "AlarmTestSupport.h"
 
 #include "monitor/frmAlarmHistory.h"
@@ -9,11 +9,8 @@
 #include "platform/IniFile.h"
 #include "shell/Languages.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 
 namespace {
 
@@ -58,30 +55,6 @@ TEST_F(AlarmGermanTest, EveryTextOfTheAlertWindowsIsTranslated)
                 missing << QLatin1Char('[') + QLatin1String(section) + QStringLiteral("] ") + line;
         }
     }
-    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(AlarmGermanTest, EveryMessageKeyOfTheAlertCodeIsTranslated)
-{
-    const IniFile german(kGermanFile);
-    const QRegularExpression key(QStringLiteral("\"(str[A-Z]\\w*)\""));
-    QStringList missing;
-    int keys = 0;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src/monitor"),
-        {QStringLiteral("Alarm*"), QStringLiteral("frmAlarm*"), QStringLiteral("AlertCommands*")},
-        QDir::Files);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto m = key.globalMatch(text); m.hasNext();) {
-            const QString name = m.next().captured(1);
-            ++keys;
-            if (german.readString(QStringLiteral("Resourcestring"), name).trimmed().isEmpty())
-                missing << it.fileName() + QStringLiteral(": ") + name;
-        }
-    }
-    EXPECT_GT(keys, 10);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
