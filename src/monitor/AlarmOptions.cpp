@@ -126,9 +126,9 @@ TAlarmOptions ReadAlarmOptions()
     TAlarmOptions o;
     o.UseLogFile = ini.readBool(kSection, QStringLiteral("UseLogFile"), false);
     o.LogFile = ini.readString(kSection, QStringLiteral("LogFile"));
-    o.RefreshInterval = int(ini.readInteger(kSection, QStringLiteral("RefreshInterval"), 200));
-    if (o.RefreshInterval <= 0)
-        o.RefreshInterval = 200;
+    // A day at most: the timer counts milliseconds in an int.
+    const qint64 interval = ini.readInteger(kSection, QStringLiteral("RefreshInterval"), 200);
+    o.RefreshInterval = interval <= 0 ? 200 : int(qMin<qint64>(interval, kMaxRefreshInterval));
     o.ShowSystemTrayIcon = ini.readBool(kSection, QStringLiteral("ShowSystemTrayIcon"), false);
     o.SentToMail = ini.readBool(kSection, QStringLiteral("SentToMail"), false);
     o.SentToSMS = ini.readBool(kSection, QStringLiteral("SentToSMS"), false);

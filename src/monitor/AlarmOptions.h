@@ -16,6 +16,8 @@
 class OraQuery;
 class RecordTable;
 
+constexpr int kMaxRefreshInterval = 24 * 3600; // seconds
+
 struct TAlarmOptions
 {
     bool UseLogFile = false;

@@ -105,7 +105,7 @@ void TAlarmOptionsFrm::buildControls()
     lblRefreshInterval->setObjectName(QStringLiteral("lblRefreshInterval"));
     edtRefreshInterval = new QSpinBox(gbOptions);
     edtRefreshInterval->setObjectName(QStringLiteral("edtRefreshInterval"));
-    edtRefreshInterval->setRange(1, 24 * 3600);
+    edtRefreshInterval->setRange(1, kMaxRefreshInterval);
     edtRefreshInterval->setValue(200);
     lblSeconds = new QLabel(QStringLiteral("seconds"), gbOptions);
     lblSeconds->setObjectName(QStringLiteral("lblSeconds"));

@@ -88,6 +88,19 @@ TEST_F(AlarmFixture, SettingsHaveTheirDefaultsAndRoundTrip)
         QStringLiteral("15"));
 }
 
+TEST_F(AlarmFixture, ARefreshIntervalOutOfRangeIsBroughtBack)
+{
+    const struct
+    {
+        const char *text;
+        int seconds;
+    } cases[] = {{"0", 200}, {"-5", 200}, {"abc", 200}, {"86400", 86400}, {"5000000000", 86400}, {"30", 30}};
+    for (const auto &c : cases) {
+        writeSettings(QByteArray("[Alarm Options]\nRefreshInterval=") + c.text + "\n");
+        EXPECT_EQ(ReadAlarmOptions().RefreshInterval, c.seconds) << c.text;
+    }
+}
+
 TEST_F(AlarmFixture, TheLogFileFollowsUseLogFileAndAnEmptyNameMeansTheDefault)
 {
     TAlarmOptions o;
