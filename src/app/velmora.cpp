@@ -5,6 +5,7 @@
 // says so and points to velmora-cli.
 #include "compare/frmDiffMain.h"
 #include "monitor/MonitorCommands.h"
+#include "monitor/AlertCommands.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/Languages.h"
@@ -68,6 +69,8 @@ int main(int argc, char **argv)
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
     InstallSQLEditorCommands(&frmMain);
     InstallMonitorCommands(&frmMain);
+    // "Alert Options..." and "View Alert History...".
+    InstallAlertCommands(&frmMain);
 
     // Started on two paths, the compare window is the program: alone, full size, no login.
     const QRect screenArea

@@ -190,6 +190,7 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
         {"sqleditor/S.cpp", "  #  include \"monitor/frmSessions.h\"\n", true},
         {"monitor/M.cpp", "#include \"shell/frmMain.h\"\n#include <QChartView>\n", false},
         {"monitor/N.cpp", "#include \"sqleditor/PlanTable.h\"\n", true},
+        {"monitor/A.cpp", "#include \"shell/frmMain.h\"\n#include \"sqleditor/frmSQLEditor.h\"\n", true},
         {"app/main.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n#include \"monitor/X.h\"\n", false},
     };
     int faults = 0;

@@ -131,7 +131,7 @@ TEST_F(GermanLanguageTest, EveryTextOfEveryWindowIsTranslated)
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every message key the shell and the SQL editor look up has its German text: a key the file
+// Every message key the shell, the SQL editor and the monitor look up has its German text: a key the file
 // lacks would show English in a German window without any test noticing.
 TEST_F(GermanLanguageTest, EveryMessageKeyOfTheCodeIsTranslated)
 {
@@ -139,7 +139,7 @@ TEST_F(GermanLanguageTest, EveryMessageKeyOfTheCodeIsTranslated)
     const QRegularExpression key(QStringLiteral("\"(str[A-Z]\\w*)\""));
     QStringList missing;
     int keys = 0;
-    for (const char *folder : {"shell", "sqleditor"}) {
+    for (const char *folder : {"shell", "sqleditor", "monitor"}) {
         QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src/") + QLatin1String(folder),
             {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
         while (it.hasNext()) {
