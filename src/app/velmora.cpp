@@ -4,8 +4,8 @@
 // "velmora A B" opens only the compare window, on A and B: no main window, no login. Without a display it
 // says so and points to velmora-cli.
 #include "compare/frmDiffMain.h"
-#include "monitor/MonitorCommands.h"
 #include "monitor/AlertCommands.h"
+#include "monitor/MonitorCommands.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/Languages.h"
