@@ -1,5 +1,7 @@
 #include "monitor/MonitorQuery.h"
 
+#include "dbaccess/Translate.h"
+
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/OraBarConn.h"
@@ -81,9 +83,23 @@ void SetMonitorMessageBox(TMessageBoxFn fn)
     installedMessageBox() = std::move(fn);
 }
 
-void ShowMonitorMessage(
-    const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text)
+// A user without the right to read the dynamic views (SCOTT, say) gets ORA-00942 or ORA-01031
+// from every page; the box says why and what to do.
+QString MonitorErrorText(const QString &text)
 {
+    if (!text.startsWith(QLatin1String("ORA-00942")) && !text.startsWith(QLatin1String("ORA-01031")))
+        return text;
+    return text + QStringLiteral("\n\n")
+        + TranslateString(QStringLiteral("strMonitorNeedsDictionary"),
+            QStringLiteral(
+                "These windows read the V$ views and the DBA_ dictionary views, which this user may not "
+                "see. Connect as a DBA user, or have one grant this user SELECT_CATALOG_ROLE."));
+}
+
+void ShowMonitorMessage(
+    const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &given)
+{
+    const QString text = icon == QMessageBox::Critical ? MonitorErrorText(given) : given;
     const QString title = icon == QMessageBox::Critical ? QStringLiteral("Error")
         : icon == QMessageBox::Warning                  ? QStringLiteral("Warning")
                                                         : QStringLiteral("Information");

@@ -34,5 +34,8 @@ QString ExecuteOnWorker(OraSession *session, const QString &sql);
 // Where the monitor windows show a message when the window has no function of its own: the
 // installed one (a test's recorder), else a modal box.
 void SetMonitorMessageBox(TMessageBoxFn fn);
+// An error's text as the monitor windows show it: a missing right to the dictionary gets a line
+// saying what the user needs.
+QString MonitorErrorText(const QString &text);
 void ShowMonitorMessage(
     const TMessageBoxFn &own, QWidget *parent, QMessageBox::Icon icon, const QString &text);

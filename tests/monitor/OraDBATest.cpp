@@ -240,3 +240,23 @@ TEST(ParameterValueLiteral, StringsAreTrimmedAndQuoted)
 }
 
 } // namespace
+
+namespace {
+
+// A user who may not read the dynamic views is told why every page fails and what to do.
+TEST(MonitorErrors, AMissingRightToTheDictionarySaysWhatIsNeeded)
+{
+    auto scott = montest::connectAs(QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    OraQuery q(scott.get());
+    q.setSQL(QStringLiteral("select count(*) from v$session"));
+    const QString error = OpenOnWorker(q);
+    ASSERT_TRUE(error.startsWith(QStringLiteral("ORA-00942"))) << error.toStdString();
+    const QString shown = MonitorErrorText(error);
+    EXPECT_TRUE(shown.startsWith(error));
+    EXPECT_TRUE(shown.contains(QStringLiteral("SELECT_CATALOG_ROLE"))) << shown.toStdString();
+    for (const char *other : {"ORA-00054: resource busy and acquire with NOWAIT specified",
+             "ORA-01013: user requested cancel of current operation"})
+        EXPECT_EQ(MonitorErrorText(QString::fromLatin1(other)), QString::fromLatin1(other));
+}
+
+} // namespace
