@@ -1,8 +1,10 @@
 // velmora: the desktop program. Creates the main window, installs the message boxes of the
 // statement runners, creates the shared data module, and runs the message loop; the main window
-// starts the login once it is shown, and the SQL editor's commands are installed on it.
+// starts the login once it is shown, and the SQL editor's and the schema browser's commands are
+// installed on it.
 // "velmora A B" also opens the compare window on A and B. Without a display it says so and
 // points to velmora-cli.
+#include "browser/BrowserCommands.h"
 #include "compare/frmDiffMain.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
@@ -66,6 +68,8 @@ int main(int argc, char **argv)
 
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
     InstallSQLEditorCommands(&frmMain);
+    // "Schema Browser..." opens the browser for the active connection.
+    InstallSchemaBrowserCommands(&frmMain);
 
     // The screen's size first: without a window manager (a bare X server) a maximised window
     // would otherwise keep its default size.

@@ -1,0 +1,653 @@
+#include "browser/frmSchemaBrowser.h"
+
+#include "browser/BrowserIcons.h"
+#include "browser/BrowserQueries.h"
+#include "browser/frmSchemaBrowserList.h"
+#include "browser/tables/GridExport.h"
+#include "browser/tables/frmTableProperties.h"
+#include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
+#include "model/OraTable.h"
+#include "platform/AtomicFile.h"
+#include "platform/FormSetup.h"
+#include "platform/oracle/OraError.h"
+#include "platform/oracle/OraSession.h"
+#include "shell/GenelDM.h"
+#include "shell/Icons.h"
+#include "shell/OraBarConn.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPaneRole = Qt::UserRole; // index into the pane list; -1 for a root
+constexpr int kKindRole = Qt::UserRole + 1; // the kind of a kind or object node
+constexpr int kFilledRole = Qt::UserRole + 2; // a kind node whose list has been read
+
+QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString askSaveFile(QWidget *parent, const QString &filters, const QString &start)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), start, filters);
+}
+
+QString connectedText(int seconds)
+{
+    const int rest = seconds % 86400;
+    return QString::asprintf("Connected: %.2d:%.2d:%.2d", rest / 3600, rest % 3600 / 60, rest % 60);
+}
+
+} // namespace
+
+TSchemaBrowserFrm::TSchemaBrowserFrm(QWidget *parent)
+    : QMainWindow(parent)
+    , m_question(askSaveDiscardCancel)
+    , m_fileDialog(askSaveFile)
+{
+    setObjectName(QStringLiteral("SchemaBrowserFrm"));
+    setWindowTitle(QStringLiteral("Schema Browser"));
+    setWindowIcon(KindIcon(20));
+    createPanels();
+    createPopups();
+    m_connectedTimer = new QTimer(this);
+    m_connectedTimer->setObjectName(QStringLiteral("TimerConnected"));
+    m_connectedTimer->setInterval(1000);
+    connect(m_connectedTimer, &QTimer::timeout, this, &TSchemaBrowserFrm::ConnectedTimeTick);
+}
+
+TSchemaBrowserFrm::~TSchemaBrowserFrm()
+{
+    CurrentPane = nullptr;
+    LastLoadedPane = nullptr;
+    m_panes.Clear();
+}
+
+void TSchemaBrowserFrm::createPanels()
+{
+    m_dockBrowser = new QDockWidget(QStringLiteral("Browser"), this);
+    m_dockBrowser->setObjectName(QStringLiteral("dpBrowser"));
+    m_dockBrowser->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto *left = new QWidget(m_dockBrowser);
+    m_schema = new QComboBox(left);
+    m_schema->setObjectName(QStringLiteral("lcIndexSchema"));
+    m_schema->setEditable(false);
+    m_tree = new QTreeWidget(left);
+    m_tree->setObjectName(QStringLiteral("tvBrowser"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setUniformRowHeights(true);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    leftLayout->addWidget(m_schema);
+    leftLayout->addWidget(m_tree, 1);
+    m_dockBrowser->setWidget(left);
+    addDockWidget(Qt::LeftDockWidgetArea, m_dockBrowser);
+    resizeDocks({m_dockBrowser}, {260}, Qt::Horizontal);
+
+    m_objectPanel = new QWidget(this);
+    m_objectPanel->setObjectName(QStringLiteral("dpObjects"));
+    m_objectCaption = new QLabel(m_objectPanel);
+    m_objectCaption->setObjectName(QStringLiteral("lblObjects"));
+    m_objectCaption->setTextFormat(Qt::PlainText);
+    m_objectCaption->setContentsMargins(4, 2, 4, 2);
+    m_objectCaption->setAutoFillBackground(true);
+    m_objectCaption->setBackgroundRole(QPalette::Mid);
+    auto *panelLayout = new QVBoxLayout(m_objectPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(m_objectCaption);
+    m_paneArea = new QVBoxLayout;
+    m_paneArea->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addLayout(m_paneArea, 1);
+    setCentralWidget(m_objectPanel);
+
+    m_dockOutput = new QDockWidget(QStringLiteral("Output"), this);
+    m_dockOutput->setObjectName(QStringLiteral("dpOutput"));
+    m_dockOutput->setFeatures(
+        QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+    m_output = new QPlainTextEdit(m_dockOutput);
+    m_output->setObjectName(QStringLiteral("memOutput"));
+    m_output->setReadOnly(true);
+    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_dockOutput->setWidget(m_output);
+    addDockWidget(Qt::BottomDockWidgetArea, m_dockOutput);
+    resizeDocks({m_dockOutput}, {90}, Qt::Vertical);
+
+    connect(m_schema, &QComboBox::textActivated, this, &TSchemaBrowserFrm::SetSchema);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (item->parent() && !item->data(0, kFilledRole).toBool())
+            FillKind(item);
+    });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!current || Rebuilding)
+            return;
+        m_justSelected = current;
+        NodeClick(current);
+    });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        // The press that selected the node has loaded it already.
+        if (std::exchange(m_justSelected, nullptr) == item)
+            return;
+        NodeClick(item);
+    });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &TSchemaBrowserFrm::treeContextMenu);
+}
+
+void TSchemaBrowserFrm::createPopups()
+{
+    // The create commands of the kinds open their dialogs; until those dialogs exist only the
+    // refresh is offered.
+    m_popupSchema = new QMenu(this);
+    m_popupSchema->setObjectName(QStringLiteral("popupSchema"));
+    QAction *refresh = m_popupSchema->addAction(
+        ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh Objects"));
+    refresh->setObjectName(QStringLiteral("miRefreshObjects"));
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (CurrentPane)
+            RefreshKind(CurrentPane->ObjectKind);
+    });
+
+    m_popupTable = new QMenu(this);
+    m_popupTable->setObjectName(QStringLiteral("popupTable"));
+    QAction *name = m_popupTable->addAction(QStringLiteral("<TableName>"));
+    name->setObjectName(QStringLiteral("miTableName"));
+    name->setEnabled(false);
+    m_popupTable->addSeparator();
+    QMenu *exportMenu = m_popupTable->addMenu(QStringLiteral("Export"));
+    exportMenu->setObjectName(QStringLiteral("miExport"));
+    QAction *ddl = exportMenu->addAction(QStringLiteral("Export DDL"));
+    ddl->setObjectName(QStringLiteral("miExportDDL"));
+    connect(ddl, &QAction::triggered, this, &TSchemaBrowserFrm::exportTableDDL);
+    QAction *data = exportMenu->addAction(QStringLiteral("Export Data"));
+    data->setObjectName(QStringLiteral("miExportData"));
+    connect(data, &QAction::triggered, this, [this] { exportTableData(true); });
+    QAction *csv = exportMenu->addAction(QStringLiteral("Export Data as CSV"));
+    csv->setObjectName(QStringLiteral("miExportDataCSV"));
+    connect(csv, &QAction::triggered, this, [this] { exportTableData(false); });
+}
+
+QMdiSubWindow *TSchemaBrowserFrm::Init(TBarConnection *connection, TMainFrm *mainForm)
+{
+    PrepareForm(this);
+    if (!connection || !connection->Session)
+        return nullptr;
+    m_connection = connection;
+    m_mainForm = mainForm;
+    m_connectionName = connection->objectName();
+    if (connection->UseCount <= 1) {
+        m_session = connection->Session;
+    } else {
+        auto own = std::make_shared<OraSession>();
+        own->setParams(connection->Session->params());
+        own->setLoginPrompt(false);
+        try {
+            own->connect();
+        } catch (const OraError &e) {
+            showError(e.message());
+            return nullptr;
+        }
+        m_session = std::move(own);
+        m_ownSession = true;
+    }
+    m_server = m_session->server();
+    const QString windowName = windowTitle();
+    setWindowTitle(m_server + QLatin1Char('/') + m_session->userName() + QStringLiteral(" - ") + windowName);
+
+    QMdiSubWindow *sub = nullptr;
+    if (mainForm) {
+        sub = mainForm->RegisterConnectionWindow(this, connection, windowName, true);
+        sub->setWindowIcon(windowIcon());
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            sub->resize(screen->availableGeometry().size() * 0.85);
+        connect(mainForm->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+            if (!w || w != frame())
+                return;
+            if (m_mainForm)
+                m_mainForm->ShowStatus(connectedText(ConnectedSeconds), 1);
+            if (m_mainForm && m_connection)
+                m_mainForm->ActivateConnection(m_connection);
+        });
+    }
+
+    SchemaName = m_session->userName().toUpper();
+    QStringList schemas;
+    if (dmGenel) {
+        try {
+            dmGenel->OpenLookups(m_session.get());
+            if (OraQuery *users = dmGenel->qSchema())
+                for (users->first(); !users->eof(); users->next())
+                    schemas << users->text(QStringLiteral("USERNAME"));
+        } catch (const OraError &e) {
+            WriteOutput(e.message());
+        }
+    }
+    if (!schemas.contains(SchemaName))
+        schemas.prepend(SchemaName);
+    m_schema->addItems(schemas);
+    m_schema->setCurrentText(SchemaName);
+    SetSchema(SchemaName);
+    writeConnectionLog();
+    return sub;
+}
+
+QMdiSubWindow *TSchemaBrowserFrm::frame() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void TSchemaBrowserFrm::showError(const QString &text)
+{
+    ShowMessageBox(m_messageBox, this, QMessageBox::Critical, QStringLiteral("Error"), text);
+}
+
+void TSchemaBrowserFrm::writeConnectionLog()
+{
+    ConnectedSeconds = 0;
+    m_connectedTimer->start();
+    WriteOutput(QStringLiteral("Connection established with host \"") + m_server);
+    WriteOutput(QStringLiteral("Connection-User: ") + m_session->userName());
+    WriteOutput(QStringLiteral("Oracle Version: ") + m_session->serverVersion());
+}
+
+void TSchemaBrowserFrm::WriteOutput(const QString &message)
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" -> ") + message;
+    QTextCursor cursor(m_output->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(m_output->document()->isEmpty() ? line : line + QLatin1Char('\n'));
+}
+
+void TSchemaBrowserFrm::ConnectedTimeTick()
+{
+    ++ConnectedSeconds;
+    if (m_mainForm && frame() && m_mainForm->MdiArea()->activeSubWindow() == frame())
+        m_mainForm->ShowStatus(connectedText(ConnectedSeconds), 1);
+}
+
+QString TSchemaBrowserFrm::ObjectPanelCaption() const
+{
+    return m_objectCaption->text();
+}
+
+// ---------------------------------------------------------------- tree
+
+void TSchemaBrowserFrm::SetSchema(const QString &schema)
+{
+    if (schema.isEmpty())
+        return;
+    if (!currentPaneCanLeave()) {
+        const QSignalBlocker block(m_schema);
+        m_schema->setCurrentText(SchemaName);
+        return;
+    }
+    Rebuilding = true;
+    SchemaName = schema;
+    if (CurrentPane)
+        CurrentPane->close();
+    // The panes of the old tree go with it: nothing may point at them afterwards.
+    CurrentPane = nullptr;
+    LastLoadedPane = nullptr;
+    CurrentKind = -1;
+    buildTree();
+    m_objectCaption->clear();
+    Rebuilding = false;
+}
+
+void TSchemaBrowserFrm::buildTree()
+{
+    m_tree->setUpdatesEnabled(false);
+    m_justSelected = nullptr;
+    m_tree->clear();
+    m_panes.Clear();
+    QTreeWidgetItem *roots[3];
+    const char *rootCaptions[3] = {"Schema", "Security", "Storage"};
+    for (int r = 0; r < 3; ++r) {
+        roots[r] = new QTreeWidgetItem(m_tree,
+            {TranslateString(
+                QStringLiteral("strRoot") + QLatin1String(rootCaptions[r]), QLatin1String(rootCaptions[r]))});
+        roots[r]->setData(0, kPaneRole, -1);
+        roots[r]->setIcon(0, KindIcon(20 + r));
+        roots[r]->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    for (int kind = 0; kind < okKindCount; ++kind) {
+        auto *pane = m_panes.Add<TSchemaBrowserListFrm>();
+        pane->ObjectKind = quint8(kind);
+        pane->KindPopup = m_popupSchema;
+        pane->SetSession(m_session);
+        auto *node = new QTreeWidgetItem(roots[KindRoot(kind)], {ObjectKindCaption(kind)});
+        node->setData(0, kPaneRole, m_panes.Count() - 1);
+        node->setData(0, kKindRole, kind);
+        node->setData(0, kFilledRole, false);
+        node->setIcon(0, KindIcon(kind));
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    m_tree->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem *TSchemaBrowserFrm::KindNode(int kind) const
+{
+    for (int r = 0; r < m_tree->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *root = m_tree->topLevelItem(r);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->data(0, kKindRole).toInt() == kind)
+                return root->child(i);
+    }
+    return nullptr;
+}
+
+void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
+{
+    const int kind = kindNode->data(0, kKindRole).toInt();
+    kindNode->setData(0, kFilledRole, true);
+    // One object pane serves every object of the kind, and a refresh keeps it.
+    const int paneIndex = [&] {
+        for (int i = 0; i < kindNode->childCount(); ++i)
+            if (m_panes.Items(kindNode->child(i)->data(0, kPaneRole).toInt()))
+                return kindNode->child(i)->data(0, kPaneRole).toInt();
+        return -1;
+    }();
+    qDeleteAll(kindNode->takeChildren());
+
+    const QString sql = KindListQuery(kind, SchemaName);
+    std::unique_ptr<OraQuery> rows;
+    const bool ok = !sql.isEmpty() && OpenSQLInto(sql, QString(), rows, m_session.get()) && rows;
+    const QString caption = ObjectKindCaption(kind);
+    if (!ok) {
+        kindNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        kindNode->setText(0, caption + QStringLiteral(" [0]"));
+        return;
+    }
+    int pane = paneIndex;
+    if (!m_panes.Items(pane)) {
+        TBaseform *objectPane = nullptr;
+        if (kind == okTables) {
+            auto *tablePane = m_panes.Add<TTablePropertiesFrm>();
+            tablePane->KindPopup = m_popupTable;
+            tablePane->SetHooks(m_messageBox, m_question, m_fileDialog);
+            objectPane = tablePane;
+        } else {
+            // The kinds without a detail pane of their own show their list for each object.
+            objectPane = m_panes.Add<TSchemaBrowserListFrm>();
+        }
+        objectPane->ObjectKind = quint8(kind);
+        objectPane->SetSession(m_session);
+        pane = m_panes.Count() - 1;
+    }
+    rows->fetchAll();
+    const int nameField = rows->fieldIndex(KindNameField(kind));
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows->recordCount());
+    const QIcon icon = KindIcon(kind);
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        auto *item = new QTreeWidgetItem({nameField >= 0 ? rows->rowText(r, nameField) : QString()});
+        item->setData(0, kPaneRole, pane);
+        item->setData(0, kKindRole, kind);
+        item->setIcon(0, icon);
+        items << item;
+    }
+    kindNode->addChildren(items);
+    kindNode->setChildIndicatorPolicy(
+        items.isEmpty() ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
+    kindNode->setText(0, caption + QStringLiteral(" [") + QString::number(items.size()) + QLatin1Char(']'));
+}
+
+void TSchemaBrowserFrm::RefreshKind(int kind)
+{
+    QTreeWidgetItem *kindNode = KindNode(kind);
+    if (!kindNode)
+        return;
+    QTreeWidgetItem *selected = m_tree->currentItem();
+    const bool selectedInKind = selected && (selected == kindNode || selected->parent() == kindNode);
+    const bool objectSelected = selectedInKind && selected != kindNode;
+    if (selectedInKind && !currentPaneCanLeave())
+        return;
+    const QString remembered = objectSelected ? selected->text(0) : QString();
+    {
+        const QSignalBlocker block(m_tree);
+        if (selectedInKind)
+            m_tree->setCurrentItem(nullptr);
+        FillKind(kindNode);
+        kindNode->setExpanded(true);
+    }
+    if (!selectedInKind)
+        return;
+    QTreeWidgetItem *again = kindNode;
+    if (objectSelected) {
+        again = nullptr;
+        // The whole caption, among this kind's objects only: EMP must not find BIG_EMP.
+        for (int i = 0; i < kindNode->childCount(); ++i)
+            if (kindNode->child(i)->text(0) == remembered) {
+                again = kindNode->child(i);
+                break;
+            }
+    }
+    if (CurrentPane)
+        CurrentPane->close();
+    LastLoadedPane = nullptr;
+    if (!again) {
+        CurrentPane = nullptr;
+        m_objectCaption->clear();
+        return;
+    }
+    {
+        const QSignalBlocker block(m_tree);
+        m_tree->setCurrentItem(again);
+    }
+    m_tree->setFocus();
+    CurrentPane = nullptr;
+    NodeClick(again);
+}
+
+bool TSchemaBrowserFrm::currentPaneCanLeave()
+{
+    auto *table = qobject_cast<TTablePropertiesFrm *>(CurrentPane.data());
+    return !table || table->CanLeave();
+}
+
+void TSchemaBrowserFrm::NodeClick(QTreeWidgetItem *item, bool rightButton, const QPoint &globalPos)
+{
+    if (Rebuilding || !item)
+        return;
+    TBaseform *pane = m_panes.Items(item->data(0, kPaneRole).toInt());
+    if (!pane || item->data(0, kPaneRole).toInt() < 0)
+        return;
+    const bool sameNode = pane == CurrentPane && ObjectName == item->text(0);
+    if (!sameNode && !currentPaneCanLeave()) {
+        // The edits stay, and so does the selection.
+        const QSignalBlocker block(m_tree);
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            if (m_panes.Items((*it)->data(0, kPaneRole).toInt()) == CurrentPane
+                && (*it)->text(0) == ObjectName) {
+                m_tree->setCurrentItem(*it);
+                break;
+            }
+        return;
+    }
+    {
+        const QSignalBlocker block(m_tree);
+        m_tree->setCurrentItem(item);
+    }
+    if (CurrentPane && CurrentPane != pane)
+        CurrentPane->close();
+    CurrentPane = pane;
+    CurrentKind = pane->ObjectKind;
+    ObjectName = item->text(0);
+
+    m_objectCaption->setText(ObjectName);
+    const QString caption = m_server + QLatin1Char('/') + SchemaName + QStringLiteral(" - ")
+        + TranslateString(QStringLiteral("strSchemaBrowser"), QStringLiteral("Schema Browser"))
+        + QStringLiteral(" (") + ObjectName + QLatin1Char(')');
+    setWindowTitle(caption);
+    if (QMdiSubWindow *sub = frame())
+        sub->setWindowTitle(caption);
+    dockPane(pane);
+
+    const bool listLoaded
+        = pane == LastLoadedPane && qobject_cast<TSchemaBrowserListFrm *>(pane) && !item->parent()->parent();
+    if (!listLoaded)
+        pane->LoadObject(ObjectName, SchemaName);
+    LastLoadedPane = pane;
+    if (rightButton)
+        showPopup(pane, globalPos);
+}
+
+void TSchemaBrowserFrm::dockPane(TBaseform *pane)
+{
+    if (pane->parentWidget() != m_objectPanel) {
+        pane->setParent(m_objectPanel);
+        m_paneArea->addWidget(pane);
+    }
+    pane->show();
+}
+
+void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
+{
+    m_lastPopup = pane->KindPopup;
+    if (!pane->KindPopup)
+        return;
+    if (pane->KindPopup != m_popupSchema)
+        pane->KindPopup->actions().first()->setText(ObjectName);
+    if (!globalPos.isNull())
+        pane->KindPopup->popup(globalPos);
+}
+
+void TSchemaBrowserFrm::treeContextMenu(const QPoint &pos)
+{
+    QTreeWidgetItem *item = m_tree->itemAt(pos);
+    if (!item)
+        return;
+    m_justSelected = nullptr;
+    NodeClick(item, true, m_tree->viewport()->mapToGlobal(pos));
+}
+
+// ---------------------------------------------------------------- exports
+
+void TSchemaBrowserFrm::exportTableDDL()
+{
+    if (CurrentKind != okTables || ObjectName.isEmpty())
+        return;
+    const QString file
+        = m_fileDialog(this, QStringLiteral("SQL (*.sql)"), ObjectName + QStringLiteral(".sql"));
+    if (file.isEmpty())
+        return;
+    TTable table;
+    table.Owner = SchemaName;
+    table.Name = ObjectName;
+    table.Session = m_session.get();
+    try {
+        if (!table.Load()) {
+            showError(TranslateString(
+                QStringLiteral("strTableNotFound"), QStringLiteral("Table %1 does not exist."))
+                          .arg(SchemaName + QLatin1Char('.') + ObjectName));
+            return;
+        }
+    } catch (const OraError &e) {
+        showError(e.message());
+        return;
+    }
+    QString error;
+    if (!writeFileAtomically(file, table.GetCreateScript().toUtf8(), &error)) {
+        showError(error);
+        return;
+    }
+    WriteOutput(
+        TranslateString(QStringLiteral("strDDLExported"), QStringLiteral("The DDL of %1 was written to %2."))
+            .arg(ObjectName, file));
+}
+
+void TSchemaBrowserFrm::exportTableData(bool insertScript)
+{
+    if (CurrentKind != okTables || ObjectName.isEmpty())
+        return;
+    const QString file
+        = m_fileDialog(this, insertScript ? QStringLiteral("SQL (*.sql)") : QStringLiteral("CSV (*.csv)"),
+            ObjectName + (insertScript ? QStringLiteral(".sql") : QStringLiteral(".csv")));
+    if (file.isEmpty())
+        return;
+    std::unique_ptr<OraQuery> rows;
+    if (!OpenSQLInto(GetTableDataQuery(ObjectName, SchemaName), QString(), rows, m_session.get()) || !rows)
+        return;
+    QString error;
+    const bool ok = insertScript
+        ? ExportInsertScript(*rows, SchemaName + QLatin1Char('.') + ObjectName, file, &error)
+        : ExportDataSet(*rows, TExportFormat::Csv, file, &error);
+    if (!ok) {
+        showError(error);
+        return;
+    }
+    WriteOutput(TranslateString(
+        QStringLiteral("strDataExported"), QStringLiteral("The rows of %1 were written to %2."))
+                    .arg(ObjectName, file));
+}
+
+// ---------------------------------------------------------------- closing
+
+QStringList TSchemaBrowserFrm::PendingChanges() const
+{
+    QStringList out;
+    for (int i = 0; i < m_panes.Count(); ++i)
+        if (auto *table = qobject_cast<TTablePropertiesFrm *>(m_panes.Items(i));
+            table && table->DataChanged())
+            out << windowTitle() + QStringLiteral(": ")
+                    + TranslateString(
+                        QStringLiteral("strTableDataPending"), QStringLiteral("edited rows of %1"))
+                          .arg(table->ObjectName);
+    return out;
+}
+
+bool TSchemaBrowserFrm::SettlePendingChanges(bool keep)
+{
+    for (int i = 0; i < m_panes.Count(); ++i)
+        if (auto *table = qobject_cast<TTablePropertiesFrm *>(m_panes.Items(i));
+            table && table->DataChanged())
+            if (!table->SettleData(keep))
+                return false;
+    return true;
+}
+
+void TSchemaBrowserFrm::closeEvent(QCloseEvent *event)
+{
+    for (int i = 0; i < m_panes.Count(); ++i)
+        if (auto *table = qobject_cast<TTablePropertiesFrm *>(m_panes.Items(i));
+            table && !table->CanLeave()) {
+            event->ignore();
+            return;
+        }
+    m_connectedTimer->stop();
+    CurrentPane = nullptr;
+    LastLoadedPane = nullptr;
+    m_panes.Clear();
+    if (m_ownSession && m_session)
+        m_session->disconnect();
+    if (m_mainForm && m_connection && !std::exchange(m_released, true))
+        m_mainForm->ReleaseConnection(m_connection);
+    event->accept();
+}
