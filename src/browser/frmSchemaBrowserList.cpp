@@ -87,9 +87,11 @@ void TSchemaBrowserListFrm::LoadObject(const QString &objectName, const QString 
         return;
     m_list = std::move(rows);
     m_list->fetchAll();
-    m_model->SetDataSet(m_list.get());
+    QList<TDataSetModel::TColumn> columns;
     for (int i = 0; i < m_list->fieldCount(); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, ToProperCase(m_list->fieldDef(i).name));
+        columns.append({m_list->fieldDef(i).name, ToProperCase(m_list->fieldDef(i).name)});
+    m_model->SetColumns(columns);
+    m_model->SetDataSet(m_list.get());
     m_grid->resizeColumnsToContents();
     for (int i = 0; i < m_model->columnCount(); ++i)
         m_grid->setColumnWidth(i, qMin(m_grid->columnWidth(i), 300));

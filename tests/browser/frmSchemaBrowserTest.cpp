@@ -56,3 +56,206 @@ TEST_F(SchemaBrowserTest, OpensForTheActiveConnectionWithTheThreeRoots)
 }
 
 }
+
+namespace {
+
+// The rows another query counts, for the kind captions.
+qint64 countOf(OraSession *session, const QString &sql)
+{
+    OraQuery q(session);
+    q.setSQL(QStringLiteral("select count(*) from (") + sql + QLatin1Char(')'));
+    q.open();
+    return q.rowValue(0, 0).toLongLong();
+}
+
+TEST_F(SchemaBrowserTest, EachKindCountsItsObjectsWhenFirstExpanded)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    struct TCase
+    {
+        int Kind;
+        const char *Caption;
+        const char *CountQuery; // written apart from the browser's list queries
+    };
+    const TCase cases[] = {
+        {okTables, "Tables", "select table_name from all_tables where owner = 'SCOTT'"},
+        {okViews, "Views", "select view_name from all_views where owner = 'SCOTT'"},
+        {okIndexes, "Indexes", "select index_name from all_indexes where owner = 'SCOTT'"},
+        {okTriggers, "Triggers", "select trigger_name from all_triggers where owner = 'SCOTT'"},
+        {okPackages, "Packages",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'PACKAGE'"},
+        {okProcedures, "Procedures",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'PROCEDURE'"},
+        {okFunctions, "Functions",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'FUNCTION'"},
+        {okTypes, "Types", "select 1 from all_objects where owner = 'SCOTT' and object_type = 'TYPE'"},
+        {okPublicSynonyms, "Public Synonyms", "select 1 from all_synonyms where owner = 'PUBLIC'"},
+        {okUsers, "Users", "select username from all_users"},
+        {okTablespaces, "Tablespaces", "select tablespace_name from user_tablespaces"},
+    };
+    for (const TCase &c : cases) {
+        QTreeWidgetItem *node = b->KindNode(c.Kind);
+        ASSERT_NE(node, nullptr) << c.Caption;
+        node->setExpanded(true);
+        const qint64 n = countOf(b->Session(), QLatin1String(c.CountQuery));
+        EXPECT_EQ(node->text(0), QLatin1String(c.Caption) + QStringLiteral(" [%1]").arg(n)) << c.Caption;
+        EXPECT_EQ(node->childCount(), n) << c.Caption;
+    }
+    // The seed's own tables are there, in name order.
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    EXPECT_GE(tables->childCount(), 4);
+    QStringList names;
+    for (int i = 0; i < tables->childCount(); ++i)
+        names << tables->child(i)->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP")) && names.contains(QStringLiteral("DEPT")));
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+
+    // Kinds without a list, or whose list the user may not read, read [0] with no expander.
+    for (int kind : {int(okRedoLogGroups), int(okControlFiles), int(okRoles)}) {
+        QTreeWidgetItem *node = b->KindNode(kind);
+        node->setExpanded(true);
+        EXPECT_EQ(node->text(0), ObjectKindCaption(kind) + QStringLiteral(" [0]"));
+        EXPECT_EQ(node->childCount(), 0);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    }
+}
+
+TEST_F(SchemaBrowserTest, ExpandingAgainKeepsTheListAndRefreshReadsItAgain)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    tables->setExpanded(true);
+    const int before = tables->childCount();
+
+    OraSession *other = b->Session();
+    other->executeStatement(QStringLiteral("create table BIG_EMP (id number)"));
+    tables->setExpanded(false);
+    tables->setExpanded(true);
+    EXPECT_EQ(tables->childCount(), before); // not read again
+
+    // EMP selected: the refresh finds EMP again, not BIG_EMP, whose name contains it.
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), TTablePropertiesFrm::tabProperties);
+    ASSERT_NE(pane, nullptr);
+    b->RefreshKind(okTables);
+    EXPECT_EQ(tables->childCount(), before + 1);
+    ASSERT_NE(b->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(b->Tree()->currentItem()->text(0), QStringLiteral("EMP"));
+    EXPECT_EQ(b->ObjectName, QStringLiteral("EMP"));
+    EXPECT_EQ(pane->ObjectName, QStringLiteral("EMP"));
+    EXPECT_EQ(b->CurrentPane, pane);
+    other->executeStatement(QStringLiteral("drop table BIG_EMP"));
+
+    // "Refresh Objects" of the kind popup refreshes the kind of the pane shown.
+    b->NodeClick(tables, true);
+    ASSERT_EQ(b->LastPopup(), b->PopupSchema());
+    b->PopupSchema()->findChild<QAction *>(QStringLiteral("miRefreshObjects"))->trigger();
+    EXPECT_EQ(tables->childCount(), before);
+}
+
+TEST_F(SchemaBrowserTest, ASchemaChangeClosesThePaneAndForgetsTheOldPanes)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(showTable(b, QStringLiteral("EMP"), TTablePropertiesFrm::tabColumns), nullptr);
+    b->SetSchema(QStringLiteral("HR"));
+    EXPECT_EQ(b->SchemaName, QStringLiteral("HR"));
+    EXPECT_TRUE(b->CurrentPane.isNull());
+    EXPECT_TRUE(b->LastLoadedPane.isNull());
+    ASSERT_EQ(b->Tree()->topLevelItemCount(), 3);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    EXPECT_EQ(tables->text(0), QStringLiteral("Tables"));
+    EXPECT_EQ(tables->childCount(), 0);
+    // The next click works on the new tree's panes.
+    b->NodeClick(tables);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Description(), QStringLiteral("Tables"));
+    EXPECT_FALSE(list->isHidden());
+}
+
+TEST_F(SchemaBrowserTest, PopupsOfferOnlyCommandsThatWork)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    auto visibleActions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    b->NodeClick(b->KindNode(okRedoLogGroups), true);
+    ASSERT_EQ(b->LastPopup(), b->PopupSchema());
+    EXPECT_EQ(visibleActions(b->PopupSchema()), QStringList {QStringLiteral("Refresh Objects")});
+
+    QTreeWidgetItem *emp = objectNode(b, okTables, QStringLiteral("EMP"));
+    ASSERT_NE(emp, nullptr);
+    b->NodeClick(emp, true);
+    ASSERT_EQ(b->LastPopup(), b->PopupTable());
+    EXPECT_EQ(b->PopupTable()->actions().first()->text(), QStringLiteral("EMP"));
+    // Every command it offers is enabled: none is shown dead.
+    const QList<QMenu *> menus {
+        b->PopupTable(), b->PopupTable()->findChild<QMenu *>(QStringLiteral("miExport"))};
+    for (QMenu *menu : menus)
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator() && a != b->PopupTable()->actions().first()) {
+                EXPECT_TRUE(a->isEnabled() || a->menu()) << a->text().toStdString();
+            }
+
+    // The objects of kinds without a pane of their own show their kind's list.
+    QTreeWidgetItem *user = objectNode(b, okUsers, QStringLiteral("SCOTT"));
+    ASSERT_NE(user, nullptr);
+    b->NodeClick(user, true);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Description(), QStringLiteral("SCOTT"));
+    EXPECT_EQ(list->Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Username"));
+    EXPECT_EQ(b->LastPopup(), nullptr);
+}
+
+TEST_F(SchemaBrowserTest, ClickingANodeShowsItsPaneAndNamesItInTheCaptions)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    b->NodeClick(tables);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Table Name"));
+    EXPECT_GT(list->Grid()->model()->rowCount(), 3);
+    EXPECT_FALSE(list->Footer().isEmpty());
+
+    QTreeWidgetItem *dept = objectNode(b, okTables, QStringLiteral("DEPT"));
+    b->NodeClick(dept);
+    EXPECT_EQ(b->ObjectPanelCaption(), QStringLiteral("DEPT"));
+    EXPECT_EQ(b->windowTitle(), server() + QStringLiteral("/SCOTT - Schema Browser (DEPT)"));
+    EXPECT_TRUE(list->isHidden());
+    auto *pane = qobject_cast<TTablePropertiesFrm *>(b->CurrentPane.data());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->Description().startsWith(QStringLiteral("DEPT ( Created: ")))
+        << pane->Description().toStdString();
+    EXPECT_TRUE(pane->Description().contains(QStringLiteral(" Status: VALID )")));
+}
+
+TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    struct TCase
+    {
+        int Seconds;
+        const char *Shown;
+    };
+    for (const TCase &c : {TCase {59, "Connected: 00:00:59"}, TCase {3600, "Connected: 01:00:00"},
+             TCase {86400, "Connected: 00:00:00"}, TCase {90061, "Connected: 01:01:01"}}) {
+        b->ConnectedSeconds = c.Seconds - 1;
+        b->ConnectedTimeTick();
+        EXPECT_EQ(mainFrm->StatusText(1), QLatin1String(c.Shown));
+    }
+}
+
+} // namespace
