@@ -349,6 +349,8 @@ void TSchemaBrowserFrm::buildTree()
         node->setIcon(0, KindIcon(kind));
         node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
+    for (QTreeWidgetItem *root : roots)
+        root->setExpanded(true); // the kinds show at once; none is read before it is opened
     m_tree->setUpdatesEnabled(true);
 }
 

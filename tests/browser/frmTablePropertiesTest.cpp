@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QXmlStreamReader>
@@ -119,6 +120,12 @@ TEST_F(TablePaneTest, EmpShowsWhatEachTabReads)
     // The details below the grids follow the selected row.
     pane->Tabs()->setCurrentIndex(Tab::tabKeys);
     EXPECT_EQ(pane->DetailText("listViewKeys"), QStringLiteral("EMPNO 0"));
+    {
+        QTableView *keys = pane->Grid(Tab::tabKeys);
+        EXPECT_EQ(static_cast<QStyledItemDelegate *>(keys->itemDelegateForColumn(1))
+                      ->displayText(keys->model()->index(0, 1).data(), QLocale()),
+            QStringLiteral("Primary Key"));
+    }
     EXPECT_TRUE(pane->DetailText("edtKeys").contains(QStringLiteral("PRIMARY KEY")))
         << pane->DetailText("edtKeys").toStdString();
     pane->Tabs()->setCurrentIndex(Tab::tabForeignKeys);
@@ -130,7 +137,9 @@ TEST_F(TablePaneTest, EmpShowsWhatEachTabReads)
     EXPECT_TRUE(pane->DetailText("lblIndexInfo").contains(QStringLiteral("Index Name : ")));
     pane->Tabs()->setCurrentIndex(Tab::tabTriggers);
     EXPECT_TRUE(
-        pane->DetailText("editTriggers").startsWith(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.")));
+        pane->DetailText("editTriggers").startsWith(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.EMP_")))
+        << pane->DetailText("editTriggers").toStdString();
+    EXPECT_TRUE(pane->DetailText("editTriggers").contains(QStringLiteral("BEGIN")));
     pane->Tabs()->setCurrentIndex(Tab::tabScripts);
     EXPECT_TRUE(pane->ScriptText().contains(QStringLiteral("CREATE TABLE SCOTT.EMP")))
         << pane->ScriptText().toStdString();

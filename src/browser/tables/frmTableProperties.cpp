@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -125,6 +126,22 @@ QString loggingText(TLoggingMode mode)
         return QStringLiteral("Default");
     }
 }
+
+// The key grid names the key kinds the dictionary gives as letters.
+class TKeyTypeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QString letter = value.toString();
+        if (letter == QLatin1String("P"))
+            return TranslateString(QStringLiteral("strPrimaryKey"), QStringLiteral("Primary Key"));
+        if (letter == QLatin1String("U"))
+            return TranslateString(QStringLiteral("strUniqueKey"), QStringLiteral("Unique Key"));
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 } // namespace
 
@@ -217,6 +234,7 @@ TTablePropertiesFrm::TTablePropertiesFrm(QWidget *parent)
                 col("DELETE_RULE", "Delete Rule"), col("STATUS", "Status"), col("DEFERRABLE", "Deferrable"),
                 col("DEFERRED", "Deferred"), col("VALIDATED", "Validate"), col("INDEX_OWNER", "Index Ower"),
                 col("INDEX_NAME", "Index Name"), col("LAST_CHANGE", "Last Change")});
+        m_grids[gKeys].View->setItemDelegateForColumn(1, new TKeyTypeDelegate(m_grids[gKeys].View));
         auto *bottom = new QSplitter(Qt::Horizontal, split);
         m_keyColumns = new QTreeWidget(bottom);
         m_keyColumns->setObjectName(QStringLiteral("listViewKeys"));
@@ -575,8 +593,8 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     for (const TCommand &c : {TCommand {"btnInsert", "Insert", "list-add", &TTablePropertiesFrm::InsertRow},
              TCommand {"btnDelete", "Delete", "list-remove", &TTablePropertiesFrm::DeleteRow},
              TCommand {"btnEdit", "Edit", "document-edit", nullptr},
-             TCommand {"btnPost", "Post", "dialog-ok-apply", &TTablePropertiesFrm::PostRow},
-             TCommand {"btnCancel", "Cancel", "dialog-cancel", &TTablePropertiesFrm::CancelRow},
+             TCommand {"btnPost", "Post", "object-select", &TTablePropertiesFrm::PostRow},
+             TCommand {"btnCancel", "Cancel", "process-stop", &TTablePropertiesFrm::CancelRow},
              TCommand {"btnRefreshData", "Refresh", "view-refresh", &TTablePropertiesFrm::RefreshData}}) {
         QAction *a = add(c.Name, c.Caption, c.Icon);
         if (c.Slot)
@@ -874,7 +892,7 @@ void TTablePropertiesFrm::loadProperties()
         return;
     for (auto &[field, edit] : m_propertyFields)
         if (m_properties->hasField(field)) {
-            edit->setText(m_properties->text(field));
+            edit->setText(m_properties->text(field).trimmed()); // the dictionary pads some
             edit->setCursorPosition(0);
         }
     for (auto &[field, box] : m_propertyChecks)
@@ -1091,8 +1109,12 @@ void TTablePropertiesFrm::showTriggerDetail()
         return;
     // The dictionary's own text of the trigger: its description (name, timing, events, table,
     // level), the WHEN condition and the body.
-    QString text = QStringLiteral("CREATE OR REPLACE TRIGGER ") + rowText(g.Model, row, "OWNER")
-        + QLatin1Char('.') + rowText(g.Model, row, "DESCRIPTION").trimmed();
+    const QString owner = rowText(g.Model, row, "OWNER");
+    QString description = rowText(g.Model, row, "DESCRIPTION").trimmed();
+    // Oracle's description starts with the bare trigger name; some servers put the owner first.
+    if (!description.startsWith(owner + QLatin1Char('.'), Qt::CaseInsensitive))
+        description = owner + QLatin1Char('.') + description;
+    QString text = QStringLiteral("CREATE OR REPLACE TRIGGER ") + description;
     const QString when = rowText(g.Model, row, "WHEN_CLAUSE").trimmed();
     if (!when.isEmpty())
         text += CRLF() + QStringLiteral("WHEN (") + when + QLatin1Char(')');
