@@ -328,11 +328,16 @@ void TSchemaBrowserFrm::buildTree()
     m_tree->clear();
     m_panes.Clear();
     QTreeWidgetItem *roots[3];
-    const char *rootCaptions[3] = {"Schema", "Security", "Storage"};
+    struct TRoot
+    {
+        const char *Key;
+        const char *Caption;
+    };
+    const TRoot rootCaptions[3]
+        = {{"strRootSchema", "Schema"}, {"strRootSecurity", "Security"}, {"strRootStorage", "Storage"}};
     for (int r = 0; r < 3; ++r) {
         roots[r] = new QTreeWidgetItem(m_tree,
-            {TranslateString(
-                QStringLiteral("strRoot") + QLatin1String(rootCaptions[r]), QLatin1String(rootCaptions[r]))});
+            {TranslateString(QLatin1String(rootCaptions[r].Key), QLatin1String(rootCaptions[r].Caption))});
         roots[r]->setData(0, kPaneRole, -1);
         roots[r]->setIcon(0, KindIcon(20 + r));
         roots[r]->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
