@@ -241,6 +241,22 @@ TEST_F(SchemaBrowserTest, ClickingANodeShowsItsPaneAndNamesItInTheCaptions)
     EXPECT_TRUE(pane->Description().contains(QStringLiteral(" Status: VALID )")));
 }
 
+// The connection button's menu offers the browser as the Database menu does.
+TEST_F(SchemaBrowserTest, TheConnectionButtonsMenuOpensIt)
+{
+    auto *menu = mainFrm->findChild<QMenu *>(QStringLiteral("pmConnection"));
+    ASSERT_NE(menu, nullptr);
+    QAction *command = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("miSchemaBrowser"))
+            command = a;
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isVisible());
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_EQ(mainFrm->findChildren<TSchemaBrowserFrm *>().size(), 1);
+}
+
 TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
 {
     TSchemaBrowserFrm *b = openBrowser();

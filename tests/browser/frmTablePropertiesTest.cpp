@@ -191,6 +191,31 @@ TEST_F(TablePaneTest, ColumnCommentsAreTheTableOwners)
     system->executeStatement(QStringLiteral("drop table EMP"));
 }
 
+// The triggers of a table are found by the table's owner: one that another schema owns on the
+// table is listed too.
+TEST_F(TablePaneTest, TriggersOfAnotherOwnerOnTheTableAreListed)
+{
+    mainFrm->SetLoginFunction([](QWidget *) {
+        return shelltest::LocalLogin(server(), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    });
+    mainFrm->ConnectClick();
+    OraSession *system = mainFrm->ActiveConnection()->Session.get();
+    system->executeStatement(QStringLiteral("create or replace trigger SYSTEM.EMP_WATCH before update on "
+                                            "SCOTT.EMP for each row begin null; end;"));
+
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    b->SetSchema(QStringLiteral("SCOTT"));
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabTriggers);
+    ASSERT_NE(pane, nullptr);
+    QTableView *grid = pane->Grid(Tab::tabTriggers);
+    const QStringList names = columnTexts(grid, columnOf(grid, QStringLiteral("Trigger Name")));
+    system->executeStatement(QStringLiteral("drop trigger SYSTEM.EMP_WATCH"));
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP_WATCH"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP_BIU")));
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
 TEST_F(TablePaneTest, PostedEditsReachTheTableOnCommitAndCancelledOnesNever)
 {
     TSchemaBrowserFrm *b = openBrowser();
