@@ -12,6 +12,9 @@
 #include "platform/oracle/OraSession.h"
 #include "shell/OraBarConn.h"
 
+#include <QAbstractItemModel>
+#include <QTableView>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,10 +90,13 @@ struct TWindow
     }
 };
 
+std::unique_ptr<TWindow> g_window; // made after the application object, gone before it
+
 TWindow &window()
 {
-    static TWindow w;
-    return w;
+    if (!g_window)
+        g_window = std::make_unique<TWindow>();
+    return *g_window;
 }
 
 void BM_FillTables(benchmark::State &state)
@@ -155,6 +161,8 @@ void BM_SwitchTableAllTabs(benchmark::State &state)
         for (int t = 1; t < TTablePropertiesFrm::tabCount; ++t)
             pane->Tabs()->setCurrentIndex(t);
         g_switchAllMs = double(clock.nsecsElapsed()) / 1e6;
+        if (pane->Grid(TTablePropertiesFrm::tabColumns)->model()->rowCount() != 50)
+            state.SkipWithError("the wide table does not show its 50 columns");
     }
 }
 BENCHMARK(BM_SwitchTableAllTabs)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -179,5 +187,7 @@ int main(int argc, char **argv)
     std::printf("  switch, every tab read   : %8.1f ms  (goal < 150 ms)\n", g_switchAllMs);
     std::printf("  memory with tables listed: %8.1f MB more than the window without them\n",
         double(g_listedKb - startKb) / 1024.0);
+    std::fflush(stdout);
+    g_window.reset();
     return 0;
 }

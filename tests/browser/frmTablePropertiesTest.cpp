@@ -346,6 +346,51 @@ TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
     EXPECT_TRUE(pane->Commit());
 }
 
+// Closing the main window asks once for the browser's edited rows with the other windows' work;
+// Yes applies them before the window goes.
+TEST_F(TablePaneTest, TheMainWindowsCloseQuestionNamesEditedRows)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    edit(pane, deptRow(pane, 20), 3, QStringLiteral("AUSTIN"));
+    QStringList asked;
+    mainFrm->SetCloseQuestion([&asked](QWidget *, const QString &text) {
+        asked << text;
+        return QMessageBox::Yes;
+    });
+    EXPECT_TRUE(mainFrm->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("DEPT"))) << asked.first().toStdString();
+    EXPECT_EQ(committedLoc(20), QStringLiteral("AUSTIN"));
+    OraSession s;
+    s.setConnectString(QStringLiteral("SCOTT/TIGER@") + server());
+    s.connect();
+    s.executeStatement(QStringLiteral("update dept set loc = 'DALLAS' where deptno = 20"));
+    s.commit();
+}
+
+TEST_F(TablePaneTest, DuplicateRowAndRecordCount)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    pane->DataGrid()->setCurrentIndex(m->index(deptRow(pane, 30), 2));
+    pane->DuplicateRow();
+    ASSERT_EQ(m->rowCount(), 5);
+    const int copy = pane->DataGrid()->currentIndex().row();
+    EXPECT_EQ(m->RowState(copy), TTableDataModel::rsInserted);
+    EXPECT_FALSE(m->RowId(copy).isValid());
+    EXPECT_EQ(m->Value(copy, 2).toString(), QStringLiteral("SALES"));
+    pane->Rollback();
+    EXPECT_EQ(m->rowCount(), 4);
+    pane->ShowRecordCount();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record count : 4"));
+}
+
 TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
 {
     TSchemaBrowserFrm *b = openBrowser();

@@ -334,14 +334,17 @@ TTablePropertiesFrm::TTablePropertiesFrm(QWidget *parent)
     {
         auto *split = new QSplitter(Qt::Vertical, page);
         makeGrid(gPartitionKeys, split, "gridPartitionKeys",
-            {col("COLUMN_NAME", "Column Name"), col("COLUMN_POSITION", "Position")});
+            {col("COLUMN_NAME", "Column Name"), col("COLUMN_POSITION", "Position")})
+            .View->horizontalHeader()
+            ->setStretchLastSection(false);
         makeGrid(gPartitions, split, "gridPartitions",
             {col("PARTITION_NAME", "Partition Name"), col("HIGH_VALUE", "High Value"),
                 col("HIGH_VALUE_LENGTH", "Length"), col("TABLESPACE_NAME", "Tablespace"),
                 col("NUM_ROWS", "Rows"), col("BLOCKS", "Blocks"), col("EMPTY_BLOCKS", "Empty Blocks"),
                 col("LAST_ANALYZED", "Last Analyzed"), col("SUBPARTITION_COUNT", "Subpartition Count"),
                 col("COMPRESSION", "Compression")});
-        split->setStretchFactor(1, 3);
+        // The key columns are few: the partitions get the room.
+        split->setSizes({110, 400});
         page->layout()->addWidget(split);
     }
     page = addTab(
@@ -350,14 +353,17 @@ TTablePropertiesFrm::TTablePropertiesFrm(QWidget *parent)
     {
         auto *split = new QSplitter(Qt::Vertical, page);
         makeGrid(gSubpartitionKeys, split, "gridSubpartitionKeys",
-            {col("COLUMN_NAME", "Column Name"), col("COLUMN_POSITION", "Position")});
+            {col("COLUMN_NAME", "Column Name"), col("COLUMN_POSITION", "Position")})
+            .View->horizontalHeader()
+            ->setStretchLastSection(false);
         makeGrid(gSubpartitions, split, "gridSubpartitions",
             {col("SUBPARTITION_NAME", "Subpartition Name"), col("PARTITION_NAME", "Partition Name"),
                 col("LAST_ANALYZED", "Last Analyzed"), col("TABLESPACE_NAME", "Tablespace"),
                 col("NUM_ROWS", "Rows"), col("BLOCKS", "Blocks"), col("EMPTY_BLOCKS", "Empty Blocks"),
                 col("AVG_SPACE", "Avg Space"), col("HIGH_VALUE", "High Value"),
                 col("COMPRESSION", "Compression")});
-        split->setStretchFactor(1, 3);
+        // The key columns are few: the partitions get the room.
+        split->setSizes({110, 400});
         page->layout()->addWidget(split);
     }
 
@@ -779,7 +785,7 @@ bool TTablePropertiesFrm::openGrid(int slot, const QString &sql, bool withType)
     g.Model->SetDataSet(g.Query.get());
     g.View->resizeColumnsToContents();
     for (int c = 0; c < g.Model->columnCount(); ++c)
-        g.View->setColumnWidth(c, qBound(60, g.View->columnWidth(c) + 12, 360));
+        g.View->setColumnWidth(c, qBound(60, g.View->columnWidth(c) + 12, 280));
     if (g.Model->rowCount() > 0)
         g.View->selectRow(0);
     return true;
