@@ -158,10 +158,14 @@ void BM_SwitchTableAllTabs(benchmark::State &state)
         pane->Tabs()->setCurrentIndex(0);
         pane->LoadObject(
             n++ % 2 ? QStringLiteral("WIDE2") : QStringLiteral("WIDE1"), QStringLiteral("SCOTT"));
-        for (int t = 1; t < TTablePropertiesFrm::tabCount; ++t)
+        int columns = 0;
+        for (int t = 1; t < TTablePropertiesFrm::tabCount; ++t) {
             pane->Tabs()->setCurrentIndex(t);
+            if (t == TTablePropertiesFrm::tabColumns)
+                columns = pane->Grid(TTablePropertiesFrm::tabColumns)->model()->rowCount();
+        }
         g_switchAllMs = double(clock.nsecsElapsed()) / 1e6;
-        if (pane->Grid(TTablePropertiesFrm::tabColumns)->model()->rowCount() != 50)
+        if (columns != 50)
             state.SkipWithError("the wide table does not show its 50 columns");
     }
 }

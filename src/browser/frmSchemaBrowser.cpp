@@ -7,6 +7,7 @@
 #include "browser/tables/frmTableProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
+#include "dbaccess/Util.h"
 #include "model/OraTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -171,6 +173,11 @@ void TSchemaBrowserFrm::createPopups()
         if (CurrentPane)
             RefreshKind(CurrentPane->ObjectKind);
     });
+
+    m_popupSchema->addSeparator();
+    QAction *schemaDDL = m_popupSchema->addAction(QStringLiteral("Export Schema DDL"));
+    schemaDDL->setObjectName(QStringLiteral("miExportSchemaDDL"));
+    connect(schemaDDL, &QAction::triggered, this, &TSchemaBrowserFrm::ExportSchemaDDL);
 
     m_popupTable = new QMenu(this);
     m_popupTable->setObjectName(QStringLiteral("popupTable"));
@@ -542,6 +549,12 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
         return;
     if (pane->KindPopup != m_popupSchema)
         pane->KindPopup->actions().first()->setText(ObjectName);
+    else
+        // Scripting a whole kind needs its model: tables have one.
+        for (QAction *a : m_popupSchema->actions())
+            if (a->objectName() == QLatin1String("miExportSchemaDDL")
+                || (a->isSeparator() && a != m_popupSchema->actions().first()))
+                a->setVisible(pane->ObjectKind == okTables);
     if (!globalPos.isNull())
         pane->KindPopup->popup(globalPos);
 }
@@ -588,6 +601,57 @@ void TSchemaBrowserFrm::exportTableDDL()
     WriteOutput(
         TranslateString(QStringLiteral("strDDLExported"), QStringLiteral("The DDL of %1 was written to %2."))
             .arg(ObjectName, file));
+}
+
+bool TSchemaBrowserFrm::ExportSchemaDDL()
+{
+    QTreeWidgetItem *tables = KindNode(okTables);
+    if (!tables)
+        return false;
+    if (!tables->data(0, kFilledRole).toBool())
+        FillKind(tables);
+    const QString file
+        = m_fileDialog(this, QStringLiteral("SQL (*.sql)"), SchemaName + QStringLiteral(".sql"));
+    if (file.isEmpty())
+        return false;
+    const int count = tables->childCount();
+    QProgressDialog progress(
+        TranslateString(QStringLiteral("strScriptingTables"), QStringLiteral("Scripting the tables of %1..."))
+            .arg(SchemaName),
+        TranslateString(QStringLiteral("strCancelButton"), QStringLiteral("Cancel")), 0, count, this);
+    progress.setObjectName(QStringLiteral("dlgExportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    QString script;
+    for (int i = 0; i < count; ++i) {
+        progress.setValue(i);
+        if (progress.wasCanceled() || (m_exportStep && !m_exportStep(i))) {
+            WriteOutput(TranslateString(QStringLiteral("strExportCancelled"),
+                QStringLiteral("The export was cancelled; nothing was written.")));
+            return false;
+        }
+        TTable table;
+        table.Owner = SchemaName;
+        table.Name = tables->child(i)->text(0);
+        table.Session = m_session.get();
+        try {
+            if (table.Load())
+                script += table.GetCreateScript() + CRLF();
+        } catch (const OraError &e) {
+            showError(e.message());
+            return false;
+        }
+    }
+    progress.setValue(count);
+    QString error;
+    if (!writeFileAtomically(file, script.toUtf8(), &error)) {
+        showError(error);
+        return false;
+    }
+    WriteOutput(
+        TranslateString(QStringLiteral("strDDLExported"), QStringLiteral("The DDL of %1 was written to %2."))
+            .arg(SchemaName, file));
+    return true;
 }
 
 void TSchemaBrowserFrm::exportTableData(bool insertScript)

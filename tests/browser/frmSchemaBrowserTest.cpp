@@ -8,9 +8,12 @@
 #include "shell/OraBarConn.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace browsertest;
 
@@ -255,6 +258,34 @@ TEST_F(SchemaBrowserTest, TheConnectionButtonsMenuOpensIt)
     EXPECT_TRUE(command->isEnabled());
     command->trigger();
     EXPECT_EQ(mainFrm->findChildren<TSchemaBrowserFrm *>().size(), 1);
+}
+
+TEST_F(SchemaBrowserTest, SchemaDDLScriptsEveryTableAndACancelWritesNothing)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("scott.sql"));
+    b->SetExportStep([](int table) { return table < 3; });
+    EXPECT_FALSE(b->ExportSchemaDDL());
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+
+    b->SetExportStep(nullptr);
+    ASSERT_TRUE(b->ExportSchemaDDL()) << lastMessage().toStdString();
+    const QString script = QString::fromUtf8(testsupport::readAll(fileAnswer));
+    const int tables = b->KindNode(okTables)->childCount();
+    EXPECT_EQ(
+        script.count(QRegularExpression(QStringLiteral("CREATE (GLOBAL TEMPORARY )?TABLE SCOTT\\."))), tables)
+        << script.toStdString();
+    EXPECT_LT(script.indexOf(QStringLiteral("CREATE TABLE SCOTT.DEPT")),
+        script.indexOf(QStringLiteral("CREATE TABLE SCOTT.EMP")));
+
+    // Offered on the Tables kind only.
+    QAction *command = b->PopupSchema()->findChild<QAction *>(QStringLiteral("miExportSchemaDDL"));
+    b->NodeClick(b->KindNode(okTables), true);
+    EXPECT_TRUE(command->isVisible());
+    b->NodeClick(b->KindNode(okViews), true);
+    EXPECT_FALSE(command->isVisible());
 }
 
 TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
