@@ -564,8 +564,13 @@ void TSchemaBrowserFrm::treeContextMenu(const QPoint &pos)
     QTreeWidgetItem *item = m_tree->itemAt(pos);
     if (!item)
         return;
-    m_justSelected = nullptr;
-    NodeClick(item, true, m_tree->viewport()->mapToGlobal(pos));
+    const QPoint at = m_tree->viewport()->mapToGlobal(pos);
+    // The right button's press selected and loaded the node already: only its popup is left.
+    if (std::exchange(m_justSelected, nullptr) == item && CurrentPane && ObjectName == item->text(0)) {
+        showPopup(CurrentPane, at);
+        return;
+    }
+    NodeClick(item, true, at);
 }
 
 // ---------------------------------------------------------------- exports
