@@ -143,6 +143,37 @@ public:
     }
 };
 
+// Columns sized to their contents, then, where they come out a little wider than the grid, the
+// widest ones narrowed (never below their caption) so that every column stays in view.
+void fitColumns(QTableView *view, int maxWidth)
+{
+    view->resizeColumnsToContents();
+    QHeaderView *header = view->horizontalHeader();
+    const int count = view->model() ? view->model()->columnCount() : 0;
+    int total = 0;
+    for (int c = 0; c < count; ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        view->setColumnWidth(c, qBound(50, view->columnWidth(c) + 12, maxWidth));
+        total += view->columnWidth(c);
+    }
+    const int room = view->viewport()->width() > 100 ? view->viewport()->width() : view->width() - 24;
+    for (int round = 0; round < count && total > room; ++round) {
+        int widest = -1;
+        for (int c = 0; c < count; ++c)
+            if (!view->isColumnHidden(c) && (widest < 0 || view->columnWidth(c) > view->columnWidth(widest)))
+                widest = c;
+        const int floor = header->fontMetrics().horizontalAdvance(
+                              view->model()->headerData(widest, Qt::Horizontal).toString())
+            + 24;
+        const int narrower = qMax(floor, view->columnWidth(widest) - (total - room));
+        if (narrower >= view->columnWidth(widest))
+            break;
+        total -= view->columnWidth(widest) - narrower;
+        view->setColumnWidth(widest, narrower);
+    }
+}
+
 } // namespace
 
 TTablePropertiesFrm::TTablePropertiesFrm(QWidget *parent)
@@ -598,8 +629,8 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     });
     for (const TCommand &c : {TCommand {"btnInsert", "Insert", "list-add", &TTablePropertiesFrm::InsertRow},
              TCommand {"btnDelete", "Delete", "list-remove", &TTablePropertiesFrm::DeleteRow},
-             TCommand {"btnEdit", "Edit", "document-edit", nullptr},
-             TCommand {"btnPost", "Post", "object-select", &TTablePropertiesFrm::PostRow},
+             TCommand {"btnEdit", "Edit", "accessories-text-editor", nullptr},
+             TCommand {"btnPost", "Post", "emblem-default", &TTablePropertiesFrm::PostRow},
              TCommand {"btnCancel", "Cancel", "process-stop", &TTablePropertiesFrm::CancelRow},
              TCommand {"btnRefreshData", "Refresh", "view-refresh", &TTablePropertiesFrm::RefreshData}}) {
         QAction *a = add(c.Name, c.Caption, c.Icon);
@@ -783,9 +814,7 @@ bool TTablePropertiesFrm::openGrid(int slot, const QString &sql, bool withType)
         return false;
     }
     g.Model->SetDataSet(g.Query.get());
-    g.View->resizeColumnsToContents();
-    for (int c = 0; c < g.Model->columnCount(); ++c)
-        g.View->setColumnWidth(c, qBound(60, g.View->columnWidth(c) + 12, 280));
+    fitColumns(g.View, 280);
     if (g.Model->rowCount() > 0)
         g.View->selectRow(0);
     return true;
