@@ -391,6 +391,37 @@ TEST_F(TablePaneTest, DuplicateRowAndRecordCount)
     EXPECT_EQ(lastMessage(), QStringLiteral("Record count : 4"));
 }
 
+// What a cell editor starts from reads back as the same value: opening and leaving a cell
+// changes nothing, for texts, numbers, decimals and dates alike.
+TEST_F(TablePaneTest, ACellEditorsTextReadsBackUnchanged)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    ASSERT_GT(m->rowCount(), 0);
+    for (int f = 1; f < m->columnCount(); ++f) {
+        const QModelIndex cell = m->index(0, f);
+        const QVariant before = m->Value(0, f);
+        EXPECT_TRUE(m->setData(cell, cell.data(Qt::EditRole))) << m->Fields()[f].name.toStdString();
+        EXPECT_EQ(m->Value(0, f), before) << m->Fields()[f].name.toStdString();
+    }
+    EXPECT_FALSE(pane->DataChanged());
+    // A date typed as the editor shows it is taken as that date.
+    int hired = -1;
+    for (int f = 0; f < m->columnCount(); ++f)
+        if (m->Fields()[f].name == QLatin1String("HIREDATE"))
+            hired = f;
+    ASSERT_GE(hired, 0);
+    EXPECT_TRUE(m->setData(m->index(0, hired), QStringLiteral("1999-12-31")));
+    EXPECT_EQ(m->Value(0, hired).toDateTime().date(), QDate(1999, 12, 31));
+    EXPECT_FALSE(m->setData(m->index(0, hired), QStringLiteral("no date")))
+        << fieldTypeName(m->Fields()[hired].type).toStdString()
+        << m->Value(0, hired).toString().toStdString();
+    pane->Rollback();
+}
+
 TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
 {
     TSchemaBrowserFrm *b = openBrowser();

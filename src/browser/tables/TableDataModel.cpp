@@ -1,5 +1,6 @@
 #include "browser/tables/TableDataModel.h"
 
+#include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraError.h"
@@ -7,6 +8,55 @@
 
 #include <QBrush>
 #include <QColor>
+
+namespace {
+
+// What a cell editor starts from: a text that setData reads back to the same value, whatever the
+// display locale (numbers without grouping and with a dot, dates and times as ISO texts).
+QString editText(FieldType type, const QVariant &v)
+{
+    if (!v.isValid())
+        return QString();
+    if (isIntegerField(type))
+        return QString::number(v.toLongLong());
+    if (isNumericField(type))
+        return QString::number(v.toDouble(), 'g', 15);
+    switch (type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime:
+    case FieldType::Timestamp:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return displayTextOf(type, v);
+    }
+}
+
+// A date or time as typed: the editor's own ISO form, a German-style date, or the display
+// locale's short form. A null variant when the text is none of them.
+QVariant parseTemporal(FieldType type, const QString &text)
+{
+    if (type == FieldType::Time) {
+        for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")})
+            if (const QTime t = QTime::fromString(text, form); t.isValid())
+                return t;
+        const QTime t = QLocale().toTime(text, QLocale::ShortFormat);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    for (const QString &form : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
+             QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy")})
+        if (const QDateTime at = QDateTime::fromString(text, form); at.isValid())
+            return at;
+    if (const QDateTime at = QLocale().toDateTime(text, QLocale::ShortFormat); at.isValid())
+        return at;
+    if (const QDate day = QLocale().toDate(text, QLocale::ShortFormat); day.isValid())
+        return day.startOfDay();
+    return QVariant();
+}
+
+} // namespace
 
 TTableDataModel::TTableDataModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -67,7 +117,7 @@ QVariant TTableDataModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayTextOf(m_fields[index.column()].type, v);
     case Qt::EditRole:
-        return v.isValid() ? QVariant(displayTextOf(m_fields[index.column()].type, v)) : QVariant(QString());
+        return editText(m_fields[index.column()].type, v);
     case Qt::TextAlignmentRole:
         return isNumericField(m_fields[index.column()].type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -90,31 +140,20 @@ bool TTableDataModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const FieldType type = m_fields[index.column()].type;
     bool ok = true;
-    // A date is typed as the grid shows it.
     QVariant typed = value;
     if (isTemporalField(type) && value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
-        const QString text = value.toString();
-        typed = QVariant();
-        for (const QString &form : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
-                 QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy")}) {
-            const QDateTime at = QDateTime::fromString(text, form);
-            if (at.isValid()) {
-                typed = at;
-                break;
-            }
-        }
-        if (!typed.isValid())
-            typed = QLocale().toDateTime(text, QLocale::ShortFormat);
-        if (!typed.isValid())
-            typed = QLocale().toDate(text, QLocale::ShortFormat).startOfDay();
+        typed = parseTemporal(type, value.toString());
         if (!typed.isValid()) {
-            m_lastError = QStringLiteral("'%1' is not a valid date.").arg(text);
+            m_lastError
+                = TranslateString(QStringLiteral("strNotADate"), QStringLiteral("'%1' is not a valid date."))
+                      .arg(value.toString());
             return false;
         }
     }
     const QVariant stored = coerceValue(type, typed, &ok);
     if (!ok) {
-        m_lastError = QStringLiteral("'%1' is not a valid value for %2.")
+        m_lastError = TranslateString(
+            QStringLiteral("strNotAValue"), QStringLiteral("'%1' is not a valid value for %2."))
                           .arg(value.toString(), m_fields[index.column()].name);
         return false;
     }
