@@ -8,7 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-TSchemaBrowserFrm *OpenSchemaBrowser(TMainFrm *mainForm)
+TSchemaBrowserFrm *OpenSchemaBrowser(
+    TMainFrm *mainForm, const std::function<void(TSchemaBrowserFrm *)> &prepare)
 {
     if (!mainForm)
         return nullptr;
@@ -16,6 +17,8 @@ TSchemaBrowserFrm *OpenSchemaBrowser(TMainFrm *mainForm)
     if (!connection)
         return nullptr;
     auto *window = new TSchemaBrowserFrm;
+    if (prepare)
+        prepare(window);
     QMdiSubWindow *frame = window->Init(connection, mainForm);
     if (!frame) {
         delete window;

@@ -67,24 +67,21 @@ protected:
         TdmGenel::SetAppFolder(QString());
     }
 
-    // "Schema Browser..." for the active connection, its boxes recorded.
+    // "Schema Browser..." for the active connection, its boxes recorded from the start.
     TSchemaBrowserFrm *openBrowser()
     {
-        mainFrm->findChild<QAction *>(QStringLiteral("miSchemaBrowser"))->trigger();
-        TSchemaBrowserFrm *w = nullptr;
-        for (TSchemaBrowserFrm *b : mainFrm->findChildren<TSchemaBrowserFrm *>())
-            w = b; // the newest
-        if (w) {
-            w->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
-                messages.push_back({icon, text});
-            });
-            w->SetQuestion([this](QWidget *, const QString &text) {
-                questions << text;
-                return question;
-            });
-            w->SetFileDialog([this](QWidget *, const QString &, const QString &) { return fileAnswer; });
-        }
-        return w;
+        return OpenSchemaBrowser(mainFrm.get(), [this](TSchemaBrowserFrm *w) { hook(w); });
+    }
+    void hook(TSchemaBrowserFrm *w)
+    {
+        w->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+            messages.push_back({icon, text});
+        });
+        w->SetQuestion([this](QWidget *, const QString &text) {
+            questions << text;
+            return question;
+        });
+        w->SetFileDialog([this](QWidget *, const QString &, const QString &) { return fileAnswer; });
     }
 
     // The object node of the kind with that caption, the kind filled first.

@@ -5,10 +5,14 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
+#include "shell/ShellRunnerUi.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -286,6 +290,46 @@ TEST_F(SchemaBrowserTest, SchemaDDLScriptsEveryTableAndACancelWritesNothing)
     EXPECT_TRUE(command->isVisible());
     b->NodeClick(b->KindNode(okViews), true);
     EXPECT_FALSE(command->isVisible());
+}
+
+// The statement runners write what they report to the Output log of the active browser, newest
+// line first.
+TEST_F(SchemaBrowserTest, RunnersWriteToTheActiveBrowsersOutput)
+{
+    TShellRunnerUi ui(mainFrm.get());
+    ui.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ui.Install();
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(mainFrm->MdiArea()->activeSubWindow(), b->parentWidget());
+    EXPECT_FALSE(ExecSQLAndWait(QStringLiteral("drop table NO_SUCH_TABLE"), QString(), b->Session()));
+    EXPECT_TRUE(ExecSQLAndWait(QStringLiteral("create table LOGGED_T (id number)"),
+        QStringLiteral("Table LOGGED_T created."), b->Session()));
+    EXPECT_TRUE(ExecSQLAndWait(
+        QStringLiteral("drop table LOGGED_T"), QStringLiteral("Table LOGGED_T dropped."), b->Session()));
+    const QStringList lines = b->Output()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" -> Table LOGGED_T dropped."))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" -> Table LOGGED_T created.")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(" -> ORA-00942"))) << lines[2].toStdString();
+}
+
+// A second browser whose own session cannot connect says why and opens nothing.
+TEST_F(SchemaBrowserTest, AnOwnSessionThatCannotConnectOpensNothing)
+{
+    ASSERT_NE(openBrowser(), nullptr);
+    TBarConnection *c = mainFrm->ActiveConnection();
+    const QString password = c->Session->password();
+    c->Session->setPassword(QStringLiteral("WRONG"));
+    TSchemaBrowserFrm *second = openBrowser();
+    c->Session->setPassword(password);
+    EXPECT_EQ(second, nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("ORA-01017"))) << lastMessage().toStdString();
+    EXPECT_EQ(c->UseCount, 1);
+    EXPECT_EQ(mainFrm->findChildren<TSchemaBrowserFrm *>().size(), 1);
 }
 
 TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
