@@ -520,7 +520,9 @@ void TSchemaBrowserFrm::NodeClick(QTreeWidgetItem *item, bool rightButton, const
         + TranslateString(QStringLiteral("strSchemaBrowser"), QStringLiteral("Schema Browser"))
         + QStringLiteral(" (") + ObjectName + QLatin1Char(')');
     setWindowTitle(caption);
-    if (QMdiSubWindow *sub = frame())
+    if (m_mainForm)
+        m_mainForm->SetWindowCaption(frame(), caption);
+    else if (QMdiSubWindow *sub = frame())
         sub->setWindowTitle(caption);
     dockPane(pane);
 

@@ -129,9 +129,10 @@ void TMainFrm::SetLoginFunction(TLoginFunction login)
 void TMainFrm::SetOptionsDialogFunctions(
     TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions)
 {
-    m_visualOptions = visualOptions ? std::move(visualOptions) : TOptionsDialogFunction(&TVisualOptionsFrm::Execute);
-    m_environmentOptions
-        = environmentOptions ? std::move(environmentOptions) : TOptionsDialogFunction(&TEnvironmentOptionsFrm::Execute);
+    m_visualOptions
+        = visualOptions ? std::move(visualOptions) : TOptionsDialogFunction(&TVisualOptionsFrm::Execute);
+    m_environmentOptions = environmentOptions ? std::move(environmentOptions)
+                                              : TOptionsDialogFunction(&TEnvironmentOptionsFrm::Execute);
 }
 
 void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
@@ -535,10 +536,13 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
             // After the area has placed it, which it does on the same event.
-            QMetaObject::invokeMethod(this, [this, window = QPointer<QMdiSubWindow>(sub)] {
-                if (window && !window->isMaximized() && !window->isMinimized())
-                    keepInsideArea(window);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, window = QPointer<QMdiSubWindow>(sub)] {
+                    if (window && !window->isMaximized() && !window->isMinimized())
+                        keepInsideArea(window);
+                },
+                Qt::QueuedConnection);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -555,7 +559,8 @@ void TMainFrm::keepInsideArea(QMdiSubWindow *sub)
     if (size != sub->size())
         sub->resize(size);
     const QPoint pos = sub->pos();
-    const QPoint inside(qBound(0, pos.x(), area.width() - size.width()), qBound(0, pos.y(), area.height() - size.height()));
+    const QPoint inside(
+        qBound(0, pos.x(), area.width() - size.width()), qBound(0, pos.y(), area.height() - size.height()));
     if (inside != pos)
         sub->move(inside);
 }
@@ -594,6 +599,16 @@ QString TMainFrm::WindowConnectionName(const QMdiSubWindow *window) const
         if (e.Key == window)
             return e.ConnectionName;
     return QString();
+}
+
+void TMainFrm::SetWindowCaption(QMdiSubWindow *window, const QString &caption)
+{
+    if (!window)
+        return;
+    window->setWindowTitle(caption);
+    for (TWindowEntry &e : m_windows)
+        if (e.Key == window)
+            e.Caption = caption;
 }
 
 QStringList TMainFrm::WindowCaptions() const

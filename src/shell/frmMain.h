@@ -50,7 +50,8 @@ public:
     void SetCloseQuestion(TQuestionFunction question);
     // The two options dialogs (a test replaces them to run without a modal loop); true when saved.
     using TOptionsDialogFunction = std::function<bool(QWidget *parent)>;
-    void SetOptionsDialogFunctions(TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
+    void SetOptionsDialogFunctions(
+        TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
 
     // The pressed connection button, the last registered first; nullptr when none is pressed.
     TBarConnection *ActiveConnection() const;
@@ -82,6 +83,8 @@ public:
     QMdiSubWindow *RegisterWindow(QWidget *window);
     // The connection name a registered window keeps; empty for windows without a connection.
     QString WindowConnectionName(const QMdiSubWindow *window) const;
+    // A registered window's new caption, in its frame and in the window list.
+    void SetWindowCaption(QMdiSubWindow *window, const QString &caption);
 
     QList<TBarConnection *> Connections() const { return m_connections; }
     QStringList WindowCaptions() const; // the window list's entries, oldest first

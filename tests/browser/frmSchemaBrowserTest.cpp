@@ -240,6 +240,9 @@ TEST_F(SchemaBrowserTest, ClickingANodeShowsItsPaneAndNamesItInTheCaptions)
     b->NodeClick(dept);
     EXPECT_EQ(b->ObjectPanelCaption(), QStringLiteral("DEPT"));
     EXPECT_EQ(b->windowTitle(), server() + QStringLiteral("/SCOTT - Schema Browser (DEPT)"));
+    EXPECT_EQ(b->parentWidget()->windowTitle(), b->windowTitle());
+    EXPECT_TRUE(mainFrm->WindowCaptions().contains(b->windowTitle()))
+        << mainFrm->WindowCaptions().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(list->isHidden());
     auto *pane = qobject_cast<TTablePropertiesFrm *>(b->CurrentPane.data());
     ASSERT_NE(pane, nullptr);

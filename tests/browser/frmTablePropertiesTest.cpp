@@ -149,6 +149,20 @@ TEST_F(TablePaneTest, EmpShowsWhatEachTabReads)
     EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
 }
 
+TEST_F(TablePaneTest, TheCommentTabShowsTheTablesComment)
+{
+    mainFrm->ActiveConnection()->Session->executeStatement(
+        QStringLiteral("comment on table BONUS is 'Yearly bonus per employee'"));
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("BONUS"), Tab::tabComment);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->DetailText("editComment"), QStringLiteral("Yearly bonus per employee"));
+    pane->Tabs()->setCurrentIndex(Tab::tabScripts);
+    EXPECT_TRUE(pane->ScriptText().contains(QStringLiteral("Yearly bonus per employee")))
+        << pane->ScriptText().toStdString();
+}
+
 TEST_F(TablePaneTest, APartitionedTableListsItsPartitions)
 {
     TSchemaBrowserFrm *b = openBrowser();
