@@ -129,10 +129,9 @@ void TMainFrm::SetLoginFunction(TLoginFunction login)
 void TMainFrm::SetOptionsDialogFunctions(
     TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions)
 {
-    m_visualOptions
-        = visualOptions ? std::move(visualOptions) : TOptionsDialogFunction(&TVisualOptionsFrm::Execute);
-    m_environmentOptions = environmentOptions ? std::move(environmentOptions)
-                                              : TOptionsDialogFunction(&TEnvironmentOptionsFrm::Execute);
+    m_visualOptions = visualOptions ? std::move(visualOptions) : TOptionsDialogFunction(&TVisualOptionsFrm::Execute);
+    m_environmentOptions
+        = environmentOptions ? std::move(environmentOptions) : TOptionsDialogFunction(&TEnvironmentOptionsFrm::Execute);
 }
 
 void TMainFrm::SetConfirmFunction(TConfirmFunction confirm)
@@ -536,13 +535,10 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
             // After the area has placed it, which it does on the same event.
-            QMetaObject::invokeMethod(
-                this,
-                [this, window = QPointer<QMdiSubWindow>(sub)] {
-                    if (window && !window->isMaximized() && !window->isMinimized())
-                        keepInsideArea(window);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, window = QPointer<QMdiSubWindow>(sub)] {
+                if (window && !window->isMaximized() && !window->isMinimized())
+                    keepInsideArea(window);
+            }, Qt::QueuedConnection);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -559,8 +555,7 @@ void TMainFrm::keepInsideArea(QMdiSubWindow *sub)
     if (size != sub->size())
         sub->resize(size);
     const QPoint pos = sub->pos();
-    const QPoint inside(
-        qBound(0, pos.x(), area.width() - size.width()), qBound(0, pos.y(), area.height() - size.height()));
+    const QPoint inside(qBound(0, pos.x(), area.width() - size.width()), qBound(0, pos.y(), area.height() - size.height()));
     if (inside != pos)
         sub->move(inside);
 }

@@ -50,8 +50,7 @@ public:
     void SetCloseQuestion(TQuestionFunction question);
     // The two options dialogs (a test replaces them to run without a modal loop); true when saved.
     using TOptionsDialogFunction = std::function<bool(QWidget *parent)>;
-    void SetOptionsDialogFunctions(
-        TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
+    void SetOptionsDialogFunctions(TOptionsDialogFunction visualOptions, TOptionsDialogFunction environmentOptions);
 
     // The pressed connection button, the last registered first; nullptr when none is pressed.
     TBarConnection *ActiveConnection() const;
