@@ -1,11 +1,15 @@
 // Benchmarks of the compare tool's difference engine and line hashing, on generated files of
 // code-like lines where 1% of the lines differ (replaced, removed or inserted, spread through the
 // file). Besides Google Benchmark's runs the program has two modes for compare.sh:
-//   diff_bench --generate LINES FILE1 FILE2      writes such a pair of files (deterministic)
-//   diff_bench --compare-files FILE1 FILE2 [--ignore-case] [--ignore-blanks] [--progress]
-//                                                reads, hashes and compares two files, prints the
-//                                                summary the file view shows
+//   diff_bench --generate LINES FILE1 FILE2 [--percent P] [--shuffle]
+//                                                writes such a pair of files (deterministic), with
+//                                                P% of the lines changed (default 1), or the second
+//                                                file the first's lines in a shuffled order
+//   diff_bench --compare-files FILE1 FILE2 [--ignore-case] [--ignore-blanks] [--minimal]
+//              [--progress]                      reads and compares two files as the file view
+//                                                does, prints the summary it shows
 #include "compare/core/DiffUnit.h"
+#include "compare/core/FileCompare.h"
 #include "compare/core/HashUnit.h"
 
 #include <QFile>
@@ -74,7 +78,8 @@ std::string MakeLine(Random &random, int number)
 
 // Two versions of a file: in the second, 1% of the lines are replaced, removed or preceded by a
 // new line (six, two and two in ten).
-std::pair<std::vector<std::string>, std::vector<std::string>> MakeFilePair(int lines, std::uint64_t seed)
+std::pair<std::vector<std::string>, std::vector<std::string>> MakeFilePair(
+    int lines, std::uint64_t seed, int percent = 1)
 {
     Random random(seed);
     std::vector<std::string> first;
@@ -83,7 +88,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> MakeFilePair(int l
     second.reserve(static_cast<std::size_t>(lines) + static_cast<std::size_t>(lines) / 100);
     for (int i = 0; i < lines; ++i) {
         first.push_back(MakeLine(random, i));
-        if (random.Below(100) != 0) {
+        if (random.Below(100) >= percent) {
             second.push_back(first.back());
             continue;
         }
@@ -131,6 +136,7 @@ void BM_CompareHashes(benchmark::State &state)
 {
     const HashPair &pair = HashedPair(static_cast<int>(state.range(0)));
     TDiff diff;
+    diff.SetMinimal(state.range(1) != 0);
     for (auto _ : state) {
         const bool ok = diff.Compare(pair.first, pair.second);
         benchmark::DoNotOptimize(ok);
@@ -138,7 +144,38 @@ void BM_CompareHashes(benchmark::State &state)
     state.counters["changes"] = diff.ChangeCount();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CompareHashes)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The bare search on the hashes: the second argument 1 asks for the exact (minimal) search.
+BENCHMARK(BM_CompareHashes)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole comparison of two read files: the search (on the lines that match something), the
+// text check of every pair of lines it takes as equal, and the sliding of the blocks. Against
+// BM_CompareHashes (the bare exact search) it shows what the checks cost: with the second
+// argument 1 (minimal) the search is that same exact one, so the difference is the text check.
+void BM_CompareFiles(benchmark::State &state)
+{
+    const auto [first, second] = MakeFilePair(static_cast<int>(state.range(0)), 42);
+    TCompareFile files[2];
+    files[0].SetBytes(QByteArray::fromStdString(JoinLines(first)));
+    files[1].SetBytes(QByteArray::fromStdString(JoinLines(second)));
+    TDiff diff;
+    TFileComparison result;
+    TCompareSettings settings;
+    settings.Minimal = state.range(1) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompareFiles(diff, files[0], files[1], settings, &result));
+    state.counters["changes"] = double(result.Changes.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CompareFiles)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Nothing in common: the search needs as many steps as there are items (the worst case).
 void BM_CompareDisjoint(benchmark::State &state)
@@ -169,11 +206,27 @@ BENCHMARK(BM_HashTextLines)->Args({0, 0})->Args({0, 1})->Args({1, 1})->Unit(benc
 
 int Generate(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: diff_bench --generate LINES FILE1 FILE2\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: diff_bench --generate LINES FILE1 FILE2 [--percent P] [--shuffle]\n");
         return 2;
     }
-    const auto [first, second] = MakeFilePair(std::atoi(argv[2]), 20240611);
+    int percent = 1;
+    bool shuffle = false;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--percent") == 0 && i + 1 < argc)
+            percent = std::atoi(argv[++i]);
+        shuffle |= std::strcmp(argv[i], "--shuffle") == 0;
+    }
+    auto [first, second] = MakeFilePair(std::atoi(argv[2]), 20240611, percent);
+    if (shuffle) {
+        // Every line numbered, so that the lines are all different and only their order changes.
+        for (std::size_t i = 0; i < first.size(); ++i)
+            first[i] += " -- " + std::to_string(i);
+        second = first;
+        Random random(99);
+        for (std::size_t i = second.size(); i > 1; --i)
+            std::swap(second[i - 1], second[static_cast<std::size_t>(random.Below(static_cast<int>(i)))]);
+    }
     for (const auto &[path, lines] : {std::pair {argv[3], &first}, std::pair {argv[4], &second}}) {
         const std::string text = JoinLines(*lines);
         std::FILE *file = std::fopen(path, "wb");
@@ -186,54 +239,54 @@ int Generate(int argc, char **argv)
     return 0;
 }
 
-int CompareFiles(int argc, char **argv)
+int CompareFilesMode(int argc, char **argv)
 {
     if (argc < 4) {
         std::fprintf(stderr,
-            "usage: diff_bench --compare-files FILE1 FILE2 [--ignore-case] [--ignore-blanks] "
+            "usage: diff_bench --compare-files FILE1 FILE2 [--ignore-case] [--ignore-blanks] [--minimal] "
             "[--progress]\n");
         return 2;
     }
-    bool ignoreCase = false;
-    bool ignoreBlanks = false;
+    TCompareSettings settings;
     bool progress = false;
     for (int i = 4; i < argc; ++i) {
-        ignoreCase |= std::strcmp(argv[i], "--ignore-case") == 0;
-        ignoreBlanks |= std::strcmp(argv[i], "--ignore-blanks") == 0;
+        settings.IgnoreCase |= std::strcmp(argv[i], "--ignore-case") == 0;
+        settings.IgnoreBlanks |= std::strcmp(argv[i], "--ignore-blanks") == 0;
+        settings.Minimal |= std::strcmp(argv[i], "--minimal") == 0;
         progress |= std::strcmp(argv[i], "--progress") == 0;
     }
-    std::vector<quint32> hashes[2];
+    TCompareFile files[2];
     for (int side = 0; side < 2; ++side) {
-        QFile file(QString::fromLocal8Bit(argv[2 + side]));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", argv[2 + side]);
+        QString error;
+        if (!LoadCompareFile(
+                QString::fromLocal8Bit(argv[2 + side]), &files[side], &error, TFileAccess::Map)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        // Mapped rather than read: a copy of a file of many megabytes costs more than hashing it.
-        const qint64 size = file.size();
-        const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
-        if (size > 0 && !bytes) {
-            std::fprintf(stderr, "cannot map %s\n", argv[2 + side]);
-            return 1;
-        }
-        hashes[side] = HashTextLines(
-            std::string_view(reinterpret_cast<const char *>(bytes), static_cast<std::size_t>(size)),
-            ignoreCase, ignoreBlanks);
     }
     TDiff diff;
     if (progress)
         QObject::connect(&diff, &TDiff::OnProgress,
             [](int percent) { std::fprintf(stderr, "Approx. %d%% complete\n", percent); });
-    if (!diff.Compare(hashes[0], hashes[1])) {
+    TFileComparison result;
+    if (!CompareFiles(diff, files[0], files[1], settings, &result)) {
         std::fprintf(stderr, "comparison failed\n");
         return 1;
     }
     int added = 0;
     int modified = 0;
     int deleted = 0;
-    for (const TDiffChange &c : diff.Changes())
+    // A group is a run of records that touch, as diff prints one hunk of changed lines.
+    int groups = 0;
+    int end = -1;
+    for (const TDiffChange &c : result.Changes) {
         (c.Kind == dckAdd ? added : c.Kind == dckModify ? modified : deleted) += c.Count;
-    std::printf("%d lines added, %d lines modified, %d lines deleted.\n", added, modified, deleted);
+        if (c.Pos1 != end)
+            ++groups;
+        end = c.Kind == dckAdd ? c.Pos1 : c.Pos1 + c.Count;
+    }
+    std::printf("%d lines added, %d lines modified, %d lines deleted, %d blocks, %d groups%s.\n", added,
+        modified, deleted, int(result.Changes.size()), groups, result.Heuristic ? " (quick search)" : "");
     return 0;
 }
 
@@ -244,7 +297,7 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0)
         return Generate(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--compare-files") == 0)
-        return CompareFiles(argc, argv);
+        return CompareFilesMode(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

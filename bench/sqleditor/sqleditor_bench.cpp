@@ -236,5 +236,12 @@ int main(int argc, char **argv)
     std::printf("  memory per row kept  : velmora %8.0f B    on disk %.0f B a row, goal <= 2.5 x that = %.0f "
                 "B (%s)\n",
         g_bytesPerRow, diskPerRow, 2.5 * diskPerRow, g_bytesPerRow <= 2.5 * diskPerRow ? "met" : "NOT met");
+    const auto goal = [](bool met) { return met ? "met" : "SHORT"; };
+    std::printf(
+        "goal: result grid first 500 rows %.1f ms  (goal < 100 ms) %s\n", g_firstMs, goal(g_firstMs < 100));
+    std::printf("goal: result grid scroll to the last row %.2f x the sqlite3 shell  (goal <= 2) %s\n",
+        g_scrollMs / shellAll, goal(shellAll > 0 && g_scrollMs <= 2 * shellAll));
+    std::printf("goal: result grid %.0f bytes kept a row, %.2f x its size on disk  (goal <= 2.5) %s\n",
+        g_bytesPerRow, g_bytesPerRow / diskPerRow, goal(g_bytesPerRow <= 2.5 * diskPerRow));
     return 0;
 }

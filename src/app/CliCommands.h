@@ -22,6 +22,15 @@ void cliPut(std::FILE *f, const QString &text);
 // server's message goes to io.err and the result is false.
 bool cliConnect(OraSession &session, const QString &connectString, ConnectMode mode, const CliOutput &io);
 
+// One part of an object name as Oracle reads it: upper case unless written in double quotes;
+// false for an empty part or a stray double quote.
+bool cliNamePart(const QString &part, QString &name);
+// OWNER.NAME split at the dot outside double quotes; a name alone is taken (owner empty) only
+// where ownerOptional.
+bool cliObjectName(const QString &text, QString &owner, QString &name, bool ownerOptional);
+
 int runSql(const QStringList &args, const CliOutput &io);
 int runDiff(const QStringList &args, const CliOutput &io);
 int runDdl(const QStringList &args, const CliOutput &io);
+// ddl --type KIND and ddl --schema OWNER; false (nothing done) when neither is given.
+bool runSchemaDdl(const QStringList &args, const CliOutput &io, int &status);

@@ -4,6 +4,7 @@
 #include "app/CliCommands.h"
 
 #include "dbaccess/Util.h"
+#include "model/OraColumns.h"
 #include "model/OraTable.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
@@ -22,44 +23,52 @@ QString ddlUsage()
         "Prints the CREATE script of the table OWNER.NAME on SERVER (LOCAL, LOCAL:/path/file.db, a TNS\n"
         "alias or host:port:SID): the table with its storage and partitions, its indexes, named\n"
         "constraints, synonyms, grants and comments. Names are taken in upper case unless they are\n"
-        "written in double quotes. Lines end with CR LF, as the schema browser writes them.\n"
+        "written in double quotes (SCOTT.\"MixedTab\"; quote them for the shell). Lines end with CR LF,\n"
+        "as the schema browser writes them.\n"
         "Exit status: 0, or 1 when the table does not exist or the connection could not be made.\n");
 }
 
-// A name as Oracle reads it: upper case, unless it is written in double quotes.
-QString objectNamePart(const QString &part)
+// One part of OWNER.NAME as Oracle reads it: upper case, unless it is written in double quotes.
+// False for an empty part, or one with a double quote anywhere but around it (Oracle's names
+// never hold one).
+bool objectNamePart(const QString &part, QString &name)
 {
-    if (part.size() >= 2 && part.startsWith(QLatin1Char('"')) && part.endsWith(QLatin1Char('"')))
-        return part.mid(1, part.size() - 2);
-    return part.toUpper();
+    const bool quoted
+        = part.size() >= 2 && part.startsWith(QLatin1Char('"')) && part.endsWith(QLatin1Char('"'));
+    name = quoted ? part.mid(1, part.size() - 2) : part.toUpper();
+    return !name.isEmpty() && !name.contains(QLatin1Char('"'));
 }
 
-// Splits OWNER.NAME at the dot that is not inside double quotes; false when there is none.
-bool splitObjectName(const QString &text, QString &owner, QString &name)
+} // namespace
+
+bool cliNamePart(const QString &part, QString &name)
+{
+    return objectNamePart(part, name);
+}
+
+bool cliObjectName(const QString &text, QString &owner, QString &name, bool ownerOptional)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('"'))
             quoted = !quoted;
-        else if (text[i] == QLatin1Char('.') && !quoted) {
-            owner = objectNamePart(text.left(i));
-            name = objectNamePart(text.mid(i + 1));
-            return !owner.isEmpty() && !name.isEmpty();
-        }
+        else if (text[i] == QLatin1Char('.') && !quoted)
+            return objectNamePart(text.left(i), owner) && objectNamePart(text.mid(i + 1), name);
     }
-    return false;
+    owner.clear();
+    return ownerOptional && objectNamePart(text, name);
 }
-
-} // namespace
 
 int runDdl(const QStringList &args, const CliOutput &io)
 {
+    if (int status = 0; runSchemaDdl(args, io, status))
+        return status;
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         cliPut(io.out, ddlUsage());
         return 0;
     }
     QString owner, name;
-    if (args.size() != 2 || !splitObjectName(args[1], owner, name)) {
+    if (args.size() != 2 || !cliObjectName(args[1], owner, name, false)) {
         cliPut(io.err,
             (args.size() == 2 ? QStringLiteral("velmora-cli ddl: '%1' is not OWNER.NAME\n\n").arg(args[1])
                               : QString())
@@ -79,8 +88,8 @@ int runDdl(const QStringList &args, const CliOutput &io)
         table.Name = name;
         if (!table.Load()) {
             cliPut(io.err,
-                QStringLiteral("velmora-cli ddl: table %1.%2 does not exist, or you may not see it\n")
-                    .arg(owner, name));
+                QStringLiteral("velmora-cli ddl: table %1 does not exist, or you may not see it\n")
+                    .arg(QualifiedName(owner, name)));
             status = 1;
         } else {
             QString script = table.GetCreateScript();

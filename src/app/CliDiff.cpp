@@ -5,11 +5,15 @@
 
 #include "compare/core/DiffReport.h"
 #include "compare/core/DiffUnit.h"
+#include "compare/core/FileCompare.h"
 #include "platform/AtomicFile.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,13 +26,34 @@ void put(std::FILE *f, const QString &text)
 QString diffUsage()
 {
     return QStringLiteral(
-        "Usage: velmora-cli diff FILE1 FILE2 [--ignore-case] [--ignore-blanks] [-o FILE]\n"
+        "Usage: velmora-cli diff [--ignore-case] [--ignore-blanks] [--ignore-eol] [--minimal]\n"
+        "                        [-o FILE] [--] FILE1 FILE2\n"
         "\n"
         "Compares two text files line by line and writes the difference report (the report the\n"
-        "compare window saves) to standard output, or to FILE with -o.\n"
+        "compare window saves) to standard output, or to FILE with -o. Binary files are compared\n"
+        "byte for byte: \"Binary files FILE1 and FILE2 differ\".\n"
         "  --ignore-case    lines that differ only in letter case are equal\n"
         "  --ignore-blanks  blanks and tabs are left out when lines are compared\n"
+        "  --ignore-eol     line ends (LF, CR LF, CR) and a missing final newline do not count\n"
+        "  --minimal        find the fewest changed lines however long it takes; without it a\n"
+        "                   search that grows too dear settles for a few more (the report says so)\n"
+        "  -o FILE          write the report to FILE: its folder must exist, and it may not be\n"
+        "                   one of the compared files\n"
         "Exit status: 0 when the files are equal, 1 when they differ, 2 on trouble.\n");
+}
+
+// Whether two names lead to one file (through links, hard links included).
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -43,9 +68,19 @@ int runDiff(const QStringList &args, const CliOutput &io)
     QString output;
     bool ignoreCase = false;
     bool ignoreBlanks = false;
+    TCompareSettings settings;
+    bool namesOnly = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == QLatin1String("--ignore-case")) {
+        if (namesOnly) {
+            files << a;
+        } else if (a == QLatin1String("--")) {
+            namesOnly = true;
+        } else if (a == QLatin1String("--ignore-eol")) {
+            settings.IgnoreEol = true;
+        } else if (a == QLatin1String("--minimal")) {
+            settings.Minimal = true;
+        } else if (a == QLatin1String("--ignore-case")) {
             ignoreCase = true;
         } else if (a == QLatin1String("--ignore-blanks")) {
             ignoreBlanks = true;
@@ -67,6 +102,26 @@ int runDiff(const QStringList &args, const CliOutput &io)
         return 2;
     }
 
+    if (!output.isEmpty()) {
+        // The report goes where it is told and nowhere else: not into a folder made up on the
+        // way, and never over a file it reports on.
+        const QFileInfo target(output);
+        if (!target.absoluteDir().exists()) {
+            put(io.err, QStringLiteral("velmora-cli diff: the folder of %1 does not exist\n").arg(output));
+            return 2;
+        }
+        for (const QString &f : files) {
+            if (SameFile(output, f)) {
+                put(io.err,
+                    QStringLiteral("velmora-cli diff: the report would overwrite the compared file %1\n")
+                        .arg(f));
+                return 2;
+            }
+        }
+    }
+    settings.IgnoreCase = ignoreCase;
+    settings.IgnoreBlanks = ignoreBlanks;
+
     TCompareFile file[2];
     for (int side = 0; side < 2; ++side) {
         QString error;
@@ -75,21 +130,18 @@ int runDiff(const QStringList &args, const CliOutput &io)
             return 2;
         }
     }
-    const std::vector<quint32> first = file[0].Hashes(ignoreCase, ignoreBlanks);
-    const std::vector<quint32> second = file[1].Hashes(ignoreCase, ignoreBlanks);
     TDiff diff;
-    bool ok = false;
-    try {
-        ok = diff.Compare(first, second);
-    } catch (const std::bad_alloc &) {
-        ok = false;
-    }
-    if (!ok) {
+    TFileComparison result;
+    if (!CompareFiles(diff, file[0], file[1], settings, &result)) {
         put(io.err,
             QStringLiteral("velmora-cli diff: the files could not be compared (not enough memory)\n"));
         return 2;
     }
-    const std::string report = DiffReport(file[0], file[1], diff.Changes(), QDateTime::currentDateTime());
+    // Binary files get diff's one line rather than a report of lines they do not have.
+    const std::string report = result.Binary
+        ? (result.Differ() ? result.Notes.first().toStdString() + '\n' : std::string())
+        : DiffReport(
+            file[0], file[1], result.Changes, QDateTime::currentDateTime(), result.Notes, result.Heuristic);
     if (!output.isEmpty()) {
         QString error;
         if (!writeFileAtomically(
@@ -102,5 +154,5 @@ int runDiff(const QStringList &args, const CliOutput &io)
         put(io.err, QStringLiteral("velmora-cli diff: cannot write the report\n"));
         return 2;
     }
-    return diff.ChangeCount() == 0 ? 0 : 1;
+    return result.Differ() ? 1 : 0;
 }

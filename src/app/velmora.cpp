@@ -1,11 +1,12 @@
 // velmora: the desktop program. Creates the main window, installs the message boxes of the
 // statement runners, creates the shared data module, and runs the message loop; the main window
-// starts the login once it is shown, and the SQL editor's and the schema browser's commands are
-// installed on it.
-// "velmora A B" also opens the compare window on A and B. Without a display it says so and
-// points to velmora-cli.
+// starts the login once it is shown, and the SQL editor's and the schema browser's
+// commands are installed on it.
+// "velmora A B" opens only the compare window, on A and B: no main window, no login. Without a display it
+// says so and points to velmora-cli.
 #include "browser/BrowserCommands.h"
 #include "compare/frmDiffMain.h"
+#include "monitor/MonitorCommands.h"
 #include "shell/GenelDM.h"
 #include "shell/Icons.h"
 #include "shell/Languages.h"
@@ -68,16 +69,28 @@ int main(int argc, char **argv)
 
     // "SQL Editor..." and "DBMS Output..." open their windows for the active connection.
     InstallSQLEditorCommands(&frmMain);
+    InstallMonitorCommands(&frmMain);
     // "Schema Browser..." opens the browser for the active connection.
     InstallSchemaBrowserCommands(&frmMain);
 
+    // Started on two paths, the compare window is the program: alone, full size, no login.
+    const QRect screenArea
+        = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    if (args.size() == 2) {
+        // It deletes itself when closed, and the program ends with it.
+        auto *compareAlone = new TDiffMainFrm(nullptr, compareSettings, args);
+        if (screenArea.isValid())
+            compareAlone->setGeometry(screenArea);
+        compareAlone->showMaximized();
+        const int rc = app.exec();
+        TLoginFrm::SetStatusSink(nullptr);
+        return rc;
+    }
     // The screen's size first: without a window manager (a bare X server) a maximised window
     // would otherwise keep its default size.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        frmMain.setGeometry(screen->availableGeometry());
+    if (screenArea.isValid())
+        frmMain.setGeometry(screenArea);
     frmMain.showMaximized();
-    if (args.size() == 2)
-        openCompare(args);
     const int rc = app.exec();
     TLoginFrm::SetStatusSink(nullptr);
     return rc;

@@ -1387,6 +1387,12 @@ void TCodeEdit::SetTopLine(int line)
     ScrollTo(line, m_leftCol);
 }
 
+void TCodeEdit::SetCharMarks(std::unordered_map<int, std::pair<int, int>> marks)
+{
+    m_charMarks = std::move(marks);
+    viewport()->update();
+}
+
 void TCodeEdit::SetLeftCol(int column)
 {
     ScrollTo(m_topLine, column);
@@ -1548,6 +1554,14 @@ void TCodeEdit::PaintRow(QPainter &p, int line, int rowTop, const QPoint &selFro
     const QRect textArea(gutter, 0, width - gutter, viewport()->height());
     const QColor background = LineBackground(line);
     p.fillRect(QRect(gutter, rowTop, width - gutter, m_lineHeight), background);
+    if (const auto mark = m_charMarks.find(line); mark != m_charMarks.end()) {
+        const int from = DisplayColumn(line, std::min(mark->second.first, int(lineText.size())));
+        const int to = DisplayColumn(line, std::min(mark->second.second, int(lineText.size())));
+        const int left = gutter + LeftMargin + m_charWidth * (from - m_leftCol);
+        p.fillRect(QRect(std::max(gutter, left), rowTop,
+                       m_charWidth * (to - from) - std::max(0, gutter - left), m_lineHeight),
+            background.darker(130));
+    }
 
     // Expand the visible part of the line only: tabs become blanks, columns left of the view
     // and beyond its right edge are skipped.

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TCodeEdit;
@@ -221,6 +223,11 @@ public:
     void SetAutoLineNum(bool value);
     int GutterWidth() const { return m_gutterWidth; }
     void SetGutterWidth(int width);
+    // A range of characters [first, second) per line, drawn on a darker shade of the line's
+    // colour: the part of a changed line that changed. The owner sets them after laying the
+    // lines out and clears them when the lines change.
+    void SetCharMarks(std::unordered_map<int, std::pair<int, int>> marks);
+    const std::unordered_map<int, std::pair<int, int>> &CharMarks() const { return m_charMarks; }
     TLines &Lines() { return m_lines; }
     const TLines &Lines() const { return m_lines; }
     bool ReadOnly() const { return m_readOnly; }
@@ -371,6 +378,7 @@ private:
     QColor m_modifiedLineColor {0xE0, 0xE0, 0xE0};
     bool m_autoLineNum = true;
     int m_gutterWidth = 0;
+    std::unordered_map<int, std::pair<int, int>> m_charMarks;
     bool m_readOnly = false;
     bool m_wantTabs = false;
 

@@ -15,6 +15,8 @@ struct TCompareOptions
     bool IgnoreCase = false;
     bool ShowDiffsOnly = false;
     bool HorzSplit = false;
+    bool IgnoreEol = false; // line ends and a missing final newline do not make files differ
+    bool Minimal = false; // the fewest changed lines, however long the search takes
     QColor AddColor {0xA8, 0xCC, 0xF0};
     QColor ModColor {0x8A, 0xFB, 0x6F};
     QColor DelColor {0xFF, 0x77, 0xBB};

@@ -3,6 +3,7 @@
 #include "compare/FileView.h"
 
 #include "compare/CodeEditor.h"
+#include "compare/core/FileCompare.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
 
@@ -46,6 +47,11 @@ bool DefaultAsk(QWidget *parent, const QString &text)
         QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+void DefaultInform(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
 }
 
 int DefaultChoose(QWidget *parent, const QString &text)
@@ -115,6 +121,7 @@ TFilesFrame::TFilesFrame(QWidget *parent)
     : QWidget(parent)
     , m_ask(&DefaultAsk)
     , m_choose(&DefaultChoose)
+    , m_inform(&DefaultInform)
     , m_findReplace(this)
 {
     setObjectName(QStringLiteral("FilesFrame"));
@@ -143,7 +150,18 @@ TFilesFrame::TFilesFrame(QWidget *parent)
         m_caption[side]->setTextFormat(Qt::PlainText);
         m_caption[side]->setMinimumWidth(40);
         m_caption[side]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        box->addWidget(m_caption[side]);
+        // The file's encoding and line ends, beside its name.
+        m_fileInfo[side] = new QLabel(m_sideBox[side]);
+        m_fileInfo[side]->setObjectName(
+            side == 0 ? QStringLiteral("lblFileInfo1") : QStringLiteral("lblFileInfo2"));
+        m_fileInfo[side]->setTextFormat(Qt::PlainText);
+        m_fileInfo[side]->setMargin(2);
+        auto *captionRow = new QHBoxLayout;
+        captionRow->setContentsMargins(0, 0, 0, 0);
+        captionRow->setSpacing(0);
+        captionRow->addWidget(m_caption[side], 1);
+        captionRow->addWidget(m_fileInfo[side]);
+        box->addLayout(captionRow);
         m_pane[side] = new TCodeEdit(m_sideBox[side]);
         m_pane[side]->setObjectName(side == 0 ? QStringLiteral("Diff1") : QStringLiteral("Diff2"));
         box->addWidget(m_pane[side], 1);
@@ -253,6 +271,8 @@ void TFilesFrame::SetSideModified(int side, bool modified)
 
 void TFilesFrame::PaneChanged(int side)
 {
+    if (!m_pane[side]->CharMarks().empty())
+        m_pane[side]->SetCharMarks({});
     const bool modified = m_pane[side]->Lines().Modified();
     if (modified != m_side[side].Modified)
         SetSideModified(side, modified);
@@ -281,6 +301,7 @@ void TFilesFrame::PaneScrolled(int side)
     if (m_syncScroll && !m_syncGuard) {
         m_syncGuard = true;
         m_pane[1 - side]->SetTopLine(m_pane[side]->TopLine());
+        m_pane[1 - side]->SetLeftCol(m_pane[side]->LeftCol());
         m_syncGuard = false;
     }
     m_marker->SetPosition(m_pane[0]->TopLine(), m_pane[0]->VisibleLines(), m_pane[0]->Lines().Count());
@@ -307,16 +328,28 @@ void TFilesFrame::SetSynchronised(bool on)
 TFilesFrame::TSide TFilesFrame::ReadSide(const QString &path, QString *error)
 {
     TSide side;
-    if (!LoadCompareFile(path, &side.File, error))
+    // A pipe or a device would be read until some other program closes it: the window takes
+    // regular files only.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir() && !info.isFile()) {
+        *error = QStringLiteral("%1: Not a regular file (a pipe, socket or device)").arg(path);
         return side;
-    side.Text = DecodeUtf8(side.File.Bytes);
-    side.TextLines = SplitTextLines(side.Text);
+    }
+    if (!LoadCompareFile(path, &side.File, error)) {
+        side.File.Path.clear();
+        return side;
+    }
+    // A binary file is compared byte for byte, never shown as text.
+    if (!side.File.Binary) {
+        side.Text = DecodeFileText(side.File);
+        side.TextLines = SplitTextLines(side.Text);
+    }
     return side;
 }
 
 bool TFilesFrame::LoadFile(int side, const QString &path)
 {
-    if (m_comparing || !QFileInfo(path).isFile())
+    if (m_comparing)
         return false;
     QString error;
     TSide read = ReadSide(path, &error);
@@ -327,10 +360,6 @@ bool TFilesFrame::LoadFiles(const QString &path1, const QString &path2)
 {
     if (m_comparing)
         return false;
-    if (!QFileInfo(path1).isFile() || !QFileInfo(path2).isFile()) {
-        const bool first = LoadFile(0, path1);
-        return LoadFile(1, path2) && first;
-    }
     QString error[2];
     TSide read[2];
     QThread *other = QThread::create([&] { read[1] = ReadSide(path2, &error[1]); });
@@ -345,31 +374,40 @@ bool TFilesFrame::LoadFiles(const QString &path1, const QString &path2)
 
 bool TFilesFrame::ShowSide(int side, TSide read, const QString &error)
 {
-    if (read.File.Path.isEmpty()) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
-        return false;
-    }
+    // A side never keeps the fillers of a comparison that is no longer shown.
+    if (m_compared)
+        DropLayout(1 - side);
     m_compared = false;
     m_changes.clear();
+    m_notes.clear();
+    m_heuristic = false;
     SetSynchronised(false);
+    if (read.File.Path.isEmpty()) {
+        // Nothing of an earlier file or comparison may pass for this one.
+        ClearSide(side);
+        m_summary = error;
+        SetStatus(error);
+        UpdateCommands();
+        m_inform(this, error);
+        return false;
+    }
     TSide &s = m_side[side];
     s.File = std::move(read.File);
     s.Text = std::move(read.Text);
     s.TextLines = std::move(read.TextLines);
     const QString path = s.File.Path;
-    TCodeEdit *pane = m_pane[side];
-    pane->SetColor(WindowColor());
-    const QRgb window = WindowColor().rgb();
-    pane->Lines().SetLines(s.Text, int(s.TextLines.size()), [&s, window](int i) {
-        const TLineSpan &span = s.TextLines[size_t(i)];
-        return TLines::TLineLayout {span.Start, int(span.Length), window, 0};
-    });
-    pane->SetAutoLineNum(true);
+    ShowFileLines(side);
+    // A binary file is not shown, so nothing typed may take its place.
+    m_pane[side]->SetReadOnly(s.File.Binary);
     s.StartFolder = QFileInfo(path).absolutePath();
+    const QString kind = s.File.Binary
+        ? QStringLiteral("binary")
+        : EncodingName(s.File.Encoding) + QStringLiteral(", ") + LineEndStyle(s.File.Text());
     m_caption[side]->setText(QStringLiteral("  ") + path);
+    m_fileInfo[side]->setText(kind + QStringLiteral("  "));
     m_caption[side]->setToolTip(path);
     SetSideModified(side, false);
-    pane->setFocus();
+    m_pane[side]->setFocus();
     m_activeSide = side;
     m_summary.clear();
     SetStatus(QString());
@@ -377,9 +415,71 @@ bool TFilesFrame::ShowSide(int side, TSide read, const QString &error)
     return true;
 }
 
+QString TFilesFrame::FileInfo(int side) const
+{
+    return m_fileInfo[side]->text().trimmed();
+}
+
+// The side's file as it was read, one pane line a file line, numbered by the pane.
+void TFilesFrame::ShowFileLines(int side)
+{
+    TSide &s = m_side[side];
+    TCodeEdit *pane = m_pane[side];
+    pane->SetCharMarks({});
+    pane->SetColor(WindowColor());
+    const QRgb window = WindowColor().rgb();
+    pane->Lines().SetLines(s.Text, int(s.TextLines.size()), [&s, window](int i) {
+        const TLineSpan &span = s.TextLines[size_t(i)];
+        return TLines::TLineLayout {span.Start, int(span.Length), window, i + 1};
+    });
+    pane->SetAutoLineNum(true);
+}
+
+// Takes the comparison's layout off a side: its fillers go, and so do its colours. Edits made
+// since stay.
+void TFilesFrame::DropLayout(int side)
+{
+    TCodeEdit *pane = m_pane[side];
+    if (!m_side[side].Modified) {
+        ShowFileLines(side);
+        return;
+    }
+    TLines &lines = pane->Lines();
+    pane->SetCharMarks({});
+    lines.BeginUpdate();
+    for (int i = lines.Count() - 1; i >= 0; --i) {
+        const TLineObj obj = lines.GetLineObj(i);
+        if (obj.Tag == 0 && !obj.Modified)
+            lines.Delete(i);
+        else
+            lines.SetLineColor(i, WindowColor());
+    }
+    pane->SetAutoLineNum(true);
+    lines.EndUpdate();
+    SetSideModified(side, true);
+}
+
+void TFilesFrame::ClearSide(int side)
+{
+    TSide &s = m_side[side];
+    const QString folder = s.StartFolder;
+    s = TSide();
+    s.StartFolder = folder;
+    m_pane[side]->SetCharMarks({});
+    m_pane[side]->SetReadOnly(false);
+    m_pane[side]->Lines().Clear();
+    m_pane[side]->SetAutoLineNum(true);
+    m_caption[side]->setText(side == 0 ? QStringLiteral("  File 1") : QStringLiteral("  File 2"));
+    m_caption[side]->setToolTip(QString());
+    m_fileInfo[side]->clear();
+    SetSideModified(side, false);
+}
+
 bool TFilesFrame::CanCompare() const
 {
-    return !m_comparing && !m_pane[0]->Lines().IsEmpty() && !m_pane[1]->Lines().IsEmpty();
+    const auto ready
+        = [this](int side) { return !m_pane[side]->Lines().IsEmpty() || m_side[side].File.Binary; };
+    return !m_comparing && ready(0) && ready(1);
 }
 
 bool TFilesFrame::Compare()
@@ -394,18 +494,29 @@ bool TFilesFrame::Compare()
         pane->SetColor(WindowColor());
     const bool ignoreCase = m_options.IgnoreCase;
     const bool ignoreBlanks = m_options.IgnoreBlanks;
+    TCompareSettings settings;
+    settings.IgnoreCase = ignoreCase;
+    settings.IgnoreBlanks = ignoreBlanks;
+    settings.IgnoreEol = m_options.IgnoreEol;
+    settings.Minimal = m_options.Minimal;
     // A side that was edited but not saved is compared as the file on disk, which is what the
-    // question above warned of; a side without a file compares the pane's text.
-    std::vector<quint32> hashes[2];
+    // question above warned of; a side without a file compares the pane's text (its own lines,
+    // not the fillers of an earlier comparison).
     for (int side = 0; side < 2; ++side) {
         if (m_side[side].File.Path.isEmpty()) {
-            const QString text = m_pane[side]->Lines().ToStringList().join(QLatin1Char('\n'));
-            m_side[side].File.SetBytes(text.toUtf8());
+            const TLines &lines = m_pane[side]->Lines();
+            QStringList own;
+            for (int i = 0; i < lines.Count(); ++i) {
+                const TLineObj obj = lines.GetLineObj(i);
+                if (obj.Tag != 0 || obj.Modified)
+                    own << lines.Strings(i);
+            }
+            m_side[side].File.SetBytes(own.join(QLatin1Char('\n')).toUtf8());
             m_side[side].Text = DecodeUtf8(m_side[side].File.Bytes);
             m_side[side].TextLines = SplitTextLines(m_side[side].Text);
         }
-        hashes[side] = m_side[side].File.Hashes(ignoreCase, ignoreBlanks);
     }
+    TFileComparison result;
 
     m_comparing = true;
     UpdateCommands();
@@ -414,7 +525,7 @@ bool TFilesFrame::Compare()
         QEventLoop loop;
         QThread *worker = QThread::create([&] {
             try {
-                ok = m_diff.Compare(hashes[0], hashes[1]);
+                ok = CompareFiles(m_diff, m_side[0].File, m_side[1].File, settings, &result);
             } catch (const std::bad_alloc &) {
                 ok = false;
             }
@@ -440,13 +551,31 @@ bool TFilesFrame::Compare()
         UpdateCommands();
         return false;
     }
-    m_changes = m_diff.Changes();
+    m_changes = std::move(result.Changes);
+    m_notes = result.Notes;
+    m_heuristic = result.Heuristic;
     m_compared = true;
-    RebuildPanes();
+    if (result.Binary) {
+        // Nothing to lay out: the verdict is the whole result.
+        m_compared = false;
+        m_summary = result.Differ() ? QStringLiteral("  ") + m_notes.join(QStringLiteral("; "))
+                                    : QStringLiteral("  No differences.");
+        SetStatus(m_summary);
+        UpdateCommands();
+        return true;
+    }
+    LayOut();
     SetSynchronised(true);
     SetSideModified(0, false);
     SetSideModified(1, false);
-    m_summary = DiffSummary(CountChanges(m_changes), ignoreCase, ignoreBlanks);
+    // Files whose lines are all equal but that differ otherwise are not "No differences".
+    const TDiffCounts counts = CountChanges(m_changes);
+    m_summary = counts.Any() || m_notes.isEmpty() ? DiffSummary(counts, ignoreCase, ignoreBlanks)
+                                                  : QStringLiteral("  ");
+    if (!m_notes.isEmpty())
+        m_summary += (counts.Any() ? QStringLiteral("  ") : QString()) + m_notes.join(QStringLiteral("; "));
+    if (m_heuristic)
+        m_summary += QStringLiteral("  (quick search)");
     SetStatus(m_summary);
     m_rememberedLine = -1;
     m_pane[0]->setFocus();
@@ -463,12 +592,27 @@ void TFilesFrame::CancelCompare()
     m_diff.Cancel();
 }
 
-void TFilesFrame::RebuildPanes()
+bool TFilesFrame::RebuildPanes()
 {
     if (!m_compared)
-        return;
+        return false;
+    // Laid out again from the files, the panes lose what was typed into them.
+    if ((m_side[0].Modified || m_side[1].Modified)
+        && !m_ask(this,
+            QStringLiteral(
+                "The panes are laid out again and the changes made in them will be lost.\nContinue? ...")))
+        return false;
+    LayOut();
+    SetSideModified(0, false);
+    SetSideModified(1, false);
+    return true;
+}
+
+void TFilesFrame::LayOut()
+{
     const std::vector<TAlignedRow> rows
         = AlignRows(m_changes, m_side[0].File.Count(), m_side[1].File.Count(), m_options.ShowDiffsOnly);
+    m_diffsOnlyLayout = m_options.ShowDiffsOnly;
     const QRgb colors[4]
         = {WindowColor().rgb(), m_options.AddColor.rgb(), m_options.ModColor.rgb(), m_options.DelColor.rgb()};
     for (int side = 0; side < 2; ++side) {
@@ -496,8 +640,34 @@ void TFilesFrame::RebuildPanes()
         pane->SetGutterWidth((Digits(s.File.Count()) + 1) * pane->CharWidth());
         lines.EndUpdate();
     }
+    MarkChangedCharacters(rows);
     BuildMarker(rows);
     PaneScrolled(0);
+}
+
+// Within each pair of modified lines, what lies between their common start and common end.
+void TFilesFrame::MarkChangedCharacters(const std::vector<TAlignedRow> &rows)
+{
+    std::unordered_map<int, std::pair<int, int>> marks[2];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Kind != rkModified)
+            continue;
+        const QStringView a = m_pane[0]->Lines().View(int(i));
+        const QStringView b = m_pane[1]->Lines().View(int(i));
+        qsizetype head = 0;
+        while (head < a.size() && head < b.size() && a[head] == b[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < a.size() - head && tail < b.size() - head
+            && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+            ++tail;
+        if (head + tail < a.size())
+            marks[0][int(i)] = {int(head), int(a.size() - tail)};
+        if (head + tail < b.size())
+            marks[1][int(i)] = {int(head), int(b.size() - tail)};
+    }
+    for (int side = 0; side < 2; ++side)
+        m_pane[side]->SetCharMarks(std::move(marks[side]));
 }
 
 void TFilesFrame::BuildMarker(const std::vector<TAlignedRow> &rows)
@@ -641,22 +811,53 @@ void TFilesFrame::SetHorzSplit(bool horizontal)
 bool TFilesFrame::SaveSide(int side, const QString &path)
 {
     const TLines &lines = m_pane[side]->Lines();
-    // The file keeps its own line break style; a pane that never held a file gets LF.
-    const char *eol = m_side[side].File.CrLf ? "\r\n" : "\n";
-    QByteArray bytes;
-    bytes.reserve(m_side[side].File.Bytes.size() + 1024);
+    const TCompareFile &file = m_side[side].File;
+    if (file.Binary) {
+        m_inform(this, QStringLiteral("%1 is a binary file; it is not edited here.").arg(file.Path));
+        return false;
+    }
+    if (m_compared && m_diffsOnlyLayout) {
+        // The equal lines are not in the pane: writing it would drop them from the file.
+        m_inform(this,
+            QStringLiteral("Only the differences are shown.\nSwitch \"Show Diffs Only\" off to save %1.")
+                .arg(path));
+        return false;
+    }
+    // Each line the file had keeps its own line end, and the last line its final newline or the
+    // lack of one; a new line takes the end of the file's first line (LF for a file with none).
+    const std::string_view firstEnd = file.Count() > 0 ? file.LineEnd(0) : std::string_view();
+    const QString defaultEnd = firstEnd.empty() ? QStringLiteral("\n") : QString::fromLatin1(firstEnd);
+    std::vector<int> kept;
+    kept.reserve(size_t(lines.Count()));
     for (int i = 0; i < lines.Count(); ++i) {
-        if (m_compared) {
-            const TLineObj obj = lines.GetLineObj(i);
-            if (obj.Tag == 0 && !obj.Modified)
-                continue; // a filler
-        }
-        bytes.append(lines.View(i).toUtf8());
-        bytes.append(eol);
+        const TLineObj obj = lines.GetLineObj(i);
+        if (obj.Tag == 0 && !obj.Modified)
+            continue; // a filler
+        kept.push_back(i);
+    }
+    QString text;
+    text.reserve(m_side[side].Text.size() + 1024);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const int i = kept[k];
+        text += lines.View(i);
+        const int tag = lines.GetLineObj(i).Tag;
+        const std::string_view own
+            = tag > 0 && tag <= file.Count() ? file.LineEnd(tag - 1) : std::string_view();
+        const QString end = own.empty() ? defaultEnd : QString::fromLatin1(own);
+        if (k + 1 < kept.size() || file.FinalNewline())
+            text += end;
+    }
+    QByteArray bytes;
+    if (!EncodeText(text, file.Encoding, &bytes, true)) {
+        if (!m_ask(this,
+                QStringLiteral("%1 holds characters that %2 cannot hold.\nSave it as UTF-8?")
+                    .arg(path, EncodingName(file.Encoding))))
+            return false;
+        EncodeText(text, TTextEncoding::Utf8, &bytes, false);
     }
     QString error;
     if (!writeFileAtomically(path, bytes, &error)) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
+        m_inform(this, error);
         return false;
     }
     LoadFile(side, path);
@@ -667,10 +868,11 @@ bool TFilesFrame::SaveReport(const QString &path, const QDateTime &now)
 {
     if (!m_compared)
         return false;
-    const std::string report = DiffReport(m_side[0].File, m_side[1].File, m_changes, now);
+    const std::string report
+        = DiffReport(m_side[0].File, m_side[1].File, m_changes, now, m_notes, m_heuristic);
     QString error;
     if (!writeFileAtomically(path, QByteArray(report.data(), qsizetype(report.size())), &error)) {
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), error);
+        m_inform(this, error);
         return false;
     }
     return true;

@@ -33,6 +33,8 @@ public:
     using TAskFunction = std::function<bool(QWidget *parent, const QString &text)>;
     // Asks with Yes, No and Cancel (Cancel the default); a QMessageBox::StandardButton.
     using TChooseFunction = std::function<int(QWidget *parent, const QString &text)>;
+    // Tells of a failure (an error box).
+    using TInformFunction = std::function<void(QWidget *parent, const QString &text)>;
 
     explicit TFilesFrame(QWidget *parent = nullptr);
     ~TFilesFrame() override;
@@ -40,11 +42,14 @@ public:
     TCompareOptions &Options() { return m_options; }
     void SetAsk(TAskFunction ask) { m_ask = std::move(ask); }
     void SetChoose(TChooseFunction choose) { m_choose = std::move(choose); }
+    void SetInform(TInformFunction inform) { m_inform = std::move(inform); }
     // Before a side's unsaved edits would be replaced: asks "Save changes to ..." and saves on
     // Yes. False when the user cancelled (or the save did not happen): leave the side alone.
     bool KeepOrSaveEdits(int side);
 
-    // Side 0 is File 1, side 1 File 2. A file that does not exist is ignored (false).
+    // Side 0 is File 1, side 1 File 2. A file that cannot be loaded (missing, not a regular
+    // file, unreadable) is named with the reason, that side is emptied and any comparison
+    // cleared (false).
     bool LoadFile(int side, const QString &path);
     // Both sides at once (the two files are read side by side); false when either failed.
     bool LoadFiles(const QString &path1, const QString &path2);
@@ -53,6 +58,8 @@ public:
     void SetStartFolder(int side, const QString &folder) { m_side[side].StartFolder = folder; }
     TCodeEdit *Pane(int side) const { return m_pane[side]; }
     QLabel *Caption(int side) const { return m_caption[side]; }
+    // The encoding and line-end style of the side's file ("Latin-1, CRLF"), or "binary".
+    QString FileInfo(int side) const;
     bool SideModified(int side) const { return m_side[side].Modified; }
 
     // Runs the comparison and shows its result; false when it did not run, failed or was
@@ -63,9 +70,15 @@ public:
     bool Compared() const { return m_compared; }
     bool CanCompare() const;
     QString Summary() const { return m_summary; }
+    // What differs besides the lines' text, as the report names it.
+    const QStringList &Notes() const { return m_notes; }
+    bool Heuristic() const { return m_heuristic; }
+    const TCompareFile &File(int side) const { return m_side[side].File; }
     const std::vector<TDiffChange> &Changes() const { return m_changes; }
-    // Lays the panes out again from the last comparison (after "Show Diffs Only" changed).
-    void RebuildPanes();
+    // Lays the panes out again from the last comparison (after "Show Diffs Only" changed);
+    // unsaved edits in the panes are lost, so the user is asked first. False when nothing was
+    // laid out.
+    bool RebuildPanes();
 
     void NextDiff();
     void PrevDiff();
@@ -110,6 +123,9 @@ private:
 
     static TSide ReadSide(const QString &path, QString *error);
     bool ShowSide(int side, TSide read, const QString &error);
+    void ShowFileLines(int side);
+    void DropLayout(int side);
+    void ClearSide(int side);
     int ActiveSide() const;
     QColor WindowColor() const;
     QColor KindColor(TRowKind kind) const;
@@ -122,14 +138,18 @@ private:
     void PaneScrolled(int side);
     void PaintLeftMargin(QPainter *canvas, const QRect &rect, int tag);
     void BuildMarker(const std::vector<TAlignedRow> &rows);
+    void MarkChangedCharacters(const std::vector<TAlignedRow> &rows);
+    void LayOut();
     void SetSynchronised(bool on);
 
     TCompareOptions m_options;
     TAskFunction m_ask;
     TChooseFunction m_choose;
+    TInformFunction m_inform;
     TSide m_side[2];
     TCodeEdit *m_pane[2] = {};
     QLabel *m_caption[2] = {};
+    QLabel *m_fileInfo[2] = {};
     QWidget *m_sideBox[2] = {};
     QBoxLayout *m_panesLayout = nullptr;
     TDiffMarker *m_marker = nullptr;
@@ -137,6 +157,9 @@ private:
     TDiff m_diff;
     std::vector<TDiffChange> m_changes;
     bool m_compared = false;
+    bool m_diffsOnlyLayout = false; // the panes show only the differences
+    bool m_heuristic = false;
+    QStringList m_notes;
     bool m_comparing = false;
     bool m_cancelRequested = false;
     bool m_syncScroll = false;

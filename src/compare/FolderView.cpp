@@ -18,7 +18,10 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 
@@ -171,7 +174,129 @@ TFoldersFrame::TFoldersFrame(QWidget *parent)
     PrepareForm(this);
 }
 
-TFoldersFrame::~TFoldersFrame() = default;
+TFoldersFrame::~TFoldersFrame()
+{
+    StopChecking();
+}
+
+bool TFoldersFrame::CaseSensitiveNames()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The order of the sorted lists: folders first, then by name without regard to case, and where
+// the file system tells names apart by case, names that differ only in case by their exact
+// spelling. Two entries pair up exactly when this gives 0.
+int TFoldersFrame::Order(const TFolderRec &a, const TFolderRec &b) const
+{
+    const int c = CompareKeys(Key(a), Key(b));
+    if (c != 0 || !CaseSensitiveNames())
+        return c;
+    return a.Name.compare(b.Name, Qt::CaseSensitive);
+}
+
+namespace {
+
+// Whether two files hold the same bytes; false also when either cannot be read or the check
+// is stopped.
+bool SameBytes(const QString &path1, const QString &path2, const std::atomic<bool> &stop)
+{
+    QFile a(path1);
+    QFile b(path2);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    QByteArray bufA(chunk, Qt::Uninitialized);
+    QByteArray bufB(chunk, Qt::Uninitialized);
+    while (!stop.load()) {
+        const qint64 na = a.read(bufA.data(), chunk);
+        const qint64 nb = b.read(bufB.data(), chunk);
+        if (na != nb || na < 0)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(bufA.constData(), bufB.constData(), size_t(na)) != 0)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void TFoldersFrame::StopChecking()
+{
+    if (!m_checker)
+        return;
+    m_stopChecking->store(true);
+    m_checker->wait();
+    delete m_checker;
+    m_checker = nullptr;
+    ++m_checkRound;
+}
+
+// Reads the pairs of equal size and different times on a worker thread; the answers come back
+// to this thread one pair at a time.
+void TFoldersFrame::CheckContents()
+{
+    StopChecking();
+    struct Pair
+    {
+        size_t Row;
+        QString Left, Right;
+    };
+    std::vector<Pair> pairs;
+    for (size_t row = 0; row < m_list[0].size(); ++row)
+        if (m_list[0][row].Checking)
+            pairs.push_back({row, QDir(m_folder[0]).filePath(m_list[0][row].Name),
+                QDir(m_folder[1]).filePath(m_list[1][row].Name)});
+    if (pairs.empty())
+        return;
+    m_stopChecking = std::make_shared<std::atomic<bool>>(false);
+    const auto stop = m_stopChecking;
+    const int round = ++m_checkRound;
+    QPointer<TFoldersFrame> self(this);
+    m_checker = QThread::create([pairs = std::move(pairs), stop, round, self] {
+        for (const Pair &p : pairs) {
+            if (stop->load())
+                return;
+            const bool same = SameBytes(p.Left, p.Right, *stop);
+            if (stop->load())
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, round, row = p.Row, same] {
+                    if (!self || self->m_checkRound != round || row >= self->m_list[0].size())
+                        return;
+                    for (std::vector<TFolderRec> &list : self->m_list) {
+                        list[row].Checking = false;
+                        list[row].SameContents = same;
+                        if (same)
+                            list[row].State = 0;
+                    }
+                    self->CountSummary();
+                    self->FillGrid(0);
+                    self->FillGrid(1);
+                    self->UpdateCommands();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    connect(
+        m_checker, &QThread::finished, this,
+        [this, round] {
+            if (m_checkRound != round || !m_checker)
+                return;
+            m_checker->wait();
+            delete m_checker;
+            m_checker = nullptr;
+        },
+        Qt::QueuedConnection);
+    m_checker->start(QThread::LowPriority);
+}
 
 QString TFoldersFrame::Key(const TFolderRec &rec) const
 {
@@ -201,6 +326,7 @@ void TFoldersFrame::SetFolder(int side, const QString &folderIn)
 
 void TFoldersFrame::LoadSide(int side)
 {
+    StopChecking();
     std::vector<TFolderRec> &list = m_list[side];
     const QFileInfo folderInfo(m_folder[side]);
     if (!folderInfo.isDir()) {
@@ -224,7 +350,7 @@ void TFoldersFrame::LoadSide(int side)
     // Folders before files, each group by name without regard to case; names that differ only
     // in case keep a fixed order.
     std::sort(list.begin(), list.end(), [this](const TFolderRec &a, const TFolderRec &b) {
-        const int c = CompareKeys(Key(a), Key(b));
+        const int c = Order(a, b);
         return c != 0 ? c < 0 : a.Name < b.Name;
     });
     m_caption[side]->setText(QStringLiteral("  ") + QDir::toNativeSeparators(m_folder[side]));
@@ -248,6 +374,10 @@ void TFoldersFrame::FillGrid(int side)
             size = locale.toString((rec.Size + 512) / 1024) + QStringLiteral(" KB");
             time = locale.toString(rec.Modified.date(), QLocale::ShortFormat) + QStringLiteral("  ")
                 + locale.toString(rec.Modified.time(), QLocale::LongFormat);
+            if (rec.SameContents)
+                time = QStringLiteral("(same contents)  ") + time;
+            else if (rec.Checking)
+                time = QStringLiteral("(reading)  ") + time;
         }
         const QString texts[3] = {rec.Name, size, time};
         for (int col = 0; col < 3; ++col) {
@@ -278,7 +408,6 @@ bool TFoldersFrame::Compare()
     }
     std::vector<TFolderRec> &left = m_list[0];
     std::vector<TFolderRec> &right = m_list[1];
-    int dirsAdded = 0, dirsDeleted = 0, filesAdded = 0, filesModified = 0, filesDeleted = 0;
     const auto placeholder = [](const TFolderRec &counterpart) {
         TFolderRec rec;
         rec.IsFolder = counterpart.IsFolder;
@@ -288,21 +417,20 @@ bool TFoldersFrame::Compare()
     size_t i = 0;
     size_t j = 0;
     while (i < left.size() && j < right.size()) {
-        const int c = CompareKeys(Key(left[i]), Key(right[j]));
+        const int c = Order(left[i], right[j]);
         if (c < 0) {
             left[i].State = 2;
             right.insert(right.begin() + std::ptrdiff_t(j), placeholder(left[i]));
-            ++(left[i].IsFolder ? dirsDeleted : filesDeleted);
         } else if (c == 0) {
             if (!left[i].IsFolder
                 && (left[i].Size != right[j].Size || left[i].Modified != right[j].Modified)) {
                 left[i].State = right[j].State = 3;
-                ++filesModified;
+                // Equal sizes leave the contents to decide, read in the background.
+                left[i].Checking = right[j].Checking = left[i].Size == right[j].Size;
             }
         } else {
             right[j].State = 1;
             left.insert(left.begin() + std::ptrdiff_t(i), placeholder(right[j]));
-            ++(right[j].IsFolder ? dirsAdded : filesAdded);
         }
         ++i;
         ++j;
@@ -310,14 +438,43 @@ bool TFoldersFrame::Compare()
     for (; i < left.size(); ++i) {
         left[i].State = 2;
         right.push_back(placeholder(left[i]));
-        ++(left[i].IsFolder ? dirsDeleted : filesDeleted);
     }
     for (; j < right.size(); ++j) {
         right[j].State = 1;
         left.push_back(placeholder(right[j]));
-        ++(right[j].IsFolder ? dirsAdded : filesAdded);
     }
+    CountSummary();
 
+    FillGrid(0);
+    FillGrid(1);
+    m_compared = true;
+    const int row = m_grid[0]->currentRow();
+    SelectRow(1, row);
+    m_grid[1]->verticalScrollBar()->setValue(m_grid[0]->verticalScrollBar()->value());
+    UpdateCommands();
+    CheckContents();
+    return true;
+}
+
+void TFoldersFrame::CountSummary()
+{
+    int dirsAdded = 0, dirsDeleted = 0, filesAdded = 0, filesModified = 0, filesDeleted = 0;
+    for (size_t row = 0; row < m_list[0].size(); ++row) {
+        const TFolderRec &rec = m_list[0][row];
+        switch (rec.State) {
+        case 1:
+            ++(rec.IsFolder ? dirsAdded : filesAdded);
+            break;
+        case 2:
+            ++(rec.IsFolder ? dirsDeleted : filesDeleted);
+            break;
+        case 3:
+            ++filesModified;
+            break;
+        default:
+            break;
+        }
+    }
     QString summary = QStringLiteral("  ");
     const std::pair<int, const char *> counts[] = {{dirsAdded, "%1 directories added, "},
         {dirsDeleted, "%1 directories deleted, "}, {filesAdded, "%1 files added, "},
@@ -331,15 +488,6 @@ bool TFoldersFrame::Compare()
         summary = QStringLiteral("  No differences found.");
     m_summary = summary;
     Q_EMIT StatusText(m_summary);
-
-    FillGrid(0);
-    FillGrid(1);
-    m_compared = true;
-    const int row = m_grid[0]->currentRow();
-    SelectRow(1, row);
-    m_grid[1]->verticalScrollBar()->setValue(m_grid[0]->verticalScrollBar()->value());
-    UpdateCommands();
-    return true;
 }
 
 void TFoldersFrame::SelectRow(int side, int row)

@@ -1,9 +1,10 @@
 // TFoldersFrame: the folder half of the compare window. Two lists, "Folder 1" left and "Folder 2"
 // right, each the entries of one folder (not recursive) with size and time. A comparison matches
 // the entries by name, aligns the lists row by row with empty placeholder rows for entries on one
-// side only, and colours them: added, deleted, or modified (a file whose size or time differs;
-// contents are never read). Double-clicking a modified file asks the window to compare the pair
-// in the file view. Each side is watched by a TDirectoryWatch and reloads when its folder changes.
+// side only, and colours them: added, deleted, or modified (a file whose size differs, or whose
+// time differs and whose contents, read in the background, turn out to differ too). Double-clicking a
+// modified file asks the window to compare the pair in the file view. Each side is watched by a
+// TDirectoryWatch and reloads when its folder changes.
 #pragma once
 
 #include "compare/DiffCommands.h"
@@ -12,9 +13,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class QLabel;
+class QThread;
 class QTableWidget;
 class TDirectoryWatch;
 
@@ -25,6 +29,10 @@ struct TFolderRec
     qint64 Size = 0;
     QDateTime Modified;
     int State = 0; // 0 unchanged, 1 added, 2 deleted, 3 modified
+    // A file of equal size but another time whose contents are still being read against its
+    // counterpart (shown as modified meanwhile), or that turned out to be the same.
+    bool Checking = false;
+    bool SameContents = false;
 };
 
 class TFoldersFrame : public QWidget
@@ -52,6 +60,11 @@ public:
     bool Compared() const { return m_compared; }
     bool CanCompare() const;
     QString Summary() const { return m_summary; }
+    // True while files of equal size and different times are read in the background; each
+    // found equal becomes unchanged, and the summary is counted again.
+    bool CheckingContents() const { return m_checker != nullptr; }
+    // Whether names that differ only in case are different entries (as on Linux).
+    static bool CaseSensitiveNames();
     // The selected row when it is a modified file on both sides.
     bool CanCompareFiles() const;
     void CompareFilesClick();
@@ -72,6 +85,10 @@ private:
     void FillGrid(int side);
     void SelectRow(int side, int row);
     QString Key(const TFolderRec &rec) const;
+    int Order(const TFolderRec &a, const TFolderRec &b) const;
+    void CountSummary();
+    void CheckContents();
+    void StopChecking();
 
     TCompareOptions m_options;
     QString m_folder[2];
@@ -82,6 +99,9 @@ private:
     bool m_compared = false;
     bool m_syncing = false;
     QString m_summary;
+    QThread *m_checker = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_stopChecking;
+    int m_checkRound = 0;
 
     TDiffCommands m_commands;
     QPointer<QObject> m_binding;

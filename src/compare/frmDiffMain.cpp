@@ -167,9 +167,15 @@ void TDiffMainFrm::CreateCommands()
     actIgnoreBlanks = make("actIgnoreBlanks", QStringLiteral("Ignore Blanks"));
     actIgnoreCase = make("actIgnoreCase", QStringLiteral("Ignore Case"));
     actShowDiffsOnly = make("actShowDiffsOnly", QStringLiteral("Show Diffs Only"));
+    actIgnoreEol = make("actIgnoreEol", QStringLiteral("Ignore Line Ends"));
+    actIgnoreEol->setToolTip(
+        QStringLiteral("Files that differ only in line ends or the final newline are equal"));
+    actMinimal = make("actMinimal", QStringLiteral("Minimal Changes"));
+    actMinimal->setToolTip(QStringLiteral("Find the fewest changed lines, however long it takes"));
     c.HorzSplit = make("actHorzSplit", QStringLiteral("Horz Split"));
     c.HorzSplit->setIcon(Icon("view-split-top-bottom", QStyle::SP_TitleBarShadeButton));
-    for (QAction *a : {actIgnoreBlanks, actIgnoreCase, actShowDiffsOnly, c.HorzSplit})
+    for (QAction *a :
+        {actIgnoreBlanks, actIgnoreCase, actShowDiffsOnly, c.HorzSplit, actIgnoreEol, actMinimal})
         a->setCheckable(true);
     actAddColor = make("actAddColor", QStringLiteral("Added"));
     actModColor = make("actModColor", QStringLiteral("Modified"));
@@ -191,7 +197,8 @@ void TDiffMainFrm::CreateCommands()
 
     connect(c.Folder, &QAction::toggled, this, [this](bool on) { SetFolderView(on); });
     connect(actClose, &QAction::triggered, this, &TDiffMainFrm::CloseClick);
-    for (QAction *option : {actIgnoreBlanks, actIgnoreCase, actShowDiffsOnly, c.HorzSplit})
+    for (QAction *option :
+        {actIgnoreBlanks, actIgnoreCase, actShowDiffsOnly, c.HorzSplit, actIgnoreEol, actMinimal})
         connect(option, &QAction::toggled, this, [this, option](bool on) { OptionToggled(option, on); });
     connect(actAddColor, &QAction::triggered, this, [this] { ChooseColor(0); });
     connect(actModColor, &QAction::triggered, this, [this] { ChooseColor(1); });
@@ -229,6 +236,7 @@ void TDiffMainFrm::CreateMenus()
     c.SearchMenu->addActions({c.Find, c.FindNext, c.Replace});
     c.OptionsMenu = addMenu("mnuOptions", QStringLiteral("Options"));
     c.OptionsMenu->addActions({actIgnoreBlanks, actIgnoreCase, actShowDiffsOnly, c.HorzSplit});
+    c.OptionsMenu->addActions({actIgnoreEol, actMinimal});
     QMenu *colors = c.OptionsMenu->addMenu(QStringLiteral("Highlight Colors"));
     colors->setObjectName(QStringLiteral("mnuHighlightColors"));
     colors->addActions({actAddColor, actModColor, actDelColor});
@@ -330,6 +338,10 @@ void TDiffMainFrm::OptionToggled(QAction *option, bool on)
         m_options.ShowDiffsOnly = on;
     else if (option == m_commands.HorzSplit)
         m_options.HorzSplit = on;
+    else if (option == actIgnoreEol)
+        m_options.IgnoreEol = on;
+    else if (option == actMinimal)
+        m_options.Minimal = on;
     m_files->Options() = m_options;
     m_folders->Options() = m_options;
     if (option == actShowDiffsOnly)
@@ -486,6 +498,13 @@ void TDiffMainFrm::closeEvent(QCloseEvent *e)
         e->ignore();
         QTimer::singleShot(20, this, &TDiffMainFrm::CloseClick);
         return;
+    }
+    // Unsaved edits are saved, dropped or kept open as the user says, one side at a time.
+    for (int side = 0; side < 2; ++side) {
+        if (!m_files->KeepOrSaveEdits(side)) {
+            e->ignore();
+            return;
+        }
     }
     WriteSettings();
     QMainWindow::closeEvent(e);

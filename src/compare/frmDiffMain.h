@@ -77,6 +77,8 @@ private:
     QAction *actIgnoreBlanks = nullptr;
     QAction *actIgnoreCase = nullptr;
     QAction *actShowDiffsOnly = nullptr;
+    QAction *actIgnoreEol = nullptr;
+    QAction *actMinimal = nullptr;
     QAction *actClose = nullptr;
     QAction *actAddColor = nullptr;
     QAction *actModColor = nullptr;

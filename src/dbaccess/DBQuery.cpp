@@ -221,6 +221,16 @@ void SetRunnerUi(TRunnerUi *ui)
     g_ui = ui;
 }
 
+void ReportRunnerError(const QString &message)
+{
+    if (g_ui) {
+        g_ui->ShowError(message);
+        g_ui->LogToBrowser(message);
+    } else {
+        DebugOutput(message);
+    }
+}
+
 namespace {
 
 // Runs the job to its end and reports the outcome; the job is returned for the extra step.
@@ -231,13 +241,7 @@ std::unique_ptr<TDBQuery> runAndReport(const QString &sql, const QString &succes
     const TThreadResult r = job->Result();
     if (r.Status == TJobStatus::ConnectFailed || r.Status == TJobStatus::StatementFailed
         || r.Status == TJobStatus::NotFinished) {
-        const QString text = r.Status == TJobStatus::NotFinished ? QStringLiteral("CANCELLED") : r.Message;
-        if (g_ui) {
-            g_ui->ShowError(text);
-            g_ui->LogToBrowser(text);
-        } else {
-            DebugOutput(text);
-        }
+        ReportRunnerError(r.Status == TJobStatus::NotFinished ? QStringLiteral("CANCELLED") : r.Message);
         *ok = false;
         return job;
     }

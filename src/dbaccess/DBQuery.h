@@ -116,6 +116,8 @@ public:
 };
 
 void SetRunnerUi(TRunnerUi *ui); // not owned; null for none
+// Shows an error the caller found before running anything, as the runners show a failed statement.
+void ReportRunnerError(const QString &message);
 
 // Run the text as a job, wait for it, show the outcome and return true on success.
 bool ExecSQLAndWait(const QString &sql, const QString &successMessage, OraSession *session);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QSet>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -422,7 +423,12 @@ void CopyDataSet(DataSet &source, RecordTable &target)
         return;
     target.close();
     target.clearFieldDefs();
-    for (const FieldDef &def : source.fieldDefs()) {
+    // A query may name two columns alike (a.OBJECT_TYPE, b.OBJECT_TYPE): the later ones are
+    // numbered, OBJECT_TYPE_1, as the data access components name them.
+    std::vector<int> sourceField;
+    QSet<QString> names;
+    for (int f = 0; f < source.fieldDefs().size(); ++f) {
+        const FieldDef &def = source.fieldDefs().at(f);
         switch (def.type) {
         case FieldType::VarBytes:
         case FieldType::Graphic:
@@ -431,14 +437,16 @@ void CopyDataSet(DataSet &source, RecordTable &target)
         case FieldType::OraClob:
             continue;
         default:
-            target.addFieldDef(def.name, def.type, def.size);
+            break;
         }
+        QString name = def.name;
+        for (int n = 1; names.contains(name.toUpper()); ++n)
+            name = def.name + QLatin1Char('_') + QString::number(n);
+        names.insert(name.toUpper());
+        target.addFieldDef(name, def.type, def.size);
+        sourceField.push_back(f);
     }
     target.open();
-
-    std::vector<int> sourceField;
-    for (const FieldDef &def : target.fieldDefs())
-        sourceField.push_back(source.fieldIndexOrThrow(def.name));
 
     for (source.first(); !source.eof(); source.next()) {
         target.append();

@@ -5,7 +5,10 @@
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelQuery.h"
+#include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
+
+#include <QSet>
 
 namespace {
 
@@ -62,6 +65,15 @@ QString constraintOptions(const TColumn &c)
     else if (c.Validation == QLatin1String("No Validate"))
         option("    NOVALIDATE");
     return text;
+}
+
+// "  CONSTRAINT name " before a constraint of the column clause, or the two blanks alone for a
+// constraint without a name (Oracle names it).
+QString constraintHead(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("  ");
+    return QStringLiteral("  CONSTRAINT ") + QuoteName(name) + QLatin1Char(' ');
 }
 
 int intValue(const DataSet &ds, const char *field)
@@ -148,6 +160,71 @@ TLoggingMode LoggingModeFromText(const QString &text)
     if (text == QLatin1String("NO"))
         return lmNoLogging;
     return lmDefault;
+}
+
+// ---- Names ----
+
+namespace {
+
+// Oracle's reserved words: a name spelled as one of them must be quoted.
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char *w : {"ACCESS", "ADD", "ALL", "ALTER", "AND", "ANY", "AS", "ASC", "AUDIT", "BETWEEN",
+                 "BY", "CHAR", "CHECK", "CLUSTER", "COLUMN", "COMMENT", "COMPRESS", "CONNECT", "CREATE",
+                 "CURRENT", "DATE", "DECIMAL", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE",
+                 "EXCLUSIVE", "EXISTS", "FILE", "FLOAT", "FOR", "FROM", "GRANT", "GROUP", "HAVING",
+                 "IDENTIFIED", "IMMEDIATE", "IN", "INCREMENT", "INDEX", "INITIAL", "INSERT", "INTEGER",
+                 "INTERSECT", "INTO", "IS", "LEVEL", "LIKE", "LOCK", "LONG", "MAXEXTENTS", "MINUS",
+                 "MLSLABEL", "MODE", "MODIFY", "NOAUDIT", "NOCOMPRESS", "NOT", "NOWAIT", "NULL", "NUMBER",
+                 "OF", "OFFLINE", "ON", "ONLINE", "OPTION", "OR", "ORDER", "PCTFREE", "PRIOR", "PRIVILEGES",
+                 "PUBLIC", "RAW", "RENAME", "RESOURCE", "REVOKE", "ROW", "ROWID", "ROWNUM", "ROWS", "SELECT",
+                 "SESSION", "SET", "SHARE", "SIZE", "SMALLINT", "START", "SUCCESSFUL", "SYNONYM", "SYSDATE",
+                 "TABLE", "THEN", "TO", "TRIGGER", "UID", "UNION", "UNIQUE", "UPDATE", "USER", "VALIDATE",
+                 "VALUES", "VARCHAR", "VARCHAR2", "VIEW", "WHENEVER", "WHERE", "WITH"})
+            set.insert(QString::fromLatin1(w));
+        return set;
+    }();
+    return words;
+}
+
+bool isBareName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 128 || name[0] < QLatin1Char('A') || name[0] > QLatin1Char('Z'))
+        return false;
+    for (const QChar ch : name) {
+        const bool ok = (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('_')
+            || ch == QLatin1Char('$') || ch == QLatin1Char('#');
+        if (!ok)
+            return false;
+    }
+    return !reservedWords().contains(name);
+}
+
+} // namespace
+
+QString QuoteName(const QString &name)
+{
+    if (name.isEmpty() || isBareName(name))
+        return name;
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString QualifiedName(const QString &owner, const QString &name)
+{
+    if (owner.isEmpty())
+        return QuoteName(name);
+    return QuoteName(owner) + QLatin1Char('.') + QuoteName(name);
+}
+
+QString QuoteNames(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << QuoteName(n);
+    return quoted.join(QLatin1Char(','));
 }
 
 // ---- Physical attributes ----
@@ -258,17 +335,25 @@ QString GetDataTypeShape(const QString &dataType)
 
 QString GetColumnTypeText(const TColumn &c)
 {
-    const QString shape = GetDataTypeShape(c.DataType).left(3);
+    const QString flags = GetDataTypeShape(c.DataType);
+    const QString shape = flags.left(3);
     if (shape == QLatin1String("100")) {
-        if (c.Length <= 0)
+        // UROWID's size is the most Oracle keeps anyway, and what it reports is not a declared size.
+        if (c.Length <= 0 || c.DataType == QLatin1String("UROWID"))
             return c.DataType;
-        return c.DataType + QLatin1Char('(') + QString::number(c.Length)
-            + (c.CharUsed == QLatin1String("B") ? QStringLiteral(" BYTE") : QString()) + QLatin1Char(')');
+        QString semantics;
+        if (flags.mid(3, 1) == QLatin1String("1")) {
+            if (c.CharUsed == QLatin1String("B"))
+                semantics = QStringLiteral(" BYTE");
+            else if (c.CharUsed == QLatin1String("C"))
+                semantics = QStringLiteral(" CHAR");
+        }
+        return c.DataType + QLatin1Char('(') + QString::number(c.Length) + semantics + QLatin1Char(')');
     }
     if (shape == QLatin1String("011")) {
         if (c.Precision <= 0)
-            return c.DataType;
-        if (c.Scale > 0)
+            return c.HasScale ? c.DataType + QStringLiteral("(*,%1)").arg(c.Scale) : c.DataType;
+        if (c.Scale != 0)
             return c.DataType + QStringLiteral("(%1,%2)").arg(c.Precision).arg(c.Scale);
         return c.DataType + QStringLiteral("(%1)").arg(c.Precision);
     }
@@ -365,22 +450,43 @@ void TColumnList::Load()
         // DATA_LENGTH is in bytes: a FLOAT's is 22 whatever its binary precision, and a column of
         // character semantics has up to four bytes a character. Those read their declared size (a
         // FLOAT without a precision stays a bare FLOAT).
+        const QString charUsed = q.text(QStringLiteral("CHAR_USED"));
         if (shape == QLatin1String("100")) {
             c->Length = intValue(q, "DATA_LENGTH");
+            // A national character type counts its length in characters, whatever CHAR_USED says.
+            const bool inCharacters
+                = charUsed == QLatin1String("C") || c->DataType.startsWith(QLatin1Char('N'));
             if (c->DataType == QLatin1String("FLOAT"))
                 c->Length = intValue(q, "DATA_PRECISION");
-            else if (q.text(QStringLiteral("CHAR_USED")) == QLatin1String("C")
-                && q.hasField(QStringLiteral("CHAR_LENGTH")))
+            else if (inCharacters && q.hasField(QStringLiteral("CHAR_LENGTH"))
+                && intValue(q, "CHAR_LENGTH") > 0)
                 c->Length = intValue(q, "CHAR_LENGTH");
         }
         if (shape == QLatin1String("011")) {
             c->Precision = intValue(q, "DATA_PRECISION");
             c->Length = c->Precision;
         }
-        c->CharUsed = q.text(QStringLiteral("CHAR_USED"));
+        c->CharUsed = charUsed;
         c->Scale = intValue(q, "DATA_SCALE");
+        c->HasScale = !q.isNull(QStringLiteral("DATA_SCALE"));
         c->NotNull = q.text(QStringLiteral("NULLABLE")) == QLatin1String("N");
         c->DefaultValue = q.value(QStringLiteral("DATA_DEFAULT")).toString();
+        // Servers that know them report identity columns, DEFAULT ON NULL and virtual columns; the
+        // default of an identity column is its sequence, and that of a virtual column its
+        // expression, neither of which is a DEFAULT clause.
+        const auto yes = [&q](const char *field) {
+            return q.hasField(QLatin1String(field)) && q.text(QLatin1String(field)) == QLatin1String("YES");
+        };
+        c->DefaultOnNull = yes("DEFAULT_ON_NULL");
+        if (yes("IDENTITY_COLUMN")) {
+            c->Identity = c->DefaultOnNull ? QStringLiteral("BY DEFAULT ON NULL") : QStringLiteral("ALWAYS");
+            c->DefaultValue.clear();
+            c->DefaultOnNull = false;
+        }
+        if (yes("VIRTUAL_COLUMN")) {
+            c->VirtualExpression = c->DefaultValue.trimmed();
+            c->DefaultValue.clear();
+        }
         Add(std::move(c));
     }
     for (q.first(); !q.eof(); q.next()) {
@@ -389,6 +495,49 @@ void TColumnList::Load()
             Items(i)->Comment = q.value(QStringLiteral("COMMENTS")).toString();
     }
     q.close();
+    loadIdentityAndVirtualColumns();
+}
+
+// ALL_TAB_COLUMNS names neither the kind of an identity column nor a virtual column; servers
+// that have them say so in ALL_TAB_IDENTITY_COLS and ALL_TAB_COLS. A server without those views
+// has neither kind of column.
+void TColumnList::loadIdentityAndVirtualColumns()
+{
+    const TQueryBinds binds {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), TableName}};
+    try {
+        OraQuery q(Session);
+        OpenQuery(q,
+            QStringLiteral("Select COLUMN_NAME, GENERATION_TYPE   from ALL_TAB_IDENTITY_COLS  where OWNER = "
+                           ":pOwner    and TABLE_NAME = :pTable "),
+            binds);
+        for (q.first(); !q.eof(); q.next()) {
+            const int i = IndexOf(q.text(QStringLiteral("COLUMN_NAME")));
+            if (i < 0)
+                continue;
+            TColumn *c = Items(i);
+            const QString generation = q.text(QStringLiteral("GENERATION_TYPE"));
+            c->Identity = generation == QLatin1String("BY DEFAULT")
+                    && c->Identity == QLatin1String("BY DEFAULT ON NULL")
+                ? c->Identity
+                : generation;
+            c->DefaultValue.clear();
+        }
+    } catch (const OraError &) { }
+    try {
+        OraQuery q(Session);
+        OpenQuery(q,
+            QStringLiteral(
+                "Select COLUMN_NAME, DATA_DEFAULT   from ALL_TAB_COLS  where OWNER = :pOwner    and "
+                "TABLE_NAME = :pTable    and VIRTUAL_COLUMN = 'YES'    and HIDDEN_COLUMN = 'NO' "),
+            binds);
+        for (q.first(); !q.eof(); q.next()) {
+            const int i = IndexOf(q.text(QStringLiteral("COLUMN_NAME")));
+            if (i < 0 || !Items(i)->VirtualExpression.isEmpty())
+                continue;
+            Items(i)->VirtualExpression = q.value(QStringLiteral("DATA_DEFAULT")).toString().trimmed();
+            Items(i)->DefaultValue.clear();
+        }
+    } catch (const OraError &) { }
 }
 
 QString TColumnList::GetColumnsClause(const QString &, const QString &) const
@@ -402,19 +551,28 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
 
     qsizetype width = 0;
     for (const auto &c : m_items)
-        width = std::max(width, c->Name.size());
+        width = std::max(width, QuoteName(c->Name).size());
 
     QString columns;
     for (int i = 0; i < Count(); ++i) {
         const TColumn &c = *m_items[std::size_t(i)];
-        columns += QStringLiteral("  ") + c.Name + QString(width - c.Name.size() + 1, QLatin1Char(' '))
+        const QString name = QuoteName(c.Name);
+        columns += QStringLiteral("  ") + name + QString(width - name.size() + 1, QLatin1Char(' '))
             + GetColumnTypeText(c);
-        if (!c.DefaultValue.isEmpty())
-            columns += QStringLiteral(" DEFAULT ") + c.DefaultValue;
+        if (!c.VirtualExpression.isEmpty())
+            columns += QStringLiteral(" GENERATED ALWAYS AS (") + c.VirtualExpression
+                + QStringLiteral(") VIRTUAL");
+        else if (!c.Identity.isEmpty())
+            columns += QStringLiteral(" GENERATED ") + c.Identity + QStringLiteral(" AS IDENTITY");
+        else if (!c.DefaultValue.isEmpty())
+            columns += (c.DefaultOnNull ? QStringLiteral(" DEFAULT ON NULL ") : QStringLiteral(" DEFAULT "))
+                + c.DefaultValue;
         if (c.Unique)
             columns += QStringLiteral(" UNIQUE");
-        if (c.NotNull)
-            columns += QStringLiteral(" NOT NULL");
+        if (c.NotNull && !c.NotNullByKey)
+            columns += c.NotNullConstraintName.isEmpty() ? QStringLiteral(" NOT NULL")
+                                                         : QStringLiteral(" CONSTRAINT ")
+                    + QuoteName(c.NotNullConstraintName) + QStringLiteral(" NOT NULL");
         if (i < Count() - 1 || hasConstraintLines)
             columns += QLatin1Char(',');
         columns += CRLF();
@@ -425,8 +583,8 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
         const TColumn &c = *m_items[std::size_t(i)];
         if (c.ConstraintKind != ckCheck)
             continue;
-        checks += QStringLiteral("  CONSTRAINT ") + c.ConstraintName + QStringLiteral(" CHECK ( ")
-            + c.CheckCondition + QLatin1Char(')') + constraintOptions(c);
+        checks += constraintHead(c.ConstraintName) + QStringLiteral("CHECK ( ") + c.CheckCondition
+            + QLatin1Char(')') + constraintOptions(c);
         if (i < lastCheck || hasPrimaryKey || hasForeignKey)
             checks += QLatin1Char(',');
         checks += CRLF();
@@ -437,14 +595,13 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
     const TColumn *lastKey = nullptr;
     for (const auto &c : m_items) {
         if (c->ConstraintKind == ckPrimaryKey) {
-            keyNames << c->Name;
+            keyNames << QuoteName(c->Name);
             lastKey = c.get();
         }
     }
     if (lastKey) {
-        primaryKey = QStringLiteral("  CONSTRAINT ") + lastKey->ConstraintName
-            + QStringLiteral(" PRIMARY KEY (") + keyNames.join(QLatin1Char(',')) + QLatin1Char(')')
-            + constraintOptions(*lastKey);
+        primaryKey = constraintHead(lastKey->ConstraintName) + QStringLiteral("PRIMARY KEY (")
+            + keyNames.join(QLatin1Char(',')) + QLatin1Char(')') + constraintOptions(*lastKey);
         if (hasForeignKey)
             primaryKey += QLatin1Char(',') + CRLF();
     }
@@ -455,9 +612,9 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
         const TColumn &c = *m_items[std::size_t(i)];
         if (c.ConstraintKind != ckForeignKey)
             continue;
-        foreignKeys += QStringLiteral("  CONSTRAINT ") + c.ConstraintName + QStringLiteral(" FOREIGN KEY(")
-            + c.Name + QLatin1Char(')') + QStringLiteral(" REFERENCES ") + c.RefTable + QLatin1Char('(')
-            + c.RefColumns + QStringLiteral(") ") + constraintOptions(c);
+        foreignKeys += constraintHead(c.ConstraintName) + QStringLiteral("FOREIGN KEY(") + QuoteName(c.Name)
+            + QLatin1Char(')') + QStringLiteral(" REFERENCES ") + c.RefTable + QLatin1Char('(') + c.RefColumns
+            + QStringLiteral(") ") + constraintOptions(c);
         if (i < lastForeign)
             foreignKeys += QLatin1Char(',') + CRLF();
     }
@@ -468,7 +625,7 @@ QString TColumnList::GetColumnNameList(const QString &, const QString &) const
 {
     QStringList names;
     for (const auto &c : m_items)
-        names << c->Name;
+        names << QuoteName(c->Name);
     if (names.isEmpty())
         return {};
     return CRLF() + QLatin1Char('(') + CRLF() + names.join(QLatin1Char(',')) + CRLF() + QLatin1Char(')');
@@ -479,11 +636,11 @@ QString TColumnList::GetPrimaryKeyClause(const QString &, const QString &tableNa
     QStringList names;
     for (const auto &c : m_items)
         if (c->ConstraintKind == ckPrimaryKey)
-            names << c->Name;
+            names << QuoteName(c->Name);
     if (names.isEmpty())
         return {};
-    return QStringLiteral("  CONSTRAINT PK_") + tableName + QStringLiteral(" PRIMARY KEY (")
-        + names.join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("  CONSTRAINT ") + QuoteName(QStringLiteral("PK_") + tableName)
+        + QStringLiteral(" PRIMARY KEY (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString TColumnList::GetColumnCommentsScript(const QString &owner, const QString &tableName) const
@@ -492,9 +649,9 @@ QString TColumnList::GetColumnCommentsScript(const QString &owner, const QString
     for (const auto &c : m_items) {
         if (c->Comment.isEmpty())
             continue;
-        script += QStringLiteral("COMMENT ON COLUMN ") + owner + QLatin1Char('.') + tableName
-            + QLatin1Char('.') + c->Name + QStringLiteral(" IS ") + QuoteLiteral(c->Comment)
-            + QLatin1Char(';') + CRLF();
+        script += QStringLiteral("COMMENT ON COLUMN ") + QualifiedName(owner, tableName) + QLatin1Char('.')
+            + QuoteName(c->Name) + QStringLiteral(" IS ") + QuoteLiteral(c->Comment) + QLatin1Char(';')
+            + CRLF();
     }
     return script;
 }
@@ -504,8 +661,8 @@ int TColumnList::DropColumn()
     if (TableName.isEmpty() || m_items.empty())
         return 0;
     const QString column = m_items.front()->Name;
-    const QString sql = QStringLiteral("ALTER TABLE ") + Owner + QLatin1Char('.') + TableName
-        + QStringLiteral(" DROP COLUMN ") + column;
+    const QString sql = QStringLiteral("ALTER TABLE ") + QualifiedName(Owner, TableName)
+        + QStringLiteral(" DROP COLUMN ") + QuoteName(column);
     const QString message
         = TranslateString(QStringLiteral("strColumnDrop"), QStringLiteral("Column %s has been dropped."))
               .replace(QLatin1String("%s"), column);

@@ -50,6 +50,17 @@ TBufferPool BufferPoolFromText(const QString &text);
 // The dictionary's LOGGING text: "YES" LOGGING, "NO" NOLOGGING, anything else default.
 TLoggingMode LoggingModeFromText(const QString &text);
 
+// ---- Names in generated DDL ----
+
+// A name as a statement must write it: bare when Oracle would read it back unchanged (an upper
+// case letter first, then upper case letters, digits, _, $ and #, and not a reserved word),
+// else in double quotes (an Oracle name never holds one itself). Empty stays empty.
+QString QuoteName(const QString &name);
+// owner.name with each part written as QuoteName writes it; the name alone when owner is empty.
+QString QualifiedName(const QString &owner, const QString &name);
+// Names joined with ",", each written as QuoteName writes it.
+QString QuoteNames(const QStringList &names);
+
 // ---- Physical attributes ----
 
 // Segment attributes as the dictionary's decimal texts; an empty text means not set. Compared
@@ -124,14 +135,30 @@ public:
     QString Deferrable; // "Initially Immediate", "Initially Deferred", else not deferrable
     QString Validation; // "Validate", "No Validate", else no clause
     QString CheckCondition;
+    // Read from the dictionary beside the fields above: a scale given with no precision
+    // (NUMBER(*,0)) is told apart from no scale at all (NUMBER).
+    bool HasScale = false;
+    bool DefaultOnNull = false; // DEFAULT ON NULL
+    QString Identity; // "ALWAYS", "BY DEFAULT" or "BY DEFAULT ON NULL" for an identity column
+    QString VirtualExpression; // the expression of a virtual column
+    QString NotNullConstraintName; // the user's name of the column's NOT NULL constraint
+    // NOT NULL only as a column of the primary key, with no constraint of its own: writing NOT
+    // NULL would add one.
+    bool NotNullByKey = false;
+    // For the key columns of an index: the column sorts descending, and Name holds an expression
+    // rather than a column name.
+    bool Descending = false;
+    bool IsExpression = false;
 };
 
 // The four '0'/'1' flags of a data type: takes a length, a precision, a scale, a length
 // semantics. Exact, case-sensitive names; empty for a type the table does not know.
 QString GetDataTypeShape(const QString &dataType);
 
-// The type as written in a column definition: VARCHAR2(30 BYTE), NUMBER(10,2), DATE. A type the
-// shape table does not know is written as the dictionary gives it (TIMESTAMP(6), INTERVAL ...).
+// The type as written in a column definition: VARCHAR2(30 BYTE), VARCHAR2(10 CHAR), NUMBER(10,2),
+// NUMBER(*,0), DATE. Only CHAR and VARCHAR2 take a length semantics; a national character type
+// counts in characters by its nature. A type the shape table does not know is written as the
+// dictionary gives it (TIMESTAMP(6), INTERVAL ...).
 QString GetColumnTypeText(const TColumn &column);
 
 // The column query with the names pasted as literals, optionally for one column.
@@ -174,4 +201,7 @@ public:
     QString TableName;
     QString Owner;
     std::unique_ptr<RecordTable> ColumnRows;
+
+private:
+    void loadIdentityAndVirtualColumns();
 };

@@ -7,6 +7,8 @@
 #include "model/ModelQuery.h"
 #include "platform/oracle/OraSession.h"
 
+#include <algorithm>
+
 namespace {
 
 QString columnNames(const TColumnList &list)
@@ -14,7 +16,23 @@ QString columnNames(const TColumnList &list)
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i)->Name;
-    return names.join(QLatin1Char(','));
+    return QuoteNames(names);
+}
+
+// The order a table's constraints are written in: a foreign key may reference the table's own
+// primary or unique key, which must exist first.
+int scriptRank(TConstraintKind kind)
+{
+    switch (kind) {
+    case ckPrimaryKey:
+        return 0;
+    case ckUnique:
+        return 1;
+    case ckCheck:
+        return 2;
+    default:
+        return 3;
+    }
 }
 
 // The key columns of one constraint, in position order, appended to the list; the last row's
@@ -50,12 +68,14 @@ QString ConstraintColumnsQueryText()
 }
 
 // ALL_ rather than USER_: the table may belong to another schema than the session's, and its
-// constraints must not vanish from its script then.
+// constraints must not vanish from its script then. Constraints Oracle named are read too (a
+// table's unnamed primary key is one); their scripts leave the name to Oracle. Only the four
+// kinds a table script writes are read.
 QString NamedConstraintsQueryText()
 {
     return QStringLiteral(
         " Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND "
-        "CONSTRAINT_NAME NOT LIKE 'SYS_C%' ");
+        "CONSTRAINT_TYPE IN ('P', 'U', 'C', 'R')  ORDER BY CONSTRAINT_NAME ");
 }
 
 QString GetTableConstraintsQuery(const QString &typeList)
@@ -132,10 +152,10 @@ void TConstraint::Load()
 QString TConstraint::GetCreateScript() const
 {
     const QString crlf = CRLF();
-    QString s = QStringLiteral("ALTER TABLE ") + Owner + QLatin1Char('.') + TableName
-        + QStringLiteral(" ADD ") + crlf;
+    QString s
+        = QStringLiteral("ALTER TABLE ") + QualifiedName(Owner, TableName) + QStringLiteral(" ADD ") + crlf;
     if (Generated == QLatin1String("USER NAME"))
-        s += QStringLiteral("  CONSTRAINT ") + Name + crlf;
+        s += QStringLiteral("  CONSTRAINT ") + QuoteName(Name) + crlf;
     s += QStringLiteral("   ") + ConstraintKindName(ConstraintKind);
     if (ConstraintKind == ckCheck)
         s += QStringLiteral(" (") + SearchCondition + QLatin1Char(')') + crlf;
@@ -143,7 +163,7 @@ QString TConstraint::GetCreateScript() const
         s += QStringLiteral(" (") + columnNames(*Columns) + QLatin1Char(')') + crlf;
 
     if (ConstraintKind == ckForeignKey) {
-        s += QStringLiteral("   REFERENCES ") + RefOwner + QLatin1Char('.') + RefName;
+        s += QStringLiteral("   REFERENCES ") + QualifiedName(RefOwner, RefName);
         // Without the referenced columns the key's primary key is meant: no empty list.
         if (RefColumns->Count() > 0)
             s += QLatin1Char('(') + columnNames(*RefColumns) + QLatin1Char(')');
@@ -170,12 +190,38 @@ QString TConstraint::GetCreateScript() const
         + (Validated == QLatin1String("VALIDATED") ? QStringLiteral("VALIDATE") : Validated) + crlf;
     if ((Validated == QLatin1String("VALIDATE") || Validated == QLatin1String("VALIDATED"))
         && !ExceptionsTable.isEmpty())
-        s += QStringLiteral("   EXCEPTIONS INTO ") + ExceptionsOwner + QLatin1Char('.') + ExceptionsTable
-            + crlf;
+        s += QStringLiteral("   EXCEPTIONS INTO ") + QualifiedName(ExceptionsOwner, ExceptionsTable) + crlf;
     s += QLatin1Char(';') + crlf;
     if (Rely == QLatin1String("RELY"))
-        s += QStringLiteral("   ALTER TABLE ") + Owner + QLatin1Char('.') + TableName
-            + QStringLiteral(" MODIFY CONSTRAINT ") + Name + QStringLiteral(" RELY;") + crlf;
+        s += QStringLiteral("   ALTER TABLE ") + QualifiedName(Owner, TableName)
+            + QStringLiteral(" MODIFY CONSTRAINT ") + QuoteName(Name) + QStringLiteral(" RELY;") + crlf;
+    return s;
+}
+
+QString TConstraint::GetInlineClause() const
+{
+    QString s = Generated == QLatin1String("USER NAME")
+        ? QStringLiteral("CONSTRAINT ") + QuoteName(Name) + QLatin1Char(' ')
+        : QString();
+    s += ConstraintKindName(ConstraintKind);
+    if (ConstraintKind == ckCheck)
+        s += QStringLiteral(" (") + SearchCondition + QLatin1Char(')');
+    else
+        s += QStringLiteral(" (") + columnNames(*Columns) + QLatin1Char(')');
+    if (ConstraintKind == ckForeignKey) {
+        s += QStringLiteral(" REFERENCES ") + QualifiedName(RefOwner, RefName);
+        if (RefColumns->Count() > 0)
+            s += QStringLiteral(" (") + columnNames(*RefColumns) + QLatin1Char(')');
+        if (!DeleteRule.isEmpty() && DeleteRule != QLatin1String("NO ACTION"))
+            s += QStringLiteral(" ON DELETE ") + DeleteRule;
+    }
+    if (Deferrable == QLatin1String("DEFERRABLE"))
+        s += QStringLiteral(" DEFERRABLE INITIALLY ")
+            + (Deferred.isEmpty() ? QStringLiteral("IMMEDIATE") : Deferred);
+    if (Status == QLatin1String("DISABLED") || Status == QLatin1String("DISABLE"))
+        s += QStringLiteral(" DISABLE");
+    if (Validated == QLatin1String("NOVALIDATE"))
+        s += QStringLiteral(" NOVALIDATE");
     return s;
 }
 
@@ -195,29 +241,30 @@ int TConstraint::ExecuteCreate(const QString &script)
 
 int TConstraint::Drop()
 {
-    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
-            + QStringLiteral(" drop constraint ") + Name,
+    return run(QStringLiteral("alter table ") + QualifiedName(Owner, TableName)
+            + QStringLiteral(" drop constraint ") + QuoteName(Name),
         "strConstraintDropped", "Constraint %s has been dropped.");
 }
 
 int TConstraint::Enable()
 {
-    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
-            + QStringLiteral(" enable constraint ") + Name,
+    return run(QStringLiteral("alter table ") + QualifiedName(Owner, TableName)
+            + QStringLiteral(" enable constraint ") + QuoteName(Name),
         "strConstraintEnabled", "Constraint %s has been enabled.");
 }
 
 int TConstraint::Disable()
 {
-    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
-            + QStringLiteral(" disable constraint ") + Name,
+    return run(QStringLiteral("alter table ") + QualifiedName(Owner, TableName)
+            + QStringLiteral(" disable constraint ") + QuoteName(Name),
         "strConstraintDisabled", "Constraint %s has been disabled.");
 }
 
 int TConstraint::Rename(const QString &newName)
 {
-    return run(QStringLiteral("alter table ") + Owner + QLatin1Char('.') + TableName
-            + QStringLiteral(" rename constraint ") + Name + QStringLiteral(" to ") + newName,
+    return run(QStringLiteral("alter table ") + QualifiedName(Owner, TableName)
+            + QStringLiteral(" rename constraint ") + QuoteName(Name) + QStringLiteral(" to ")
+            + QuoteName(newName),
         "strConstraintRenamed", "Constraint %s has been renamed.");
 }
 
@@ -246,12 +293,64 @@ void TConstraintList::Load()
         c->Load();
         Add(std::move(c));
     }
+    std::stable_sort(m_items.begin(), m_items.end(), [](const auto &a, const auto &b) {
+        return scriptRank(a->ConstraintKind) < scriptRank(b->ConstraintKind);
+    });
 }
 
-QString TConstraintList::GetCreateScript() const
+bool TConstraint::IsNotNullOf(const QString &column) const
+{
+    if (ConstraintKind != ckCheck)
+        return false;
+    const QString condition = SearchCondition.trimmed();
+    return condition == QuoteName(column) + QStringLiteral(" IS NOT NULL")
+        || condition == QLatin1Char('"') + column + QStringLiteral("\" IS NOT NULL");
+}
+
+void TConstraintList::TakeNotNullConstraints(TColumnList &columns)
+{
+    QStringList withConstraint;
+    for (const auto &c : m_items)
+        for (int k = 0; k < columns.Count(); ++k)
+            if (c->IsNotNullOf(columns.Items(k)->Name))
+                withConstraint << columns.Items(k)->Name;
+    for (const auto &c : m_items)
+        if (c->ConstraintKind == ckPrimaryKey)
+            for (int k = 0; k < c->Columns->Count(); ++k) {
+                const int i = columns.IndexOf(c->Columns->Items(k)->Name);
+                if (i >= 0 && columns.Items(i)->NotNull && !withConstraint.contains(columns.Items(i)->Name))
+                    columns.Items(i)->NotNullByKey = true;
+            }
+    for (std::size_t i = 0; i < m_items.size();) {
+        const TConstraint &c = *m_items[i];
+        int column = -1;
+        for (int k = 0; k < columns.Count() && column < 0; ++k)
+            if (columns.Items(k)->NotNull && c.IsNotNullOf(columns.Items(k)->Name))
+                column = k;
+        if (column < 0) {
+            ++i;
+            continue;
+        }
+        if (c.Generated == QLatin1String("USER NAME"))
+            columns.Items(column)->NotNullConstraintName = c.Name;
+        m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void TConstraintList::Remove(const QString &name)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Name == name) {
+            m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+            return;
+        }
+}
+
+QString TConstraintList::GetCreateScript(const QStringList &except) const
 {
     QString script;
     for (const auto &c : m_items)
-        script += c->GetCreateScript() + CRLF() + CRLF();
+        if (!except.contains(c->Name))
+            script += c->GetCreateScript() + CRLF() + CRLF();
     return script;
 }

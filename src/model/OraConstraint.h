@@ -28,6 +28,13 @@ public:
     // OraError when a query fails.
     void Load();
     QString GetCreateScript() const;
+    // A check that says only that column is not null: Oracle's record of a NOT NULL constraint,
+    // which a table script writes on the column.
+    bool IsNotNullOf(const QString &column) const;
+    // The constraint as a CREATE TABLE statement declares it after the columns, its name left
+    // out when Oracle gave it: "CONSTRAINT name FOREIGN KEY (A) REFERENCES OWNER.T (B)" and its
+    // delete rule and states.
+    QString GetInlineClause() const;
 
     // Each runs one statement through the statement runner: 1 on success, 0 on failure, and 0
     // without running when Name is empty.
@@ -77,9 +84,17 @@ public:
     TConstraintList(const TConstraintList &) = delete;
     TConstraintList &operator=(const TConstraintList &) = delete;
 
-    // Appends the named constraints of Owner.TableName (system-named ones are left out).
+    // Appends the primary, unique, check and foreign keys of Owner.TableName, in the order a
+    // script must create them: primary key, unique keys, checks, foreign keys. Constraints
+    // Oracle named are read too; their scripts carry no name.
     void Load();
-    QString GetCreateScript() const;
+    // The constraints' ALTER TABLE statements but those named in except (which a table script
+    // declares in its CREATE TABLE).
+    QString GetCreateScript(const QStringList &except = {}) const;
+    // Takes out the NOT NULL constraints of the NOT NULL columns, which the column clause writes,
+    // and hands the user's names of them to their columns.
+    void TakeNotNullConstraints(TColumnList &columns);
+    void Remove(const QString &name); // the constraint of that name, when there is one
 
     OraSession *Session = nullptr; // not owned
     QString TableName;

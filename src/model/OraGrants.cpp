@@ -4,7 +4,17 @@
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Util.h"
 #include "model/ModelQuery.h"
+#include "model/OraColumns.h"
+#include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
+
+#include <algorithm>
+
+QString ObjectColumnGrantsQueryText()
+{
+    return QStringLiteral(" Select * from all_col_privs  where TABLE_SCHEMA = :pOwner    and TABLE_NAME = "
+                          ":pName  order by grantee, privilege, grantable, column_name ");
+}
 
 QString ObjectGrantsQueryText()
 {
@@ -54,6 +64,31 @@ void TGrantList::Load()
         {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pName"), ObjectName}});
     q.fetchAll();
     CopyDataSet(q, *GrantRows);
+    addRows(q);
+    q.close();
+    loadColumnGrants();
+}
+
+// A server without ALL_COL_PRIVS keeps no column grants, and the object's grants are all there is.
+void TGrantList::loadColumnGrants()
+{
+    OraQuery q(Session);
+    try {
+        OpenQuery(q, ObjectColumnGrantsQueryText(),
+            {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pName"), ObjectName}});
+    } catch (const OraError &) {
+        return;
+    }
+    addRows(q);
+}
+
+// One record a row of ALL_TAB_PRIVS or ALL_COL_PRIVS, whose columns differ only in COLUMN_NAME
+// and HIERARCHY.
+void TGrantList::addRows(DataSet &q)
+{
+    const auto optional = [&q](const char *field) {
+        return q.hasField(QLatin1String(field)) ? q.text(QLatin1String(field)) : QString();
+    };
     for (q.first(); !q.eof(); q.next()) {
         Grant g;
         g.Grantor = q.text(QStringLiteral("GRANTOR"));
@@ -62,37 +97,69 @@ void TGrantList::Load()
         g.TableName = q.text(QStringLiteral("TABLE_NAME"));
         g.Privilege = q.text(QStringLiteral("PRIVILEGE"));
         g.Grantable = q.text(QStringLiteral("GRANTABLE"));
-        g.Hierarchy = q.text(QStringLiteral("HIERARCHY"));
+        g.Hierarchy = optional("HIERARCHY");
+        g.ColumnName = optional("COLUMN_NAME");
         Add(g);
     }
 }
 
+namespace {
+
+// PUBLIC is a keyword of the statement, not a name.
+QString granteeName(const QString &grantee)
+{
+    return grantee == QLatin1String("PUBLIC") ? grantee : QuoteName(grantee);
+}
+
+} // namespace
+
 // Runs of equal grantees, in list order, give up to three statements each: the privileges with
-// grant option, the plain ones, and the ones to revoke.
+// grant option, the plain ones, and the ones to revoke. A privilege on single columns is one
+// statement for each privilege, with its columns.
 QString TGrantList::GetScript() const
 {
-    const QString object = QStringLiteral(" on ") + Owner + QLatin1Char('.') + ObjectName;
+    const QString object = QStringLiteral(" on ") + QualifiedName(Owner, ObjectName);
     QString script;
     QStringList withOption, plain, revoke;
+    // privilege, then grant option, then columns: in the order first met.
+    std::vector<std::pair<std::pair<QString, bool>, QStringList>> columnGrants;
     QString grantee;
     const auto flush = [&]() {
+        const QString to = QStringLiteral(" TO ") + granteeName(grantee);
         if (!withOption.isEmpty())
-            script += QStringLiteral("GRANT ") + withOption.join(QLatin1Char(',')) + object
-                + QStringLiteral(" TO ") + grantee + QStringLiteral(" WITH GRANT OPTION;") + CRLF();
+            script += QStringLiteral("GRANT ") + withOption.join(QLatin1Char(',')) + object + to
+                + QStringLiteral(" WITH GRANT OPTION;") + CRLF();
         if (!plain.isEmpty())
-            script += QStringLiteral("GRANT ") + plain.join(QLatin1Char(',')) + object
-                + QStringLiteral(" TO ") + grantee + QLatin1Char(';') + CRLF();
+            script += QStringLiteral("GRANT ") + plain.join(QLatin1Char(',')) + object + to + QLatin1Char(';')
+                + CRLF();
         if (!revoke.isEmpty())
             script += QStringLiteral("REVOKE ") + revoke.join(QLatin1Char(',')) + object
-                + QStringLiteral(" FROM ") + grantee + QLatin1Char(';') + CRLF();
+                + QStringLiteral(" FROM ") + granteeName(grantee) + QLatin1Char(';') + CRLF();
+        for (const auto &[privilege, columns] : columnGrants)
+            script += QStringLiteral("GRANT ") + privilege.first + QStringLiteral(" (") + QuoteNames(columns)
+                + QLatin1Char(')') + object + to
+                + (privilege.second ? QStringLiteral(" WITH GRANT OPTION;") : QStringLiteral(";")) + CRLF();
         withOption.clear();
         plain.clear();
         revoke.clear();
+        columnGrants.clear();
     };
     for (const auto &g : m_items) {
         if (g->Grantee != grantee) {
             flush();
             grantee = g->Grantee;
+        }
+        if (!g->ColumnName.isEmpty()) {
+            const std::pair<QString, bool> key {g->Privilege, g->Grantable == QLatin1String("YES")};
+            auto at = std::find_if(columnGrants.begin(), columnGrants.end(),
+                [&key](const auto &entry) { return entry.first == key; });
+            if (at == columnGrants.end()) {
+                columnGrants.push_back({key, {}});
+                at = columnGrants.end() - 1;
+            }
+            if (!at->second.contains(g->ColumnName))
+                at->second << g->ColumnName;
+            continue;
         }
         // The same privilege granted by two grantors is one row each; Oracle refuses a statement
         // that names a privilege twice (ORA-01711).

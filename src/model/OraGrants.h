@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class DataSet;
 class OraSession;
 
 struct Grant
@@ -21,6 +22,7 @@ struct Grant
     QString Privilege;
     QString Grantable; // "YES" with grant option, "NO" plain, anything else: to be revoked
     QString Hierarchy;
+    QString ColumnName; // a privilege on one column only (ALL_COL_PRIVS); empty for the object
 };
 
 class TGrantList
@@ -41,7 +43,8 @@ public:
     // are shared: a change through one list is seen through the other.
     void Assign(const TGrantList &other);
 
-    // Appends the grants on Owner.ObjectName and keeps the query's rows in GrantRows.
+    // Appends the grants on Owner.ObjectName and keeps the query's rows in GrantRows, then the
+    // grants on its single columns, where the server records them.
     void Load();
     QString GetScript() const;
     int ExecuteScript(const QString &script); // 1 on success, 0 on failure; no success message
@@ -53,7 +56,11 @@ public:
     std::unique_ptr<RecordTable> GrantRows;
 
 private:
+    void loadColumnGrants();
+    void addRows(DataSet &rows);
+
     std::vector<std::shared_ptr<Grant>> m_items;
 };
 
 QString ObjectGrantsQueryText(); // binds :pOwner, :pName
+QString ObjectColumnGrantsQueryText(); // binds :pOwner, :pName

@@ -115,7 +115,13 @@ void TTableIndex::Load()
         Instances = q.text(QStringLiteral("INSTANCES")).trimmed();
         Parallel = IsParallelValue(Degree) || IsParallelValue(Instances);
         PrefixLength = q.text(QStringLiteral("PREFIX_LENGTH")).toInt();
-        Compress = PrefixLength > 0;
+        // COMPRESS without a prefix length compresses every key column but a unique key's last.
+        Compress = PrefixLength > 0 || q.text(QStringLiteral("COMPRESSION")) == QLatin1String("ENABLED");
+        IndexType = q.text(QStringLiteral("INDEX_TYPE"));
+        Reverse = IndexType.endsWith(QLatin1String("/REV"));
+        Generated = q.text(QStringLiteral("GENERATED")) == QLatin1String("Y");
+        Invisible = q.hasField(QStringLiteral("VISIBILITY"))
+            && q.text(QStringLiteral("VISIBILITY")) == QLatin1String("INVISIBLE");
         ReadPhysicalAttributes(q, asIndex, PhysicalAttributes);
         PartitionKind = q.text(QStringLiteral("PARTITIONED")) == QLatin1String("NO") ? ipNone : ipGlobal;
     }
@@ -152,16 +158,21 @@ void TTableIndex::Load()
     for (q.first(); !q.eof(); q.next()) {
         auto c = std::make_unique<TColumn>();
         c->Name = q.text(QStringLiteral("COLUMN_NAME"));
+        c->Descending = q.hasField(QStringLiteral("DESCEND"))
+            && q.text(QStringLiteral("DESCEND")) == QLatin1String("DESC");
         if (c->Name.left(4) == QLatin1String("SYS_")) {
-            // A function-based column: the dictionary names it SYS_NC...$ and keeps its expression apart.
+            // A function-based column: the dictionary names it SYS_NC...$ and keeps its expression
+            // apart. A descending column is one too, its expression the quoted column name.
             OraQuery e(Session);
             e.setSQL(IndexExpressionQuery(q.text(QStringLiteral("INDEX_OWNER")),
                 q.text(QStringLiteral("INDEX_NAME")), q.text(QStringLiteral("TABLE_OWNER")),
                 q.text(QStringLiteral("TABLE_NAME")), q.text(QStringLiteral("COLUMN_POSITION"))));
             e.open();
             e.first();
-            if (!e.isEmpty())
-                c->Name = e.text(QStringLiteral("COLUMN_EXPRESSION"));
+            if (!e.isEmpty()) {
+                c->Name = e.value(QStringLiteral("COLUMN_EXPRESSION")).toString().trimmed();
+                c->IsExpression = true;
+            }
         }
         Columns->Add(std::move(c));
     }
@@ -172,13 +183,19 @@ QString TTableIndex::GetCreateScript() const
     const QString typeWord = IsUnique ? QStringLiteral("UNIQUE")
         : Bitmap                      ? QStringLiteral("BITMAP")
                                       : QString();
-    QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ") + Owner + QLatin1Char('.')
-        + Name + CRLF() + QStringLiteral("   ON ") + TableOwner + QLatin1Char('.') + TableName
-        + QLatin1Char(' ');
+    QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ")
+        + QualifiedName(Owner, Name) + CRLF() + QStringLiteral("   ON ")
+        + QualifiedName(TableOwner, TableName) + QLatin1Char(' ');
     if (Columns->Count() > 0) {
         QStringList entries;
-        for (int i = 0; i < Columns->Count(); ++i)
-            entries << (FunctionBased && !Expression.isEmpty() ? Expression : Columns->Items(i)->Name);
+        for (int i = 0; i < Columns->Count(); ++i) {
+            const TColumn &c = *Columns->Items(i);
+            if (FunctionBased && !Expression.isEmpty())
+                entries << Expression;
+            else
+                entries << (c.IsExpression ? c.Name : QuoteName(c.Name))
+                        + (c.Descending ? QStringLiteral(" DESC") : QString());
+        }
         text += QLatin1Char('(') + entries.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     if (Logging == lmLogging)
@@ -193,11 +210,14 @@ QString TTableIndex::GetCreateScript() const
     else
         text += CRLF() + QStringLiteral("   NOPARALLEL");
     if (Compress)
-        text += CRLF() + QStringLiteral("   COMPRESS ") + QString::number(PrefixLength);
+        text += CRLF() + QStringLiteral("   COMPRESS")
+            + (PrefixLength > 0 ? QLatin1Char(' ') + QString::number(PrefixLength) : QString());
     if (NoSort)
         text += CRLF() + QStringLiteral("   NOSORT ");
     if (Reverse)
         text += CRLF() + QStringLiteral("   REVERSE ");
+    if (Invisible)
+        text += CRLF() + QStringLiteral("   INVISIBLE");
     text += GetPhysicalAttributesClause(PhysicalAttributes);
     if (PartitionKind != ipNone) {
         Partitions->PartitionNaming = PartitionNaming;
@@ -212,7 +232,7 @@ QString TTableIndex::GetCreateScript() const
 QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableIndex &newIndex)
 {
     const QString prefix
-        = QStringLiteral("ALTER INDEX ") + oldIndex.Owner + QLatin1Char('.') + oldIndex.Name + CRLF();
+        = QStringLiteral("ALTER INDEX ") + QualifiedName(oldIndex.Owner, oldIndex.Name) + CRLF();
     QString text;
     if (oldIndex.Degree != newIndex.Degree) {
         if (!IsParallelValue(newIndex.Degree) && !IsParallelValue(newIndex.Instances))
@@ -270,27 +290,27 @@ int TTableIndex::ExecuteAlter(const QString &script)
 
 int TTableIndex::Drop()
 {
-    return runIndexStatement(*this, QStringLiteral("drop index ") + Owner + QLatin1Char('.') + Name,
+    return runIndexStatement(*this, QStringLiteral("drop index ") + QualifiedName(Owner, Name),
         "strIndexDropped", "Index %s has been dropped.");
 }
 
 int TTableIndex::Rebuild()
 {
     return runIndexStatement(*this,
-        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" rebuild "),
+        QStringLiteral("alter index ") + QualifiedName(Owner, Name) + QStringLiteral(" rebuild "),
         "strIndexRebuilt", "Index %s has been rebuilt.");
 }
 
 int TTableIndex::Coalesce()
 {
     return runIndexStatement(*this,
-        QStringLiteral("alter index ") + Owner + QLatin1Char('.') + Name + QStringLiteral(" Coalesce "),
+        QStringLiteral("alter index ") + QualifiedName(Owner, Name) + QStringLiteral(" Coalesce "),
         "strIndexCoalesced", "Index %s has been Coalesced.");
 }
 
 int TTableIndex::Analyze(int function, int sampleSize, bool samplePercent)
 {
-    const QString head = QStringLiteral("ANALYZE INDEX ") + Owner + QLatin1Char('.') + Name;
+    const QString head = QStringLiteral("ANALYZE INDEX ") + QualifiedName(Owner, Name);
     QString sql;
     if (function == 0)
         sql = head + QStringLiteral(" COMPUTE STATISTICS ");
@@ -314,6 +334,9 @@ void TIndexList::Load()
     OpenQuery(q, TableIndexesQueryText(),
         {{QStringLiteral("pTable"), TableName}, {QStringLiteral("pOwner"), Owner}});
     for (q.first(); !q.eof(); q.next()) {
+        // The index Oracle keeps for a LOB column comes and goes with the column.
+        if (q.text(QStringLiteral("INDEX_TYPE")) == QLatin1String("LOB"))
+            continue;
         auto index = std::make_unique<TTableIndex>();
         index->TableName = TableName;
         index->TableOwner = Owner;
@@ -332,6 +355,16 @@ QString TIndexList::GetCreateScript() const
 {
     QString text;
     for (const auto &index : m_items)
-        text += index->GetCreateScript() + CRLF() + CRLF();
+        if (!index->Generated)
+            text += index->GetCreateScript() + CRLF() + CRLF();
     return text;
+}
+
+void TIndexList::Remove(const QString &owner, const QString &name)
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Owner == owner && m_items[i]->Name == name) {
+            m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+            return;
+        }
 }

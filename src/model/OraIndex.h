@@ -61,6 +61,10 @@ public:
     QString Expression;
     bool Compress = false;
     int PrefixLength = 0;
+    QString IndexType; // INDEX_TYPE as the dictionary gives it
+    bool Invisible = false; // VISIBILITY is INVISIBLE
+    // Oracle made and named the index for a constraint; the constraint's script makes it again.
+    bool Generated = false;
     TPhsicalAttributes PhysicalAttributes;
     std::unique_ptr<TIndexPartitionList> Partitions;
     bool PartitionRange = false;
@@ -81,9 +85,11 @@ public:
     TIndexList(const TIndexList &) = delete;
     TIndexList &operator=(const TIndexList &) = delete;
 
-    // Appends every index of Owner.TableName, loaded. Throws OraError.
+    // Appends every index of Owner.TableName but those of LOB columns, loaded. Throws OraError.
     void Load();
+    // The CREATE statements of the indexes Oracle did not make for a constraint by itself.
     QString GetCreateScript() const;
+    void Remove(const QString &owner, const QString &name); // that index, when the list has it
 
     OraSession *Session = nullptr; // not owned
     QString TableName;

@@ -6,7 +6,23 @@
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+// Oracle names a partition or subpartition that its statement left unnamed SYS_Pn or SYS_SUBPn;
+// a script that wrote those names would clash with Oracle's own elsewhere.
+bool systemNamed(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^SYS_(SUB)?P[0-9]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+// "PARTITION name" or "PARTITION" alone for a system-named one, likewise for subpartitions.
+QString named(const char *keyword, const QString &name)
+{
+    return QLatin1String(keyword) + (systemNamed(name) ? QString() : QLatin1Char(' ') + QuoteName(name));
+}
 
 QString partitionFilter(const QString &partitionName)
 {
@@ -48,14 +64,14 @@ QString TableSubpartitionsQueryText()
 {
     return QStringLiteral(
         "Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    "
-        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_POSITION ");
 }
 
 QString IndexSubpartitionsQueryText()
 {
     return QStringLiteral(
         "Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    "
-        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME ");
+        "and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_POSITION ");
 }
 
 QString SubpartitionKeyColumnsQueryText()
@@ -119,6 +135,8 @@ void TIndexPartition::LoadDetails(
             HighValue = q.text(QStringLiteral("HIGH_VALUE"));
             ReadPhysicalAttributes(q, asPartition, PhysicalAttributes);
             subpartitionCount = q.text(QStringLiteral("SUBPARTITION_COUNT")).toInt();
+            IntervalAdded = q.hasField(QStringLiteral("INTERVAL"))
+                && q.text(QStringLiteral("INTERVAL")) == QLatin1String("YES");
         }
     }
     {
@@ -213,6 +231,8 @@ QString TIndexPartitionList::GetPartitionClause() const
         return {};
     const TIndexPartition &first = *m_items.front();
     const bool userNamed = PartitionNaming == UserNamedPartitions();
+    const bool reference = Kind == pkTable && SpecialMethod == QLatin1String("REFERENCE");
+    const bool system = Kind == pkTable && SpecialMethod == QLatin1String("SYSTEM");
 
     QStringList keys;
     for (const PartitionColumn &c : first.KeyColumns)
@@ -222,44 +242,77 @@ QString TIndexPartitionList::GetPartitionClause() const
         head = Method == pmRange ? QStringLiteral(" GLOBAL PARTITION BY RANGE (")
                                  : QStringLiteral(" GLOBAL PARTITION BY HASH (");
     else if (Kind == pkTable)
-        head = Method == pmHash ? QStringLiteral(" PARTITION BY HASH (")
-            : IsList            ? QStringLiteral(" PARTITION BY LIST (")
-                                : QStringLiteral(" PARTITION BY RANGE (");
+        head = reference       ? QStringLiteral(" PARTITION BY REFERENCE (")
+            : Method == pmHash ? QStringLiteral(" PARTITION BY HASH (")
+            : IsList           ? QStringLiteral(" PARTITION BY LIST (")
+                               : QStringLiteral(" PARTITION BY RANGE (");
     QString text;
-    if (!head.isEmpty())
-        text = CRLF() + head + keys.join(QLatin1Char(',')) + QLatin1Char(')') + CRLF();
+    if (system)
+        text = CRLF() + QStringLiteral(" PARTITION BY SYSTEM") + CRLF();
+    else if (!head.isEmpty())
+        text = CRLF() + head + (reference ? QuoteName(ReferenceConstraint) : QuoteNames(keys))
+            + QLatin1Char(')') + CRLF();
+    if (Kind == pkTable && !Interval.isEmpty())
+        text += QStringLiteral("INTERVAL ")
+            + (Interval.startsWith(QLatin1Char('(')) ? Interval
+                                                     : QLatin1Char('(') + Interval + QLatin1Char(')'))
+            + CRLF();
+    const QString subpartitionMethod = SubpartitionIsList ? QStringLiteral("LIST")
+        : SubpartitionIsRange                             ? QStringLiteral("RANGE")
+                                                          : QStringLiteral("HASH");
+    const QString subpartitionKeys
+        = QuoteNames(SubpartitionColumns.split(QLatin1Char(','), Qt::SkipEmptyParts));
     if (Method == pmRange && !SubpartitionColumns.isEmpty() && SubpartitionTemplate.isEmpty())
-        text += (SubpartitionIsList ? QStringLiteral("SUBPARTITION BY LIST (")
-                                    : QStringLiteral("SUBPARTITION BY HASH ("))
-            + SubpartitionColumns + QLatin1Char(')') + CRLF();
+        text += QStringLiteral("SUBPARTITION BY ") + subpartitionMethod + QStringLiteral(" (")
+            + subpartitionKeys + QLatin1Char(')') + CRLF();
     if (!SubpartitionTemplate.isEmpty())
-        text += QStringLiteral("SUBPARTITION BY LIST (") + SubpartitionColumns + QLatin1Char(')') + CRLF()
+        text += QStringLiteral("SUBPARTITION BY ")
+            + (SubpartitionIsRange       ? QStringLiteral("RANGE")
+                    : SubpartitionIsHash ? QStringLiteral("HASH")
+                                         : QStringLiteral("LIST"))
+            + QStringLiteral(" (") + subpartitionKeys + QLatin1Char(')') + CRLF()
             + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF()
             + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
     if (first.ParentKind == pkLocalIndex)
         text = CRLF() + QStringLiteral("LOCAL ") + CRLF();
 
     int live = 0;
-    for (const auto &p : m_items)
-        live += p->Dropped ? 0 : 1;
-    if (Method == pmRange || userNamed)
+    bool allSystemNamed = true;
+    for (const auto &p : m_items) {
+        if (p->Dropped || p->IntervalAdded)
+            continue;
+        ++live;
+        allSystemNamed = allSystemNamed && systemNamed(p->Name);
+    }
+    // A hash partitioning whose partitions Oracle named is written as their number: naming them
+    // SYS_Pn would take names Oracle may give elsewhere.
+    const bool byQuantity = Method == pmHash && !reference && !system && (!userNamed || allSystemNamed);
+    if (!byQuantity)
         text += QStringLiteral(" (") + CRLF();
     else if (Kind == pkLocalIndex || first.ParentKind == pkLocalIndex)
         text += QStringLiteral(" STORE IN  (") + CRLF();
-    else
+    else {
         // Oracle takes STORE IN of a table or global index only after the number of partitions.
-        text += QStringLiteral(" PARTITIONS ") + QString::number(live) + QStringLiteral(" STORE IN  (")
-            + CRLF();
+        QStringList tablespaces;
+        for (const auto &p : m_items)
+            if (!p->Dropped && !p->PhysicalAttributes.Tablespace.isEmpty())
+                tablespaces << QStringLiteral("            ") + QuoteName(p->PhysicalAttributes.Tablespace);
+        text += QStringLiteral(" PARTITIONS ") + QString::number(live);
+        if (tablespaces.size() < live)
+            return text;
+        return text + QStringLiteral(" STORE IN  (") + CRLF() + tablespaces.join(QLatin1Char(',') + CRLF())
+            + CRLF() + QStringLiteral(" )");
+    }
 
     QStringList entries;
     for (const auto &sp : m_items) {
         const TIndexPartition &p = *sp;
-        if (p.Dropped)
+        if (p.Dropped || p.IntervalAdded)
             continue;
         QString e;
-        if (Method == pmRange) {
-            e = QStringLiteral("   PARTITION ") + p.Name;
-            if (Kind != pkLocalIndex)
+        if (Method == pmRange || reference || system) {
+            e = QStringLiteral("   ") + named("PARTITION", p.Name);
+            if (Kind != pkLocalIndex && !reference && !system)
                 e += (IsList ? QStringLiteral(" VALUES ") : QStringLiteral(" VALUES LESS THAN "))
                     + QStringLiteral(" (") + p.HighValue + QLatin1Char(')');
             if (p.Logging == lmLogging)
@@ -267,32 +320,53 @@ QString TIndexPartitionList::GetPartitionClause() const
             else if (p.Logging == lmNoLogging)
                 e += CRLF() + QStringLiteral("   NOLOGGING");
             e += GetPhysicalAttributesClause(p.PhysicalAttributes);
-            // List subpartitions are always written out: left out, Oracle would make one subpartition
-            // for every value in their place. So are those of a list partitioning, which Oracle
-            // would otherwise make once per partition.
-            const bool listSubpartitions = SubpartitionIsList && SubpartitionTemplate.isEmpty();
-            if (listSubpartitions ? p.SubpartitionCount() > 0 : p.SubpartitionCount() > 1) {
-                QStringList subs;
-                for (const SubpartitionColumn &s : p.Subpartitions)
-                    subs << QStringLiteral("       SUBPARTITION ") + s.SubpartitionName
-                            + (listSubpartitions
-                                    ? QStringLiteral(" VALUES (") + s.SubpartitionHighValue + QLatin1Char(')')
-                                    : QString())
-                            + QStringLiteral("  ") + QStringLiteral("TABLESPACE ") + s.SubpartitionTablespace
-                            + QStringLiteral("  ");
-                e += CRLF() + QStringLiteral("    (") + CRLF() + subs.join(QLatin1Char(',') + CRLF()) + CRLF()
-                    + QStringLiteral("    )");
-            }
+            const QString subpartitions = subpartitionsText(p);
+            // The attributes end their own line; a count of subpartitions starts on the next.
+            if (subpartitions.startsWith(QLatin1Char(' ')) && !e.endsWith(CRLF()))
+                e += CRLF();
+            e += subpartitions;
         } else if (!userNamed) {
-            e = QStringLiteral("            ") + p.PhysicalAttributes.Tablespace;
+            e = QStringLiteral("            ") + QuoteName(p.PhysicalAttributes.Tablespace);
         } else {
-            e = QStringLiteral("  PARTITION ") + p.Name;
+            e = QStringLiteral("  ") + named("PARTITION", p.Name);
             if (!p.PhysicalAttributes.Tablespace.isEmpty())
-                e += QStringLiteral("  TABLESPACE ") + p.PhysicalAttributes.Tablespace;
+                e += QStringLiteral("  TABLESPACE ") + QuoteName(p.PhysicalAttributes.Tablespace);
         }
         entries << e;
     }
     return text + entries.join(QLatin1Char(',') + CRLF()) + CRLF() + QStringLiteral(" )");
+}
+
+// The subpartitions of one partition, when the partitioning clause must list them: list and
+// range subpartitions always (left out, Oracle would make a single one in their place), hash
+// subpartitions when there are more than one, as their number when Oracle named them all. A
+// subpartition template gives them all already.
+QString TIndexPartitionList::subpartitionsText(const TIndexPartition &p) const
+{
+    if (!SubpartitionTemplate.isEmpty())
+        return {};
+    const bool withValues = SubpartitionIsList || SubpartitionIsRange;
+    if (withValues ? p.SubpartitionCount() == 0 : p.SubpartitionCount() <= 1)
+        return {};
+    bool allSystemNamed = true;
+    for (const SubpartitionColumn &s : p.Subpartitions)
+        allSystemNamed = allSystemNamed && systemNamed(s.SubpartitionName);
+    if (!withValues && allSystemNamed)
+        return QStringLiteral("    SUBPARTITIONS ") + QString::number(p.SubpartitionCount());
+    QStringList subs;
+    for (const SubpartitionColumn &s : p.Subpartitions) {
+        QString line = QStringLiteral("       ") + named("SUBPARTITION", s.SubpartitionName);
+        if (SubpartitionIsList)
+            line += QStringLiteral(" VALUES (") + s.SubpartitionHighValue + QLatin1Char(')');
+        else if (SubpartitionIsRange)
+            line += QStringLiteral(" VALUES LESS THAN (") + s.SubpartitionHighValue + QLatin1Char(')');
+        if (!s.SubpartitionTablespace.isEmpty())
+            line
+                += QStringLiteral("  ") + QStringLiteral("TABLESPACE ") + QuoteName(s.SubpartitionTablespace);
+        subs << line + QStringLiteral("  ");
+    }
+    return CRLF() + QStringLiteral("    (") + CRLF() + subs.join(QLatin1Char(',') + CRLF()) + CRLF()
+        + QStringLiteral("    )");
 }
 
 std::unique_ptr<TIndexPartitionList> TIndexPartitionList::Clone() const
@@ -301,6 +375,11 @@ std::unique_ptr<TIndexPartitionList> TIndexPartitionList::Clone() const
     c->SubpartitionColumns = SubpartitionColumns;
     c->SubpartitionTemplate = SubpartitionTemplate;
     c->SubpartitionIsList = SubpartitionIsList;
+    c->SubpartitionIsRange = SubpartitionIsRange;
+    c->SubpartitionIsHash = SubpartitionIsHash;
+    c->SpecialMethod = SpecialMethod;
+    c->ReferenceConstraint = ReferenceConstraint;
+    c->Interval = Interval;
     c->Kind = Kind;
     c->Name = Name;
     c->Owner = Owner;

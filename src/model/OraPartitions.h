@@ -72,6 +72,9 @@ public:
     TPhsicalAttributes PhysicalAttributes;
     QString HighValue; // range bound or list values
     int Position = 0;
+    // Oracle added the partition for a row beyond the last bound of an interval partitioning: it
+    // is not part of the table's definition.
+    bool IntervalAdded = false;
     quint8 ParentKind = pkIndexUnset;
     bool Dropped = false;
 };
@@ -108,6 +111,15 @@ public:
     // Subpartitions by list (with their values) rather than by hash; the table's loader sets it
     // from the dictionary.
     bool SubpartitionIsList = false;
+    // Subpartitions by range (with their bounds), or by hash; set by the table's loader.
+    bool SubpartitionIsRange = false;
+    bool SubpartitionIsHash = false;
+    // A table's partitioning that neither Method nor IsList describe: "REFERENCE" (by the
+    // foreign key ReferenceConstraint) or "SYSTEM"; empty otherwise.
+    QString SpecialMethod;
+    QString ReferenceConstraint;
+    // The INTERVAL expression of a range partitioning that adds partitions by itself.
+    QString Interval;
     quint8 Kind = pkIndexUnset;
     QString Name;
     QString Owner;
@@ -118,6 +130,8 @@ public:
     OraSession *Session = nullptr; // not owned
 
 private:
+    QString subpartitionsText(const TIndexPartition &partition) const;
+
     // Shared with clones: a partition lives as long as any list that holds it.
     std::vector<std::shared_ptr<TIndexPartition>> m_items;
 };

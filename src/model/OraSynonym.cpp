@@ -6,6 +6,7 @@
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelQuery.h"
+#include "model/OraColumns.h"
 #include "platform/oracle/OraSession.h"
 
 namespace {
@@ -16,15 +17,15 @@ const QLatin1String kPublic("PUBLIC");
 QString synonymTarget(bool isPublic, const QString &owner, const QString &name)
 {
     if (isPublic || owner == kPublic)
-        return QStringLiteral("PUBLIC SYNONYM ") + name;
-    return QStringLiteral("SYNONYM ") + owner + QLatin1Char('.') + name;
+        return QStringLiteral("PUBLIC SYNONYM ") + QuoteName(name);
+    return QStringLiteral("SYNONYM ") + QualifiedName(owner, name);
 }
 
 // What a synonym stands for: owner.name, or name alone when the dictionary gives no owner (a
 // synonym for a remote object named without its schema).
 QString synonymObject(const QString &owner, const QString &name)
 {
-    return owner.isEmpty() ? name : owner + QLatin1Char('.') + name;
+    return QualifiedName(owner, name);
 }
 
 QString message(const char *key, const char *defaultText, const QString &name = QString())
@@ -116,8 +117,8 @@ int TSynonyms::Drop()
     if (Name.isEmpty())
         return 0;
     const QString sql = Owner == kPublic
-        ? QString(QStringLiteral("drop public synonym ") + Name)
-        : QString(QStringLiteral("drop synonym ") + Owner + QLatin1Char('.') + Name);
+        ? QString(QStringLiteral("drop public synonym ") + QuoteName(Name))
+        : QString(QStringLiteral("drop synonym ") + QualifiedName(Owner, Name));
     return ExecSQLAndWait(sql, message("strSynonymDrop", "Synonym %s has been dropped.", Name), Session) ? 1
                                                                                                          : 0;
 }
@@ -190,8 +191,8 @@ int TSynonymList::DropFirst()
     const Synonym &s = m_items.front();
     const bool isPublic = s.IsPublic || s.Owner == kPublic;
     const QString sql = isPublic
-        ? QString(QStringLiteral("drop public synonym ") + s.SynonymName)
-        : QString(QStringLiteral("drop synonym ") + s.Owner + QLatin1Char('.') + s.SynonymName);
+        ? QString(QStringLiteral("drop public synonym ") + QuoteName(s.SynonymName))
+        : QString(QStringLiteral("drop synonym ") + QualifiedName(s.Owner, s.SynonymName));
     return ExecSQLAndWait(
                sql, message("strSynonymsDrop", "Synonym %s has been dropped.", s.SynonymName), Session)
         ? 1

@@ -6,6 +6,7 @@
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelQuery.h"
+#include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 
 #include <QList>
@@ -32,8 +33,7 @@ QString DependentObjectsQueryText()
 
 QString GetTableDataQuery(const QString &name, const QString &owner)
 {
-    return QStringLiteral("select ROWID, x.* from ") + owner + QLatin1Char('.') + name
-        + QStringLiteral(" x ");
+    return QStringLiteral("select ROWID, x.* from ") + QualifiedName(owner, name) + QStringLiteral(" x ");
 }
 
 QString TableCommentsQueryText()
@@ -60,8 +60,7 @@ namespace {
 QString PartTableQueryText()
 {
     return QStringLiteral(
-        "Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    "
-        "and TABLE_NAME = :pTable ");
+        "Select *   from ALL_PART_TABLES  where OWNER = :pOwner    and TABLE_NAME = :pTable ");
 }
 
 QString ExternalLocationsQueryText()
@@ -74,10 +73,88 @@ QString ExternalLocationsQueryText()
 QString PrimaryKeyColumnsQueryText()
 {
     return QStringLiteral(
-        "Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where "
+        "Select c.CONSTRAINT_NAME, c.GENERATED, c.INDEX_OWNER, c.INDEX_NAME, cc.COLUMN_NAME   from "
+        "ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where "
         "c.OWNER "
         "= :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    "
         "and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION ");
+}
+
+// The queue table, materialized view and materialized view log a table may be the storage of.
+QString QueueTableQueryText()
+{
+    return QStringLiteral(
+        "Select * from ALL_QUEUE_TABLES  where OWNER = :pOwner    and QUEUE_TABLE = :pTable ");
+}
+
+QString MviewContainerQueryText()
+{
+    return QStringLiteral(
+        "Select MVIEW_NAME from ALL_MVIEWS  where OWNER = :pOwner    and CONTAINER_NAME = :pTable ");
+}
+
+QString MviewLogQueryText()
+{
+    return QStringLiteral(
+        "Select MASTER from ALL_MVIEW_LOGS  where LOG_OWNER = :pOwner    and LOG_TABLE = :pTable ");
+}
+
+QString LobsQueryText()
+{
+    return QStringLiteral(
+        "Select * from ALL_LOBS  where OWNER = :pOwner    and TABLE_NAME = :pTable  order by "
+        "COLUMN_NAME ");
+}
+
+// The LOB storage clause of one LOB column.
+QString lobStorageClause(const TLobStorage &lob)
+{
+    QStringList parts;
+    if (!lob.Tablespace.isEmpty())
+        parts << QStringLiteral("TABLESPACE ") + QuoteName(lob.Tablespace);
+    if (lob.InRow == QLatin1String("YES"))
+        parts << QStringLiteral("ENABLE STORAGE IN ROW");
+    else if (lob.InRow == QLatin1String("NO"))
+        parts << QStringLiteral("DISABLE STORAGE IN ROW");
+    if (lob.Chunk.toLongLong() > 0)
+        parts << QStringLiteral("CHUNK ") + lob.Chunk;
+    if (lob.Cache == QLatin1String("YES"))
+        parts << QStringLiteral("CACHE");
+    else if (lob.Cache == QLatin1String("CACHEREADS"))
+        parts << QStringLiteral("CACHE READS");
+    else if (lob.Cache == QLatin1String("NO"))
+        parts << QStringLiteral("NOCACHE");
+    // A cached LOB is always logged.
+    if (lob.Logging == QLatin1String("NO") && lob.Cache != QLatin1String("YES"))
+        parts << QStringLiteral("NOLOGGING");
+    QString text = QStringLiteral("  LOB (") + QuoteName(lob.Column) + QStringLiteral(") STORE AS ")
+        + (lob.SecureFile == QLatin1String("YES") ? QStringLiteral("SECUREFILE")
+                                                  : QStringLiteral("BASICFILE"));
+    if (!lob.Segment.isEmpty() && !lob.Segment.startsWith(QLatin1String("SYS_LOB")))
+        text += QLatin1Char(' ') + QuoteName(lob.Segment);
+    if (!parts.isEmpty())
+        text += QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return text + CRLF();
+}
+
+QString OverflowQueryText()
+{
+    return QStringLiteral(
+        "Select TABLE_NAME from ALL_TABLES  where OWNER = :pOwner    and IOT_NAME = :pTable    "
+        "and IOT_TYPE = 'IOT_OVERFLOW' ");
+}
+
+// The rows of an optional lookup: a view the server does not have (an older release, or LOCAL
+// without that feature) reads as no rows.
+std::unique_ptr<OraQuery> openOptional(OraSession *session, const QString &sql, const TQueryBinds &binds)
+{
+    auto q = std::make_unique<OraQuery>(session);
+    try {
+        OpenQuery(*q, sql, binds);
+    } catch (const OraError &) {
+        return nullptr;
+    }
+    return q;
 }
 
 std::unique_ptr<OraQuery> openQuery(OraSession *session, const QString &sql, const TQueryBinds &binds = {})
@@ -117,7 +194,8 @@ bool TTable::Load()
 {
     if (Name.isEmpty())
         return false;
-    const QString upperName = QuoteLiteral(Name.toUpper());
+    // The name as the dictionary holds it: upper-casing it would lose a table named in quotes.
+    const QString upperName = QuoteLiteral(Name);
     // The cluster, external-table, index-organized and comment lookups read the current user's
     // views by table name; a table of another schema is looked up under its owner instead, so
     // that a table of the same name in the user's own schema is never read in its place.
@@ -127,8 +205,9 @@ bool TTable::Load()
     const auto byName = [&](const char *userText, const char *allText, const char *nameColumn) -> QString {
         if (ownTable)
             return QLatin1String(userText) + upperName;
-        return QLatin1String(allText) + QStringLiteral(" OWNER = ") + QuoteLiteral(Owner) + QStringLiteral(" and ")
-            + QLatin1String(nameColumn) + QStringLiteral(" = ") + QuoteLiteral(Name);
+        return QLatin1String(allText) + QStringLiteral(" OWNER = ") + QuoteLiteral(Owner)
+            + QStringLiteral(" and ") + QLatin1String(nameColumn) + QStringLiteral(" = ")
+            + QuoteLiteral(Name);
     };
     {
         auto q = openQuery(
@@ -174,6 +253,7 @@ bool TTable::Load()
         Monitoring = t("MONITORING").trimmed() == QLatin1String("YES");
         Dependencies = t("DEPENDENCIES");
         Compression = t("COMPRESSION");
+        ReadOnly = q->hasField(QStringLiteral("READ_ONLY")) && t("READ_ONLY") == QLatin1String("YES");
         AsQuery.clear();
         TypeOwner = t("TABLE_TYPE_OWNER");
         TypeName = t("TABLE_TYPE");
@@ -185,10 +265,45 @@ bool TTable::Load()
         ClusterOwner = t("CLUSTER_OWNER");
         ClusterColumns.clear();
         ReadPhysicalAttributes(*q, asTable, PhysicalAttributes);
+        // NEXT is read unless it is the 1 MB every locally managed tablespace reports for a
+        // segment that asked for nothing.
+        const QString next = t("NEXT_EXTENT");
+        PhysicalAttributes.NextExtent = next == QLatin1String("1048576") ? QString() : next;
     }
+    QString queueComment;
+    const TQueryBinds tableBinds {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}};
+    if (auto qt = openOptional(Session, QueueTableQueryText(), tableBinds); qt && !qt->isEmpty()) {
+        Kind = tkQueue;
+        QueuePayloadObject = qt->text(QStringLiteral("TYPE")) == QLatin1String("OBJECT");
+        QueuePayloadType = QueuePayloadObject ? qt->text(QStringLiteral("OBJECT_TYPE")) : QString();
+        MultipleConsumers = qt->text(QStringLiteral("RECIPIENTS")) == QLatin1String("MULTIPLE");
+        TransactionalGrouping
+            = qt->text(QStringLiteral("MESSAGE_GROUPING")) == QLatin1String("TRANSACTIONAL");
+        Compatible81 = qt->text(QStringLiteral("COMPATIBLE")).startsWith(QLatin1String("8.1"));
+        // The dictionary spells the sort order as DBMS_AQADM does not take it back.
+        SortList = qt->text(QStringLiteral("SORT_ORDER"))
+                       .replace(QStringLiteral("ENQUEUE_TIME"), QStringLiteral("ENQ_TIME"))
+                       .remove(QLatin1Char(' '));
+        queueComment = qt->text(QStringLiteral("USER_COMMENT"));
+    }
+    Lobs.clear();
+    if (auto ql = openOptional(Session, LobsQueryText(), tableBinds))
+        for (ql->first(); !ql->eof(); ql->next()) {
+            const auto t = [&ql](const char *field) {
+                return ql->hasField(QLatin1String(field)) ? ql->text(QLatin1String(field)).trimmed()
+                                                          : QString();
+            };
+            Lobs.push_back({t("COLUMN_NAME"), t("SEGMENT_NAME"), t("TABLESPACE_NAME"), t("CHUNK"), t("CACHE"),
+                t("IN_ROW"), t("SECUREFILE"), t("LOGGING")});
+        }
+    if (auto qm = openOptional(Session, MviewContainerQueryText(), tableBinds); qm && !qm->isEmpty())
+        MaterializedViewName = qm->text(QStringLiteral("MVIEW_NAME"));
+    if (auto ql = openOptional(Session, MviewLogQueryText(), tableBinds); ql && !ql->isEmpty())
+        MaterializedViewLogMaster = ql->text(QStringLiteral("MASTER"));
     if (Kind == tkClustered) {
         auto q = openQuery(Session,
-            byName("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ", "Select * from ALL_CLU_COLUMNS  WHERE", "TABLE_NAME"));
+            byName("Select * from USER_CLU_COLUMNS  WHERE TABLE_NAME = ",
+                "Select * from ALL_CLU_COLUMNS  WHERE", "TABLE_NAME"));
         QStringList columns;
         for (; !q->eof(); q->next())
             columns << q->text(QStringLiteral("TAB_COLUMN_NAME"));
@@ -196,8 +311,8 @@ bool TTable::Load()
     }
     {
         auto q = openQuery(Session,
-            byName("Select * from user_external_tables  where TABLE_NAME = ", "Select * from all_external_tables  where",
-                "TABLE_NAME"));
+            byName("Select * from user_external_tables  where TABLE_NAME = ",
+                "Select * from all_external_tables  where", "TABLE_NAME"));
         if (!q->isEmpty()) {
             Kind = tkExternal;
             ExternalType = q->text(QStringLiteral("TYPE_NAME"));
@@ -228,6 +343,8 @@ bool TTable::Load()
     Columns->TableName = Name;
     Columns->Owner = Owner;
     Columns->Load();
+    bool iotKeyGenerated = false;
+    QString iotKeyIndexOwner, iotKeyIndex;
     if (Kind == tkIndexOrganized) {
         auto q = openQuery(Session,
             ownTable
@@ -237,12 +354,26 @@ bool TTable::Load()
                 : QString(QStringLiteral(
                               "Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = ")
                     + QuoteLiteral(Owner) + QStringLiteral("    and table_name = ") + QuoteLiteral(Name)));
+        // The table's own row is its key index's, not that of a secondary index: the one Oracle
+        // types IOT - TOP, or the one with a PCTTHRESHOLD.
+        const auto isKeyIndex = [&q]() {
+            return q->text(QStringLiteral("INDEX_TYPE")) == QLatin1String("IOT - TOP")
+                || !q->text(QStringLiteral("PCT_THRESHOLD")).isEmpty();
+        };
+        for (q->first(); !q->eof(); q->next())
+            if (isKeyIndex())
+                break;
+        if (q->eof())
+            q->first();
         if (!q->isEmpty()) {
             PctThreshold = q->text(QStringLiteral("PCT_THRESHOLD")).toInt();
-            IotCompress = 0;
+            IotCompress = q->text(QStringLiteral("PREFIX_LENGTH")).toInt();
             const int include = q->text(QStringLiteral("INCLUDE_COLUMN")).toInt();
             if (include > 0 && include <= Columns->Count())
                 IncludingColumn = Columns->Items(include - 1)->Name;
+            // Oracle keeps the segment attributes of an index-organized table with its key index.
+            if (PhysicalAttributes.Tablespace.isEmpty())
+                ReadPhysicalAttributes(*q, asIndex, PhysicalAttributes);
         }
         // An index-organized table is its primary key: its CREATE statement cannot do without it.
         auto k = openQuery(Session, PrimaryKeyColumnsQueryText(),
@@ -250,15 +381,24 @@ bool TTable::Load()
         QStringList keys;
         for (; !k->eof(); k->next()) {
             IotPrimaryKeyName = k->text(QStringLiteral("CONSTRAINT_NAME"));
-            keys << k->text(QStringLiteral("COLUMN_NAME"));
+            iotKeyGenerated = k->text(QStringLiteral("GENERATED")) == QLatin1String("GENERATED NAME");
+            iotKeyIndexOwner = k->text(QStringLiteral("INDEX_OWNER"));
+            iotKeyIndex = k->text(QStringLiteral("INDEX_NAME"));
+            keys << QuoteName(k->text(QStringLiteral("COLUMN_NAME")));
         }
         IotPrimaryKeyColumns = keys.join(QLatin1Char(','));
+        if (auto o = openOptional(Session, OverflowQueryText(), tableBinds); o && !o->isEmpty())
+            IotOverflow = true;
+        if (!IncludingColumn.isEmpty())
+            IotOverflow = true;
     }
     {
         auto q = openQuery(Session,
-            byName("Select comments   from user_tab_comments  where table_name = ", "Select comments   from all_tab_comments  where",
-                "table_name"));
+            byName("Select comments   from user_tab_comments  where table_name = ",
+                "Select comments   from all_tab_comments  where", "table_name"));
         Comment = q->isEmpty() ? QString() : q->text(QStringLiteral("COMMENTS"));
+        if (Kind == tkQueue && Comment.isEmpty())
+            Comment = queueComment;
     }
     auto loadList = [this](auto &list) {
         list.Session = Session;
@@ -268,6 +408,25 @@ bool TTable::Load()
     };
     loadList(*Indexes);
     loadList(*Constraints);
+    Constraints->TakeNotNullConstraints(*Columns);
+    // The index of a key Oracle named goes with the key, which the script declares with the columns.
+    for (int i = 0; i < Constraints->Count(); ++i) {
+        const TConstraint &c = *Constraints->Items(i);
+        if (c.Generated != QLatin1String("GENERATED NAME") || c.IndexName.isEmpty())
+            continue;
+        for (int k = 0; k < Indexes->Count(); ++k) {
+            TTableIndex &index = *Indexes->Items(k);
+            if (index.Name == c.IndexName && index.Owner == (c.IndexOwner.isEmpty() ? Owner : c.IndexOwner))
+                index.Generated = true;
+        }
+    }
+    if (Kind == tkIndexOrganized && !IotPrimaryKeyName.isEmpty()) {
+        // The key is part of the table's own statement, and so is its index.
+        Constraints->Remove(IotPrimaryKeyName);
+        Indexes->Remove(iotKeyIndexOwner.isEmpty() ? Owner : iotKeyIndexOwner, iotKeyIndex);
+        if (iotKeyGenerated)
+            IotPrimaryKeyName.clear();
+    }
     loadList(*Synonyms);
     Grants->Session = Session;
     Grants->ObjectName = Name;
@@ -277,11 +436,22 @@ bool TTable::Load()
         // The table row says only that the table is partitioned; how, the partitioning view says.
         auto q = openQuery(Session, PartTableQueryText(),
             {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
-        const QString method = q->isEmpty() ? QString() : q->text(QStringLiteral("PARTITIONING_TYPE"));
+        const auto field = [&q](const char *name) {
+            return q->isEmpty() || !q->hasField(QLatin1String(name)) ? QString()
+                                                                     : q->text(QLatin1String(name));
+        };
+        const QString method = field("PARTITIONING_TYPE");
+        const QString subMethod = field("SUBPARTITIONING_TYPE");
         PartitionMethod = method == QLatin1String("HASH") ? pmHash : pmRange;
         IsListPartitioned = method == QLatin1String("LIST");
-        Partitions->SubpartitionIsList
-            = !q->isEmpty() && q->text(QStringLiteral("SUBPARTITIONING_TYPE")) == QLatin1String("LIST");
+        Partitions->SubpartitionIsList = subMethod == QLatin1String("LIST");
+        Partitions->SubpartitionIsRange = subMethod == QLatin1String("RANGE");
+        Partitions->SubpartitionIsHash = subMethod == QLatin1String("HASH");
+        Partitions->SubpartitionTemplate = subpartitionTemplate(subMethod);
+        Partitions->SpecialMethod
+            = method == QLatin1String("REFERENCE") || method == QLatin1String("SYSTEM") ? method : QString();
+        Partitions->ReferenceConstraint = field("REF_PTN_CONSTRAINT_NAME");
+        Partitions->Interval = field("INTERVAL").trimmed();
         PartitionNaming = UserNamedPartitions();
     }
     Partitions->Session = Session;
@@ -292,12 +462,76 @@ bool TTable::Load()
     return true;
 }
 
+// The subpartition template of the table, as its CREATE statement writes it: one line a
+// subpartition, with its values or bound and its tablespace. Empty without a template, or on a
+// server that keeps none.
+QString TTable::subpartitionTemplate(const QString &method) const
+{
+    auto q = openOptional(Session,
+        QStringLiteral(
+            "Select SUBPARTITION_NAME, HIGH_BOUND, TABLESPACE_NAME   from ALL_SUBPARTITION_TEMPLATES  "
+            "where USER_NAME = :pOwner    and TABLE_NAME = :pTable  order by SUBPARTITION_POSITION "),
+        {{QStringLiteral("pOwner"), Owner}, {QStringLiteral("pTable"), Name}});
+    if (!q)
+        return {};
+    QStringList lines;
+    for (q->first(); !q->eof(); q->next()) {
+        QString line
+            = QStringLiteral("  SUBPARTITION ") + QuoteName(q->text(QStringLiteral("SUBPARTITION_NAME")));
+        const QString bound = q->text(QStringLiteral("HIGH_BOUND"));
+        if (method == QLatin1String("LIST"))
+            line += QStringLiteral(" VALUES (") + bound + QLatin1Char(')');
+        else if (method == QLatin1String("RANGE"))
+            line += QStringLiteral(" VALUES LESS THAN (") + bound + QLatin1Char(')');
+        const QString tablespace = q->text(QStringLiteral("TABLESPACE_NAME"));
+        if (!tablespace.isEmpty())
+            line += QStringLiteral(" TABLESPACE ") + QuoteName(tablespace);
+        lines << line;
+    }
+    return lines.join(QLatin1Char(',') + CRLF());
+}
+
 QString TTable::GetCreateScript() const
 {
-    const QString ownerName = Owner + QLatin1Char('.') + Name;
-    const QString columnClause = Columns->GetColumnsClause(Owner, Name);
+    const QString ownerName = QualifiedName(Owner, Name);
+    // Until the materialized view objects script these tables as what they are, the script says
+    // what the table is rather than make a plain table that no refresh would ever fill.
+    if (!MaterializedViewName.isEmpty())
+        return QStringLiteral("-- ") + ownerName
+            + QStringLiteral(" is the container table of materialized view ")
+            + QualifiedName(Owner, MaterializedViewName)
+            + QStringLiteral("; script the materialized view instead.") + CRLF();
+    if (!MaterializedViewLogMaster.isEmpty())
+        return QStringLiteral("-- ") + ownerName + QStringLiteral(" is the materialized view log of ")
+            + QualifiedName(Owner, MaterializedViewLogMaster) + QStringLiteral("; script the log instead.")
+            + CRLF();
+
+    // The keys and checks Oracle named are declared with the columns, without a name, so that
+    // Oracle makes their indexes and names them anew; so is the foreign key of a partitioning by
+    // reference, which its CREATE TABLE needs. The others follow as ALTER TABLE statements.
+    const bool byReference = IsPartitioned && Partitions->SpecialMethod == QLatin1String("REFERENCE");
+    QString columnClause = Columns->GetColumnsClause(Owner, Name);
+    QStringList inlineNames;
+    QString inlineLines;
+    for (int i = 0; i < Constraints->Count(); ++i) {
+        const TConstraint &c = *Constraints->Items(i);
+        // A foreign key Oracle named may reference a key of this table that an ALTER TABLE below
+        // adds: it follows the keys as an ALTER TABLE of its own, still without a name.
+        const bool byOracle
+            = c.Generated == QLatin1String("GENERATED NAME") && c.ConstraintKind != ckForeignKey;
+        if (!byOracle && !(byReference && c.Name == Partitions->ReferenceConstraint))
+            continue;
+        inlineNames << c.Name;
+        inlineLines += QLatin1Char(',') + CRLF() + QStringLiteral("  ") + c.GetInlineClause();
+    }
+    if (!inlineLines.isEmpty() && ColumnSource == csDefineColumns && columnClause.endsWith(CRLF())) {
+        columnClause.chop(CRLF().size());
+        columnClause += inlineLines + CRLF();
+    } else {
+        inlineNames.clear();
+    }
     const auto objectTableLines = [&]() {
-        QString text = QStringLiteral("OF ") + TypeOwner + QLatin1Char('.') + TypeName + CRLF();
+        QString text = QStringLiteral("OF ") + QualifiedName(TypeOwner, TypeName) + CRLF();
         if (OidIsPrimaryKey)
             text += CRLF() + QLatin1Char('(') + Columns->GetPrimaryKeyClause(Owner, Name)
                 + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY") + CRLF();
@@ -318,7 +552,7 @@ QString TTable::GetCreateScript() const
             main += objectTableLines();
         main += GetPhysicalAttributesClause(PhysicalAttributes);
         break;
-    case tkIndexOrganized:
+    case tkIndexOrganized: {
         if (ColumnSource == csDefineColumns) {
             main += QLatin1Char('(') + CRLF() + columnClause;
             if (OidIsPrimaryKey) {
@@ -326,31 +560,44 @@ QString TTable::GetCreateScript() const
                     + QStringLiteral(") ") + CRLF() + QStringLiteral("OBJECT IDENTIFIER IS PRIMARY KEY")
                     + CRLF();
             } else {
-                if (!IotPrimaryKeyName.isEmpty() && Columns->LastIndexOfKind(ckPrimaryKey) < 0
+                if (!IotPrimaryKeyColumns.isEmpty() && Columns->LastIndexOfKind(ckPrimaryKey) < 0
                     && main.endsWith(CRLF())) {
                     main.chop(CRLF().size());
-                    main += QLatin1Char(',') + CRLF() + QStringLiteral("  CONSTRAINT ") + IotPrimaryKeyName
-                        + QStringLiteral(" PRIMARY KEY (") + IotPrimaryKeyColumns + QLatin1Char(')') + CRLF();
+                    main += QLatin1Char(',') + CRLF() + QStringLiteral("  ")
+                        + (IotPrimaryKeyName.isEmpty() ? QString()
+                                                       : QStringLiteral("CONSTRAINT ")
+                                    + QuoteName(IotPrimaryKeyName) + QLatin1Char(' '))
+                        + QStringLiteral("PRIMARY KEY (") + IotPrimaryKeyColumns + QLatin1Char(')') + CRLF();
                 }
                 main += QStringLiteral(") ") + CRLF();
             }
         } else if (ColumnSource == csDefineQuery) {
             queryLast = true;
         }
+        // The segment attributes of the index come before OVERFLOW: after it, they would be
+        // those of the overflow segment.
         main += QStringLiteral("ORGANIZATION INDEX");
+        const QString attributes = GetPhysicalAttributesClause(PhysicalAttributes);
+        if (!attributes.isEmpty())
+            main += attributes + QLatin1Char(' ');
         if (PctThreshold > 0)
             main += QStringLiteral(" PCTTHRESHOLD ") + QString::number(PctThreshold);
         if (IotCompress > 0)
             main += QStringLiteral(" COMPRESS ") + QString::number(IotCompress);
         if (!IncludingColumn.isEmpty())
-            main += QStringLiteral(" INCLUDING ") + IncludingColumn + QStringLiteral(" OVERFLOW");
-        main += GetPhysicalAttributesClause(PhysicalAttributes) + CRLF();
+            main += QStringLiteral(" INCLUDING ") + QuoteName(IncludingColumn) + QStringLiteral(" OVERFLOW");
+        else if (IotOverflow)
+            main += QStringLiteral(" OVERFLOW");
+        main += CRLF();
         break;
+    }
     case tkQueue:
         main = QStringLiteral("BEGIN") + CRLF() + QStringLiteral("sys.dbms_aqadm.create_queue_table (")
             + CRLF() + QStringLiteral("queue_table          => ") + QuoteLiteral(ownerName) + CRLF();
         if (!QueuePayloadObject)
             main += QStringLiteral(", queue_payload_type => ") + QuoteLiteral(QStringLiteral("RAW")) + CRLF();
+        else if (!QueuePayloadType.isEmpty())
+            main += QStringLiteral(", queue_payload_type => ") + QuoteLiteral(QueuePayloadType) + CRLF();
         main += QStringLiteral(", sort_list          => ") + QuoteLiteral(SortList) + CRLF()
             + QStringLiteral(", comment            => ") + QuoteLiteral(Comment) + CRLF()
             + (MultipleConsumers ? QStringLiteral(", multiple_consumers => TRUE ")
@@ -376,16 +623,18 @@ QString TTable::GetCreateScript() const
                              : QStringLiteral("ON COMMIT DELETE ROWS");
         main += CRLF();
         break;
-    case tkClustered:
+    case tkClustered: {
         if (ColumnSource == csDefineColumns)
             main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF();
-        main += QStringLiteral("CLUSTER ") + ClusterName + QStringLiteral("( ") + ClusterColumns
-            + QLatin1Char(')') + CRLF();
+        main += QStringLiteral("CLUSTER ") + QualifiedName(ClusterOwner, ClusterName) + QStringLiteral("( ")
+            + QuoteNames(ClusterColumns.split(QLatin1Char(','), Qt::SkipEmptyParts)) + QLatin1Char(')')
+            + CRLF();
         break;
+    }
     case tkExternal:
         main += QLatin1Char('(') + CRLF() + columnClause + QLatin1Char(')') + CRLF()
             + QStringLiteral("ORGANIZATION EXTERNAL") + CRLF() + QStringLiteral("(TYPE ") + ExternalType
-            + CRLF() + QStringLiteral(" DEFAULT DIRECTORY ") + DefaultDirectory + CRLF()
+            + CRLF() + QStringLiteral(" DEFAULT DIRECTORY ") + QuoteName(DefaultDirectory) + CRLF()
             + QStringLiteral(" ACCESS PARAMETERS ") + CRLF() + QStringLiteral(" ( ") + CRLF()
             + AccessParameters + QStringLiteral(" )") + CRLF() + QStringLiteral(" LOCATION (") + Location
             + QLatin1Char(')') + CRLF() + QStringLiteral(" ) ") + CRLF();
@@ -398,20 +647,33 @@ QString TTable::GetCreateScript() const
     }
 
     // A queue table is made by a PL/SQL call: the table options and the partitioning have no
-    // place after its END (the comment is one of the call's arguments).
+    // place after its END (the comment is one of the call's arguments). A temporary table takes
+    // no logging clause after ON COMMIT, nor an external one after REJECT LIMIT, nor a clustered
+    // one after CLUSTER: their segments are not theirs to describe.
+    const bool ownSegment = Kind == tkStandard || Kind == tkIndexOrganized;
+    // Nor does an external table take the options of a table stored in the database.
+    const bool stored = Kind != tkExternal;
     if (Kind != tkQueue) {
-        if (Logging == lmLogging)
+        if (Logging == lmLogging && ownSegment)
             main += QStringLiteral("  LOGGING") + CRLF();
-        else if (Logging == lmNoLogging)
+        else if (Logging == lmNoLogging && ownSegment)
             main += QStringLiteral("  NOLOGGING") + CRLF();
+        // An index-organized table's key compression is part of its ORGANIZATION INDEX clause.
+        if (Kind == tkStandard && Compression == QLatin1String("ENABLED"))
+            main += QStringLiteral("  COMPRESS") + CRLF();
+        if (ownSegment)
+            for (const TLobStorage &lob : Lobs)
+                main += lobStorageClause(lob);
         if (IsParallelValue(Degree))
             main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ")
                 + Instances + QStringLiteral(" )") + CRLF();
-        if (RowMovement == QLatin1String("ENABLED"))
+        if (Kind == tkStandard && Dependencies == QLatin1String("ENABLED"))
+            main += QStringLiteral("  ROWDEPENDENCIES") + CRLF();
+        if (RowMovement == QLatin1String("ENABLED") && stored)
             main += QStringLiteral("  ENABLE ROW MOVEMENT") + CRLF();
-        if (Cache)
+        if (Cache && stored)
             main += QStringLiteral("  CACHE") + CRLF();
-        if (Monitoring)
+        if (Monitoring && stored)
             main += QStringLiteral("  MONITORING") + CRLF();
         if (IsPartitioned) {
             Partitions->PartitionNaming = PartitionNaming;
@@ -434,19 +696,26 @@ QString TTable::GetCreateScript() const
             + QuoteLiteral(Comment) + QLatin1Char(';');
 
     QString result = main + CRLF();
-    if (Kind != tkIndexOrganized && ColumnSource != csObjectTable)
-        result += Indexes->GetCreateScript() + CRLF() + Constraints->GetCreateScript() + CRLF();
-    return result + CRLF() + Synonyms->GetCreateScript() + CRLF() + Grants->GetScript() + CRLF() + comments;
+    if (ColumnSource != csObjectTable)
+        result += Indexes->GetCreateScript() + CRLF() + Constraints->GetCreateScript(inlineNames) + CRLF();
+    result += CRLF() + Synonyms->GetCreateScript() + CRLF() + Grants->GetScript() + CRLF() + comments;
+    // Last, once everything that changes the table has run.
+    if (ReadOnly && Kind != tkQueue) {
+        if (!result.endsWith(CRLF()))
+            result += CRLF();
+        result += QStringLiteral("ALTER TABLE ") + ownerName + QStringLiteral(" READ ONLY;") + CRLF();
+    }
+    return result;
 }
 
 QString TTable::GetAlterScript(const TTable &o, const TTable &n)
 {
-    const QString target = o.Owner + QLatin1Char('.') + o.Name;
+    const QString target = QualifiedName(o.Owner, o.Name);
     const QString prefix = QStringLiteral("ALTER TABLE ") + target + CRLF();
     const QString end = QLatin1Char(';') + CRLF() + CRLF();
     QString text;
     const auto commentStatement = [&](const TColumn &c) -> QString {
-        return QStringLiteral(" COMMENT ON COLUMN ") + target + QLatin1Char('.') + c.Name
+        return QStringLiteral(" COMMENT ON COLUMN ") + target + QLatin1Char('.') + QuoteName(c.Name)
             + QStringLiteral(" IS ") + QuoteLiteral(c.Comment) + end;
     };
 
@@ -455,11 +724,12 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         const TColumn &oc = *o.Columns->Items(i);
         const TColumn &nc = *n.Columns->Items(i);
         if (oc.Name != nc.Name)
-            text += prefix + QStringLiteral("RENAME COLUMN ") + oc.Name + QStringLiteral(" TO ") + nc.Name
-                + end;
+            text += prefix + QStringLiteral("RENAME COLUMN ") + QuoteName(oc.Name) + QStringLiteral(" TO ")
+                + QuoteName(nc.Name) + end;
         if (oc.DataType != nc.DataType || oc.Length != nc.Length || oc.Scale != nc.Scale
             || oc.NotNull != nc.NotNull || oc.DefaultValue != nc.DefaultValue) {
-            text += prefix + QStringLiteral("MODIFY (") + nc.Name + QLatin1Char(' ') + GetColumnTypeText(nc);
+            text += prefix + QStringLiteral("MODIFY (") + QuoteName(nc.Name) + QLatin1Char(' ')
+                + GetColumnTypeText(nc);
             // A default taken away is set back to NULL; a bare DEFAULT is a syntax error.
             if (oc.DefaultValue != nc.DefaultValue)
                 text += QStringLiteral(" DEFAULT ")
@@ -473,7 +743,8 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
     }
     for (int i = o.Columns->Count(); i < n.Columns->Count(); ++i) {
         const TColumn &nc = *n.Columns->Items(i);
-        text += prefix + QStringLiteral(" ADD (") + nc.Name + QLatin1Char(' ') + GetColumnTypeText(nc);
+        text += prefix + QStringLiteral(" ADD (") + QuoteName(nc.Name) + QLatin1Char(' ')
+            + GetColumnTypeText(nc);
         if (!nc.DefaultValue.isEmpty())
             text += QStringLiteral(" DEFAULT ") + nc.DefaultValue;
         if (nc.NotNull)
@@ -483,7 +754,21 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
             text += commentStatement(nc);
     }
 
-    text += GetAlterPhysicalAttributesScript(pakTable, prefix, o.PhysicalAttributes, n.PhysicalAttributes);
+    const QString attributes
+        = GetAlterPhysicalAttributesScript(pakTable, prefix, o.PhysicalAttributes, n.PhysicalAttributes);
+    text += attributes;
+    // MOVE leaves every index of the table UNUSABLE until it is rebuilt.
+    // A partitioned index is rebuilt a partition at a time; Oracle refuses to rebuild it whole.
+    if (attributes.contains(prefix + QStringLiteral(" MOVE")))
+        for (int i = 0; i < o.Indexes->Count(); ++i) {
+            const TTableIndex &index = *o.Indexes->Items(i);
+            const QString head = QStringLiteral("ALTER INDEX ") + QualifiedName(index.Owner, index.Name);
+            if (index.PartitionKind == ipNone || index.Partitions->Count() == 0)
+                text += head + QStringLiteral(" REBUILD") + end;
+            for (int k = 0; index.PartitionKind != ipNone && k < index.Partitions->Count(); ++k)
+                text += head + QStringLiteral(" REBUILD PARTITION ")
+                    + QuoteName(index.Partitions->Items(k)->Name) + end;
+        }
 
     QString options;
     if (o.Logging != n.Logging) {
@@ -513,8 +798,8 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         if (o.RejectLimit != n.RejectLimit)
             text += prefix + QStringLiteral("REJECT LIMIT ") + n.RejectLimit + QLatin1Char(';') + CRLF();
         if (o.DefaultDirectory != n.DefaultDirectory)
-            text += prefix + QStringLiteral("DEFAULT DIRECTORY  ") + n.DefaultDirectory + QLatin1Char(';')
-                + CRLF();
+            text += prefix + QStringLiteral("DEFAULT DIRECTORY  ") + QuoteName(n.DefaultDirectory)
+                + QLatin1Char(';') + CRLF();
         if (o.ExternalDegree != n.ExternalDegree)
             text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + QString::number(n.ExternalDegree)
                 + QStringLiteral(" ); ") + CRLF();
@@ -531,10 +816,11 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
 
     for (int i = 0; i < o.Partitions->Count(); ++i)
         if (o.Partitions->Items(i)->Dropped)
-            text += prefix + QStringLiteral("DROP PARTITION ") + o.Partitions->Items(i)->Name + end;
+            text
+                += prefix + QStringLiteral("DROP PARTITION ") + QuoteName(o.Partitions->Items(i)->Name) + end;
     for (int i = o.Partitions->Count(); i < n.Partitions->Count(); ++i) {
         const TIndexPartition &p = *n.Partitions->Items(i);
-        text += prefix + QStringLiteral("ADD PARTITION ") + p.Name;
+        text += prefix + QStringLiteral("ADD PARTITION ") + QuoteName(p.Name);
         // A hash partition takes no bound: Oracle places the rows by the hash.
         if (o.PartitionMethod != pmHash)
             text += (o.IsListPartitioned ? QStringLiteral(" VALUES  (")
@@ -588,7 +874,7 @@ int TTable::ExecuteAlter(const QString &script)
 
 int TTable::Drop(bool cascadeConstraints)
 {
-    QString sql = QStringLiteral("drop table ") + Owner + QLatin1Char('.') + Name;
+    QString sql = QStringLiteral("drop table ") + QualifiedName(Owner, Name);
     if (cascadeConstraints)
         sql += QStringLiteral(" cascade constraints ");
     return runTableStatement(*this, sql, message("strTableDropped", "Table %s has been dropped.", {Name}));
@@ -596,7 +882,7 @@ int TTable::Drop(bool cascadeConstraints)
 
 int TTable::Truncate(bool reuseStorage)
 {
-    const QString sql = QStringLiteral("truncate table ") + Owner + QLatin1Char('.') + Name
+    const QString sql = QStringLiteral("truncate table ") + QualifiedName(Owner, Name)
         + (reuseStorage ? QStringLiteral(" reuse storage ") : QStringLiteral(" drop storage "));
     return runTableStatement(
         *this, sql, message("strTableTruncated", "Table %s has been truncated.", {Name}));
@@ -619,7 +905,7 @@ int TTable::Lock(int mode, bool noWait)
     default:
         return 0;
     }
-    QString sql = QStringLiteral("lock table ") + Owner + QLatin1Char('.') + Name + modeText;
+    QString sql = QStringLiteral("lock table ") + QualifiedName(Owner, Name) + modeText;
     if (noWait)
         sql += QStringLiteral(" nowait");
     return runTableStatement(*this, sql, message("strTableLocked", "Table %s has been locked.", {Name}));
@@ -629,8 +915,8 @@ int TTable::Copy(const QString &newName, const QString &newOwner, bool includeDa
 {
     if (newName.isEmpty())
         return 0;
-    QString sql = QStringLiteral("create table ") + newOwner + QLatin1Char('.') + newName
-        + QStringLiteral(" as select * from ") + Owner + QLatin1Char('.') + Name;
+    QString sql = QStringLiteral("create table ") + QualifiedName(newOwner, newName)
+        + QStringLiteral(" as select * from ") + QualifiedName(Owner, Name);
     if (!includeData)
         sql += QStringLiteral(" where 1 = 2 ");
     return runTableStatement(*this, sql,
@@ -642,8 +928,8 @@ int TTable::Rename(const QString &newName)
 {
     if (newName.isEmpty())
         return 0;
-    const QString sql = QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
-        + QStringLiteral(" rename to ") + newName;
+    const QString sql = QStringLiteral("alter table ") + QualifiedName(Owner, Name)
+        + QStringLiteral(" rename to ") + QuoteName(newName);
     return runTableStatement(*this, sql,
         message("strTableRenamed", "Table %s has been renamed to %s",
             {Name, Owner + QLatin1Char('.') + newName}));
@@ -651,7 +937,7 @@ int TTable::Rename(const QString &newName)
 
 int TTable::Analyze(int function, int sampleSize, bool samplePercent)
 {
-    const QString head = QStringLiteral("ANALYZE TABLE ") + Owner + QLatin1Char('.') + Name;
+    const QString head = QStringLiteral("ANALYZE TABLE ") + QualifiedName(Owner, Name);
     QString sql;
     if (function == 0)
         sql = head + QStringLiteral(" COMPUTE STATISTICS ");
@@ -671,8 +957,8 @@ qint64 TTable::CountRows()
     if (Name.isEmpty())
         return 0;
     qint64 count = 0;
-    if (ExecSQLCount(QStringLiteral("select count(*) from ") + Owner + QLatin1Char('.') + Name, QString(),
-            Session, count))
+    if (ExecSQLCount(
+            QStringLiteral("select count(*) from ") + QualifiedName(Owner, Name), QString(), Session, count))
         RowCount = count;
     return RowCount;
 }
@@ -692,15 +978,13 @@ int TTable::EnableAllConstraints()
 int TTable::DisableAllTriggers()
 {
     return runTableStatement(*this,
-        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
-            + QStringLiteral(" disable all triggers"),
+        QStringLiteral("alter table ") + QualifiedName(Owner, Name) + QStringLiteral(" disable all triggers"),
         message("strTriggersDisabled", "Triggers Disabled", {}));
 }
 
 int TTable::EnableAllTriggers()
 {
     return runTableStatement(*this,
-        QStringLiteral("alter table ") + Owner + QLatin1Char('.') + Name
-            + QStringLiteral(" enable all triggers"),
+        QStringLiteral("alter table ") + QualifiedName(Owner, Name) + QStringLiteral(" enable all triggers"),
         message("strTriggersEnabled", "Triggers Enabled", {}));
 }

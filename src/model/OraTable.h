@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class OraSession;
 
@@ -32,6 +33,19 @@ enum TTableKind : quint8 {
 
 // Where a table's columns come from.
 enum : quint8 { csDefineColumns = 0, csDefineQuery = 1, csObjectTable = 2 };
+
+// How one LOB column of a table is stored (ALL_LOBS), as its CREATE statement gives it back.
+struct TLobStorage
+{
+    QString Column;
+    QString Segment; // Oracle's SYS_LOB... name is not written
+    QString Tablespace;
+    QString Chunk;
+    QString Cache; // "YES", "NO" or "CACHEREADS"
+    QString InRow; // "YES" or "NO"
+    QString SecureFile; // "YES" or "NO"
+    QString Logging; // "YES" or "NO"
+};
 
 class TTable
 {
@@ -78,6 +92,7 @@ public:
     QString GlobalStats, UserStats, Duration, SkipCorrupt;
     bool Monitoring = false;
     QString Dependencies, Compression;
+    bool ReadOnly = false; // READ_ONLY is YES: the script ends with ALTER TABLE ... READ ONLY
     QString AsQuery;
     QString Comment;
     QString ExternalType, AccessType, DefaultDirectory, Location, RejectLimit;
@@ -88,6 +103,7 @@ public:
     QString ClusterName, ClusterOwner;
     QString ClusterColumns;
     bool QueuePayloadObject = false;
+    QString QueuePayloadType; // the object type of an object payload, owner.name
     bool MultipleConsumers = false;
     bool TransactionalGrouping = false;
     bool Compatible81 = false;
@@ -96,8 +112,10 @@ public:
     int PctThreshold = 0;
     int IotCompress = 0;
     QString IncludingColumn;
+    bool IotOverflow = false; // the index-organized table has an overflow segment
     // The primary key of a loaded index-organized table, which its CREATE statement must carry:
-    // the constraint's name and its columns in key order. Empty for a table made in the dialog,
+    // the constraint's name (empty when Oracle named it) and its columns in key order, each
+    // written as a statement takes it. Empty for a table made in the dialog,
     // whose key columns carry the key themselves.
     QString IotPrimaryKeyName;
     QString IotPrimaryKeyColumns;
@@ -114,8 +132,16 @@ public:
     std::unique_ptr<TConstraintList> Constraints;
     std::unique_ptr<TSynonymList> Synonyms;
     std::unique_ptr<TGrantList> Grants;
+    std::vector<TLobStorage> Lobs; // the LOB columns' storage, where the server records it
+    // The table is the container of this materialized view, or the log table of this master:
+    // it is scripted as that object, not as a table.
+    QString MaterializedViewName;
+    QString MaterializedViewLogMaster;
     qint64 RowCount = 0;
     OraSession *Session = nullptr; // not owned
+
+private:
+    QString subpartitionTemplate(const QString &method) const;
 };
 
 // The query texts other windows use for tables.

@@ -114,12 +114,12 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         out.push_back(v.toBool() ? TagTrue : TagFalse);
         return;
     case QMetaType::QString: {
-        const QString s = v.toString();
+        const QString &s = *static_cast<const QString *>(v.constData());
         if (fitsLatin1(s)) {
-            const QByteArray latin1 = s.toLatin1();
             out.push_back(TagLatin1);
-            putVarint(out, std::uint64_t(latin1.size()));
-            putBytes(out, latin1.constData(), size_t(latin1.size()));
+            putVarint(out, std::uint64_t(s.size()));
+            for (QChar c : s)
+                out.push_back(std::uint8_t(c.unicode()));
         } else {
             out.push_back(TagUtf16);
             putVarint(out, std::uint64_t(s.size()));

@@ -24,6 +24,24 @@ QString quoteForCopy(const QString &text)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// QVariant's own isNull and toString go through the type's interface on every call; the grid
+// asks them of every cell it paints, so the common kinds are read straight out.
+bool isNullValue(const QVariant &v)
+{
+    if (!v.isValid())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        return false;
+    default:
+        return v.isNull();
+    }
+}
+
 } // namespace
 
 TResultGridModel::TResultGridModel(QObject *parent)
@@ -42,8 +60,7 @@ bool TResultGridModel::IsNullCell(int row, int column) const
     const int field = FieldIndex(column);
     if (!ds || row < 0 || row >= rowCount() || field < 0)
         return false;
-    const QVariant v = ds->rowValue(row, field);
-    return !v.isValid() || v.isNull();
+    return isNullValue(ds->rowValue(row, field));
 }
 
 QString TResultGridModel::CellText(int row, int column) const
@@ -52,30 +69,47 @@ QString TResultGridModel::CellText(int row, int column) const
     const int field = FieldIndex(column);
     if (!ds || row < 0 || row >= rowCount() || field < 0)
         return QString();
-    const QVariant v = ds->rowValue(row, field);
-    if (!v.isValid() || v.isNull())
+    return textOf(ds->fieldDef(field).type, ds->rowValue(row, field));
+}
+
+// The grid reads each cell it paints through here, so the value is read out once and the
+// common kinds (texts, whole numbers) go straight to their text.
+QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
+{
+    if (isNullValue(v))
         return QString();
-    const FieldType type = ds->fieldDef(field).type;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(v.constData());
+    case QMetaType::Double:
+        return FormatDisplayNumber(*static_cast<const double *>(v.constData())); // as TO_CHAR shows it
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int *>(v.constData()));
+    default:
+        break;
+    }
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Timestamp) {
         const QDateTime dt = v.toDateTime();
         if (m_dateFormat.IsValid() && type != FieldType::Timestamp)
             return m_dateFormat.Format(dt);
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known
     }
-    if (v.typeId() == QMetaType::Double)
-        return FormatDisplayNumber(v.toDouble()); // as TO_CHAR shows it
-    return ds->rowText(row, field);
+    return displayTextOf(type, v);
 }
 
 QVariant TResultGridModel::data(const QModelIndex &index, int role) const
 {
     const int field = FieldIndex(index.column());
-    if (!index.isValid() || !GetDataSet() || index.row() >= rowCount() || field < 0)
+    const DataSet *ds = GetDataSet();
+    if (!index.isValid() || !ds || index.row() >= rowCount() || field < 0)
         return QVariant();
-    const bool isNull = IsNullCell(index.row(), index.column());
+    const QVariant v = ds->rowValue(index.row(), field);
+    const bool isNull = isNullValue(v);
     switch (role) {
     case Qt::DisplayRole:
-        return isNull ? NullText() : CellText(index.row(), index.column());
+        return isNull ? NullText() : textOf(ds->fieldDef(field).type, v);
     case Qt::ForegroundRole:
         if (isNull)
             return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
@@ -88,7 +122,7 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case Qt::TextAlignmentRole:
-        if (isNumericField(GetDataSet()->fieldDef(field).type))
+        if (isNumericField(ds->fieldDef(field).type))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     default:

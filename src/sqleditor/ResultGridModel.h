@@ -35,5 +35,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    QString textOf(FieldType type, const QVariant &value) const;
+
     TDateDisplayFormat m_dateFormat; // read once per result
 };

@@ -40,8 +40,8 @@ TEST_F(CliDdl, EmpWithItsKeyForeignKeyAndGrants)
         const CliRun r = clitest::Capture({QStringLiteral("ddl"), login(), QString::fromLatin1(name)});
         EXPECT_EQ(r.status, 0) << name;
         EXPECT_EQ(r.err, QString());
-        EXPECT_TRUE(r.out.startsWith(
-            QStringLiteral("CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n")))
+        EXPECT_TRUE(
+            r.out.startsWith(QStringLiteral("CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4),\r\n")))
             << r.out.toStdString();
         for (const char *piece : {"ALTER TABLE SCOTT.EMP", "PK_EMP", "PRIMARY KEY", "FK_DEPTNO",
                  "FOREIGN KEY", "REFERENCES SCOTT.DEPT", "GRANT SELECT on SCOTT.EMP TO HR;\r\n"})
@@ -60,6 +60,33 @@ TEST_F(CliDdl, EmpWithItsKeyForeignKeyAndGrants)
     EXPECT_TRUE(other.out.startsWith(definition)) << other.out.toStdString();
 }
 
+TEST_F(CliDdl, QuotedNamesOnTheCommandLine)
+{
+    const CliRun setup = clitest::Capture({QStringLiteral("sql"), login(), QStringLiteral("-c"),
+        QStringLiteral("create table \"MixedTab\" (\"lower col\" number);\n"
+                       "create table \"a.b\" (a number);")});
+    ASSERT_EQ(setup.status, 0) << setup.err.toStdString() << setup.out.toStdString();
+    struct Case
+    {
+        const char *name;
+        const char *head;
+    } cases[] = {
+        {"SCOTT.\"MixedTab\"", "CREATE TABLE SCOTT.\"MixedTab\"\r\n(\r\n  \"lower col\" NUMBER\r\n)"},
+        {"\"SCOTT\".\"MixedTab\"", "CREATE TABLE SCOTT.\"MixedTab\"\r\n"},
+        {"scott.\"a.b\"", "CREATE TABLE SCOTT.\"a.b\"\r\n"},
+    };
+    for (const Case &c : cases) {
+        const CliRun r = clitest::Capture({QStringLiteral("ddl"), login(), QString::fromLatin1(c.name)});
+        EXPECT_EQ(r.status, 0) << c.name << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QString::fromLatin1(c.head))) << r.out.toStdString();
+    }
+    // Unquoted, the name is read in upper case, as Oracle reads it.
+    const CliRun upper = clitest::Capture({QStringLiteral("ddl"), login(), QStringLiteral("SCOTT.MixedTab")});
+    EXPECT_EQ(upper.status, 1);
+    EXPECT_TRUE(upper.err.contains(QStringLiteral("table SCOTT.MIXEDTAB does not exist")))
+        << upper.err.toStdString();
+}
+
 TEST_F(CliDdl, FailuresAndTheirExitStatus)
 {
     struct Case
@@ -74,6 +101,12 @@ TEST_F(CliDdl, FailuresAndTheirExitStatus)
         {{QStringLiteral("ddl"), login(), QStringLiteral("EMP")}, 2,
             "velmora-cli ddl: 'EMP' is not OWNER.NAME\n"},
         {{QStringLiteral("ddl")}, 2, "Usage: velmora-cli ddl"},
+        {{QStringLiteral("ddl"), login(), QStringLiteral("SCOTT.\"EMP")}, 2,
+            "velmora-cli ddl: 'SCOTT.\"EMP' is not OWNER.NAME\n"},
+        {{QStringLiteral("ddl"), login(), QStringLiteral("SCOTT.\"\"")}, 2,
+            "velmora-cli ddl: 'SCOTT.\"\"' is not OWNER.NAME\n"},
+        {{QStringLiteral("ddl"), login(), QStringLiteral("SCOTT.\"A\"\"B\"")}, 2,
+            "velmora-cli ddl: 'SCOTT.\"A\"\"B\"' is not OWNER.NAME\n"},
     };
     for (const Case &c : cases) {
         const CliRun r = clitest::Capture(c.args);

@@ -3,11 +3,13 @@
 // window saves for the same files.
 #include "app/CliCommands.h"
 #include "compare/FileView.h"
+#include "compare/core/DiffReport.h"
 
 #include "app/CliTestSupport.h"
 #include "common/TestSupport.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,9 +56,16 @@ TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
         QStringList options;
         int status;
         QString blocks; // what follows the file lines
+        QString notes = {}; // between the file lines and the blocks
     } cases[] = {
         {"identical", "a\nb\n", "a\nb\n", {}, 0, QString()},
-        {"crlf against lf", "a\r\nb\r\n", "a\nb", {}, 0, QString()},
+        {"crlf against lf", "a\r\nb\r\n", "a\nb", {}, 1, QString(),
+            "line endings differ: CRLF / LF\nFile 2: no newline at end of file\n"},
+        {"crlf against lf, ends ignored", "a\r\nb\r\n", "a\nb", {"--ignore-eol"}, 0, QString()},
+        {"lone cr against lf", "a\rb\r", "a\nb\n", {}, 1, QString(), "line endings differ: CR / LF\n"},
+        {"lines whose CRC-32 collide", "plumless\n", "buckeroo\n", {}, 1,
+            rule + "\nLines modified at 1\n" + rule + "\n- plumless\n+ buckeroo\n"},
+        {"names after --", "a\n", "b\n", {"--"}, 1, rule + "\nLines modified at 1\n" + rule + "\n- a\n+ b\n"},
         {"modified", "a\nb\nc\n", "a\nX\nc\n", {}, 1,
             rule + "\nLines modified at 2\n" + rule + "\n- b\n+ X\n"},
         {"added", "a\nb\n", "a\nnew\nb\n", {}, 1, rule + "\nLines added at 2\n" + rule + "\n+ new\n"},
@@ -73,7 +82,7 @@ TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
     for (const Case &c : cases) {
         const QString a = File("a.txt", c.left);
         const QString b = File("b.txt", c.right);
-        const DiffRun r = RunDiff(QStringList {a, b} + c.options);
+        const DiffRun r = RunDiff(c.options + QStringList {a, b});
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.err, QString()) << c.name;
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("Difference Report - "))) << c.name;
@@ -82,7 +91,75 @@ TEST_F(CliDiff, ExitStatusAndReportFollowTheFiles)
         const qsizetype at = r.out.indexOf(files);
         ASSERT_GE(at, 0) << c.name;
         const QString after = r.out.mid(r.out.indexOf(QLatin1Char('\n'), at + files.size()) + 1);
-        EXPECT_EQ(after, QStringLiteral("\n") + c.blocks) << c.name;
+        EXPECT_EQ(after, c.notes + QStringLiteral("\n") + c.blocks) << c.name;
+    }
+}
+
+TEST_F(CliDiff, TheReportSaysWhenTheSearchWasCutShortAndMinimalNeverCutsIt)
+{
+    // 3,000 distinct lines against the same lines in another order: far too many differences
+    // for the exact search to stay cheap.
+    QByteArray left, right;
+    std::vector<int> order(3000);
+    for (int i = 0; i < 3000; ++i)
+        order[size_t(i)] = (i * 1237) % 3000;
+    for (int i = 0; i < 3000; ++i) {
+        left += "line " + QByteArray::number(i) + "\n";
+        right += "line " + QByteArray::number(order[size_t(i)]) + "\n";
+    }
+    const QString a = File("a.txt", left);
+    const QString b = File("b.txt", right);
+    struct Case
+    {
+        QStringList options;
+        bool noted;
+    } cases[] = {{{}, true}, {{"--minimal"}, false}};
+    for (const Case &c : cases) {
+        const DiffRun r = RunDiff(c.options + QStringList {a, b});
+        EXPECT_EQ(r.status, 1) << c.noted;
+        EXPECT_EQ(r.out.contains(HeuristicNote()), c.noted);
+    }
+}
+
+TEST_F(CliDiff, BinaryFilesGetOneLineAsDiffGivesIt)
+{
+    const QString a = File("a.bin", QByteArray("MZ\0\1\2", 5));
+    const QString b = File("b.bin", QByteArray("MZ\0\1\3", 5));
+    DiffRun r = RunDiff({a, b});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QStringLiteral("Binary files %1 and %2 differ\n").arg(a, b));
+    EXPECT_FALSE(r.out.contains(QChar(0)));
+    r = RunDiff({a, a});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+TEST_F(CliDiff, DashOWritesNeitherIntoAMadeUpFolderNorOverAnInput)
+{
+    const QString a = File("a.txt", "a\n");
+    const QString b = File("b.txt", "b\n");
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(b, link));
+    struct Case
+    {
+        const char *name;
+        QString output;
+        QString message;
+    } cases[] = {
+        {"missing folder", dir.filePath(QStringLiteral("new/r.txt")),
+            QStringLiteral("velmora-cli diff: the folder of ") + dir.filePath(QStringLiteral("new/r.txt"))},
+        {"first input", a,
+            QStringLiteral("velmora-cli diff: the report would overwrite the compared file ") + a},
+        {"second input through a link", link,
+            QStringLiteral("velmora-cli diff: the report would overwrite the compared file ") + b},
+    };
+    for (const Case &c : cases) {
+        const DiffRun r = RunDiff({QStringLiteral("-o"), c.output, a, b});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(r.err.startsWith(c.message)) << c.name << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new")))) << c.name;
+        EXPECT_EQ(testsupport::readAll(a), QByteArray("a\n")) << c.name;
+        EXPECT_EQ(testsupport::readAll(b), QByteArray("b\n")) << c.name;
     }
 }
 

@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -280,10 +279,11 @@ TEST_F(SchemaBrowserTest, SchemaDDLScriptsEveryTableAndACancelWritesNothing)
     b->SetExportStep(nullptr);
     ASSERT_TRUE(b->ExportSchemaDDL()) << lastMessage().toStdString();
     const QString script = QString::fromUtf8(testsupport::readAll(fileAnswer));
-    const int tables = b->KindNode(okTables)->childCount();
-    EXPECT_EQ(
-        script.count(QRegularExpression(QStringLiteral("CREATE (GLOBAL TEMPORARY )?TABLE SCOTT\\."))), tables)
-        << script.toStdString();
+    // Every table has its part (a queue table or a materialized view's table says what scripts it).
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    for (int i = 0; i < tables->childCount(); ++i)
+        EXPECT_TRUE(script.contains(QStringLiteral("SCOTT.") + tables->child(i)->text(0)))
+            << tables->child(i)->text(0).toStdString();
     EXPECT_LT(script.indexOf(QStringLiteral("CREATE TABLE SCOTT.DEPT")),
         script.indexOf(QStringLiteral("CREATE TABLE SCOTT.EMP")));
 

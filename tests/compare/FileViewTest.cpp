@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using comparetest::WriteFile;
@@ -23,6 +25,7 @@ protected:
     {
         frame.resize(900, 500);
         frame.show();
+        frame.SetInform([this](QWidget *, const QString &text) { informed << text; });
         connect();
     }
     void connect()
@@ -68,7 +71,13 @@ protected:
     QTemporaryDir dir;
     TFilesFrame frame;
     QString status;
+    QStringList informed;
 };
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/compare/fixtures/") + QLatin1String(name);
+}
 
 TEST_F(FileView, EqualFilesShowNoDifferencesAndNoColour)
 {
@@ -82,11 +91,156 @@ TEST_F(FileView, EqualFilesShowNoDifferencesAndNoColour)
     EXPECT_TRUE(frame.Marker()->isVisible());
 }
 
-TEST_F(FileView, CrLfAndLfEndingsOfTheSameLinesAreEqual)
+TEST_F(FileView, DifferencesTheLinesDoNotShowAreNamed)
 {
-    ASSERT_TRUE(Compare("one\r\ntwo\r\nthree\r\n", "one\ntwo\nthree"));
-    EXPECT_EQ(frame.Summary(), QStringLiteral("  No differences.  "));
-    EXPECT_EQ(Texts(0), (QStringList {"one", "two", "three"}));
+    struct Case
+    {
+        const char *name;
+        const char *left, *right;
+        bool ignoreEol;
+        QString summary;
+    } cases[] = {
+        {"crlf against lf", "crlf.txt", "lf.txt", false, QStringLiteral("  line endings differ: CRLF / LF")},
+        {"crlf against lf, ends ignored", "crlf.txt", "lf.txt", true, QStringLiteral("  No differences.  ")},
+        {"final newline missing", "lf.txt", "no-final-newline.txt", false,
+            QStringLiteral("  File 2: no newline at end of file")},
+        {"lines whose CRC-32 collide", "crc-collision-1.txt", "crc-collision-2.txt", false,
+            QStringLiteral("  0 lines added, 1 lines modified, 0 lines deleted.  ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.Options().IgnoreEol = c.ignoreEol;
+        ASSERT_TRUE(frame.LoadFiles(Fixture(c.left), Fixture(c.right)));
+        ASSERT_TRUE(frame.Compare());
+        EXPECT_EQ(frame.Summary(), c.summary);
+    }
+    EXPECT_EQ(frame.FileInfo(0), QStringLiteral("UTF-8, LF"));
+    ASSERT_TRUE(frame.LoadFiles(Fixture("latin1.txt"), Fixture("utf16le.txt")));
+    EXPECT_EQ(frame.FileInfo(0), QStringLiteral("Latin-1, LF"));
+    EXPECT_EQ(frame.FileInfo(1), QStringLiteral("UTF-16 LE, CRLF"));
+    EXPECT_EQ(Texts(0), (QStringList {QStringLiteral(u"café crème"), QStringLiteral(u"naïve")}));
+    EXPECT_EQ(Texts(1), (QStringList {QStringLiteral(u"café"), QStringLiteral(u"naïve")}));
+}
+
+TEST_F(FileView, BinaryFilesAreNamedNotShown)
+{
+    ASSERT_TRUE(frame.LoadFiles(Fixture("binary-1.bin"), Fixture("binary-2.bin")));
+    EXPECT_EQ(frame.FileInfo(0), QStringLiteral("binary"));
+    EXPECT_TRUE(Texts(0).isEmpty());
+    EXPECT_TRUE(frame.Pane(0)->ReadOnly());
+    EXPECT_FALSE(frame.SaveSide(0, dir.filePath(QStringLiteral("x.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.bin"))));
+    ASSERT_TRUE(frame.Compare());
+    EXPECT_EQ(frame.Summary(),
+        QStringLiteral("  Binary files %1 and %2 differ")
+            .arg(Fixture("binary-1.bin"), Fixture("binary-2.bin")));
+    EXPECT_EQ(status, frame.Summary());
+    ASSERT_TRUE(frame.LoadFile(1, Fixture("binary-1.bin")));
+    ASSERT_TRUE(frame.Compare());
+    EXPECT_EQ(frame.Summary(), QStringLiteral("  No differences."));
+    ASSERT_TRUE(frame.LoadFile(0, Fixture("lf.txt")));
+    EXPECT_FALSE(frame.Pane(0)->ReadOnly());
+}
+
+// Each fixture is saved after "!" is typed at the end of its first line: the rest of the file,
+// bytes, line ends and final newline, is as it was.
+TEST_F(FileView, SavingWritesTheFileInItsOwnEncodingAndLineEnds)
+{
+    struct Case
+    {
+        const char *fixture;
+        QByteArray expected;
+    } cases[] = {
+        {"latin1.txt", "caf\xe9 cr\xe8me!\nna\xefve\n"},
+        {"utf8-bom.txt",
+            "\xef\xbb\xbf"
+            "caf\xc3\xa9!\r\nna\xc3\xafve\r\n"},
+        {"utf16le.txt",
+            QByteArray("\xff\xfe", 2)
+                + QByteArray(reinterpret_cast<const char *>(u"café!\r\nnaïve\r\n"), 28)},
+        {"crlf.txt", "first!\r\nsecond\r\nthird\r\n"},
+        {"no-final-newline.txt", "first!\nsecond\nthird"},
+        {"utf8.txt", "caf\xc3\xa9 cr\xc3\xa8me!\nna\xc3\xafve\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString path = File(c.fixture, testsupport::readAll(Fixture(c.fixture)));
+        // Compared with a longer file, so that the side holds fillers too.
+        ASSERT_TRUE(frame.LoadFiles(path, File("other.txt", "x\ny\nz\nw\n")));
+        ASSERT_TRUE(frame.Compare());
+        TCodeEdit *pane = frame.Pane(0);
+        pane->setFocus();
+        pane->SetCaretPt(QPoint(int(pane->Lines().View(0).size()), 0), true);
+        pane->InsertText(QStringLiteral("!"));
+        ASSERT_TRUE(frame.SideModified(0));
+        ASSERT_TRUE(frame.SaveSide(0, path));
+        EXPECT_EQ(testsupport::readAll(path), c.expected);
+    }
+    EXPECT_TRUE(informed.isEmpty()) << informed.join('\n').toStdString();
+}
+
+TEST_F(FileView, ALatin1FileGivenOtherCharactersIsSavedAsUtf8OnlyWhenTheUserSaysSo)
+{
+    const QString path = File("latin1.txt", testsupport::readAll(Fixture("latin1.txt")));
+    ASSERT_TRUE(frame.LoadFile(0, path));
+    frame.Pane(0)->InsertText(QStringLiteral(u"€"));
+    bool answer = false;
+    frame.SetAsk([&](QWidget *, const QString &) { return answer; });
+    EXPECT_FALSE(frame.SaveSide(0, path));
+    EXPECT_EQ(testsupport::readAll(path), testsupport::readAll(Fixture("latin1.txt")));
+    answer = true;
+    EXPECT_TRUE(frame.SaveSide(0, path));
+    EXPECT_EQ(testsupport::readAll(path),
+        QByteArray("\xe2\x82\xac"
+                   "caf\xc3\xa9 cr\xc3\xa8me\nna\xc3\xafve\n"));
+}
+
+TEST_F(FileView, FillersOfAnEarlierComparisonAreNeverSaved)
+{
+    ASSERT_TRUE(Compare("a\nb\n", "a\nnew\nb\n"));
+    ASSERT_EQ(Texts(0), (QStringList {"a", "", "b"}));
+    TCodeEdit *left = frame.Pane(0);
+    left->setFocus();
+    left->SetCaretPt(QPoint(1, 0), true);
+    left->InsertText(QStringLiteral("!"));
+    // The other side is opened again: the comparison is gone, and so are this side's fillers.
+    ASSERT_TRUE(frame.LoadFile(1, File("right2.txt", "z\n")));
+    EXPECT_EQ(Texts(0), (QStringList {"a!", "b"}));
+    EXPECT_EQ(Colours(0), QStringLiteral(".."));
+    EXPECT_TRUE(frame.SideModified(0));
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    ASSERT_TRUE(frame.SaveSide(0, saved));
+    EXPECT_EQ(testsupport::readAll(saved), QByteArray("a!\nb\n"));
+}
+
+TEST_F(FileView, AFileThatCannotBeLoadedIsNamedAndClearsTheView)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a pipe", fifo, fifo + QStringLiteral(": Not a regular file (a pipe, socket or device)")},
+        {"missing", dir.filePath(QStringLiteral("missing.txt")),
+            dir.filePath(QStringLiteral("missing.txt")) + QStringLiteral(": No such file")},
+        {"a folder", dir.path(), dir.path() + QStringLiteral(": Is a folder, not a file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        informed.clear();
+        ASSERT_TRUE(Compare("a\nb\n", "a\nnew\nb\n"));
+        EXPECT_FALSE(frame.LoadFile(1, c.path));
+        EXPECT_EQ(informed, QStringList {c.message});
+        EXPECT_EQ(status, c.message);
+        EXPECT_FALSE(frame.Compared());
+        EXPECT_TRUE(frame.FileName(1).isEmpty());
+        EXPECT_TRUE(Texts(1).isEmpty());
+        EXPECT_EQ(Texts(0), (QStringList {"a", "b"}));
+        EXPECT_FALSE(frame.CanCompare());
+    }
 }
 
 TEST_F(FileView, ChangedMiddleLineIsOneModifiedLineOnEachSideAtTheSameHeight)
@@ -141,13 +295,38 @@ TEST_F(FileView, ShowDiffsOnlyKeepsOnlyTheColouredBlocks)
     ASSERT_TRUE(Compare("a\nb\nc\nd\ne\n", "a\nB\nc\nd\ne\nf\n"));
     frame.Options().ShowDiffsOnly = true;
     frame.RebuildPanes();
-    EXPECT_EQ(Texts(0), (QStringList {"b", ""}));
-    EXPECT_EQ(Texts(1), (QStringList {"B", "f"}));
-    EXPECT_EQ(Colours(1), QStringLiteral("ma"));
-    EXPECT_EQ(Tags(1), (QList<int> {2, 6}));
+    // One empty row parts the two blocks, which equal lines stood between.
+    EXPECT_EQ(Texts(0), (QStringList {"b", "", ""}));
+    EXPECT_EQ(Texts(1), (QStringList {"B", "", "f"}));
+    EXPECT_EQ(Colours(1), QStringLiteral("m.a"));
+    EXPECT_EQ(Tags(1), (QList<int> {2, 0, 6}));
     frame.Options().ShowDiffsOnly = false;
     frame.RebuildPanes();
     EXPECT_EQ(Texts(1).size(), 6);
+
+    // Laid out again, typed text would be lost: the user says whether to go on, and shown alone
+    // the differences are never saved in place of the file.
+    frame.Pane(1)->setFocus();
+    frame.Pane(1)->InsertText(QStringLiteral("typed "));
+    QStringList asked;
+    frame.SetAsk([&](QWidget *, const QString &text) {
+        asked << text;
+        return false;
+    });
+    frame.Options().ShowDiffsOnly = true;
+    EXPECT_FALSE(frame.RebuildPanes());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(Texts(1).size(), 6);
+    EXPECT_TRUE(frame.SideModified(1));
+    frame.SetAsk([](QWidget *, const QString &) { return true; });
+    EXPECT_TRUE(frame.RebuildPanes());
+    EXPECT_FALSE(frame.SideModified(1));
+    frame.Pane(1)->InsertText(QStringLiteral("typed "));
+    const QString right = frame.FileName(1);
+    const QByteArray before = testsupport::readAll(right);
+    EXPECT_FALSE(frame.SaveSide(1, right));
+    EXPECT_EQ(testsupport::readAll(right), before);
+    EXPECT_EQ(informed.size(), 1);
 }
 
 TEST_F(FileView, NextAndPrevMoveBetweenBlocks)
@@ -169,6 +348,31 @@ TEST_F(FileView, NextAndPrevMoveBetweenBlocks)
     EXPECT_EQ(pane->CaretPt().y(), 1);
 }
 
+TEST_F(FileView, AModifiedLineMarksTheCharactersThatChanged)
+{
+    using Marks = std::unordered_map<int, std::pair<int, int>>;
+    struct Case
+    {
+        const char *name;
+        QByteArray left, right;
+        Marks left1, right1; // the marks of the changed row, 1
+    } cases[] = {
+        {"one word", "x\nselect a from t\n", "x\nselect bcd from t\n", {{1, {7, 8}}}, {{1, {7, 10}}}},
+        {"inserted at the end", "x\nabc\n", "x\nabcdef\n", {}, {{1, {3, 6}}}},
+        {"repeated letters", "x\naaa\n", "x\naa\n", {{1, {2, 3}}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Compare(c.left, c.right));
+        EXPECT_EQ(frame.Pane(0)->CharMarks(), c.left1);
+        EXPECT_EQ(frame.Pane(1)->CharMarks(), c.right1);
+    }
+    // An edit makes the marks stale: they go.
+    frame.Pane(1)->setFocus();
+    frame.Pane(1)->InsertText(QStringLiteral("z"));
+    EXPECT_TRUE(frame.Pane(1)->CharMarks().empty());
+}
+
 TEST_F(FileView, ScrollingOnePaneScrollsTheOther)
 {
     QByteArray left, right;
@@ -181,6 +385,14 @@ TEST_F(FileView, ScrollingOnePaneScrollsTheOther)
     EXPECT_EQ(frame.Pane(0)->TopLine(), 120);
     frame.Pane(0)->SetTopLine(40);
     EXPECT_EQ(frame.Pane(1)->TopLine(), 40);
+    // Sideways too, on lines long enough to scroll.
+    ASSERT_TRUE(Compare(QByteArray(400, 'x') + "\n" + left, QByteArray(400, 'y') + "\n" + right));
+    frame.Pane(0)->SetLeftCol(50);
+    EXPECT_EQ(frame.Pane(0)->LeftCol(), 50);
+    EXPECT_EQ(frame.Pane(1)->LeftCol(), 50);
+    frame.Pane(1)->SetLeftCol(7);
+    EXPECT_EQ(frame.Pane(0)->LeftCol(), 7);
+    ASSERT_TRUE(Compare(left, right));
     // The marker strip has the modified line drawn at its place in the whole file.
     const QImage marker = frame.MarkerImage();
     const int y = int(std::lround(double(marker.height()) / 300.0 * 150));
@@ -288,12 +500,9 @@ TEST_F(FileView, UnsavedEditsAreNotReloadedAwayUnasked)
     EXPECT_EQ(Texts(0), (QStringList {"theirs again"}));
 }
 
-TEST_F(FileView, MissingFileIsIgnoredAndAnEmptyFileCannotBeCompared)
+TEST_F(FileView, AnEmptyFileCannotBeCompared)
 {
     ASSERT_TRUE(frame.LoadFile(0, File("a.txt", "x\n")));
-    EXPECT_FALSE(frame.LoadFile(1, dir.filePath(QStringLiteral("missing.txt"))));
-    EXPECT_TRUE(frame.FileName(1).isEmpty());
-    EXPECT_FALSE(frame.CanCompare());
     ASSERT_TRUE(frame.LoadFile(1, File("empty.txt", "")));
     EXPECT_FALSE(frame.CanCompare());
     EXPECT_FALSE(frame.Compare());
@@ -338,6 +547,7 @@ TEST_F(FileView, CancelStopsTheComparisonAndLeavesThePanes)
     }
     ASSERT_TRUE(frame.LoadFile(0, File("l.txt", left)));
     ASSERT_TRUE(frame.LoadFile(1, File("r.txt", right)));
+    frame.Options().Minimal = true; // the exact search: long enough on lines all different
     QTimer::singleShot(0, &frame, [this] {
         EXPECT_TRUE(frame.Comparing());
         frame.CancelCompare();
@@ -346,7 +556,7 @@ TEST_F(FileView, CancelStopsTheComparisonAndLeavesThePanes)
     EXPECT_EQ(status, QStringLiteral("Compare cancelled."));
     EXPECT_FALSE(frame.Compared());
     EXPECT_EQ(frame.Pane(0)->Lines().Count(), 30000);
-    EXPECT_EQ(frame.Pane(0)->Lines().GetLineObj(0).Tag, 0);
+    EXPECT_EQ(frame.Pane(0)->Lines().GetLineObj(0).Tag, 1); // its own line number, no layout
 }
 
 // A frame goes with its window while one of its panes has the focus: the pane reports losing it

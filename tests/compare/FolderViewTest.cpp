@@ -77,7 +77,7 @@ TEST_F(FolderView, ComparisonAlignsAndColoursByNameSizeAndTime)
     WriteFile(left + QStringLiteral("/sized.txt"), "abc", t);
     WriteFile(right + QStringLiteral("/sized.txt"), "abcdef", t);
     WriteFile(left + QStringLiteral("/timed.txt"), "abc", t);
-    WriteFile(right + QStringLiteral("/timed.txt"), "abc", t.addSecs(5));
+    WriteFile(right + QStringLiteral("/timed.txt"), "abd", t.addSecs(5)); // and other contents
     WriteFile(left + QStringLiteral("/content.txt"), "abc", t); // same size and time: unchanged
     WriteFile(right + QStringLiteral("/content.txt"), "xyz", t);
     WriteFile(left + QStringLiteral("/onlyleft.txt"), "1", t);
@@ -120,6 +120,57 @@ TEST_F(FolderView, ComparisonAlignsAndColoursByNameSizeAndTime)
     EXPECT_EQ(pairs,
         (QStringList {QDir(left).filePath(QStringLiteral("timed.txt")),
             QDir(right).filePath(QStringLiteral("timed.txt"))}));
+}
+
+TEST_F(FolderView, FilesOfEqualSizeAndOtherTimesAreComparedByContentInTheBackground)
+{
+    const QDateTime t = QDateTime::currentDateTime().addSecs(-7200);
+    struct Case
+    {
+        const char *name;
+        QByteArray left, right;
+        int state; // once read
+        bool same;
+    } cases[] = {
+        {"a.txt", "same bytes", "same bytes", 0, true},
+        {"b.txt", "same bytes", "other byte", 3, false},
+        {"c.txt", "short", "longer one", 3, false}, // sizes differ: not read at all
+        {"d.txt", "", "", 0, true},
+    };
+    for (const Case &c : cases) {
+        WriteFile(left + QLatin1Char('/') + QLatin1String(c.name), c.left, t);
+        WriteFile(right + QLatin1Char('/') + QLatin1String(c.name), c.right, t.addSecs(60));
+    }
+    frame.SetFolder(0, left);
+    frame.SetFolder(1, right);
+    ASSERT_TRUE(frame.Compare());
+    // Until read, a pair with other times reads as modified.
+    EXPECT_EQ(frame.Entries(0)[0].State, 3);
+    EXPECT_TRUE(WaitFor([&] { return !frame.CheckingContents(); }));
+    EXPECT_TRUE(WaitFor([&] { return frame.Entries(0)[3].State == 0; }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(frame.Entries(side)[i].State, cases[i].state);
+            EXPECT_EQ(frame.Entries(side)[i].SameContents, cases[i].same);
+        }
+    }
+    EXPECT_EQ(frame.Summary(), QStringLiteral("  2 files modified"));
+    EXPECT_EQ(status, frame.Summary());
+    EXPECT_TRUE(frame.Grid(0)->item(0, 2)->text().startsWith(QStringLiteral("(same contents)")));
+}
+
+TEST_F(FolderView, NamesThatDifferOnlyInCaseAreDifferentFilesOnLinux)
+{
+    const QString fixtures = QStringLiteral(VELMORA_SOURCE_DIR "/tests/compare/fixtures/");
+    frame.SetFolder(0, fixtures + QStringLiteral("case-left"));
+    frame.SetFolder(1, fixtures + QStringLiteral("case-right"));
+    ASSERT_TRUE(frame.Compare());
+    EXPECT_TRUE(WaitFor([&] { return !frame.CheckingContents(); }));
+    EXPECT_TRUE(WaitFor([&] { return frame.Entries(0).back().State == 0; }));
+    EXPECT_EQ(Rows(0), (QStringList {"Makefile:2", "-:1", "same.txt:0"}));
+    EXPECT_EQ(Rows(1), (QStringList {"-:2", "makefile:1", "same.txt:0"}));
+    EXPECT_EQ(frame.Summary(), QStringLiteral("  1 files added, 1 files deleted"));
 }
 
 TEST_F(FolderView, EqualFoldersSayNoDifferencesFound)

@@ -139,6 +139,45 @@ TEST_F(DiffMain, OpeningAPairAsksAboutUnsavedEditsAndCancelStops)
     EXPECT_TRUE(w->FilesFrame()->SideModified(0));
 }
 
+TEST_F(DiffMain, ClosingAsksAboutEachEditedSideAndCancelKeepsTheWindow)
+{
+    const QString a = WriteFile(dir.filePath(QStringLiteral("a.txt")), "1\n");
+    const QString b = WriteFile(dir.filePath(QStringLiteral("b.txt")), "2\n");
+    struct Case
+    {
+        const char *name;
+        QList<int> answers; // to the questions, in order
+        int asked;
+        bool closed;
+        QByteArray savedA; // a.txt afterwards
+    } cases[] = {
+        {"cancel at the first side", {QMessageBox::Cancel}, 1, false, "1\n"},
+        {"discard the first, cancel the second", {QMessageBox::No, QMessageBox::Cancel}, 2, false, "1\n"},
+        {"discard both", {QMessageBox::No, QMessageBox::No}, 2, true, "1\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Open();
+        w->SetFolderView(false);
+        ASSERT_TRUE(w->FilesFrame()->LoadFiles(a, b));
+        for (int side = 0; side < 2; ++side)
+            w->FilesFrame()->Pane(side)->InsertText(QStringLiteral("edit "));
+        QStringList asked;
+        w->FilesFrame()->SetChoose([&](QWidget *, const QString &text) {
+            asked << text;
+            return c.answers.value(asked.size() - 1, int(QMessageBox::Cancel));
+        });
+        EXPECT_EQ(w->close(), c.closed);
+        EXPECT_EQ(asked.size(), c.asked);
+        EXPECT_EQ(asked.value(0), QStringLiteral("Save changes to\n  ") + a + QStringLiteral(" ?  "));
+        EXPECT_EQ(testsupport::readAll(a), c.savedA);
+        if (!c.closed) {
+            EXPECT_TRUE(w->FilesFrame()->SideModified(0) || w->FilesFrame()->SideModified(1));
+            w->FilesFrame()->SetChoose([](QWidget *, const QString &) { return int(QMessageBox::No); });
+        }
+    }
+}
+
 TEST_F(DiffMain, ClosingDuringAComparisonCancelsItAndThenCloses)
 {
     QByteArray left, right;
@@ -149,6 +188,8 @@ TEST_F(DiffMain, ClosingDuringAComparisonCancelsItAndThenCloses)
     const QString a = WriteFile(dir.filePath(QStringLiteral("a.txt")), left);
     const QString b = WriteFile(dir.filePath(QStringLiteral("b.txt")), right);
     auto w = Open();
+    // The exact search, which takes long enough on lines that are all different.
+    w->FilesFrame()->Options().Minimal = true;
     ASSERT_TRUE(w->FilesFrame()->LoadFiles(a, b));
     QTimer::singleShot(0, w.get(), [&] { EXPECT_FALSE(w->close()); });
     EXPECT_FALSE(w->FilesFrame()->Compare());

@@ -196,6 +196,8 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
             false},
         {"browser/B.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n", true},
         {"browser/E.cpp", "#include \"engine/sql/SqlAst.h\"\n", true},
+        {"monitor/M.cpp", "#include \"shell/frmMain.h\"\n#include <QChartView>\n", false},
+        {"monitor/N.cpp", "#include \"sqleditor/PlanTable.h\"\n", true},
         {"app/main.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n#include \"monitor/X.h\"\n", false},
     };
     int faults = 0;

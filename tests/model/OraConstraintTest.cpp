@@ -247,7 +247,8 @@ TEST_F(ConstraintDb, LoadedStatesRunAgain)
         EXPECT_EQ(load(QString::fromLatin1(c.name))->GetCreateScript(), script);
     }
 
-    // The table's list leaves out the system-named check.
+    // The table's list holds the check Oracle named too, scripted without its name, and gives
+    // the constraints in the order a script must make them: unique keys, checks, foreign keys.
     TConstraintList list;
     list.Session = session();
     list.Owner = QStringLiteral("SCOTT");
@@ -256,16 +257,13 @@ TEST_F(ConstraintDb, LoadedStatesRunAgain)
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i)->Name;
-    names.sort();
-    EXPECT_EQ(names,
-        QStringList({QStringLiteral("CN_C_CK"), QStringLiteral("CN_C_FK"), QStringLiteral("CN_C_UK")}));
-
-    TConstraintList none;
-    none.Session = session();
-    none.Owner = QStringLiteral("SCOTT");
-    none.TableName = QStringLiteral("BONUS"); // no named constraints
-    none.Load();
-    EXPECT_EQ(none.GetCreateScript(), QString());
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[0], QStringLiteral("CN_C_UK"));
+    EXPECT_EQ(names[1], QStringLiteral("CN_C_CK"));
+    EXPECT_TRUE(names[2].startsWith(QStringLiteral("SYS_C"))) << names[2].toStdString();
+    EXPECT_EQ(names[3], QStringLiteral("CN_C_FK"));
+    EXPECT_EQ(list.Items(2)->GetCreateScript(),
+        QStringLiteral("ALTER TABLE SCOTT.CN_C ADD \r\n   CHECK (ID IS NOT NULL)\r\n   \r\n;\r\n"));
 }
 
 // What the constraint dialog fills runs on LOCAL as written.

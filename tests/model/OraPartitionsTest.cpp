@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::unique_ptr<TIndexPartition> partition(const QString &name, const QString &high, quint8 parentKind,
@@ -102,6 +104,76 @@ const ClauseCase kClauses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PartitionClause, ::testing::ValuesIn(kClauses));
+
+// What Oracle named or made by itself stays out of the clause, and the subpartition method
+// comes from the dictionary.
+TEST(PartitionList, OracleNamesTemplatesAndSubpartitionMethods)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TIndexPartitionList &)> set;
+        const char *has;
+    } cases[] = {
+        {"range partitions Oracle named are written without names",
+            [](TIndexPartitionList &l) { l.Items(0)->Name = QStringLiteral("SYS_P12"); },
+            "   PARTITION VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n,\r\n   PARTITION P2 "},
+        {"hash partitions Oracle named are written as their number",
+            [](TIndexPartitionList &l) {
+                l.Method = pmHash;
+                l.Items(0)->Name = QStringLiteral("SYS_P12");
+                l.Items(1)->Name = QStringLiteral("SYS_P13");
+            },
+            "\r\n PARTITION BY HASH (ID)\r\n PARTITIONS 2 STORE IN  (\r\n            USERS,\r\n            "
+            "USERS\r\n )"},
+        {"quoted names", [](TIndexPartitionList &l) { l.Items(0)->Name = QStringLiteral("p one"); },
+            "   PARTITION \"p one\" VALUES LESS THAN  (10)"},
+        {"a hash subpartition template",
+            [](TIndexPartitionList &l) {
+                l.SubpartitionColumns = QStringLiteral("REGION");
+                l.SubpartitionIsHash = true;
+                l.SubpartitionTemplate = QStringLiteral("  SUBPARTITION S1,\r\n  SUBPARTITION S2");
+            },
+            "SUBPARTITION BY HASH (REGION)\r\nSUBPARTITION TEMPLATE\r\n(\r\n  SUBPARTITION S1,\r\n  "
+            "SUBPARTITION S2\r\n)"},
+        {"range subpartitions with their bounds",
+            [](TIndexPartitionList &l) {
+                l.SubpartitionColumns = QStringLiteral("D");
+                l.SubpartitionIsRange = true;
+                l.Items(0)->AddSubpartition({QStringLiteral("S1"), QString(), QStringLiteral("5")});
+            },
+            "SUBPARTITION BY RANGE (D)\r\n (\r\n   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  "
+            "USERS\r\n\r\n"
+            "    (\r\n       SUBPARTITION S1 VALUES LESS THAN (5)  \r\n    )"},
+        {"hash subpartitions Oracle named are written as their number",
+            [](TIndexPartitionList &l) {
+                l.SubpartitionColumns = QStringLiteral("REGION");
+                l.Items(0)->AddSubpartition(
+                    {QStringLiteral("SYS_SUBP1"), QStringLiteral("USERS"), QString()});
+                l.Items(0)->AddSubpartition(
+                    {QStringLiteral("SYS_SUBP2"), QStringLiteral("USERS"), QString()});
+            },
+            "   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n    SUBPARTITIONS 2,\r\n"},
+        {"partitions an interval added are not part of the definition",
+            [](TIndexPartitionList &l) {
+                l.Interval = QStringLiteral("1000");
+                l.Items(1)->IntervalAdded = true;
+            },
+            "INTERVAL (1000)\r\n (\r\n   PARTITION P1 VALUES LESS THAN  (10)\r\n   TABLESPACE  USERS\r\n\r\n "
+            ")"},
+    };
+    for (const Case &c : cases) {
+        TIndexPartitionList list;
+        list.Kind = pkTable;
+        list.Method = pmRange;
+        list.PartitionNaming = UserNamedPartitions();
+        list.Add(partition(QStringLiteral("P1"), QStringLiteral("10"), pkTable));
+        list.Add(partition(QStringLiteral("P2"), QStringLiteral("MAXVALUE"), pkTable));
+        c.set(list);
+        const QString clause = list.GetPartitionClause();
+        EXPECT_TRUE(clause.contains(QString::fromLatin1(c.has))) << c.what << "\n" << clause.toStdString();
+    }
+}
 
 TEST(PartitionList, LoggingAndStorageOfAPartition)
 {

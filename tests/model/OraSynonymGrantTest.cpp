@@ -17,7 +17,7 @@ Synonym synonym(const char *owner, const char *name, const char *tableOwner, con
         QString::fromLatin1(table), QString::fromLatin1(link), isPublic};
 }
 
-Grant grant(const char *grantee, const char *privilege, const char *grantable)
+Grant grant(const char *grantee, const char *privilege, const char *grantable, const char *column = "")
 {
     Grant g;
     g.Grantor = QStringLiteral("SCOTT");
@@ -26,6 +26,7 @@ Grant grant(const char *grantee, const char *privilege, const char *grantable)
     g.TableName = QStringLiteral("EMP");
     g.Privilege = QString::fromLatin1(privilege);
     g.Grantable = QString::fromLatin1(grantable);
+    g.ColumnName = QString::fromLatin1(column);
     return g;
 }
 
@@ -57,6 +58,10 @@ TEST(SynonymScripts, Golden)
     one.Owner = QStringLiteral("PUBLIC");
     one.DBLink.clear();
     EXPECT_EQ(one.GetCreateScript(), QStringLiteral("CREATE OR REPLACE PUBLIC SYNONYM E FOR SCOTT.EMP;"));
+    one.Name = QStringLiteral("Emp Alias");
+    one.TableName = QStringLiteral("MixedTab");
+    EXPECT_EQ(one.GetCreateScript(),
+        QStringLiteral("CREATE OR REPLACE PUBLIC SYNONYM \"Emp Alias\" FOR SCOTT.\"MixedTab\";"));
 }
 
 TEST(SynonymScripts, QueryTexts)
@@ -90,6 +95,13 @@ TEST(GrantScript, Golden)
             {grant("HR", "SELECT", "NO"), grant("PUBLIC", "SELECT", "NO"), grant("HR", "INSERT", "NO")},
             "GRANT SELECT on SCOTT.EMP TO HR;\r\nGRANT SELECT on SCOTT.EMP TO PUBLIC;\r\nGRANT INSERT on "
             "SCOTT.EMP TO HR;\r\n"},
+        {"column grants stay on their columns",
+            {grant("HR", "SELECT", "NO"), grant("HR", "UPDATE", "NO", "SAL"),
+                grant("HR", "UPDATE", "NO", "comm"), grant("HR", "INSERT", "YES", "ENAME")},
+            "GRANT SELECT on SCOTT.EMP TO HR;\r\nGRANT UPDATE (SAL,\"comm\") on SCOTT.EMP TO HR;\r\n"
+            "GRANT INSERT (ENAME) on SCOTT.EMP TO HR WITH GRANT OPTION;\r\n"},
+        {"a grantee that needs quotes", {grant("app user", "SELECT", "NO")},
+            "GRANT SELECT on SCOTT.EMP TO \"app user\";\r\n"},
     };
     for (const Case &c : cases) {
         TGrantList list;

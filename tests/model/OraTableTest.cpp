@@ -4,12 +4,15 @@
 #include "model/OraTable.h"
 
 #include "common/TestSupport.h"
+#include "dbaccess/Util.h"
 #include "model/ModelTestDb.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -136,7 +139,7 @@ TEST(TableScript, GlobalTemporaryTableHasNoStorage)
     EXPECT_TRUE(t->GetCreateScript().contains(QStringLiteral("ON COMMIT DELETE ROWS\r\n;")));
 }
 
-TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
+TEST(TableScript, IndexOrganizedTableKeepsItsIndexesAndObjectTableLeavesThemOut)
 {
     auto t = plainTable();
     auto ix = std::make_unique<TTableIndex>();
@@ -151,12 +154,24 @@ TEST(TableScript, IndexOrganizedAndObjectTablesLeaveOutIndexesAndConstraints)
     t->IotPrimaryKeyColumns = QStringLiteral("ID");
     t->PctThreshold = 20;
     t->IncludingColumn = QStringLiteral("NAME");
-    // A loaded index-organized table gets its primary key back.
+    // A loaded index-organized table gets its primary key back; its segment attributes come
+    // before OVERFLOW, which would make them the overflow segment's; its secondary indexes stay.
     EXPECT_EQ(t->GetCreateScript(),
-        golden("CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
-               "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
-               "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n   TABLESPACE  USERS\r\n\r\n;"
-               "\r\n\r\n\r\n\r\n"));
+        golden(
+            "CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+            "  CONSTRAINT T1_PK PRIMARY KEY (ID)\r\n) \r\n"
+            "ORGANIZATION INDEX\r\n   TABLESPACE  USERS\r\n  PCTTHRESHOLD 20 INCLUDING NAME OVERFLOW\r\n;\r\n"
+            "CREATE  INDEX SCOTT.T1_IX\r\n   ON SCOTT.T1 \r\n   NOPARALLEL;\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
+    // Oracle's name of the key is left to Oracle; an overflow segment without INCLUDING stays.
+    t->IotPrimaryKeyName.clear();
+    t->IncludingColumn.clear();
+    t->IotOverflow = true;
+    t->IotCompress = 1;
+    t->PhysicalAttributes.Tablespace.clear();
+    EXPECT_TRUE(t->GetCreateScript().startsWith(golden(
+        "CREATE TABLE SCOTT.T1\r\n(\r\n  ID   NUMBER(10) NOT NULL,\r\n  NAME VARCHAR2(30),\r\n"
+        "  PRIMARY KEY (ID)\r\n) \r\nORGANIZATION INDEX PCTTHRESHOLD 20 COMPRESS 1 OVERFLOW\r\n;\r\n")))
+        << t->GetCreateScript().toStdString();
 
     auto o = plainTable();
     o->ColumnSource = csObjectTable;
@@ -227,6 +242,151 @@ TEST(TableScript, ClusteredAndExternalTables)
             + golden(kEmptySections));
 }
 
+// Clauses a loaded table writes only where Oracle takes them, and the kinds of table that are not
+// scripted as plain tables.
+TEST(TableScript, ClausesWhereOracleTakesThem)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TTable &)> set;
+        const char *has; // a piece the script holds
+        const char *hasNot; // a piece it must not hold ("" for none)
+    } cases[] = {
+        {"temporary table takes no logging",
+            [](TTable &t) {
+                t.Kind = tkTemporary;
+                t.Logging = lmLogging;
+            },
+            "ON COMMIT DELETE ROWS\r\n;", "LOGGING"},
+        {"external table takes no logging or monitoring",
+            [](TTable &t) {
+                t.Kind = tkExternal;
+                t.RejectLimit = QStringLiteral("5");
+                t.Logging = lmNoLogging;
+                t.Monitoring = true;
+            },
+            "REJECT LIMIT 5\r\n;", "LOGGING"},
+        {"clustered table keeps the cluster's owner and takes no logging",
+            [](TTable &t) {
+                t.Kind = tkClustered;
+                t.ClusterOwner = QStringLiteral("HR");
+                t.ClusterName = QStringLiteral("Clu");
+                t.ClusterColumns = QStringLiteral("ID");
+                t.Logging = lmLogging;
+            },
+            "CLUSTER HR.\"Clu\"( ID)\r\n;", "LOGGING"},
+        {"compress and row dependencies",
+            [](TTable &t) {
+                t.Compression = QStringLiteral("ENABLED");
+                t.Dependencies = QStringLiteral("ENABLED");
+            },
+            "  COMPRESS\r\n  ROWDEPENDENCIES\r\n;", ""},
+        {"read only comes last",
+            [](TTable &t) {
+                t.ReadOnly = true;
+                t.Comment = QStringLiteral("c");
+            },
+            "COMMENT ON TABLE SCOTT.T1 IS 'c';\r\nALTER TABLE SCOTT.T1 READ ONLY;\r\n", ""},
+        {"materialized view container", [](TTable &t) { t.MaterializedViewName = QStringLiteral("T1"); },
+            "-- SCOTT.T1 is the container table of materialized view SCOTT.T1; script the materialized view "
+            "instead.\r\n",
+            "CREATE TABLE"},
+        {"materialized view log", [](TTable &t) { t.MaterializedViewLogMaster = QStringLiteral("EMP"); },
+            "-- SCOTT.T1 is the materialized view log of SCOTT.EMP; script the log instead.\r\n",
+            "CREATE TABLE"},
+        {"queue table with an object payload",
+            [](TTable &t) {
+                t.Kind = tkQueue;
+                t.QueuePayloadObject = true;
+                t.QueuePayloadType = QStringLiteral("SCOTT.MSG_T");
+            },
+            ", queue_payload_type => 'SCOTT.MSG_T'\r\n", "'RAW'"},
+        {"lob storage",
+            [](TTable &t) {
+                t.Lobs.push_back({QStringLiteral("NAME"), QStringLiteral("SYS_LOB0000073C00002$$"),
+                    QStringLiteral("USERS"), QStringLiteral("8192"), QStringLiteral("NO"),
+                    QStringLiteral("YES"), QStringLiteral("YES"), QStringLiteral("NO")});
+                t.Lobs.push_back({QStringLiteral("doc"), QStringLiteral("DOC_SEG"), QString(), QString(),
+                    QStringLiteral("YES"), QStringLiteral("NO"), QStringLiteral("NO"),
+                    QStringLiteral("YES")});
+            },
+            "  LOB (NAME) STORE AS SECUREFILE (TABLESPACE USERS ENABLE STORAGE IN ROW CHUNK 8192 NOCACHE "
+            "NOLOGGING)\r\n  LOB (\"doc\") STORE AS BASICFILE DOC_SEG (DISABLE STORAGE IN ROW CACHE)\r\n",
+            "SYS_LOB"},
+        {"quoted table name", [](TTable &t) { t.Name = QStringLiteral("MixedTab"); },
+            "CREATE TABLE SCOTT.\"MixedTab\"\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        auto t = plainTable();
+        c.set(*t);
+        const QString script = t->GetCreateScript();
+        EXPECT_TRUE(script.contains(QString::fromLatin1(c.has))) << c.what << "\n" << script.toStdString();
+        if (*c.hasNot) {
+            EXPECT_FALSE(script.contains(QString::fromLatin1(c.hasNot))) << c.what << "\n"
+                                                                         << script.toStdString();
+        }
+    }
+}
+
+// Partitionings the range, list and hash heads do not describe, and partitions that are not part
+// of the definition.
+TEST(TableScript, ReferenceSystemAndIntervalPartitioning)
+{
+    const auto partitioned = [](const char *method) {
+        auto t = plainTable();
+        t->PhysicalAttributes.Tablespace.clear();
+        t->IsPartitioned = true;
+        t->PartitionNaming = UserNamedPartitions();
+        t->Partitions->SpecialMethod = QString::fromLatin1(method);
+        for (const char *name : {"P1", "SYS_P77"}) {
+            auto p = std::make_unique<TIndexPartition>();
+            p->Name = QString::fromLatin1(name);
+            p->ParentKind = pkTable;
+            p->HighValue = QStringLiteral("10");
+            p->AddKeyColumn({QStringLiteral("ID"), QString(), p->HighValue});
+            t->Partitions->Add(std::move(p));
+        }
+        return t;
+    };
+    auto system = partitioned("SYSTEM");
+    EXPECT_TRUE(system->GetCreateScript().contains(
+        QStringLiteral("\r\n PARTITION BY SYSTEM\r\n (\r\n   PARTITION P1,\r\n   PARTITION\r\n );")))
+        << system->GetCreateScript().toStdString();
+
+    auto reference = partitioned("REFERENCE");
+    reference->Partitions->ReferenceConstraint = QStringLiteral("T1_FK");
+    auto fk = std::make_unique<TConstraint>();
+    fk->Name = QStringLiteral("T1_FK");
+    fk->Owner = QStringLiteral("SCOTT");
+    fk->TableName = QStringLiteral("T1");
+    fk->ConstraintKind = ckForeignKey;
+    fk->Generated = QStringLiteral("USER NAME");
+    fk->Status = QStringLiteral("ENABLED");
+    fk->RefOwner = QStringLiteral("SCOTT");
+    fk->RefName = QStringLiteral("ORDERS");
+    fk->Columns->Add()->Name = QStringLiteral("ID");
+    fk->RefColumns->Add()->Name = QStringLiteral("ID");
+    reference->Constraints->Add(std::move(fk));
+    const QString r = reference->GetCreateScript();
+    // The key the partitioning follows is part of the CREATE TABLE, not an ALTER after it.
+    EXPECT_TRUE(
+        r.contains(QStringLiteral("  NAME VARCHAR2(30),\r\n  CONSTRAINT T1_FK FOREIGN KEY (ID) REFERENCES "
+                                  "SCOTT.ORDERS (ID)\r\n)\r\n")))
+        << r.toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral(" PARTITION BY REFERENCE (T1_FK)\r\n (\r\n   PARTITION P1,")));
+    EXPECT_FALSE(r.contains(QStringLiteral("ALTER TABLE"))) << r.toStdString();
+
+    auto interval = partitioned("");
+    interval->Partitions->Interval = QStringLiteral("NUMTOYMINTERVAL(1,'MONTH')");
+    interval->Partitions->Items(1)->IntervalAdded = true;
+    const QString i = interval->GetCreateScript();
+    EXPECT_TRUE(i.contains(
+        QStringLiteral(" PARTITION BY RANGE (ID)\r\nINTERVAL (NUMTOYMINTERVAL(1,'MONTH'))\r\n (\r\n"
+                       "   PARTITION P1 VALUES LESS THAN  (10)\r\n )")))
+        << i.toStdString();
+}
+
 TEST(TableScript, CommentsComeLast)
 {
     auto t = plainTable();
@@ -288,6 +448,44 @@ TEST(TableAlter, ParallelCacheAndMonitoring)
     EXPECT_EQ(TTable::GetAlterScript(*o, *n),
         QStringLiteral(
             "ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
+}
+
+TEST(TableAlter, MoveRebuildsTheIndexesAndNamesAreQuoted)
+{
+    auto o = plainTable();
+    o->Name = QStringLiteral("MixedTab");
+    o->Columns->Items(1)->Name = QStringLiteral("lower col");
+    o->Columns->Items(1)->CharUsed = QStringLiteral("C");
+    for (const char *name : {"T1_IX", "Mixed ix"}) {
+        auto ix = std::make_unique<TTableIndex>();
+        ix->Owner = ix->TableOwner = QStringLiteral("SCOTT");
+        ix->Name = QString::fromLatin1(name);
+        o->Indexes->Add(std::move(ix));
+    }
+    auto local = std::make_unique<TTableIndex>();
+    local->Owner = local->TableOwner = QStringLiteral("SCOTT");
+    local->Name = QStringLiteral("T1_LOCAL");
+    local->PartitionKind = ipLocal;
+    for (const char *name : {"P1", "P2"}) {
+        auto p = std::make_unique<TIndexPartition>();
+        p->Name = QString::fromLatin1(name);
+        local->Partitions->Add(std::move(p));
+    }
+    o->Indexes->Add(std::move(local));
+    auto n = plainTable();
+    n->Name = o->Name;
+    n->Columns->Items(1)->Name = o->Columns->Items(1)->Name;
+    n->Columns->Items(1)->CharUsed = QStringLiteral("C");
+    n->Columns->Items(1)->DefaultValue = QStringLiteral("'x'");
+    n->PhysicalAttributes.Tablespace = QStringLiteral("TOOLS");
+    // Only the default changed: the type is written as it stands, its CHAR semantics included.
+    EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+        QStringLiteral(
+            "ALTER TABLE SCOTT.\"MixedTab\"\r\nMODIFY (\"lower col\" VARCHAR2(30 CHAR) DEFAULT 'x');\r\n\r\n"
+            "ALTER TABLE SCOTT.\"MixedTab\"\r\n MOVE TABLESPACE TOOLS;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_IX REBUILD;\r\n\r\nALTER INDEX SCOTT.\"Mixed ix\" REBUILD;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_LOCAL REBUILD PARTITION P1;\r\n\r\n"
+            "ALTER INDEX SCOTT.T1_LOCAL REBUILD PARTITION P2;\r\n\r\n"));
 }
 
 TEST(TableAlter, ExternalTableChanges)
@@ -406,8 +604,8 @@ TEST_F(TableDb, EmpWithKeysIndexesSynonymsGrantsAndComments)
     EXPECT_EQ(t->Kind, tkStandard);
     EXPECT_EQ(t->Comment, QStringLiteral("Employees"));
     const QString s = t->GetCreateScript();
-    EXPECT_TRUE(s.startsWith(QStringLiteral(
-        "CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4) NOT NULL,\r\n  ENAME    VARCHAR2(10")))
+    EXPECT_TRUE(s.startsWith(
+        QStringLiteral("CREATE TABLE SCOTT.EMP\r\n(\r\n  EMPNO    NUMBER(4),\r\n  ENAME    VARCHAR2(10")))
         << s.toStdString();
     for (const char *piece :
         {"CREATE UNIQUE INDEX SCOTT.PK_EMP", "PRIMARY KEY", "FK_DEPTNO", "REFERENCES SCOTT.DEPT",
@@ -425,11 +623,12 @@ TEST_F(TableDb, IndexOrganizedTableKeepsItsKeyAndOverflow)
     EXPECT_EQ(t->IotPrimaryKeyName, QStringLiteral("EMP_SKILLS_PK"));
     EXPECT_EQ(t->IotPrimaryKeyColumns, QStringLiteral("EMPNO,SKILL"));
     EXPECT_TRUE(t->GetCreateScript().startsWith(
-        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4) NOT NULL,\r\n  SKILL  "
-                       "VARCHAR2(30 BYTE) NOT NULL,\r\n"
+        QStringLiteral("CREATE TABLE SCOTT.EMP_SKILLS\r\n(\r\n  EMPNO  NUMBER(4),\r\n  SKILL  "
+                       "VARCHAR2(30 BYTE),\r\n"
                        "  LEVEL_ NUMBER(1),\r\n  NOTES  VARCHAR2(400 BYTE),\r\n  CONSTRAINT EMP_SKILLS_PK "
                        "PRIMARY KEY (EMPNO,SKILL)\r\n) \r\n"
-                       "ORGANIZATION INDEX PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
+                       "ORGANIZATION INDEX\r\n   TABLESPACE  USERS\r\n   INITRANS  1\r\n"
+                       "  PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW\r\n")))
         << t->GetCreateScript().toStdString();
 }
 
@@ -456,89 +655,322 @@ TEST_F(TableDb, ExternalTableReadsItsFilesAndDirectories)
     }
 }
 
-// Each kind of table LOCAL keeps: its script, run in a fresh schema, loads back as the same text.
+// What the dictionary holds of one table, owner and Oracle's own names aside: table attributes,
+// columns, constraints with their states and columns, indexes with their options and columns,
+// partitions and subpartitions with their bounds, external table and queue table rows,
+// comments and grants. Two tables made alike give the same lines.
+QStringList dictionaryRows(const QString &owner, const QString &table, OraSession *on)
+{
+    QStringList out;
+    const QString o = QuoteLiteral(owner);
+    const QString t = QuoteLiteral(table);
+    const auto add = [&](const char *what, const QString &sql, bool sorted = false) {
+        QStringList got;
+        OraQuery q(on);
+        q.setSQL(sql);
+        q.open();
+        q.fetchAll();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cells << (q.isNull(i) ? QStringLiteral("NULL") : q.text(i).trimmed());
+            QString line = QLatin1String(what) + QLatin1Char(' ') + cells.join(QLatin1Char('|'));
+            // Oracle's names (SYS_C..., SYS_P...) differ between two tables made alike.
+            static const QRegularExpression system(QStringLiteral("\\bSYS_(C|P|SUBP|IL|LOB|NC)[0-9A-Z$]*"));
+            line.replace(system, QStringLiteral("SYS_*"));
+            got << line.replace(owner, QStringLiteral("<OWNER>"));
+        }
+        if (sorted)
+            got.sort();
+        out << got;
+    };
+    const QString byTable = QStringLiteral(" where owner = ") + o + QStringLiteral(" and table_name = ") + t;
+    add("table",
+        QStringLiteral(
+            "select tablespace_name, pct_free, pct_used, ini_trans, max_trans, initial_extent, next_extent, "
+            "min_extents, max_extents, pct_increase, logging, degree, cache, partitioned, iot_type, "
+            "temporary, duration, row_movement, compression, dependencies, read_only, buffer_pool, "
+            "cluster_name, cluster_owner from all_tables")
+            + byTable);
+    add("column",
+        QStringLiteral(
+            "select column_id, column_name, data_type, data_length, data_precision, data_scale, nullable, "
+            "data_default, char_used, char_length from all_tab_columns")
+            + byTable + QStringLiteral(" order by column_id"));
+    add("constraint",
+        QStringLiteral(
+            "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
+            "c.constraint_name end, c.search_condition, c.status, c.deferrable, c.deferred, c.validated, "
+            "c.delete_rule, (select r.table_name from all_constraints r where r.owner = c.r_owner and "
+            "r.constraint_name = c.r_constraint_name), (select count(*) from all_cons_columns cc where "
+            "cc.owner = c.owner and cc.constraint_name = c.constraint_name) from all_constraints c where "
+            "c.owner = ")
+            + o + QStringLiteral(" and c.table_name = ") + t,
+        true);
+    add("constraint column",
+        QStringLiteral(
+            "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
+            "c.constraint_name end, cc.column_name, cc.position from all_constraints c, all_cons_columns "
+            "cc where cc.owner = c.owner and cc.constraint_name = c.constraint_name and c.owner = ")
+            + o + QStringLiteral(" and c.table_name = ") + t,
+        true);
+    add("index",
+        QStringLiteral(
+            "select case when generated = 'Y' then '-' else index_name end, index_type, uniqueness, "
+            "compression, prefix_length, tablespace_name, pct_threshold, include_column, logging, "
+            "partitioned, visibility from all_indexes where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t,
+        true);
+    add("index column",
+        QStringLiteral(
+            "select case when i.generated = 'Y' then '-' else i.index_name end, c.column_name, "
+            "c.column_position, c.descend from all_indexes i, all_ind_columns c where c.index_owner = "
+            "i.owner and c.index_name = i.index_name and i.table_owner = ")
+            + o + QStringLiteral(" and i.table_name = ") + t,
+        true);
+    add("index partition",
+        QStringLiteral(
+            "select case when i.generated = 'Y' then '-' else i.index_name end, p.partition_position, "
+            "p.partition_name, p.high_value, p.tablespace_name from all_indexes i, all_ind_partitions p "
+            "where p.index_owner = i.owner and p.index_name = i.index_name and i.table_owner = ")
+            + o + QStringLiteral(" and i.table_name = ") + t,
+        true);
+    add("synonym",
+        QStringLiteral("select owner, synonym_name from all_synonyms where table_owner = ") + o
+            + QStringLiteral(" and table_name = ") + t,
+        true);
+    add("partitioning",
+        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval from "
+                       "all_part_tables")
+            + byTable);
+    add("partition",
+        QStringLiteral(
+            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name "
+            "from all_tab_partitions where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t + QStringLiteral(" order by partition_position"));
+    add("subpartition",
+        QStringLiteral("select partition_name, subpartition_position, subpartition_name, high_value from "
+                       "all_tab_subpartitions where table_owner = ")
+            + o + QStringLiteral(" and table_name = ") + t
+            + QStringLiteral(" order by partition_name, subpartition_position"));
+    add("external",
+        QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
+                       "all_external_tables")
+            + byTable);
+    add("location", QStringLiteral("select location, directory_name from all_external_locations") + byTable);
+    add("queue",
+        QStringLiteral(
+            "select type, object_type, sort_order, recipients, message_grouping, compatible, user_comment "
+            "from all_queue_tables where owner = ")
+            + o + QStringLiteral(" and queue_table = ") + t);
+    add("comment", QStringLiteral("select comments from all_tab_comments") + byTable);
+    add("column comment",
+        QStringLiteral("select column_name, comments from all_col_comments") + byTable
+            + QStringLiteral(" and comments is not null order by column_name"));
+    add("grant",
+        QStringLiteral("select grantee, privilege, grantable from all_tab_privs where table_schema = ") + o
+            + QStringLiteral(" and table_name = ") + t,
+        true);
+    return out;
+}
+
+// One feature a row: the table is made in SCOTT, scripted, the script run in a fresh schema,
+// and the two tables must read the same from the dictionary.
 struct RoundTripCase
 {
-    const char *table;
-    const char *setup; // extra statements in SCOTT before the first load
-    const char *shows; // a piece the script must hold, so that the trip is not one of a lossy script
+    const char *feature;
+    const char *table; // as the dictionary names it
+    const char *setup; // statements run as SYSTEM before the table is scripted
+    const char *shows; // a piece the script must hold, so the row tests what it is named after
+    const char *freshSchema = ""; // what the script needs in the new schema, written for SCOTT
 };
 
 class TableRoundTrip : public TableDb, public ::testing::WithParamInterface<RoundTripCase>
 {
 };
 
-TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaReadsBackTheSame)
+TEST_P(TableRoundTrip, ScriptRunInAFreshSchemaGivesTheSameDictionaryRows)
 {
     const RoundTripCase &c = GetParam();
     if (*c.setup) {
         ASSERT_EQ(run(QString::fromLatin1(c.setup), system()), QString());
     }
     const QString table = QString::fromLatin1(c.table);
-    const QString schema = QStringLiteral("RT_") + table.left(20);
+    const QString schema = QStringLiteral("RT_")
+        + QString::fromLatin1(c.feature).toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
     ASSERT_EQ(run(QStringLiteral(
                       "create user %1 identified by rt default tablespace users quota unlimited on users;\n"
                       "grant connect, resource to %1;\n")
                       .arg(schema),
                   system()),
         QString());
-    // A foreign key needs its parent in the new schema.
-    if (table == QLatin1String("EMP")) {
-        const QString dept
-            = load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript();
-        ASSERT_EQ(run(QString(dept).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.')), system()),
-            QString());
+    const auto moved = [&schema](QString script) {
+        return script.replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'))
+            .replace(QStringLiteral("'SCOTT."), QLatin1Char('\'') + schema + QLatin1Char('.'));
+    };
+    if (*c.freshSchema) {
+        ASSERT_EQ(run(moved(QString::fromLatin1(c.freshSchema)), system()), QString());
     }
     const QString original = load(QStringLiteral("SCOTT"), table, system())->GetCreateScript();
     EXPECT_TRUE(original.contains(QString::fromLatin1(c.shows))) << c.shows << "\n" << original.toStdString();
-    const QString moved = QString(original).replace(QStringLiteral("SCOTT."), schema + QLatin1Char('.'));
-    ASSERT_EQ(run(moved, system()), QString()) << moved.toStdString();
-    EXPECT_EQ(load(schema, table, system())->GetCreateScript(), moved);
+    // A foreign key to DEPT needs its parent in the new schema.
+    if (original.contains(QLatin1String("REFERENCES SCOTT.DEPT"))) {
+        ASSERT_EQ(
+            run(moved(load(QStringLiteral("SCOTT"), QStringLiteral("DEPT"), system())->GetCreateScript()),
+                system()),
+            QString());
+    }
+    const QString script = moved(original);
+    ASSERT_EQ(run(script, system()), QString()) << script.toStdString();
+    const QStringList before = dictionaryRows(QStringLiteral("SCOTT"), table, system());
+    const QStringList after = dictionaryRows(schema, table, system());
+    EXPECT_EQ(after, before) << script.toStdString();
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"EMP",
+    {"keys and grants", "EMP",
         "grant select on scott.emp to hr;\ncomment on table scott.emp is 'Employees';\ncreate synonym "
         "scott.emp_rt_syn for scott.emp;",
-        "GRANT SELECT on SCOTT.EMP TO HR;"},
-    {"SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
-    {"CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
-    {"EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
-    {"EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
-    {"RT_FILES",
-        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
-        "default directory "
-        "data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
-        "app_export_dir:'b.csv')) reject limit 5;",
-        "APP_EXPORT_DIR:'b.csv'"},
-    {"REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS"},
-    {"SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS"},
-    {"RT_HASHED",
+        "REFERENCES SCOTT.DEPT(DEPTNO)"},
+    {"quoted names", "MixedTab",
+        "create table scott.\"MixedTab\" (\"lower col\" varchar2(10), \"select\" number constraint "
+        "\"Mixed_ck\" "
+        "check (\"select\" > 0), \"1st\" date);\n"
+        "create index scott.\"mixed ix\" on scott.\"MixedTab\" (\"lower col\");\n"
+        "comment on column scott.\"MixedTab\".\"lower col\" is 'lower';\n"
+        "comment on table scott.\"MixedTab\" is 'mixed';\n"
+        "grant select on scott.\"MixedTab\" to hr;",
+        "CREATE  INDEX SCOTT.\"mixed ix\"\r\n   ON SCOTT.\"MixedTab\" (\"lower col\")"},
+    {"system named constraints", "RT_SYSNAMED",
+        "create table scott.rt_sysnamed (id number primary key, code varchar2(5) unique, n number check (n > "
+        "0), "
+        "deptno number(2) references scott.dept, v number constraint sys_custom_ck check (v < 9));",
+        "  PRIMARY KEY (ID),\r\n  UNIQUE (CODE),\r\n  CHECK (n > 0)\r\n)"},
+    {"self reference", "RT_TREE",
+        "create table scott.rt_tree (id number constraint rt_tree_pk primary key, parent number constraint "
+        "rt_tree_fk references scott.rt_tree(id));",
+        "REFERENCES SCOTT.RT_TREE(ID)"},
+    {"constraint states", "RT_STATES",
+        "create table scott.rt_states (id number constraint rt_states_pk primary key, p number, q number, r "
+        "number, "
+        "constraint rt_states_fk foreign key (p) references scott.rt_states (id) on delete cascade "
+        "deferrable "
+        "initially deferred, check (q > 0) disable novalidate, foreign key (r) references scott.rt_states "
+        "(id) on "
+        "delete set null, unique (q) deferrable, constraint rt_states_ck check (r < 100) disable);",
+        "  CHECK (q > 0) DISABLE NOVALIDATE\r\n)"},
+    {"named not null", "RT_NN",
+        "create table scott.rt_nn (a number constraint rt_nn_a not null, b number not null, c number);",
+        "A NUMBER CONSTRAINT RT_NN_A NOT NULL"},
+    {"column types", "RT_TYPES",
+        "create table scott.rt_types (vc varchar2(10 char), vb varchar2(10 byte), ch char(3 char), i "
+        "number(*,0), "
+        "s number(*,5), p number(8,2), nc nchar(5), nv nvarchar2(10), ur urowid, r raw(16), f float(10), "
+        "d date default sysdate);",
+        "UR UROWID"},
+    {"index options", "RT_IX",
+        "create table scott.rt_ix (a number, b varchar2(10), c number);\n"
+        "create index scott.rt_ix_desc on scott.rt_ix (a desc, b);\n"
+        "create index scott.rt_ix_rev on scott.rt_ix (b) reverse;\n"
+        "create unique index scott.rt_ix_comp on scott.rt_ix (c, a) compress 1;",
+        "   REVERSE "},
+    {"index organized", "RT_IOT",
+        "create table scott.rt_iot (id number, b varchar2(10), c varchar2(100), primary key (id, b), "
+        "constraint "
+        "rt_iot_ck check (id > 0)) organization index compress 1 pctthreshold 30 including c overflow;\n"
+        "create index scott.rt_iot_c on scott.rt_iot (c);",
+        "PCTTHRESHOLD 30 COMPRESS 1 INCLUDING C OVERFLOW"},
+    {"iot key named", "EMP_SKILLS", "", "PCTTHRESHOLD 20 INCLUDING LEVEL_ OVERFLOW"},
+    {"range hash", "SALES_HISTORY", "", "SUBPARTITION BY HASH (REGION)"},
+    {"list", "CUSTOMERS_BY_REGION", "", "PARTITION BY LIST (REGION)"},
+    {"hash named", "RT_HASHED",
         "create table scott.rt_hashed (id number(6) constraint rt_hashed_pk primary key, v varchar2(20)) "
         "partition by hash (id) (partition h1 tablespace users, partition h2 tablespace users);",
         "PARTITION BY HASH (ID)"},
-    {"RT_RANGE_LIST",
+    {"hash by number", "RT_HASH_N",
+        "create table scott.rt_hash_n (id number) partition by hash (id) partitions 3;", " PARTITIONS 3"},
+    {"interval", "RT_INTERVAL",
+        "create table scott.rt_interval (id number, d date) partition by range (d) interval "
+        "(numtoyminterval(1,'MONTH')) (partition p0 values less than (date '2020-01-01'));",
+        "INTERVAL (numtoyminterval(1,'MONTH'))"},
+    {"range range", "RT_RANGE_RANGE",
+        "create table scott.rt_range_range (id number, d number) partition by range (id) subpartition by "
+        "range (d) "
+        "(partition p1 values less than (10) (subpartition s1 values less than (5), subpartition s2 values "
+        "less "
+        "than (maxvalue)));",
+        "SUBPARTITION BY RANGE (D)"},
+    {"range list", "RT_RANGE_LIST",
         "create table scott.rt_range_list (id number, region varchar2(5)) partition by range (id) "
-        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_n values ('N'), "
-        "subpartition p1_s values ('S', 'W')), partition p2 values less than (maxvalue) "
-        "(subpartition p2_all values (default)));",
+        "subpartition by list (region) (partition p1 values less than (100) (subpartition p1_s values ('S', "
+        "'W'), "
+        "subpartition p1_n values ('N'), subpartition p1_a_all values (default)), partition p2 values less "
+        "than "
+        "(maxvalue) (subpartition p2_all values (default)));",
         "SUBPARTITION P1_S VALUES ('S', 'W')"},
-    {"RT_LIST_HASH",
+    {"list hash", "RT_LIST_HASH",
         "create table scott.rt_list_hash (id number, region varchar2(5)) partition by list (region) "
         "subpartition by hash (id) (partition l1 values ('N') (subpartition l1_a, subpartition l1_b), "
         "partition l2 values (default) (subpartition l2_a, subpartition l2_b));",
         "SUBPARTITION L1_B"},
-    {"RT_STORED",
+    {"unnamed partitions", "RT_UNNAMED",
+        "create table scott.rt_unnamed (a number) partition by range (a) (partition values less than (10), "
+        "partition values less than (maxvalue));",
+        "   PARTITION VALUES LESS THAN  (10)"},
+    {"external", "EMP_LOAD", "", "LOCATION ('emp_load.csv')"},
+    {"external files", "RT_FILES",
+        "create table scott.rt_files (a number, b varchar2(10)) organization external (type oracle_loader "
+        "default directory data_pump_dir access parameters (records delimited by newline) location ('a.csv', "
+        "app_export_dir:'b.csv')) reject limit 5;",
+        "REJECT LIMIT 5\r\n;"},
+    {"queue table", "ORDER_EVENTS_QT", "", "sys.dbms_aqadm.create_queue_table (\r\n"},
+    {"temporary delete", "REPORT_SCRATCH", "", "ON COMMIT DELETE ROWS\r\n"},
+    {"temporary preserve", "SESSION_SCRATCH", "", "ON COMMIT PRESERVE ROWS\r\n"},
+    {"storage", "RT_STORED",
         "create table scott.rt_stored (id number, n varchar2(10) default 'x' not null, constraint "
-        "rt_stored_uk unique (n), "
-        "constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 initrans 4 "
-        "storage (initial 131072 maxextents 1000 buffer_pool keep) nologging cache;\n"
+        "rt_stored_uk unique (n), constraint rt_stored_ck check (id > 0)) tablespace users pctfree 20 "
+        "initrans 4 "
+        "storage (initial 131072 next 2m maxextents 1000 buffer_pool keep) nologging cache;\n"
         "comment on column scott.rt_stored.n is 'It''s n';",
-        "BUFFER_POOL KEEP"},
+        "NEXT        2097152"},
+    {"table options", "RT_OPTIONS",
+        "create table scott.rt_options (a number, b varchar2(10)) compress rowdependencies enable row "
+        "movement;",
+        "  COMPRESS\r\n"},
+    {"clustered", "RT_CLUSTERED",
+        "create cluster scott.rt_cl (k number);\n"
+        "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",
+        "CLUSTER SCOTT.RT_CL( K)", "create cluster SCOTT.rt_cl (k number);"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
-    [](const ::testing::TestParamInfo<RoundTripCase> &i) { return std::string(i.param.table); });
+INSTANTIATE_TEST_SUITE_P(Features, TableRoundTrip, ::testing::ValuesIn(kRoundTrips),
+    [](const ::testing::TestParamInfo<RoundTripCase> &i) {
+        std::string name = i.param.feature;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(TableDb, MoveToAnotherTablespaceRunsWithItsIndexRebuilds)
+{
+    ASSERT_EQ(
+        run(QStringLiteral("create table mv_t (id number constraint mv_t_pk primary key, v varchar2(5)) "
+                           "tablespace users;\ncreate index mv_t_v on mv_t (v);")),
+        QString());
+    auto old = load(QStringLiteral("SCOTT"), QStringLiteral("MV_T"), session());
+    auto edited = load(QStringLiteral("SCOTT"), QStringLiteral("MV_T"), session());
+    edited->PhysicalAttributes.Tablespace = QStringLiteral("APP_DATA");
+    const QString alter = TTable::GetAlterScript(*old, *edited);
+    EXPECT_TRUE(alter.contains(QStringLiteral("ALTER INDEX SCOTT.MV_T_V REBUILD;"))) << alter.toStdString();
+    EXPECT_TRUE(alter.contains(QStringLiteral("ALTER INDEX SCOTT.MV_T_PK REBUILD;"))) << alter.toStdString();
+    ASSERT_EQ(old->ExecuteAlter(alter), 1)
+        << alter.toStdString() << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select tablespace_name from user_tables where table_name = 'MV_T'")),
+        QStringLiteral("APP_DATA"));
+    EXPECT_EQ(
+        rows(QStringLiteral("select index_name || ' ' || status from user_indexes where table_name = 'MV_T' "
+                            "order by index_name")),
+        QStringList({QStringLiteral("MV_T_PK VALID"), QStringLiteral("MV_T_V VALID")}));
+}
 
 TEST_F(TableDb, AlterScriptRunOnLocalGivesTheEditedTable)
 {
@@ -675,9 +1107,10 @@ TEST_F(TableDb, QueueTableScriptMakesAQueueTableOnLocal)
     t->MultipleConsumers = true;
     t->Compatible81 = true;
     EXPECT_EQ(t->ExecuteCreate(t->GetCreateScript()), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT sort_order || '|' || recipients || '|' || compatible || '|' || user_comment "
-                                  "FROM user_queue_tables WHERE queue_table = 'SHIPPING_QT'")),
-        QStringList{QStringLiteral("PRIORITY, ENQUEUE_TIME|MULTIPLE|8.1.3|it's a queue")});
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT sort_order || '|' || recipients || '|' || compatible || '|' || user_comment "
+                  "FROM user_queue_tables WHERE queue_table = 'SHIPPING_QT'")),
+        QStringList {QStringLiteral("PRIORITY, ENQUEUE_TIME|MULTIPLE|8.1.3|it's a queue")});
     // Dropped the way Oracle wants it: through DBMS_AQADM, not DROP TABLE.
     EXPECT_EQ(t->Drop(false), 0);
     EXPECT_NE(ui.errors.join(QLatin1Char('\n')).indexOf(QStringLiteral("ORA-24005")), -1);

@@ -177,10 +177,126 @@ std::vector<quint32> TCompareFile::Hashes(bool ignoreCase, bool ignoreBlanks) co
 
 void TCompareFile::SetBytes(QByteArray bytes)
 {
+    Binary = false;
+    Encoding = TTextEncoding::Utf8;
+    const auto starts = [&bytes](const char *mark, qsizetype size) {
+        return bytes.size() >= size && std::memcmp(bytes.constData(), mark, size_t(size)) == 0;
+    };
+    qsizetype bom = 0;
+    if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
+        // Held as UTF-8 so that lines split and hash like any other file's.
+        Encoding = bytes.at(0) == '\xFF' ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
+        QStringDecoder decoder(
+            Encoding == TTextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        bytes = QString(decoder(QByteArrayView(bytes.constData() + 2, bytes.size() - 2))).toUtf8();
+    } else if (starts("\xEF\xBB\xBF", 3)) {
+        Encoding = TTextEncoding::Utf8Bom;
+        bom = 3;
+    } else if (!bytes.isEmpty() && std::memchr(bytes.constData(), 0, size_t(bytes.size())) != nullptr) {
+        Binary = true;
+    } else if (!QByteArrayView(bytes).isValidUtf8()) {
+        Encoding = TTextEncoding::Latin1;
+    }
     Bytes = std::move(bytes);
-    Lines = SplitTextLines(Text(), &LineCrcs);
+    Lines = SplitTextLines(Text().substr(size_t(bom)), &LineCrcs);
+    for (TLineSpan &s : Lines)
+        s.Start += bom;
     const qsizetype lf = Bytes.indexOf('\n');
     CrLf = lf > 0 && Bytes.at(lf - 1) == '\r';
+}
+
+std::string_view TCompareFile::LineEnd(int index) const
+{
+    const TLineSpan &s = Lines[size_t(index)];
+    const qsizetype at = s.Start + s.Length;
+    if (at >= Bytes.size())
+        return {};
+    if (Bytes.at(at) == '\n')
+        return "\n";
+    return at + 1 < Bytes.size() && Bytes.at(at + 1) == '\n' ? "\r\n" : "\r";
+}
+
+bool TCompareFile::FinalNewline() const
+{
+    return Lines.empty() || !LineEnd(Count() - 1).empty();
+}
+
+QString EncodingName(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TTextEncoding::Utf8Bom:
+        return QStringLiteral("UTF-8 BOM");
+    case TTextEncoding::Utf16LE:
+        return QStringLiteral("UTF-16 LE");
+    case TTextEncoding::Utf16BE:
+        return QStringLiteral("UTF-16 BE");
+    case TTextEncoding::Latin1:
+        break;
+    }
+    return QStringLiteral("Latin-1");
+}
+
+bool EncodeText(QStringView text, TTextEncoding encoding, QByteArray *out, bool withBom)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8:
+    case TTextEncoding::Utf8Bom:
+        *out = (withBom && encoding == TTextEncoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray())
+            + text.toUtf8();
+        return true;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: {
+        QStringEncoder encoder(
+            encoding == TTextEncoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        QByteArray bytes = encoder(text);
+        if (withBom)
+            bytes.prepend(encoding == TTextEncoding::Utf16LE ? "\xFF\xFE" : "\xFE\xFF", 2);
+        *out = bytes;
+        return true;
+    }
+    case TTextEncoding::Latin1:
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF)
+                return false;
+        *out = text.toLatin1();
+        return true;
+    }
+    return false;
+}
+
+QString LineEndStyle(std::string_view text)
+{
+    bool lf = false;
+    bool crlf = false;
+    bool cr = false;
+    for (size_t i = std::min(text.find('\n'), text.find('\r')); i < text.size();) {
+        if (text[i] == '\n') {
+            lf = true;
+        } else if (i + 1 < text.size() && text[i + 1] == '\n') {
+            crlf = true;
+            ++i;
+        } else {
+            cr = true;
+        }
+        const size_t next = text.find_first_of("\r\n", i + 1);
+        i = next;
+    }
+    if (int(lf) + int(crlf) + int(cr) > 1)
+        return QStringLiteral("mixed");
+    return lf  ? QStringLiteral("LF")
+        : crlf ? QStringLiteral("CRLF")
+        : cr   ? QStringLiteral("CR")
+               : QStringLiteral("none");
+}
+
+QString DecodeFileText(const TCompareFile &file)
+{
+    if (file.Encoding == TTextEncoding::Latin1)
+        return QString::fromLatin1(file.Bytes);
+    // The decoder leaves out a UTF-8 byte order mark.
+    return DecodeUtf8(file.Bytes);
 }
 
 bool LoadCompareFile(const QString &path, TCompareFile *file, QString *error, TFileAccess access)
@@ -260,6 +376,9 @@ std::vector<TAlignedRow> AlignRows(
     int left = 0;
     int right = 0;
     for (const TDiffChange &c : changes) {
+        // Shown alone, blocks that equal lines parted keep one empty row between them.
+        if (diffsOnly && left < c.Pos1 && !rows.empty())
+            rows.push_back({-1, -1, rkEqual});
         for (; left < c.Pos1; ++left, ++right)
             if (!diffsOnly)
                 rows.push_back({left, right, rkEqual});
@@ -326,8 +445,14 @@ QString ReportDateTime(const QDateTime &when)
         + locale.toString(when.time(), QLocale::LongFormat);
 }
 
+QString HeuristicNote()
+{
+    return QStringLiteral("Compared by the quick search: a few more lines than the fewest may be "
+                          "marked (the minimal option finds the fewest).");
+}
+
 std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2,
-    const std::vector<TDiffChange> &changes, const QDateTime &now)
+    const std::vector<TDiffChange> &changes, const QDateTime &now, const QStringList &notes, bool heuristic)
 {
     std::string out;
     qsizetype changed = 0;
@@ -341,6 +466,14 @@ std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2,
     out += "\n\n";
     FileLines(out, "File 1: ", file1);
     FileLines(out, "File 2: ", file2);
+    for (const QString &note : notes) {
+        Append(out, note);
+        out += '\n';
+    }
+    if (heuristic) {
+        Append(out, HeuristicNote());
+        out += '\n';
+    }
     out += '\n';
     // Each change record is one coloured block of the aligned panes. The number in its heading is
     // the largest file 1 line number seen by then: for an addition the line it follows, plus one;

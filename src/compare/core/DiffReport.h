@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,18 +38,42 @@ void AdviseLargeBuffer(const void *data, size_t bytes);
 
 // The file's bytes as UTF-16 text (invalid sequences become U+FFFD), in one buffer advised as above.
 QString DecodeUtf8(const QByteArray &bytes);
+struct TCompareFile;
+// The lines' text of a compared file, decoded from its encoding (a byte order mark left out), so
+// that its lines split exactly where the file's lines do.
+QString DecodeFileText(const TCompareFile &file);
+
+// The encodings a compared file is read in and saved back in. A file that is not valid UTF-8
+// and has no byte order mark is taken as 8-bit Latin-1, which every byte sequence decodes in
+// and encodes back to unchanged.
+enum class TTextEncoding : quint8 { Utf8, Utf8Bom, Utf16LE, Utf16BE, Latin1 };
+
+QString EncodingName(TTextEncoding encoding); // "UTF-8", "UTF-8 BOM", "UTF-16 LE", ...
+// The text in the encoding, byte order mark included where the encoding has one; false (and
+// nothing written) when a character cannot be written in it.
+bool EncodeText(QStringView text, TTextEncoding encoding, QByteArray *out, bool withBom);
+
+// How a file's lines end: "LF", "CRLF", "CR", "mixed", or "none" for a single unterminated line.
+QString LineEndStyle(std::string_view text);
 
 // One compared file as it was read.
 struct TCompareFile
 {
     QString Path;
+    // The lines' bytes: the file's own, except for UTF-16, which is held as UTF-8.
     QByteArray Bytes;
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    bool Binary = false; // holds a NUL byte and is not UTF-16
     std::vector<TLineSpan> Lines;
     std::vector<quint32> LineCrcs; // the hashes without options
     QDateTime Modified;
     bool CrLf = false; // its first line break is CR LF: a saved side keeps the style
 
     int Count() const { return int(Lines.size()); }
+    // The break that ends the line: "\n", "\r\n", "\r", or empty for a last line without one.
+    std::string_view LineEnd(int index) const;
+    // True when the last line ends with a break (and for an empty file).
+    bool FinalNewline() const;
     std::string_view Line(int index) const
     {
         const TLineSpan &s = Lines[size_t(index)];
@@ -56,7 +81,7 @@ struct TCompareFile
     }
     std::string_view Text() const { return std::string_view(Bytes.constData(), size_t(Bytes.size())); }
     std::vector<quint32> Hashes(bool ignoreCase, bool ignoreBlanks) const;
-    void SetBytes(QByteArray bytes); // splits and hashes
+    void SetBytes(QByteArray bytes); // detects the encoding, splits and hashes
     std::shared_ptr<const void> Mapping; // keeps a mapped file's bytes
 };
 
@@ -77,8 +102,9 @@ struct TAlignedRow
     TRowKind Kind = rkEqual;
 };
 
-// The change list laid out as rows: equal lines side by side (left out with diffsOnly), an added
-// line facing a filler, modified lines facing each other, a deleted line facing a filler.
+// The change list laid out as rows: equal lines side by side (left out with diffsOnly, where one
+// empty row of fillers parts blocks that equal lines stood between), an added line facing a
+// filler, modified lines facing each other, a deleted line facing a filler.
 std::vector<TAlignedRow> AlignRows(
     const std::vector<TDiffChange> &changes, int count1, int count2, bool diffsOnly);
 
@@ -99,6 +125,11 @@ QString DiffSummary(const TDiffCounts &counts, bool ignoreCase, bool ignoreBlank
 // Date and time as the report writes them: the short date, ", ", the long time.
 QString ReportDateTime(const QDateTime &when);
 
-// The difference report of a comparison of file1 with file2 whose result is `changes`.
+// The difference report of a comparison of file1 with file2 whose result is `changes`; the notes
+// (what differs besides the lines' text) and the mark of a heuristic search follow the files.
 std::string DiffReport(const TCompareFile &file1, const TCompareFile &file2,
-    const std::vector<TDiffChange> &changes, const QDateTime &now);
+    const std::vector<TDiffChange> &changes, const QDateTime &now, const QStringList &notes = {},
+    bool heuristic = false);
+
+// The line the report and the window show when the engine cut its search short.
+QString HeuristicNote();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -86,6 +87,8 @@ bool TDiff::Compare(const quint32 *first, const quint32 *second, int count1, int
     m_a = first;
     m_b = second;
     m_maxD = std::min(std::max(count1, count2), MaxSearchSteps);
+    m_heuristic = false;
+    m_costBound = std::max(256, int(std::sqrt(double(count1) + double(count2))));
     m_fullLength = count1;
     m_forwardReach = 0;
     m_backwardReach = count1;
@@ -286,8 +289,56 @@ bool TDiff::CompareBox(int x0, int y0, int x1, int y1)
         }
         m_backwardReach = low;
         m_workSinceClock += 2 + std::max(0, fHigh - fLow) / 2 + std::max(0, bHigh - bLow) / 2;
+
+        if (!m_minimal && d >= m_costBound) {
+            // Too dear: split at the point either pass got furthest to (inside the box, and not
+            // the corner it started from), and compare the two parts on their own.
+            int fx = -1, fy = -1, bx = -1, by = -1;
+            for (int k = fLow; k <= fHigh; k += 2) {
+                const int x = std::min(fw[k], x1);
+                const int y = x - x0 + y0 - k;
+                if (y < y0 || y > y1 || (x == x1 && y == y1))
+                    continue;
+                if (fx < 0 || x + y > fx + fy) {
+                    fx = x;
+                    fy = y;
+                }
+            }
+            for (int k = bLow; k <= bHigh; k += 2) {
+                const int x = std::max(bw[k], x0);
+                const int y = x - x0 + y0 - k;
+                if (y < y0 || y > y1 || (x == x0 && y == y0))
+                    continue;
+                if (bx < 0 || x + y < bx + by) {
+                    bx = x;
+                    by = y;
+                }
+            }
+            const bool forward = fx >= 0 && (bx < 0 || (x1 + y1) - (bx + by) < (fx + fy) - (x0 + y0));
+            const int sx = forward ? fx : bx;
+            const int sy = forward ? fy : by;
+            if (sx >= 0) {
+                m_heuristic = true;
+                return CompareRange(x0, y0, sx, sy) && CompareRange(sx, sy, x1, y1);
+            }
+        }
     }
     return false;
+}
+
+bool TDiff::CompareRange(int x0, int y0, int x1, int y1)
+{
+    while (x0 < x1 && y0 < y1 && m_a[x0] == m_b[y0]) {
+        ++x0;
+        ++y0;
+    }
+    while (x1 > x0 && y1 > y0 && m_a[x1 - 1] == m_b[y1 - 1]) {
+        --x1;
+        --y1;
+    }
+    if (x0 == x1 && y0 == y1)
+        return true;
+    return CompareBox(x0, y0, x1, y1);
 }
 
 void TDiff::AddRange(int x0, int y0, int y1)

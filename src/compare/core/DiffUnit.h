@@ -4,7 +4,9 @@
 // modified items. The search is Myers' bidirectional O(ND) shortest-edit-script search: forward
 // and backward passes over diagonals meet in a middle snake, then each half is compared the
 // same way. Its seeds, bounds and tie-breaks are fixed, because they decide which of several
-// equally short change lists comes out and the views and reports depend on that choice.
+// equally short change lists comes out and the views and reports depend on that choice. Unless
+// asked for the minimal list, a box whose search grows too dear is split where the search got
+// furthest (see SetMinimal).
 //
 // A comparison may run on a worker thread. Cancel() may be called from any thread; the search
 // polls the flag between search steps. Progress is reported about once a second by the
@@ -52,6 +54,15 @@ public:
     bool Compare(const quint32 *first, const quint32 *second, int count1, int count2);
     bool Compare(const std::vector<quint32> &first, const std::vector<quint32> &second);
 
+    // With minimal off (the default) a box whose search passes a cost bound (about the square
+    // root of the two lengths' sum, at least 256 steps) is split at the point its passes got
+    // furthest to, as GNU diff does: the result stays a valid change list, near the shortest,
+    // and the time near linear. Minimal searches every box to the end: the shortest list.
+    void SetMinimal(bool minimal) { m_minimal = minimal; }
+    bool Minimal() const { return m_minimal; }
+    // True when the last comparison split some box at the cost bound.
+    bool Heuristic() const { return m_heuristic; }
+
     // Thread-safe. A running comparison stops at its next search step and returns false. The
     // flag is cleared when a comparison starts.
     void Cancel();
@@ -67,6 +78,7 @@ Q_SIGNALS:
 
 private:
     bool CompareBox(int x0, int y0, int x1, int y1);
+    bool CompareRange(int x0, int y0, int x1, int y1); // skips the equal head and tail first
     bool SearchStep();
     void ReportProgress(std::chrono::steady_clock::time_point now);
 
@@ -85,6 +97,9 @@ private:
     const quint32 *m_a = nullptr;
     const quint32 *m_b = nullptr;
     int m_maxD = 0;
+    int m_costBound = 0;
+    bool m_minimal = false;
+    bool m_heuristic = false;
 
     // Diagonal vectors; m_forwardDiag[k] and m_backwardDiag[k] hold the x reached on diagonal k.
     // A byte of each item of the box, indexed like the sequences (see Fingerprint).

@@ -52,6 +52,14 @@ public:
     {
         if (!m_ignoreCase && !m_ignoreBlanks)
             return Crc32(text);
+        return Crc32(Normalize(text));
+    }
+
+    // The text as the options compare it; valid until the next call.
+    std::string_view Normalize(std::string_view text)
+    {
+        if (!m_ignoreCase && !m_ignoreBlanks)
+            return text;
         m_buffer.clear();
         if (m_ignoreBlanks) {
             for (const char c : text) {
@@ -63,7 +71,7 @@ public:
         }
         if (m_ignoreCase)
             Lower();
-        return Crc32(m_buffer);
+        return m_buffer;
     }
 
 private:
@@ -104,6 +112,29 @@ quint32 HashLine(const QString &text, bool ignoreCase, bool ignoreBlanks)
     const QByteArray bytes = text.toUtf8();
     return HashLine(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ignoreCase,
         ignoreBlanks);
+}
+
+struct TLineEquality::Sides
+{
+    LineHasher First;
+    LineHasher Second;
+};
+
+TLineEquality::TLineEquality(bool ignoreCase, bool ignoreBlanks)
+    : m_plain(!ignoreCase && !ignoreBlanks)
+{
+    if (!m_plain)
+        m_sides = std::make_unique<Sides>(
+            Sides {LineHasher(ignoreCase, ignoreBlanks), LineHasher(ignoreCase, ignoreBlanks)});
+}
+
+TLineEquality::~TLineEquality() = default;
+
+bool TLineEquality::Equal(std::string_view a, std::string_view b)
+{
+    if (m_plain)
+        return a == b;
+    return m_sides->First.Normalize(a) == m_sides->Second.Normalize(b);
 }
 
 std::vector<quint32> HashLines(const QStringList &lines, bool ignoreCase, bool ignoreBlanks)

@@ -79,6 +79,10 @@ void upgradeCatalog(sqlite3 *db)
             db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'create_text'"))
              .isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN create_text TEXT"));
+    if (!queryValue(
+            db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'restriction_name'"))
+             .isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN restriction_name TEXT"));
 }
 
 OptionList readOptions(const QString &text)

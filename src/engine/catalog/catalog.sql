@@ -37,7 +37,7 @@ CREATE TABLE "vm$sequences" (
 CREATE TABLE "vm$synonyms" (object_id INTEGER, owner TEXT, synonym_name TEXT, table_owner TEXT, table_name TEXT, db_link TEXT,
   PRIMARY KEY (owner, synonym_name));
 CREATE TABLE "vm$views" (object_id INTEGER PRIMARY KEY, owner TEXT, view_name TEXT, text TEXT, read_only TEXT, check_option TEXT,
-  create_text TEXT);
+  create_text TEXT, restriction_name TEXT);
 CREATE TABLE "vm$sys_privs" (grantee TEXT, privilege TEXT, admin_option TEXT, PRIMARY KEY (grantee, privilege));
 CREATE TABLE "vm$role_privs" (grantee TEXT, granted_role TEXT, admin_option TEXT, default_role TEXT DEFAULT 'YES',
   PRIMARY KEY (grantee, granted_role));

@@ -431,6 +431,45 @@ std::optional<EngineError> executeCodeDdl(
 
 // ---------------------------------------------------------------- for the other DDL
 
+void beforeDropUserCode(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const DropStatement &d)
+{
+    if (d.objectType != QLatin1String("USER") || !catalog.hasSystemPrivilege(QStringLiteral("DROP USER")))
+        return; // dropUser refuses it
+    const QString user = d.name.name;
+    // Triggers before what they fire on, code before the types it may use; a package or type
+    // takes its body with it, a cluster its tables.
+    static const char *const kinds[] = {"TRIGGER", "PACKAGE", "PROCEDURE", "FUNCTION", "CLUSTER", "TYPE"};
+    const Ctx x {db, catalog, env};
+    for (const char *k : kinds) {
+        const QString kind = QString::fromLatin1(k);
+        QStringList names;
+        SqlStmt st(db, QStringLiteral("SELECT object_name FROM \"vm$objects\" WHERE owner = ? AND object_type = ?"));
+        st.bindAll(user, kind);
+        while (st.step())
+            names << st.text(0);
+        if (!names.isEmpty() && !d.cascade)
+            fail(1922, QStringLiteral("CASCADE must be specified to drop '%1'").arg(user));
+        for (const QString &name : names) {
+            if (!objectId(db, user, name, kind).isValid())
+                continue; // gone with an earlier one
+            CodeDdl drop;
+            drop.action = CodeDdl::DropCode;
+            drop.objectType = kind;
+            drop.owner = user;
+            drop.name = name;
+            drop.force = true;
+            drop.includingTables = true;
+            drop.cascadeConstraints = true;
+            if (drop.objectType == QLatin1String("TRIGGER"))
+                dropTrigger(x, drop);
+            else if (drop.objectType == QLatin1String("CLUSTER"))
+                dropCluster(x, drop);
+            else
+                dropCode(x, drop);
+        }
+    }
+}
+
 void invalidateDependents(sqlite3 *db, const QString &owner, const QString &name)
 {
     QSet<qint64> done;

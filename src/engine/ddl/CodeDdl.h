@@ -24,6 +24,7 @@ struct sqlite3;
 namespace engine {
 
 class LocalCatalog;
+struct DropStatement;
 struct SessionEnv;
 
 struct CodeDdl
@@ -71,6 +72,9 @@ void dropTableTriggers(sqlite3 *db, const QString &owner, const QString &table);
 // cluster.
 void recordClusterTable(sqlite3 *db, const QString &owner, const QString &cluster, const QString &table,
     const QStringList &tableColumns);
+// Before DROP USER: the user's triggers, stored code, clusters (with their tables) and types go
+// first with CASCADE; without it, ORA-01922 when the user has any.
+void beforeDropUserCode(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &env, const DropStatement &d);
 // For any DROP: objects that depend on owner.name become INVALID (recompiling validates them).
 void invalidateDependents(sqlite3 *db, const QString &owner, const QString &name);
 // Records that objectId depends on the object named (views, for example).

@@ -48,11 +48,12 @@ void LocalCatalog::createView(const CreateView &cv, const QString &sourceText)
     auto recordViewText = [&](qint64 id) {
         SqlStmt(m_db,
             QStringLiteral("INSERT INTO \"vm$views\" (object_id, owner, view_name, text, read_only, "
-                           "check_option, create_text) "
-                           "VALUES (?,?,?,?,?,?,?)"))
+                           "check_option, create_text, restriction_name) "
+                           "VALUES (?,?,?,?,?,?,?,?)"))
             .bindAll(id, owner, cv.name.name, cv.selectText,
                 cv.readOnly ? QStringLiteral("Y") : QStringLiteral("N"),
-                cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText)
+                cv.checkOption ? QStringLiteral("Y") : QStringLiteral("N"), sourceText,
+                cv.restrictionName.isEmpty() ? QVariant() : QVariant(cv.restrictionName))
             .run();
     };
     m_relations.clear();
@@ -166,6 +167,8 @@ void LocalCatalog::alterView(const ObjectName &view, bool compile)
         fail(4063, QStringLiteral("view \"%1\".\"%2\" has errors").arg(owner, view.name));
     again.createView->orReplace = true;
     again.createView->force = true;
+    // A renamed view keeps the statement that made it under its old name.
+    again.createView->name.name = view.name;
     createView(*again.createView, text);
     if (queryValue(m_db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {id})
             .toString()

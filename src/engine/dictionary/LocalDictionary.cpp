@@ -61,6 +61,10 @@ using Family = DictionaryFamily;
     "CASE WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN t.owner END, "                                                  \
     "CASE WHEN instr(' ' || t.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                          \
     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
+// A view's text as Oracle's dictionary gives it: the query followed by its restriction clause.
+#define VIEW_TEXT                                                                                                                \
+    "text || CASE WHEN owner = 'SYS' THEN '' WHEN check_option = 'Y' THEN ' WITH CHECK OPTION' "                             \
+    "WHEN read_only = 'Y' THEN ' WITH READ ONLY' ELSE '' END"
 #define TABLE_FROM "FROM \"vm$tables\" t LEFT JOIN \"vm$table_stats\" st ON st.object_id = t.object_id"
 
 // A value that only the primary key index of an index-organized table has (PCT_THRESHOLD,
@@ -225,7 +229,10 @@ const Family kFamilies[] = {
      "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
      "CHAR_USED VARCHAR2(1)",
      "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
-     "c.nullable, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     // A primary key makes its columns NOT NULL, however it was added.
+     "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" kc "
+     "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
+     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
      "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used "
      "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
@@ -237,7 +244,13 @@ const Family kFamilies[] = {
      "VIEW_RELATED VARCHAR2(14)",
      "SELECT owner, constraint_name, constraint_type, table_name, search_condition, r_owner, r_constraint_name, delete_rule, "
      "status, \"deferrable\", \"deferred\", validated, generated, NULL, NULL, last_change, index_owner, index_name, NULL, NULL "
-     "FROM \"vm$constraints\""},
+     "FROM \"vm$constraints\" "
+     // A view's WITH CHECK OPTION is a constraint of type V, its WITH READ ONLY one of type O.
+     "UNION ALL SELECT v.owner, coalesce(v.restriction_name, 'SYS_C' || printf('%07d', v.object_id)), "
+     "CASE WHEN v.check_option = 'Y' THEN 'V' ELSE 'O' END, v.view_name, NULL, NULL, NULL, NULL, 'ENABLED', "
+     "'NOT DEFERRABLE', 'IMMEDIATE', 'NOT VALIDATED', "
+     "CASE WHEN v.restriction_name IS NULL THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL, NULL, NULL, "
+     "NULL, NULL FROM \"vm$views\" v WHERE v.owner <> 'SYS' AND (v.check_option = 'Y' OR v.read_only = 'Y')"},
     {"CONS_COLUMNS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), POSITION NUMBER",
      "SELECT cc.owner, cc.constraint_name, cc.table_name, cc.column_name, "
@@ -255,9 +268,13 @@ const Family kFamilies[] = {
      "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
      "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
      "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' ELSE '' END, "
+     "t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
      "ELSE 'TABLE' END, t.uniqueness, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, NULL, t.tablespace_name, "
+     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
+     "CASE WHEN typeof(ora_opt(t.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(t.options, 'COMPRESS', NULL) ELSE "
+     IOT_KEY_INDEX("CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, 'COMPRESS', NULL) END")
+     " END, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
      "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
      OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
@@ -295,7 +312,8 @@ const Family kFamilies[] = {
      "OWNER VARCHAR2(128), VIEW_NAME VARCHAR2(128), TEXT_LENGTH NUMBER, TEXT LONG, TYPE_TEXT_LENGTH NUMBER, TYPE_TEXT VARCHAR2(4000), "
      "OID_TEXT_LENGTH NUMBER, OID_TEXT VARCHAR2(4000), VIEW_TYPE_OWNER VARCHAR2(128), VIEW_TYPE VARCHAR2(128), "
      "SUPERVIEW_NAME VARCHAR2(128), READ_ONLY VARCHAR2(1)",
-     "SELECT owner, view_name, length(text), text, NULL, NULL, NULL, NULL, NULL, NULL, NULL, read_only FROM \"vm$views\""},
+     "SELECT owner, view_name, length(" VIEW_TEXT "), " VIEW_TEXT ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, read_only "
+     "FROM \"vm$views\""},
     {"TAB_COMMENTS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLE_TYPE VARCHAR2(11), COMMENTS VARCHAR2(4000)",
      "SELECT o.owner, o.object_name, o.object_type, (SELECT m.comments FROM \"vm$comments\" m WHERE m.owner = o.owner "

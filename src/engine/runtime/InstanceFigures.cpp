@@ -736,8 +736,8 @@ void segmentStatRows(const DynamicContext &c, DynamicRows &out)
     }
     static const char *const names[] = {"logical reads", "buffer busy waits", "db block changes",
         "physical reads", "physical writes", "physical reads direct", "physical writes direct",
-        "global cache cr blocks served", "global cache current blocks served", "ITL waits", "row lock waits",
-        "space used", "space allocated", "segment scans"};
+        "gc cr blocks received", "gc current blocks received", "ITL waits", "row lock waits", "space used",
+        "space allocated", "segment scans"};
     SqlStmt st(c.db,
         QStringLiteral("SELECT o.owner, o.object_name, o.subobject_name, o.object_type, o.object_id, "
                        "coalesce(t.tablespace_name, i.tablespace_name, 'USERS') FROM \"vm$objects\" o "
@@ -901,6 +901,17 @@ void logFileRows(const DynamicContext &, DynamicRows &out)
     for (int g = 1; g <= 3; ++g)
         out.push_back({num(g), QVariant(), text("ONLINE"),
             text(QStringLiteral("/u01/app/oracle/oradata/LOCAL/redo0%1.log").arg(g)), text("NO"), num(0)});
+}
+
+// One row per log switch since the instance started: every log before the current one. LOCAL
+// keeps no switch times, so each carries the time the instance started.
+void logHistoryRows(const DynamicContext &c, DynamicRows &out)
+{
+    const qint64 current = systemStat(c.snap, StRedoSize) / (200 * kMB) + 1;
+    for (qint64 seq = 1; seq < current; ++seq)
+        out.push_back(
+            {num(seq), num(seq), num(1), num(seq), num(1000000 + seq * 1000), QVariant(c.snap.startup),
+                num(1000000 + (seq + 1) * 1000), num(1), QVariant(c.snap.startup), num(0)});
 }
 
 void archivedLogRows(const DynamicContext &, DynamicRows &)
@@ -1151,6 +1162,11 @@ void addInstanceFigureViews(const ViewList &add)
         "GROUP# NUMBER, STATUS VARCHAR2(7), TYPE VARCHAR2(7), MEMBER VARCHAR2(513), IS_RECOVERY_DEST_FILE "
         "VARCHAR2(3), CON_ID NUMBER",
         logFileRows);
+    add("LOG_HISTORY",
+        "RECID NUMBER, STAMP NUMBER, THREAD# NUMBER, SEQUENCE# NUMBER, FIRST_CHANGE# NUMBER, FIRST_TIME "
+        "DATE, "
+        "NEXT_CHANGE# NUMBER, RESETLOGS_CHANGE# NUMBER, RESETLOGS_TIME DATE, CON_ID NUMBER",
+        logHistoryRows);
     add("ARCHIVED_LOG",
         "RECID NUMBER, STAMP NUMBER, NAME VARCHAR2(513), DEST_ID NUMBER, THREAD# NUMBER, SEQUENCE# NUMBER, "
         "RESETLOGS_CHANGE# NUMBER, "

@@ -54,6 +54,7 @@ void SessionCore::runDdl(const Statement &st)
                     + st.drop->name.name);
             beforeDropQueues(m_db, m_env, *st.drop);
             beforeDrop(m_db, *m_catalog, m_env, *st.drop);
+            beforeDropUserCode(m_db, *m_catalog, m_env, *st.drop);
             m_catalog->drop(*st.drop);
             break;
         case Statement::Comment:

@@ -200,7 +200,7 @@ Statement SqlParser::createStatement()
                 v->checkOption = true;
             }
             if (acceptWord("CONSTRAINT"))
-                name();
+                v->restrictionName = name();
         }
         st.kind = Statement::CreateView;
         st.createView = v;

@@ -168,6 +168,7 @@ struct CreateView
     QString selectText; // the query as written
     bool readOnly = false;
     bool checkOption = false;
+    QString restrictionName; // the CONSTRAINT name of WITH CHECK OPTION or WITH READ ONLY
 };
 
 struct CreateUser

@@ -154,6 +154,11 @@ TEST(AlignRows, PutsEqualLinesSideBySideAndChangesBesideFillers)
         {"added at the end", {{dckAdd, 1, 1, 1}}, 1, 2, {{0, 0, rkEqual}, {-1, 1, rkAdded}},
             {{-1, 1, rkAdded}}},
         {"shorter side gets fillers", {}, 1, 2, {{0, 0, rkEqual}, {-1, 1, rkEqual}}, {}},
+        {"blocks apart get a separator shown alone", {{dckModify, 1, 1, 1}, {dckAdd, 3, 3, 1}}, 3, 4,
+            {{0, 0, rkEqual}, {1, 1, rkModified}, {2, 2, rkEqual}, {-1, 3, rkAdded}},
+            {{1, 1, rkModified}, {-1, -1, rkEqual}, {-1, 3, rkAdded}}},
+        {"touching blocks get none", {{dckModify, 1, 1, 1}, {dckAdd, 2, 2, 1}}, 2, 3,
+            {{0, 0, rkEqual}, {1, 1, rkModified}, {-1, 2, rkAdded}}, {{1, 1, rkModified}, {-1, 2, rkAdded}}},
     };
     const auto flat = [](const std::vector<TAlignedRow> &rows) {
         std::vector<std::vector<int>> out;

@@ -286,6 +286,7 @@ TEST(TDiff, CancelStopsALongComparisonWithAnEmptyList)
         b[i] = static_cast<quint32>(i + a.size());
     }
     TDiff diff;
+    diff.SetMinimal(true); // the exact search, long on sequences with nothing in common
     std::atomic<bool> done {false};
     bool result = true;
     std::thread worker([&] {
@@ -315,3 +316,56 @@ TEST(TDiff, CancelBeforeAComparisonIsForgotten)
 }
 
 } // namespace
+
+namespace {
+
+// Two long sequences far apart: a shuffled copy, and a copy with every tenth item changed.
+Seq Shuffled(std::mt19937 &rng, int length)
+{
+    Seq a(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i)
+        a[static_cast<std::size_t>(i)] = static_cast<quint32>(i);
+    std::shuffle(a.begin(), a.end(), rng);
+    return a;
+}
+
+} // namespace
+
+TEST(TDiff, PastItsCostBoundTheSearchSettlesForAValidNearShortList)
+{
+    std::mt19937 rng(7);
+    struct Case
+    {
+        const char *name;
+        Seq a, b;
+        double slack; // how much longer than the shortest the quick list may be
+    };
+    Seq base = Shuffled(rng, 4000);
+    Seq tenth = base;
+    for (std::size_t i = 0; i < tenth.size(); i += 10)
+        tenth[i] = 100000 + static_cast<quint32>(i);
+    const Case cases[] = {
+        {"shuffled", Shuffled(rng, 3000), Shuffled(rng, 3000), 1.2},
+        {"every tenth changed", base, tenth, 1.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDiff quick;
+        ASSERT_TRUE(quick.Compare(c.a, c.b));
+        EXPECT_TRUE(quick.Heuristic());
+        EXPECT_TRUE(TurnsInto(c.a, c.b, quick.Changes()));
+
+        TDiff exact;
+        exact.SetMinimal(true);
+        ASSERT_TRUE(exact.Compare(c.a, c.b));
+        EXPECT_FALSE(exact.Heuristic());
+        EXPECT_TRUE(TurnsInto(c.a, c.b, exact.Changes()));
+        const int shortest = ShortestEdit(c.a, c.b);
+        EXPECT_EQ(EditSize(exact.Changes()), shortest);
+        EXPECT_LE(EditSize(quick.Changes()), shortest * c.slack);
+    }
+    // Cheap comparisons stay exact without being asked.
+    TDiff small;
+    ASSERT_TRUE(small.Compare(FromText("abcdefgh"), FromText("axcdyfgz")));
+    EXPECT_FALSE(small.Heuristic());
+}

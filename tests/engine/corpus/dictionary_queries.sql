@@ -17,8 +17,8 @@ Select * FROM  ALL_INDEXES  WHERE INDEX_NAME = :pIndex    AND OWNER = :pOwner
 Select pii.*  from  ( Select i.owner, pi.index_name, i.table_owner, i.table_name, pi.partitioning_type,            pi.subpartitioning_type,            pi.partition_count, pi.locality, pi.def_tablespace_name,            pi.DEF_BUFFER_POOL, pi.DEF_INI_TRANS, pi.DEF_MAX_TRANS, pi.DEF_INITIAL_EXTENT,            pi.DEF_NEXT_EXTENT, pi.DEF_MIN_EXTENTS, pi.DEF_MAX_EXTENTS, pi.DEF_FREELISTS,            pi.DEF_FREELIST_GROUPS, pi.DEF_PCT_INCREASE, pi.DEF_PCT_FREE, pi.DEF_LOGGING     from   ALL_PART_INDEXES pi, ALL_INDEXES i     where  i.OWNER = pi.owner     and    i.INDEX_NAME = pi.INDEX_NAME     and    i.TABLE_NAME = pi.TABLE_NAME     and    i.PARTITIONED = 'YES') pii  where pii.owner = :pOwner    and pii.index_name = :pIndex 
 Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = :pOwner    and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION 
 Select NAME, rtrim(object_type) object_type, COLUMN_NAME   FROM ALL_PART_KEY_COLUMNS  Where owner = :pOwner    and object_type = 'INDEX'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION 
-Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME 
-Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_NAME 
+Select *   from ALL_TAB_SUBPARTITIONS  WHERE TABLE_OWNER = :pOwner    and TABLE_name =  :pName    and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_POSITION 
+Select *   from ALL_IND_SUBPARTITIONS  WHERE INDEX_OWNER = :pOwner    and index_name =  :pName    and PARTITION_NAME = :pPartition  order by PARTITION_NAME, SUBPARTITION_POSITION 
 Select OBJECT_TYPE, NAME, COLUMN_NAME   FROM ALL_SUBPART_KEY_COLUMNS  Where owner = :pOwner    and object_type = 'TABLE'    and NAME = :pName  ORDER BY NAME, COLUMN_POSITION 
 Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_PART_KEY_COLUMNS  WHERE name = :pName    and owner = :pOwner  ORDER BY NAME, COLUMN_POSITION 
 Select COLUMN_NAME, COLUMN_POSITION   FROM ALL_SUBPART_KEY_COLUMNS  WHERE name = :pName   and owner = :pOwner ORDER BY NAME, COLUMN_POSITION 
@@ -50,8 +50,8 @@ Select * from USER_INDEXES  where index_type <> 'LOB'    and table_name = 'EMP_S
 Select * from ALL_INDEXES  where index_type <> 'LOB'    and table_owner = 'SCOTT'    and table_name = 'EMP_SKILLS'
 Select comments   from user_tab_comments  where table_name = 'EMP'
 Select comments   from all_tab_comments  where OWNER = 'SCOTT' and table_name = 'EMP'
-Select PARTITIONING_TYPE, SUBPARTITIONING_TYPE   from ALL_PART_TABLES  where OWNER = :pOwner    and TABLE_NAME = :pTable 
-Select c.CONSTRAINT_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER = :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION 
+Select *   from ALL_PART_TABLES  where OWNER = :pOwner    and TABLE_NAME = :pTable 
+Select c.CONSTRAINT_NAME, c.GENERATED, c.INDEX_OWNER, c.INDEX_NAME, cc.COLUMN_NAME   from ALL_CONSTRAINTS c, ALL_CONS_COLUMNS cc  where c.OWNER = :pOwner    and c.TABLE_NAME = :pTable    and c.CONSTRAINT_TYPE = 'P'    and cc.OWNER = c.OWNER    and cc.CONSTRAINT_NAME = c.CONSTRAINT_NAME  order by cc.POSITION 
 Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY' ORDER BY TABLE_NAME, PARTITION_POSITION
 Select * FROM ALL_TAB_PARTITIONS  WHERE TABLE_OWNER = 'SCOTT'   and TABLE_name =  'SALES_HISTORY'   and PARTITION_NAME = 'SALES_2024' ORDER BY TABLE_NAME, PARTITION_POSITION
 Select * FROM ALL_IND_PARTITIONS  WHERE INDEX_OWNER = 'SCOTT'   and index_name =  'SALES_HISTORY_DATE_IX' ORDER BY INDEX_NAME, PARTITION_POSITION
@@ -123,9 +123,13 @@ SELECT cols.*,       ( select comments from all_col_comments WHERE owner = cols.
 SELECT cols.*,       ( SELECT comments FROM SYS.all_col_comments WHERE owner = cols.owner AND table_name = cols.table_name AND column_name = cols.column_name) comments      FROM SYS.ALL_tab_columns cols     WHERE cols.table_name = 'EMP'      and COLS.OWNER = 'SCOTT'  and cols.column_name = 'EMPNO' ORDER BY column_id 
  Select * from all_constraints  where CONSTRAINT_NAME = :pName    and OWNER = :pOwner 
  Select * from ALL_CONS_COLUMNS  where constraint_name = :pName    and owner = :pOwner  order by position 
- Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND CONSTRAINT_NAME NOT LIKE 'SYS_C%' 
+ Select * from ALL_constraints  WHERE TABLE_NAME = :pTable    AND OWNER = :pOwner    AND CONSTRAINT_TYPE IN ('P', 'U', 'C', 'R')  ORDER BY CONSTRAINT_NAME 
  Select * from all_constraints  where table_name = :pTable   and CONSTRAINT_TYPE in ( 'P','U' )    and OWNER = :pOwner  order by CONSTRAINT_NAME 
 select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = 'SCOTT' order by SYNONYM_NAME
 select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE OWNER = :pOwner    AND SYNONYM_NAME = :pName 
 select OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK   from ALL_SYNONYMS  WHERE TABLE_OWNER = :pOwner    AND TABLE_NAME = :pTable 
  Select * from all_tab_privs  where TABLE_SCHEMA = :pOwner    and TABLE_NAME = :pName  order by grantee, grantable 
+Select * from ALL_QUEUE_TABLES  where OWNER = :pOwner    and QUEUE_TABLE = :pTable 
+Select MVIEW_NAME from ALL_MVIEWS  where OWNER = :pOwner    and CONTAINER_NAME = :pTable 
+Select MASTER from ALL_MVIEW_LOGS  where LOG_OWNER = :pOwner    and LOG_TABLE = :pTable 
+Select TABLE_NAME from ALL_TABLES  where OWNER = :pOwner    and IOT_NAME = :pTable    and IOT_TYPE = 'IOT_OVERFLOW' 

@@ -1,0 +1,247 @@
+// Tests of the comparison of two read files: encodings and line ends as read from small fixture
+// files, the verdicts on pairs that differ only in what the lines' text does not show (line ends,
+// the final newline, a CRC-32 collision, binary contents), and the sliding of change blocks.
+#include "compare/core/FileCompare.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Text(const std::vector<TDiffChange> &changes);
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/compare/fixtures/") + QLatin1String(name);
+}
+
+TCompareFile Load(const char *name)
+{
+    TCompareFile file;
+    QString error;
+    EXPECT_TRUE(LoadCompareFile(Fixture(name), &file, &error)) << qPrintable(error);
+    return file;
+}
+
+QByteArray Bytes(const char *name)
+{
+    QFile f(Fixture(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+TEST(TCompareFile, DetectsTheEncodingAndKeepsEachLineEnd)
+{
+    struct Case
+    {
+        const char *file;
+        TTextEncoding encoding;
+        bool binary;
+        QString firstLine;
+        std::string firstEnd;
+        bool finalNewline;
+    } cases[] = {
+        {"utf8.txt", TTextEncoding::Utf8, false, QStringLiteral(u"café crème"), "\n", true},
+        {"latin1.txt", TTextEncoding::Latin1, false, QStringLiteral(u"café crème"), "\n", true},
+        {"utf8-bom.txt", TTextEncoding::Utf8Bom, false, QStringLiteral(u"café"), "\r\n", true},
+        {"utf16le.txt", TTextEncoding::Utf16LE, false, QStringLiteral(u"café"), "\r\n", true},
+        {"crlf.txt", TTextEncoding::Utf8, false, QStringLiteral("first"), "\r\n", true},
+        {"no-final-newline.txt", TTextEncoding::Utf8, false, QStringLiteral("first"), "\n", false},
+        {"binary-1.bin", TTextEncoding::Utf8, true, QString(), "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const TCompareFile file = Load(c.file);
+        EXPECT_EQ(file.Encoding, c.encoding);
+        EXPECT_EQ(file.Binary, c.binary);
+        if (c.binary)
+            continue;
+        ASSERT_GE(file.Count(), 2);
+        const QString text = DecodeFileText(file);
+        EXPECT_EQ(text.left(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")))), c.firstLine);
+        EXPECT_EQ(std::string(file.LineEnd(0)), c.firstEnd);
+        EXPECT_EQ(file.FinalNewline(), c.finalNewline);
+        // Decoded and encoded again, the text is the file byte for byte.
+        QByteArray again;
+        ASSERT_TRUE(EncodeText(text, file.Encoding, &again, true));
+        EXPECT_EQ(again, Bytes(c.file));
+    }
+    // Latin-1 cannot hold every character: the encoder says so rather than losing it.
+    QByteArray out;
+    EXPECT_FALSE(EncodeText(QStringLiteral(u"€"), TTextEncoding::Latin1, &out, false));
+    EXPECT_EQ(LineEndStyle("a\nb\r\n"), QStringLiteral("mixed"));
+    EXPECT_EQ(LineEndStyle("a\rb\r"), QStringLiteral("CR"));
+    EXPECT_EQ(LineEndStyle("a"), QStringLiteral("none"));
+}
+
+TEST(CompareFiles, NamesWhatTheLinesTextDoesNotShow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *left, *right;
+        bool ignoreEol;
+        bool differ;
+        QStringList notes;
+        int changes;
+    } cases[] = {
+        {"same file", "lf.txt", "lf.txt", false, false, {}, 0},
+        {"crlf against lf", "crlf.txt", "lf.txt", false, true,
+            {QStringLiteral("line endings differ: CRLF / LF")}, 0},
+        {"crlf against lf, ends ignored", "crlf.txt", "lf.txt", true, false, {}, 0},
+        {"final newline missing", "lf.txt", "no-final-newline.txt", false, true,
+            {QStringLiteral("File 2: no newline at end of file")}, 0},
+        {"final newline missing, ends ignored", "lf.txt", "no-final-newline.txt", true, false, {}, 0},
+        {"both", "crlf.txt", "no-final-newline.txt", false, true,
+            {QStringLiteral("line endings differ: CRLF / LF"),
+                QStringLiteral("File 2: no newline at end of file")},
+            0},
+        {"lines whose CRC-32 collide", "crc-collision-1.txt", "crc-collision-2.txt", false, true, {}, 1},
+        {"encodings of one text are different bytes", "latin1.txt", "utf8.txt", false, true,
+            {QStringLiteral("encodings differ: Latin-1 / UTF-8")}, 1},
+        {"a byte order mark", "utf8-bom.txt", "utf16le.txt", true, true,
+            {QStringLiteral("encodings differ: UTF-8 BOM / UTF-16 LE")}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCompareSettings settings;
+        settings.IgnoreEol = c.ignoreEol;
+        TDiff diff;
+        TFileComparison result;
+        ASSERT_TRUE(CompareFiles(diff, Load(c.left), Load(c.right), settings, &result));
+        EXPECT_EQ(result.Differ(), c.differ);
+        EXPECT_EQ(result.Notes, c.notes);
+        EXPECT_EQ(int(result.Changes.size()), c.changes);
+        EXPECT_FALSE(result.Binary);
+    }
+    // The colliding lines do hash alike: the text is what tells them apart.
+    EXPECT_EQ(Load("crc-collision-1.txt").LineCrcs[1], Load("crc-collision-2.txt").LineCrcs[1]);
+}
+
+// Files made of two lines that share a CRC-32 and one other: whatever the mix, the list pairs only
+// equal texts and, asked for the fewest changes, is as short as the shortest edit.
+TEST(CompareFiles, LinesSharingAHashArePairedOnlyWhenTheirTextIsEqual)
+{
+    const char *const words[] = {"plumless", "buckeroo", "x"};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<int> a(rng() % 10), b(rng() % 10);
+        for (int &w : a)
+            w = int(rng() % 3);
+        for (int &w : b)
+            w = int(rng() % 3);
+        QByteArray bytes[2];
+        for (const int w : a)
+            bytes[0] += QByteArray(words[w]) + '\n';
+        for (const int w : b)
+            bytes[1] += QByteArray(words[w]) + '\n';
+        TCompareFile files[2];
+        files[0].SetBytes(bytes[0]);
+        files[1].SetBytes(bytes[1]);
+        for (const bool minimal : {true, false}) {
+            TCompareSettings settings;
+            settings.Minimal = minimal;
+            TDiff diff;
+            TFileComparison result;
+            ASSERT_TRUE(CompareFiles(diff, files[0], files[1], settings, &result));
+            // Replay the list on the texts.
+            std::vector<int> out;
+            size_t next = 0;
+            int size = 0;
+            for (const TDiffChange &c : result.Changes) {
+                out.insert(out.end(), a.begin() + std::ptrdiff_t(next), a.begin() + c.Pos1);
+                next = size_t(c.Pos1);
+                if (c.Kind != dckAdd)
+                    next += size_t(c.Count);
+                if (c.Kind != dckDelete)
+                    out.insert(out.end(), b.begin() + c.Pos2, b.begin() + c.Pos2 + c.Count);
+                size += c.Kind == dckModify ? 2 * c.Count : c.Count;
+            }
+            out.insert(out.end(), a.begin() + std::ptrdiff_t(next), a.end());
+            ASSERT_EQ(out, b) << Text(result.Changes);
+            if (minimal) {
+                std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1));
+                for (size_t i = 1; i <= a.size(); ++i)
+                    for (size_t j = 1; j <= b.size(); ++j)
+                        lcs[i][j] = a[i - 1] == b[j - 1] ? lcs[i - 1][j - 1] + 1
+                                                         : std::max(lcs[i - 1][j], lcs[i][j - 1]);
+                EXPECT_EQ(size, int(a.size() + b.size()) - 2 * lcs[a.size()][b.size()])
+                    << Text(result.Changes);
+            }
+        }
+    }
+}
+
+TEST(CompareFiles, BinaryFilesAreComparedByteForByte)
+{
+    struct Case
+    {
+        const char *left, *right;
+        bool differ;
+    } cases[] = {{"binary-1.bin", "binary-2.bin", true}, {"binary-1.bin", "binary-1.bin", false},
+        {"binary-1.bin", "lf.txt", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.right);
+        TDiff diff;
+        TFileComparison result;
+        const TCompareFile left = Load(c.left);
+        const TCompareFile right = Load(c.right);
+        ASSERT_TRUE(CompareFiles(diff, left, right, {}, &result));
+        EXPECT_TRUE(result.Binary);
+        EXPECT_TRUE(result.Changes.empty());
+        EXPECT_EQ(result.Differ(), c.differ);
+        if (c.differ) {
+            EXPECT_EQ(result.Notes, QStringList {BinaryFilesDiffer(left.Path, right.Path)});
+        }
+    }
+}
+
+std::string Text(const std::vector<TDiffChange> &changes)
+{
+    static const char *const kinds[] = {"Add", "Delete", "Modify"};
+    std::string out;
+    for (const TDiffChange &c : changes)
+        out += std::string(kinds[c.Kind]) + "(" + std::to_string(c.Pos1) + "," + std::to_string(c.Pos2) + ","
+            + std::to_string(c.Count) + ") ";
+    return out;
+}
+
+// Letters are lines, '_' a blank line.
+TEST(SlideChanges, JoinsRunsAndPrefersBlankEndsWithoutChangingTheEditSize)
+{
+    struct Case
+    {
+        const char *name;
+        std::string a, b;
+        std::vector<TDiffChange> given;
+        std::vector<TDiffChange> expected;
+    } cases[] = {
+        // "a_" + "x_" inserted before "b": the insertion given as "_x" ends at the blank instead.
+        {"insertion ends with its blank line", "a_b", "a_x_b", {{dckAdd, 1, 1, 2}}, {{dckAdd, 2, 2, 2}}},
+        // Two deletions of "a" with an equal "a" between them join into one run.
+        {"touching runs join", "xaaay", "xay", {{dckDelete, 1, 0, 1}, {dckDelete, 3, 0, 1}},
+            {{dckDelete, 2, 0, 2}}},
+        // A deletion that can slide next to an addition becomes a modification.
+        {"run moves beside the other side's change", "abcbd", "abXd",
+            {{dckDelete, 1, 0, 2}, {dckAdd, 4, 2, 1}}, {{dckModify, 2, 2, 1}, {dckDelete, 3, 0, 1}}},
+        {"nothing to slide", "abc", "aXc", {{dckModify, 1, 1, 1}}, {{dckModify, 1, 1, 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TDiffChange> changes = c.given;
+        const std::string *sides[2] = {&c.a, &c.b};
+        SlideChanges(
+            changes, int(c.a.size()), int(c.b.size()),
+            [&](int side, int i, int j) { return (*sides[side])[size_t(i)] == (*sides[side])[size_t(j)]; },
+            [&](int side, int i) { return (*sides[side])[size_t(i)] == '_'; });
+        EXPECT_EQ(Text(changes), Text(c.expected));
+    }
+}
+
+} // namespace
