@@ -1,20 +1,22 @@
-// The tree's list queries. Tables, indexes and synonyms come from their model units; the other
-// kinds have no model of their own yet, so their lists are written here in the same form.
+// The tree's list queries, each from the model unit of its kind, and the name field of each kind.
 #include "browser/BrowserQueries.h"
 
-#include "dbaccess/Util.h"
+#include "model/OraDBLink.h"
+#include "model/OraDirectory.h"
 #include "model/OraIndex.h"
+#include "model/OraProcSource.h"
+#include "model/OraRole.h"
+#include "model/OraRollbackSegment.h"
+#include "model/OraSequence.h"
 #include "model/OraSynonym.h"
+#include "model/OraSysPrivs.h"
 #include "model/OraTable.h"
+#include "model/OraTablespace.h"
+#include "model/OraTriger.h"
+#include "model/OraUser.h"
+#include "model/OraView.h"
 
 namespace {
-
-QString storedCodeListQuery(const QString &owner, const char *type)
-{
-    return QStringLiteral("select * from all_objects   where OWNER = ") + QuoteLiteral(owner)
-        + QStringLiteral("  and object_type = ") + QuoteLiteral(QLatin1String(type))
-        + QStringLiteral(" order by object_name ");
-}
 
 struct TKindInfo
 {
@@ -50,48 +52,43 @@ const TKindInfo kKinds[okKindCount] = {
 
 QString KindListQuery(int kind, const QString &schema)
 {
-    const QString owner = QuoteLiteral(schema);
     switch (kind) {
     case okTables:
         return GetTableListQuery(schema);
     case okViews:
-        return QStringLiteral("select * from ALL_VIEWS  where OWNER = ") + owner
-            + QStringLiteral(" order by view_name ");
+        return GetViewListQuery(schema);
     case okIndexes:
         return GetIndexListQuery(schema);
     case okTriggers:
-        return QStringLiteral("select * from ALL_TRIGGERS  where OWNER = ") + owner
-            + QStringLiteral(" order by trigger_name ");
+        return GetTriggerListQuery(schema);
     case okSequences:
-        return QStringLiteral("select * from ALL_SEQUENCES  where SEQUENCE_OWNER = ") + owner
-            + QStringLiteral(" order by SEQUENCE_NAME ");
+        return GetSequenceListQuery(schema);
     case okPackages:
-        return storedCodeListQuery(schema, "PACKAGE");
+        return GetStoredCodeListQuery(QStringLiteral("PACKAGE"), schema);
     case okProcedures:
-        return storedCodeListQuery(schema, "PROCEDURE");
+        return GetStoredCodeListQuery(QStringLiteral("PROCEDURE"), schema);
     case okFunctions:
-        return storedCodeListQuery(schema, "FUNCTION");
+        return GetStoredCodeListQuery(QStringLiteral("FUNCTION"), schema);
     case okTypes:
-        return storedCodeListQuery(schema, "TYPE");
+        return GetStoredCodeListQuery(QStringLiteral("TYPE"), schema);
     case okSynonyms:
         return GetSynonymListQuery(schema);
     case okPublicSynonyms:
         return GetSynonymListQuery(QStringLiteral("PUBLIC"));
     case okDatabaseLinks:
-        return QStringLiteral("select * from ALL_DB_LINKS  where OWNER = ") + owner
-            + QStringLiteral(" order by DB_LINK ");
+        return GetDBLinkListQuery(schema);
     case okUsers:
-        return QStringLiteral("select * from sys.all_users order by username ");
+        return UserListQueryText();
     case okRoles:
-        return QStringLiteral("select * from dba_roles ");
+        return RoleListQueryText();
     case okSysPrivs:
-        return QStringLiteral("select * from sys.system_privilege_map ");
+        return SystemPrivilegeListQueryText();
     case okDirectories:
-        return QStringLiteral("select * from SYS.DBA_DIRECTORIES  order by DIRECTORY_NAME ");
+        return DirectoryListQueryText();
     case okRollbackSegments:
-        return QStringLiteral("select * from SYS.Dba_rollback_segs  order by SEGMENT_NAME ");
+        return RollbackSegmentListQueryText();
     case okTablespaces:
-        return QStringLiteral("select * from sys.user_tablespaces order by tablespace_name ");
+        return TablespaceListQueryText();
     default:
         return QString();
     }
@@ -105,16 +102,6 @@ QString KindNameField(int kind)
 int KindRoot(int kind)
 {
     return kind >= 0 && kind < okKindCount ? kKinds[kind].Root : 0;
-}
-
-QString TableTriggersQueryText()
-{
-    return QStringLiteral(
-        "Select t.trigger_name, t.trigger_type, t.triggering_event,      t.when_clause, t.status, "
-        "t.description, t.trigger_body,      t.owner, o.object_id, o.CREATED, o.LAST_DDL_TIME from "
-        "ALL_OBJECTS o, ALL_TRIGGERS t WHERE o.object_type = 'TRIGGER'   and o.object_name = "
-        "t.trigger_name    and t.table_name  = :pName   and t.BASE_OBJECT_TYPE = :pType   and o.owner  "
-        "= t.owner   and t.TABLE_OWNER = :pOwner ");
 }
 
 QString TablePartitionKeyPositionsQueryText()

@@ -1,7 +1,6 @@
-// What the schema browser reads for its tree: the list query of each object kind, the field that
-// names an object in its rows, and the dictionary texts of the table pane's tabs that the object
-// model does not give. Owners and object types are pasted as quoted literals; the single-table
-// texts bind :pTable/:pName, :pOwner and :pType.
+// What the schema browser reads for its tree: the list query of each object kind (the model's),
+// the field that names an object in its rows, and the partition key texts of the table pane,
+// which list the key columns with their positions (:pName, :pOwner).
 #pragma once
 
 #include <QString>
@@ -39,9 +38,6 @@ QString KindNameField(int kind);
 // The root a kind stands under: 0 "Schema", 1 "Security", 2 "Storage".
 int KindRoot(int kind);
 
-// The triggers of one table (:pName, :pType "TABLE", :pOwner), found by the table's owner: a
-// trigger another schema owns on the table is listed too.
-QString TableTriggersQueryText();
 // Partition and subpartition key columns of a table with their positions (:pName, :pOwner).
 QString TablePartitionKeyPositionsQueryText();
 QString TableSubpartitionKeyPositionsQueryText();

@@ -11,6 +11,7 @@
 #include "model/OraConstraint.h"
 #include "model/OraIndex.h"
 #include "model/OraTable.h"
+#include "model/OraTriger.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraError.h"
@@ -854,7 +855,7 @@ void TTablePropertiesFrm::loadTab(int tab)
         showCheckDetail();
         break;
     case tabTriggers:
-        openGrid(gTriggers, TableTriggersQueryText(), true);
+        openGrid(gTriggers, ObjectTriggersQueryText(), true);
         showTriggerDetail();
         break;
     case tabGrants:
@@ -1142,18 +1143,18 @@ void TTablePropertiesFrm::showTriggerDetail()
     const QString name = rowText(g.Model, row, "TRIGGER_NAME");
     if (!g.Query || name.isEmpty())
         return;
-    // The dictionary's own text of the trigger: its description (name, timing, events, table,
-    // level), the WHEN condition and the body.
-    const QString owner = rowText(g.Model, row, "OWNER");
-    QString description = rowText(g.Model, row, "DESCRIPTION").trimmed();
-    // Oracle's description starts with the bare trigger name; some servers put the owner first.
-    if (!description.startsWith(owner + QLatin1Char('.'), Qt::CaseInsensitive))
-        description = owner + QLatin1Char('.') + description;
-    QString text = QStringLiteral("CREATE OR REPLACE TRIGGER ") + description;
-    const QString when = rowText(g.Model, row, "WHEN_CLAUSE").trimmed();
-    if (!when.isEmpty())
-        text += CRLF() + QStringLiteral("WHEN (") + when + QLatin1Char(')');
-    text += CRLF() + rowText(g.Model, row, "TRIGGER_BODY");
+    TTrigger trigger;
+    trigger.Name = name;
+    trigger.Owner = rowText(g.Model, row, "OWNER");
+    trigger.Session = Session();
+    try {
+        if (!trigger.Load())
+            return;
+    } catch (const OraError &e) {
+        showError(e.message());
+        return;
+    }
+    const QString text = trigger.GetCreateScript();
     m_triggerScript->setPlainText(text);
     ColorizeSQL(m_triggerScript);
 }
