@@ -9,6 +9,7 @@
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/OraTable.h"
+#include "model/SchemaScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
 #include "platform/oracle/OraError.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -552,7 +555,7 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
     if (pane->KindPopup != m_popupSchema)
         pane->KindPopup->actions().first()->setText(ObjectName);
     else
-        // Scripting a whole kind needs its model: tables have one.
+        // The schema's script is offered where the schema's own objects are: on the Tables kind.
         for (QAction *a : m_popupSchema->actions())
             if (a->objectName() == QLatin1String("miExportSchemaDDL")
                 || (a->isSeparator() && a != m_popupSchema->actions().first()))
@@ -612,52 +615,80 @@ void TSchemaBrowserFrm::exportTableDDL()
 
 bool TSchemaBrowserFrm::ExportSchemaDDL()
 {
-    QTreeWidgetItem *tables = KindNode(okTables);
-    if (!tables)
-        return false;
-    if (!tables->data(0, kFilledRole).toBool())
-        FillKind(tables);
     const QString file
         = m_fileDialog(this, QStringLiteral("SQL (*.sql)"), SchemaName + QStringLiteral(".sql"));
     if (file.isEmpty())
         return false;
-    const int count = tables->childCount();
-    QProgressDialog progress(
-        TranslateString(QStringLiteral("strScriptingTables"), QStringLiteral("Scripting the tables of %1..."))
-            .arg(SchemaName),
-        TranslateString(QStringLiteral("strCancelButton"), QStringLiteral("Cancel")), 0, count, this);
+    // The schema is scripted on a session of its own in the background, so the window stays
+    // alive and Cancel can break the statement under way without touching the browser's session.
+    auto session = std::make_shared<OraSession>();
+    session->setParams(m_session->params());
+    try {
+        session->connect();
+    } catch (const OraError &e) {
+        showError(e.message());
+        return false;
+    }
+    struct TOutcome
+    {
+        QString Script;
+        QStringList Warnings;
+        QString Error;
+    };
+    auto outcome = std::make_shared<TOutcome>();
+    const QString owner = SchemaName;
+    std::unique_ptr<QThread> worker(QThread::create([session, outcome, owner] {
+        try {
+            outcome->Script = ScriptSchema(session.get(), owner, &outcome->Warnings);
+        } catch (const OraError &e) {
+            outcome->Error = e.message();
+        } catch (const std::exception &e) {
+            outcome->Error = QString::fromLocal8Bit(e.what());
+        }
+    }));
+    QProgressDialog progress(TranslateString(QStringLiteral("strScriptingSchema"),
+                                 QStringLiteral("Scripting the objects of %1..."))
+                                 .arg(owner),
+        TranslateString(QStringLiteral("strCancelButton"), QStringLiteral("Cancel")), 0, 0, this);
     progress.setObjectName(QStringLiteral("dlgExportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
-    QString script;
-    for (int i = 0; i < count; ++i) {
-        progress.setValue(i);
-        if (progress.wasCanceled() || (m_exportStep && !m_exportStep(i))) {
-            WriteOutput(TranslateString(QStringLiteral("strExportCancelled"),
-                QStringLiteral("The export was cancelled; nothing was written.")));
-            return false;
-        }
-        TTable table;
-        table.Owner = SchemaName;
-        table.Name = tables->child(i)->text(0);
-        table.Session = m_session.get();
-        try {
-            if (table.Load())
-                script += table.GetCreateScript() + CRLF();
-        } catch (const OraError &e) {
-            showError(e.message());
-            return false;
-        }
+    bool cancelled = false;
+    QEventLoop loop;
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        session->breakExecution();
+    });
+    worker->start();
+    if (m_exportStarted && !m_exportStarted()) {
+        cancelled = true;
+        session->breakExecution();
     }
-    progress.setValue(count);
+    if (!worker->isFinished())
+        loop.exec();
+    worker->wait();
+    progress.reset();
+    session->disconnect();
+    if (cancelled) {
+        WriteOutput(TranslateString(QStringLiteral("strExportCancelled"),
+            QStringLiteral("The export was cancelled; nothing was written.")));
+        return false;
+    }
+    if (!outcome->Error.isEmpty()) {
+        showError(outcome->Error);
+        return false;
+    }
     QString error;
-    if (!writeFileAtomically(file, script.toUtf8(), &error)) {
+    if (!writeFileAtomically(file, outcome->Script.toUtf8(), &error)) {
         showError(error);
         return false;
     }
+    for (const QString &w : outcome->Warnings)
+        WriteOutput(w);
     WriteOutput(
         TranslateString(QStringLiteral("strDDLExported"), QStringLiteral("The DDL of %1 was written to %2."))
-            .arg(SchemaName, file));
+            .arg(owner, file));
     return true;
 }
 

@@ -66,12 +66,13 @@ public:
     void FillKind(QTreeWidgetItem *kindNode);
     QTreeWidgetItem *KindNode(int kind) const;
     void WriteOutput(const QString &message);
-    // "Export Schema DDL": the CREATE scripts of every table of the schema into one file, with a
-    // progress box that can stop it (nothing is written then). True when the file was written.
+    // "Export Schema DDL": the script of every object of the schema, in an order that runs on an
+    // empty schema, into one file; a progress box can stop it (nothing is written then). True
+    // when the file was written.
     bool ExportSchemaDDL();
-    // Tests stand in for the progress box's Cancel: the step is asked before each table and
-    // stops the export by returning false.
-    void SetExportStep(std::function<bool(int table)> step) { m_exportStep = std::move(step); }
+    // Tests stand in for the progress box's Cancel: asked once the export has started, false
+    // cancels it.
+    void SetExportStarted(std::function<bool()> started) { m_exportStarted = std::move(started); }
     void ConnectedTimeTick();
     // The popup the last right click showed, with the items visible for that node.
     QMenu *LastPopup() const { return m_lastPopup; }
@@ -128,7 +129,7 @@ private:
     MessageBoxFn m_messageBox;
     QuestionFn m_question;
     FileDialogFn m_fileDialog;
-    std::function<bool(int)> m_exportStep;
+    std::function<bool()> m_exportStarted;
     QTreeWidgetItem *m_justSelected = nullptr;
     bool m_released = false;
 

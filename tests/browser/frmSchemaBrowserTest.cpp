@@ -272,18 +272,26 @@ TEST_F(SchemaBrowserTest, SchemaDDLScriptsEveryTableAndACancelWritesNothing)
     ASSERT_NE(b, nullptr);
     QTemporaryDir out;
     fileAnswer = out.filePath(QStringLiteral("scott.sql"));
-    b->SetExportStep([](int table) { return table < 3; });
+    b->SetExportStarted([] { return false; });
     EXPECT_FALSE(b->ExportSchemaDDL());
     EXPECT_FALSE(QFile::exists(fileAnswer));
+    EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("cancelled")));
 
-    b->SetExportStep(nullptr);
+    b->SetExportStarted(nullptr);
     ASSERT_TRUE(b->ExportSchemaDDL()) << lastMessage().toStdString();
     const QString script = QString::fromUtf8(testsupport::readAll(fileAnswer));
-    // Every table has its part (a queue table or a materialized view's table says what scripts it).
+    // Every table has its part (a queue table or a materialized view's table says what scripts it),
+    // and the other kinds follow.
     QTreeWidgetItem *tables = b->KindNode(okTables);
+    tables->setExpanded(true);
     for (int i = 0; i < tables->childCount(); ++i)
-        EXPECT_TRUE(script.contains(QStringLiteral("SCOTT.") + tables->child(i)->text(0)))
+        EXPECT_TRUE(script.contains(QStringLiteral("SCOTT.") + tables->child(i)->text(0))
+            || tables->child(i)->text(0).startsWith(QStringLiteral("MLOG$_"))) // the log's own statement
             << tables->child(i)->text(0).toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.EMP_BIU")));
+    EXPECT_TRUE(script.contains(QStringLiteral("PACKAGE")));
+    EXPECT_TRUE(script.contains(QStringLiteral("-- MATERIALIZED VIEW LOG SCOTT.DEPT")))
+        << script.toStdString();
     EXPECT_LT(script.indexOf(QStringLiteral("CREATE TABLE SCOTT.DEPT")),
         script.indexOf(QStringLiteral("CREATE TABLE SCOTT.EMP")));
 
