@@ -704,6 +704,32 @@ void TSchemaBrowserFrm::exportTableData(bool insertScript)
     std::unique_ptr<OraQuery> rows;
     if (!OpenSQLInto(GetTableDataQuery(ObjectName, SchemaName), QString(), rows, m_session.get()) || !rows)
         return;
+    // The rows come a batch at a time, counted in a progress box that can stop the export.
+    QProgressDialog progress(
+        QString(), TranslateString(QStringLiteral("strCancelButton"), QStringLiteral("Cancel")), 0, 0, this);
+    progress.setObjectName(QStringLiteral("dlgExportProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    const QString reading
+        = TranslateString(QStringLiteral("strRowsRead"), QStringLiteral("%1: %2 rows read..."));
+    bool cancelled = m_exportStarted && !m_exportStarted();
+    while (!cancelled && !rows->allFetched()) {
+        if (!rows->fetchNextBatch())
+            break;
+        progress.setLabelText(reading.arg(ObjectName).arg(rows->recordCount()));
+        QCoreApplication::processEvents();
+        cancelled = progress.wasCanceled();
+    }
+    progress.reset();
+    if (cancelled) {
+        WriteOutput(TranslateString(QStringLiteral("strExportCancelled"),
+            QStringLiteral("The export was cancelled; nothing was written.")));
+        return;
+    }
+    if (!rows->fetchError().isEmpty()) {
+        showError(rows->fetchError());
+        return;
+    }
     QString error;
     const bool ok = insertScript
         ? ExportInsertScript(*rows, SchemaName + QLatin1Char('.') + ObjectName, file, &error)

@@ -70,8 +70,8 @@ public:
     // empty schema, into one file; a progress box can stop it (nothing is written then). True
     // when the file was written.
     bool ExportSchemaDDL();
-    // Tests stand in for the progress box's Cancel: asked once the export has started, false
-    // cancels it.
+    // Tests stand in for the progress box's Cancel of this and the table's data export: asked
+    // once the export has started, false cancels it.
     void SetExportStarted(std::function<bool()> started) { m_exportStarted = std::move(started); }
     void ConnectedTimeTick();
     // The popup the last right click showed, with the items visible for that node.

@@ -530,6 +530,11 @@ TEST_F(TablePaneTest, TheTablePopupExportsDDLAndData)
     const QString inserts = run("miExportData", "dept_rows.sql");
     EXPECT_EQ(inserts.count(QStringLiteral("INSERT INTO SCOTT.DEPT")), 4) << inserts.toStdString();
     EXPECT_TRUE(run("miExportDataCSV", "dept.csv").startsWith(QStringLiteral("DEPTNO,DNAME,LOC\r\n")));
+    // A cancelled data export writes nothing.
+    b->SetExportStarted([] { return false; });
+    EXPECT_TRUE(run("miExportData", "never.sql").isEmpty());
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("never.sql"))));
+    b->SetExportStarted(nullptr);
     EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
     EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("dept_rows.sql")));
 }
