@@ -69,6 +69,33 @@ QString connectedText(int seconds)
 
 } // namespace
 
+// While a list is read the window waits in a local event loop: the tree and the schema selector
+// take no input meanwhile, so no click can rebuild or refill what is being filled.
+class TSchemaBrowserFrm::TBusy
+{
+public:
+    explicit TBusy(TSchemaBrowserFrm *window)
+        : m_window(window)
+    {
+        if (m_window->m_busy++ == 0) {
+            m_window->m_tree->setEnabled(false);
+            m_window->m_schema->setEnabled(false);
+        }
+    }
+    ~TBusy()
+    {
+        if (--m_window->m_busy == 0) {
+            m_window->m_tree->setEnabled(true);
+            m_window->m_schema->setEnabled(true);
+        }
+    }
+    TBusy(const TBusy &) = delete;
+    TBusy &operator=(const TBusy &) = delete;
+
+private:
+    TSchemaBrowserFrm *m_window;
+};
+
 TSchemaBrowserFrm::TSchemaBrowserFrm(QWidget *parent)
     : QMainWindow(parent)
     , m_question(askSaveDiscardCancel)
@@ -395,6 +422,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
 
     const QString sql = KindListQuery(kind, SchemaName);
     std::unique_ptr<OraQuery> rows;
+    const TBusy busy(this);
     const bool ok = !sql.isEmpty() && OpenSQLInto(sql, QString(), rows, m_session.get()) && rows;
     const QString caption = ObjectKindCaption(kind);
     if (!ok) {
@@ -531,8 +559,10 @@ void TSchemaBrowserFrm::NodeClick(QTreeWidgetItem *item, bool rightButton, const
 
     const bool listLoaded
         = pane == LastLoadedPane && qobject_cast<TSchemaBrowserListFrm *>(pane) && !item->parent()->parent();
-    if (!listLoaded)
+    if (!listLoaded) {
+        const TBusy busy(this);
         pane->LoadObject(ObjectName, SchemaName);
+    }
     LastLoadedPane = pane;
     if (rightButton)
         showPopup(pane, globalPos);
@@ -770,6 +800,10 @@ bool TSchemaBrowserFrm::SettlePendingChanges(bool keep)
 
 void TSchemaBrowserFrm::closeEvent(QCloseEvent *event)
 {
+    if (m_busy > 0) {
+        event->ignore(); // a list is being read; the window closes once it is in
+        return;
+    }
     for (int i = 0; i < m_panes.Count(); ++i)
         if (auto *table = qobject_cast<TTablePropertiesFrm *>(m_panes.Items(i));
             table && !table->CanLeave()) {

@@ -105,6 +105,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class TBusy;
     void createPanels();
     void createPopups();
     void buildTree();
@@ -132,6 +133,7 @@ private:
     std::function<bool()> m_exportStarted;
     QTreeWidgetItem *m_justSelected = nullptr;
     bool m_released = false;
+    int m_busy = 0; // lists being read (TBusy)
 
     QDockWidget *m_dockBrowser = nullptr;
     QComboBox *m_schema = nullptr;

@@ -108,6 +108,9 @@ TEST_F(SchemaBrowserTest, EachKindCountsItsObjectsWhenFirstExpanded)
         EXPECT_EQ(node->text(0), QLatin1String(c.Caption) + QStringLiteral(" [%1]").arg(n)) << c.Caption;
         EXPECT_EQ(node->childCount(), n) << c.Caption;
     }
+    // The tree took no input while a list was read, and takes it again.
+    EXPECT_TRUE(b->Tree()->isEnabled());
+    EXPECT_TRUE(b->SchemaSelector()->isEnabled());
     // The seed's own tables are there, in name order.
     QTreeWidgetItem *tables = b->KindNode(okTables);
     EXPECT_GE(tables->childCount(), 4);
