@@ -70,31 +70,42 @@ QString connectedText(int seconds)
 } // namespace
 
 // While a list is read the window waits in a local event loop: the tree and the schema selector
-// take no input meanwhile, so no click can rebuild or refill what is being filled.
+// take no input meanwhile (eventFilter), so no click can rebuild or refill what is being filled.
+// They stay enabled, so the focus stays where the user left it.
 class TSchemaBrowserFrm::TBusy
 {
 public:
     explicit TBusy(TSchemaBrowserFrm *window)
         : m_window(window)
     {
-        if (m_window->m_busy++ == 0) {
-            m_window->m_tree->setEnabled(false);
-            m_window->m_schema->setEnabled(false);
-        }
+        ++m_window->m_busy;
     }
-    ~TBusy()
-    {
-        if (--m_window->m_busy == 0) {
-            m_window->m_tree->setEnabled(true);
-            m_window->m_schema->setEnabled(true);
-        }
-    }
+    ~TBusy() { --m_window->m_busy; }
     TBusy(const TBusy &) = delete;
     TBusy &operator=(const TBusy &) = delete;
 
 private:
     TSchemaBrowserFrm *m_window;
 };
+
+bool TSchemaBrowserFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_busy > 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 TSchemaBrowserFrm::TSchemaBrowserFrm(QWidget *parent)
     : QMainWindow(parent)
@@ -170,6 +181,9 @@ void TSchemaBrowserFrm::createPanels()
     addDockWidget(Qt::BottomDockWidgetArea, m_dockOutput);
     resizeDocks({m_dockOutput}, {90}, Qt::Vertical);
 
+    for (QObject *input : {static_cast<QObject *>(m_tree), static_cast<QObject *>(m_tree->viewport()),
+             static_cast<QObject *>(m_schema)})
+        input->installEventFilter(this);
     connect(m_schema, &QComboBox::textActivated, this, &TSchemaBrowserFrm::SetSchema);
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->parent() && !item->data(0, kFilledRole).toBool())

@@ -101,8 +101,11 @@ public:
     MessageBoxFn MessageBox() const { return m_messageBox; }
     FileDialogFn FileDialog() const { return m_fileDialog; }
 
+    bool Busy() const { return m_busy > 0; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class TBusy;

@@ -109,8 +109,7 @@ TEST_F(SchemaBrowserTest, EachKindCountsItsObjectsWhenFirstExpanded)
         EXPECT_EQ(node->childCount(), n) << c.Caption;
     }
     // The tree took no input while a list was read, and takes it again.
-    EXPECT_TRUE(b->Tree()->isEnabled());
-    EXPECT_TRUE(b->SchemaSelector()->isEnabled());
+    EXPECT_FALSE(b->Busy());
     // The seed's own tables are there, in name order.
     QTreeWidgetItem *tables = b->KindNode(okTables);
     EXPECT_GE(tables->childCount(), 4);
