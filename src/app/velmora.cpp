@@ -1,8 +1,10 @@
 // velmora: the desktop program. Creates the main window, installs the message boxes of the
 // statement runners, creates the shared data module, and runs the message loop; the main window
-// starts the login once it is shown, and the SQL editor's commands are installed on it.
+// starts the login once it is shown, and the SQL editor's and the schema browser's
+// commands are installed on it.
 // "velmora A B" opens only the compare window, on A and B: no main window, no login. Without a display it
 // says so and points to velmora-cli.
+#include "browser/BrowserCommands.h"
 #include "compare/frmDiffMain.h"
 #include "monitor/AlertCommands.h"
 #include "monitor/MonitorCommands.h"
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
     InstallMonitorCommands(&frmMain);
     // "Alert Options..." and "View Alert History...".
     InstallAlertCommands(&frmMain);
+    // "Schema Browser..." opens the browser for the active connection.
+    InstallSchemaBrowserCommands(&frmMain);
 
     // Started on two paths, the compare window is the program: alone, full size, no login.
     const QRect screenArea

@@ -596,6 +596,16 @@ QString TMainFrm::WindowConnectionName(const QMdiSubWindow *window) const
     return QString();
 }
 
+void TMainFrm::SetWindowCaption(QMdiSubWindow *window, const QString &caption)
+{
+    if (!window)
+        return;
+    window->setWindowTitle(caption);
+    for (TWindowEntry &e : m_windows)
+        if (e.Key == window)
+            e.Caption = caption;
+}
+
 QStringList TMainFrm::WindowCaptions() const
 {
     QStringList out;

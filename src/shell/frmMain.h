@@ -82,6 +82,8 @@ public:
     QMdiSubWindow *RegisterWindow(QWidget *window);
     // The connection name a registered window keeps; empty for windows without a connection.
     QString WindowConnectionName(const QMdiSubWindow *window) const;
+    // A registered window's new caption, in its frame and in the window list.
+    void SetWindowCaption(QMdiSubWindow *window, const QString &caption);
 
     QList<TBarConnection *> Connections() const { return m_connections; }
     QStringList WindowCaptions() const; // the window list's entries, oldest first

@@ -24,16 +24,17 @@
 
 namespace {
 
-struct Layer {
+struct Layer
+{
     const char *name;
     const char *folder; // under src/, with a trailing slash
-    QStringList uses;   // layers it may include, itself among them
-    QStringList qt;     // Qt modules it may include
+    QStringList uses; // layers it may include, itself among them
+    QStringList qt; // Qt modules it may include
 };
 
-const QStringList kCore{QStringLiteral("QtCore")};
-const QStringList kGui{QStringLiteral("QtCore"), QStringLiteral("QtGui")};
-const QStringList kAnyQt{QStringLiteral("*")};
+const QStringList kCore {QStringLiteral("QtCore")};
+const QStringList kGui {QStringLiteral("QtCore"), QStringLiteral("QtGui")};
+const QStringList kAnyQt {QStringLiteral("*")};
 
 QStringList names(std::initializer_list<const char *> list)
 {
@@ -46,7 +47,7 @@ QStringList names(std::initializer_list<const char *> list)
 // Most specific folder first: a file belongs to the first layer whose folder starts its path.
 const std::vector<Layer> &layers()
 {
-    static const std::vector<Layer> table{
+    static const std::vector<Layer> table {
         {"oracle", "platform/oracle/", names({"platform", "engine", "oracle"}), kCore},
         {"platform", "platform/", names({"platform"}), kCore},
         {"engine", "engine/", names({"engine"}), kCore},
@@ -62,8 +63,8 @@ const std::vector<Layer> &layers()
         {"compare/core", "compare/core/", names({"platform", "compare/core"}), kCore},
         {"compare", "compare/", names({"platform", "compare/core", "compare"}), kAnyQt},
         {"app", "app/",
-            names({"platform", "engine", "oracle", "dbaccess", "model", "shell", "sqleditor", "browser", "monitor",
-                "compare/core", "compare", "app"}),
+            names({"platform", "engine", "oracle", "dbaccess", "model", "shell", "sqleditor", "browser",
+                "monitor", "compare/core", "compare", "app"}),
             kAnyQt},
     };
     return table;
@@ -102,7 +103,8 @@ QString qtModuleOf(const QString &header)
     return module;
 }
 
-struct Include {
+struct Include
+{
     QString file;
     int line;
     QString header;
@@ -113,8 +115,8 @@ std::vector<Include> includesUnder(const QString &srcRoot)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])"));
     std::vector<Include> out;
-    QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.c")}, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.c")},
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -149,8 +151,9 @@ QStringList violations(const QString &srcRoot)
             if (!from->uses.contains(QLatin1String(to->name)))
                 out << where + QLatin1String(from->name) + QLatin1String(" includes ") + inc.header;
             else if (to != from && QLatin1String(to->name) == QLatin1String("engine")
-                     && inc.header != QLatin1String("engine/LocalEngine.h"))
-                out << where + QLatin1String(from->name) + QLatin1String(" includes the engine's own ") + inc.header;
+                && inc.header != QLatin1String("engine/LocalEngine.h"))
+                out << where + QLatin1String(from->name) + QLatin1String(" includes the engine's own ")
+                        + inc.header;
             continue;
         }
         const QString module = qtModuleOf(inc.header);
@@ -173,7 +176,8 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
     // A small tree with one fault of each kind the check must see.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const struct {
+    const struct
+    {
         const char *path;
         const char *text;
         bool fault;
@@ -188,6 +192,10 @@ TEST(Layering, CatchesAnIncludeOfAHigherLayerOrAForbiddenModule)
         {"compare/core/C.cpp", "#include \"compare/FileView.h\"\n", true},
         {"compare/V.cpp", "#include \"compare/core/DiffUnit.h\"\n#include <QWidget>\n", false},
         {"sqleditor/S.cpp", "  #  include \"monitor/frmSessions.h\"\n", true},
+        {"browser/tables/T.cpp", "#include \"model/OraTable.h\"\n#include \"browser/frmSchemaBrowser.h\"\n",
+            false},
+        {"browser/B.cpp", "#include \"sqleditor/frmSQLEditor.h\"\n", true},
+        {"browser/E.cpp", "#include \"engine/sql/SqlAst.h\"\n", true},
         {"monitor/M.cpp", "#include \"shell/frmMain.h\"\n#include <QChartView>\n", false},
         {"monitor/N.cpp", "#include \"sqleditor/PlanTable.h\"\n", true},
         {"monitor/A.cpp", "#include \"shell/frmMain.h\"\n#include \"sqleditor/frmSQLEditor.h\"\n", true},

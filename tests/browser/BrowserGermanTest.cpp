@@ -1,0 +1,89 @@
+// The schema browser's windows in the German language file that comes with the program: every
+// caption and hint they carry, and every message key the browser looks up, has its German text.
+#include "browser/BrowserCommands.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/frmSchemaBrowserList.h"
+#include "browser/tables/frmTableProperties.h"
+#include "platform/IniFile.h"
+#include "shell/SettingsTestSupport.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/frmMain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+namespace {
+
+using settingstest::SettingsFixture;
+
+const QString kGermanFile = QStringLiteral(VELMORA_SOURCE_DIR "/data/lang/German.ini");
+
+class BrowserGermanTest : public SettingsFixture
+{
+};
+
+TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
+{
+    writeSettings("[Language Options]\nDefaultLanguage=Harvest\n[Language Files]\nHarvest=harvest.ini\n");
+    SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
+    {
+        TdmGenel dm;
+        TMainFrm main;
+        InstallSchemaBrowserCommands(&main);
+        main.SetConfirmFunction([](QWidget *, const QString &) { return true; });
+        const QString server = QStringLiteral("LOCAL:") + path(QStringLiteral("german.db"));
+        main.SetLoginFunction([server](QWidget *) {
+            return shelltest::LocalLogin(server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        });
+        main.ConnectClick();
+        ASSERT_NE(main.ActiveConnection(), nullptr);
+        TSchemaBrowserFrm *browser = OpenSchemaBrowser(&main);
+        ASSERT_NE(browser, nullptr);
+        TSchemaBrowserListFrm list;
+        TTablePropertiesFrm table;
+        main.close();
+    }
+    const IniFile harvested(path(QStringLiteral("harvest.ini")));
+    const IniFile german(kGermanFile);
+    ASSERT_EQ(german.skippedLines(), 0);
+    QStringList missing;
+    int lines = 0;
+    for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm"}) {
+        EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
+        for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
+            ++lines;
+            const QString key = line.section(QLatin1Char('='), 0, 0);
+            if (german.readString(QLatin1String(section), key).trimmed().isEmpty())
+                missing << QLatin1Char('[') + QLatin1String(section) + QStringLiteral("] ") + line;
+        }
+    }
+    EXPECT_GT(lines, 50);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(BrowserGermanTest, EveryMessageKeyOfTheBrowserIsTranslated)
+{
+    const IniFile german(kGermanFile);
+    const QRegularExpression key(QStringLiteral("\"(str[A-Z]\\w*)\""));
+    QStringList missing;
+    int keys = 0;
+    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src/browser"),
+        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << it.filePath().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = key.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            ++keys;
+            if (german.readString(QStringLiteral("Resourcestring"), name).trimmed().isEmpty())
+                missing << it.fileName() + QStringLiteral(": ") + name;
+        }
+    }
+    EXPECT_GT(keys, 5);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// What the schema browser's window tests share: a LOCAL instance in a temporary folder (one per
+// test program), a main window connected to it as SCOTT with the browser's command installed,
+// and a schema browser opened by that command, its message boxes, questions and save dialogs
+// recorded or answered.
+#pragma once
+
+#include "browser/BrowserCommands.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/tables/frmTableProperties.h"
+#include "common/TestSupport.h"
+#include "platform/oracle/OraSession.h"
+#include "shell/GenelDM.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace browsertest {
+
+struct TMessage
+{
+    QMessageBox::Icon Icon;
+    QString Text;
+};
+
+inline QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+inline QString server()
+{
+    return QStringLiteral("LOCAL:") + folder().filePath(QStringLiteral("browser.db"));
+}
+
+class BrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TdmGenel::SetAppFolder(folder().path());
+        dm = std::make_unique<TdmGenel>();
+        mainFrm = std::make_unique<TMainFrm>();
+        InstallSchemaBrowserCommands(mainFrm.get());
+        mainFrm->SetConfirmFunction([](QWidget *, const QString &) { return true; });
+        mainFrm->SetCloseQuestion([](QWidget *, const QString &) { return QMessageBox::No; });
+        mainFrm->SetLoginFunction([](QWidget *) {
+            return shelltest::LocalLogin(server(), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        });
+        mainFrm->ConnectClick();
+        ASSERT_NE(mainFrm->ActiveConnection(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        question = QMessageBox::No; // whatever a test left unsaved goes
+        mainFrm->close();
+        mainFrm.reset();
+        dm.reset();
+        TdmGenel::SetAppFolder(QString());
+    }
+
+    // "Schema Browser..." for the active connection, its boxes recorded from the start.
+    TSchemaBrowserFrm *openBrowser()
+    {
+        return OpenSchemaBrowser(mainFrm.get(), [this](TSchemaBrowserFrm *w) { hook(w); });
+    }
+    void hook(TSchemaBrowserFrm *w)
+    {
+        w->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+            messages.push_back({icon, text});
+        });
+        w->SetQuestion([this](QWidget *, const QString &text) {
+            questions << text;
+            return question;
+        });
+        w->SetFileDialog([this](QWidget *, const QString &, const QString &) { return fileAnswer; });
+    }
+
+    // The object node of the kind with that caption, the kind filled first.
+    static QTreeWidgetItem *objectNode(TSchemaBrowserFrm *b, int kind, const QString &name)
+    {
+        QTreeWidgetItem *k = b->KindNode(kind);
+        if (!k)
+            return nullptr;
+        k->setExpanded(true);
+        for (int i = 0; i < k->childCount(); ++i)
+            if (k->child(i)->text(0) == name)
+                return k->child(i);
+        return nullptr;
+    }
+
+    // The table pane showing the table of SCOTT, on the tab.
+    TTablePropertiesFrm *showTable(TSchemaBrowserFrm *b, const QString &name, int tab)
+    {
+        QTreeWidgetItem *node = objectNode(b, 0, name);
+        if (!node)
+            return nullptr;
+        b->NodeClick(node);
+        auto *pane = qobject_cast<TTablePropertiesFrm *>(b->CurrentPane.data());
+        if (pane && pane->Tabs()->currentIndex() != tab)
+            pane->Tabs()->setCurrentIndex(tab);
+        return pane;
+    }
+
+    QString lastMessage() const { return messages.empty() ? QString() : messages.back().Text; }
+
+    std::unique_ptr<TdmGenel> dm;
+    std::unique_ptr<TMainFrm> mainFrm;
+    std::vector<TMessage> messages;
+    QStringList questions;
+    QMessageBox::StandardButton question = QMessageBox::Cancel;
+    QString fileAnswer;
+};
+
+} // namespace browsertest

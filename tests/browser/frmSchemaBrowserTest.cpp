@@ -1,0 +1,365 @@
+// The schema browser opened from the main window and driven as a user drives it: the tree of
+// kinds with its counts, lazy filling and refresh, the panes it shows, its popups, the schema
+// selector and the session it works on.
+#include "BrowserTestSupport.h"
+
+#include "browser/BrowserQueries.h"
+#include "browser/frmSchemaBrowserList.h"
+#include "dbaccess/DBQuery.h"
+#include "shell/OraBarConn.h"
+#include "shell/ShellRunnerUi.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace browsertest;
+
+namespace {
+
+class SchemaBrowserTest : public BrowserTest
+{
+};
+
+TEST_F(SchemaBrowserTest, OpensForTheActiveConnectionWithTheThreeRoots)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TBarConnection *c = mainFrm->ActiveConnection();
+    EXPECT_EQ(c->UseCount, 1);
+    EXPECT_EQ(b->Session(), c->Session.get()); // the only window shares the connection's session
+    EXPECT_EQ(b->windowTitle(), server() + QStringLiteral("/SCOTT - Schema Browser"));
+    EXPECT_TRUE(mainFrm->WindowCaptions().contains(b->windowTitle()));
+    EXPECT_EQ(b->SchemaName, QStringLiteral("SCOTT"));
+    EXPECT_EQ(b->SchemaSelector()->currentText(), QStringLiteral("SCOTT"));
+    QTreeWidget *t = b->Tree();
+    ASSERT_EQ(t->topLevelItemCount(), 3);
+    EXPECT_EQ(t->topLevelItem(0)->text(0), QStringLiteral("Schema"));
+    EXPECT_EQ(t->topLevelItem(0)->childCount(), 12);
+    EXPECT_EQ(t->topLevelItem(1)->childCount(), 3);
+    EXPECT_EQ(t->topLevelItem(2)->childCount(), 5);
+    EXPECT_EQ(t->topLevelItem(1)->child(0)->text(0), QStringLiteral("Users")); // unfilled: no count
+    const QString log = b->Output()->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Connection established with host \"") + server()))
+        << log.toStdString();
+    EXPECT_LT(log.indexOf(QStringLiteral("Oracle Version: ")),
+        log.indexOf(QStringLiteral("Connection-User: SCOTT")));
+
+    // A second browser on the same connection works on a session of its own.
+    TSchemaBrowserFrm *second = openBrowser();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(c->UseCount, 2);
+    EXPECT_TRUE(second->OwnSession());
+    EXPECT_NE(second->Session(), c->Session.get());
+    EXPECT_TRUE(second->Session()->connected());
+    second->parentWidget()->close();
+    EXPECT_EQ(c->UseCount, 1);
+}
+
+}
+
+namespace {
+
+// The rows another query counts, for the kind captions.
+qint64 countOf(OraSession *session, const QString &sql)
+{
+    OraQuery q(session);
+    q.setSQL(QStringLiteral("select count(*) from (") + sql + QLatin1Char(')'));
+    q.open();
+    return q.rowValue(0, 0).toLongLong();
+}
+
+TEST_F(SchemaBrowserTest, EachKindCountsItsObjectsWhenFirstExpanded)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    struct TCase
+    {
+        int Kind;
+        const char *Caption;
+        const char *CountQuery; // written apart from the browser's list queries
+    };
+    const TCase cases[] = {
+        {okTables, "Tables", "select table_name from all_tables where owner = 'SCOTT'"},
+        {okViews, "Views", "select view_name from all_views where owner = 'SCOTT'"},
+        {okIndexes, "Indexes", "select index_name from all_indexes where owner = 'SCOTT'"},
+        {okTriggers, "Triggers", "select trigger_name from all_triggers where owner = 'SCOTT'"},
+        {okPackages, "Packages",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'PACKAGE'"},
+        {okProcedures, "Procedures",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'PROCEDURE'"},
+        {okFunctions, "Functions",
+            "select 1 from all_objects where owner = 'SCOTT' and object_type = 'FUNCTION'"},
+        {okTypes, "Types", "select 1 from all_objects where owner = 'SCOTT' and object_type = 'TYPE'"},
+        {okPublicSynonyms, "Public Synonyms", "select 1 from all_synonyms where owner = 'PUBLIC'"},
+        {okUsers, "Users", "select username from all_users"},
+        {okTablespaces, "Tablespaces", "select tablespace_name from user_tablespaces"},
+    };
+    for (const TCase &c : cases) {
+        QTreeWidgetItem *node = b->KindNode(c.Kind);
+        ASSERT_NE(node, nullptr) << c.Caption;
+        node->setExpanded(true);
+        const qint64 n = countOf(b->Session(), QLatin1String(c.CountQuery));
+        EXPECT_EQ(node->text(0), QLatin1String(c.Caption) + QStringLiteral(" [%1]").arg(n)) << c.Caption;
+        EXPECT_EQ(node->childCount(), n) << c.Caption;
+    }
+    // The tree took no input while a list was read, and takes it again.
+    EXPECT_FALSE(b->Busy());
+    // The seed's own tables are there, in name order.
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    EXPECT_GE(tables->childCount(), 4);
+    QStringList names;
+    for (int i = 0; i < tables->childCount(); ++i)
+        names << tables->child(i)->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP")) && names.contains(QStringLiteral("DEPT")));
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+
+    // Kinds without a list, or whose list the user may not read, read [0] with no expander.
+    for (int kind : {int(okRedoLogGroups), int(okControlFiles), int(okRoles)}) {
+        QTreeWidgetItem *node = b->KindNode(kind);
+        node->setExpanded(true);
+        EXPECT_EQ(node->text(0), ObjectKindCaption(kind) + QStringLiteral(" [0]"));
+        EXPECT_EQ(node->childCount(), 0);
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    }
+}
+
+TEST_F(SchemaBrowserTest, ExpandingAgainKeepsTheListAndRefreshReadsItAgain)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    tables->setExpanded(true);
+    const int before = tables->childCount();
+
+    OraSession *other = b->Session();
+    other->executeStatement(QStringLiteral("create table BIG_EMP (id number)"));
+    tables->setExpanded(false);
+    tables->setExpanded(true);
+    EXPECT_EQ(tables->childCount(), before); // not read again
+
+    // EMP selected: the refresh finds EMP again, not BIG_EMP, whose name contains it.
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), TTablePropertiesFrm::tabProperties);
+    ASSERT_NE(pane, nullptr);
+    b->RefreshKind(okTables);
+    EXPECT_EQ(tables->childCount(), before + 1);
+    ASSERT_NE(b->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(b->Tree()->currentItem()->text(0), QStringLiteral("EMP"));
+    EXPECT_EQ(b->ObjectName, QStringLiteral("EMP"));
+    EXPECT_EQ(pane->ObjectName, QStringLiteral("EMP"));
+    EXPECT_EQ(b->CurrentPane, pane);
+    other->executeStatement(QStringLiteral("drop table BIG_EMP"));
+
+    // "Refresh Objects" of the kind popup refreshes the kind of the pane shown.
+    b->NodeClick(tables, true);
+    ASSERT_EQ(b->LastPopup(), b->PopupSchema());
+    b->PopupSchema()->findChild<QAction *>(QStringLiteral("miRefreshObjects"))->trigger();
+    EXPECT_EQ(tables->childCount(), before);
+}
+
+TEST_F(SchemaBrowserTest, ASchemaChangeClosesThePaneAndForgetsTheOldPanes)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(showTable(b, QStringLiteral("EMP"), TTablePropertiesFrm::tabColumns), nullptr);
+    b->SetSchema(QStringLiteral("HR"));
+    EXPECT_EQ(b->SchemaName, QStringLiteral("HR"));
+    EXPECT_TRUE(b->CurrentPane.isNull());
+    EXPECT_TRUE(b->LastLoadedPane.isNull());
+    ASSERT_EQ(b->Tree()->topLevelItemCount(), 3);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    EXPECT_EQ(tables->text(0), QStringLiteral("Tables"));
+    EXPECT_EQ(tables->childCount(), 0);
+    // The next click works on the new tree's panes.
+    b->NodeClick(tables);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Description(), QStringLiteral("Tables"));
+    EXPECT_FALSE(list->isHidden());
+}
+
+TEST_F(SchemaBrowserTest, PopupsOfferOnlyCommandsThatWork)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    auto visibleActions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    b->NodeClick(b->KindNode(okRedoLogGroups), true);
+    ASSERT_EQ(b->LastPopup(), b->PopupSchema());
+    EXPECT_EQ(visibleActions(b->PopupSchema()), QStringList {QStringLiteral("Refresh Objects")});
+
+    QTreeWidgetItem *emp = objectNode(b, okTables, QStringLiteral("EMP"));
+    ASSERT_NE(emp, nullptr);
+    b->NodeClick(emp, true);
+    ASSERT_EQ(b->LastPopup(), b->PopupTable());
+    EXPECT_EQ(b->PopupTable()->actions().first()->text(), QStringLiteral("EMP"));
+    // Every command it offers is enabled: none is shown dead.
+    const QList<QMenu *> menus {
+        b->PopupTable(), b->PopupTable()->findChild<QMenu *>(QStringLiteral("miExport"))};
+    for (QMenu *menu : menus)
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator() && a != b->PopupTable()->actions().first()) {
+                EXPECT_TRUE(a->isEnabled() || a->menu()) << a->text().toStdString();
+            }
+
+    // The objects of kinds without a pane of their own show their kind's list.
+    QTreeWidgetItem *user = objectNode(b, okUsers, QStringLiteral("SCOTT"));
+    ASSERT_NE(user, nullptr);
+    b->NodeClick(user, true);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Description(), QStringLiteral("SCOTT"));
+    EXPECT_EQ(list->Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Username"));
+    EXPECT_EQ(b->LastPopup(), nullptr);
+}
+
+TEST_F(SchemaBrowserTest, ClickingANodeShowsItsPaneAndNamesItInTheCaptions)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    b->NodeClick(tables);
+    auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Table Name"));
+    EXPECT_GT(list->Grid()->model()->rowCount(), 3);
+    EXPECT_FALSE(list->Footer().isEmpty());
+
+    QTreeWidgetItem *dept = objectNode(b, okTables, QStringLiteral("DEPT"));
+    b->NodeClick(dept);
+    EXPECT_EQ(b->ObjectPanelCaption(), QStringLiteral("DEPT"));
+    EXPECT_EQ(b->windowTitle(), server() + QStringLiteral("/SCOTT - Schema Browser (DEPT)"));
+    EXPECT_EQ(b->parentWidget()->windowTitle(), b->windowTitle());
+    EXPECT_TRUE(mainFrm->WindowCaptions().contains(b->windowTitle()))
+        << mainFrm->WindowCaptions().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(list->isHidden());
+    auto *pane = qobject_cast<TTablePropertiesFrm *>(b->CurrentPane.data());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->Description().startsWith(QStringLiteral("DEPT ( Created: ")))
+        << pane->Description().toStdString();
+    EXPECT_TRUE(pane->Description().contains(QStringLiteral(" Status: VALID )")));
+}
+
+// The connection button's menu offers the browser as the Database menu does.
+TEST_F(SchemaBrowserTest, TheConnectionButtonsMenuOpensIt)
+{
+    auto *menu = mainFrm->findChild<QMenu *>(QStringLiteral("pmConnection"));
+    ASSERT_NE(menu, nullptr);
+    QAction *command = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("miSchemaBrowser"))
+            command = a;
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isVisible());
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_EQ(mainFrm->findChildren<TSchemaBrowserFrm *>().size(), 1);
+}
+
+TEST_F(SchemaBrowserTest, SchemaDDLScriptsEveryTableAndACancelWritesNothing)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("scott.sql"));
+    b->SetExportStarted([] { return false; });
+    EXPECT_FALSE(b->ExportSchemaDDL());
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("cancelled")));
+
+    b->SetExportStarted(nullptr);
+    ASSERT_TRUE(b->ExportSchemaDDL()) << lastMessage().toStdString();
+    const QString script = QString::fromUtf8(testsupport::readAll(fileAnswer));
+    // Every table has its part (a queue table or a materialized view's table says what scripts it),
+    // and the other kinds follow.
+    QTreeWidgetItem *tables = b->KindNode(okTables);
+    tables->setExpanded(true);
+    for (int i = 0; i < tables->childCount(); ++i)
+        EXPECT_TRUE(script.contains(QStringLiteral("SCOTT.") + tables->child(i)->text(0))
+            || tables->child(i)->text(0).startsWith(QStringLiteral("MLOG$_"))) // the log's own statement
+            << tables->child(i)->text(0).toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.EMP_BIU")));
+    EXPECT_TRUE(script.contains(QStringLiteral("PACKAGE")));
+    EXPECT_TRUE(script.contains(QStringLiteral("-- MATERIALIZED VIEW LOG SCOTT.DEPT")))
+        << script.toStdString();
+    EXPECT_LT(script.indexOf(QStringLiteral("CREATE TABLE SCOTT.DEPT")),
+        script.indexOf(QStringLiteral("CREATE TABLE SCOTT.EMP")));
+
+    // Offered on the Tables kind only.
+    QAction *command = b->PopupSchema()->findChild<QAction *>(QStringLiteral("miExportSchemaDDL"));
+    b->NodeClick(b->KindNode(okTables), true);
+    EXPECT_TRUE(command->isVisible());
+    b->NodeClick(b->KindNode(okViews), true);
+    EXPECT_FALSE(command->isVisible());
+}
+
+// The statement runners write what they report to the Output log of the active browser, newest
+// line first.
+TEST_F(SchemaBrowserTest, RunnersWriteToTheActiveBrowsersOutput)
+{
+    TShellRunnerUi ui(mainFrm.get());
+    ui.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ui.Install();
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(mainFrm->MdiArea()->activeSubWindow(), b->parentWidget());
+    EXPECT_FALSE(ExecSQLAndWait(QStringLiteral("drop table NO_SUCH_TABLE"), QString(), b->Session()));
+    EXPECT_TRUE(ExecSQLAndWait(QStringLiteral("create table LOGGED_T (id number)"),
+        QStringLiteral("Table LOGGED_T created."), b->Session()));
+    EXPECT_TRUE(ExecSQLAndWait(
+        QStringLiteral("drop table LOGGED_T"), QStringLiteral("Table LOGGED_T dropped."), b->Session()));
+    const QStringList lines = b->Output()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" -> Table LOGGED_T dropped."))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" -> Table LOGGED_T created.")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(" -> ORA-00942"))) << lines[2].toStdString();
+}
+
+// A second browser whose own session cannot connect says why and opens nothing.
+TEST_F(SchemaBrowserTest, AnOwnSessionThatCannotConnectOpensNothing)
+{
+    ASSERT_NE(openBrowser(), nullptr);
+    TBarConnection *c = mainFrm->ActiveConnection();
+    const QString password = c->Session->password();
+    c->Session->setPassword(QStringLiteral("WRONG"));
+    TSchemaBrowserFrm *second = openBrowser();
+    c->Session->setPassword(password);
+    EXPECT_EQ(second, nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("ORA-01017"))) << lastMessage().toStdString();
+    EXPECT_EQ(c->UseCount, 1);
+    EXPECT_EQ(mainFrm->findChildren<TSchemaBrowserFrm *>().size(), 1);
+}
+
+TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    struct TCase
+    {
+        int Seconds;
+        const char *Shown;
+    };
+    for (const TCase &c : {TCase {59, "Connected: 00:00:59"}, TCase {3600, "Connected: 01:00:00"},
+             TCase {86400, "Connected: 00:00:00"}, TCase {90061, "Connected: 01:01:01"}}) {
+        b->ConnectedSeconds = c.Seconds - 1;
+        b->ConnectedTimeTick();
+        EXPECT_EQ(mainFrm->StatusText(1), QLatin1String(c.Shown));
+    }
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+// The table pane on SCOTT's tables, as the schema browser shows it: what each tab reads, the
+// data grid's cached edits and the questions before anything would drop them, the filter and
+// the sort, and the grid's exports.
+#include "BrowserTestSupport.h"
+
+#include "browser/BrowserQueries.h"
+#include "browser/tables/TableDataModel.h"
+
+#include "shell/OraBarConn.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QXmlStreamReader>
+
+using namespace browsertest;
+
+namespace {
+
+using Tab = TTablePropertiesFrm;
+
+class TablePaneTest : public BrowserTest
+{
+protected:
+    // The texts of one column of a grid, top to bottom.
+    static QStringList columnTexts(QTableView *grid, int column)
+    {
+        QStringList out;
+        QAbstractItemModel *m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, column).data().toString();
+        return out;
+    }
+    // The grid column whose header reads the caption; -1 when none does.
+    static int columnOf(QTableView *grid, const QString &caption)
+    {
+        QAbstractItemModel *m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == caption)
+                return c;
+        return -1;
+    }
+    // What another session sees of DEPT: what has been committed.
+    static QString committedLoc(int deptno)
+    {
+        OraSession other;
+        other.setConnectString(QStringLiteral("SCOTT/TIGER@") + server());
+        other.connect();
+        OraQuery q(&other);
+        q.setSQL(QStringLiteral("select loc from dept where deptno = %1").arg(deptno));
+        q.open();
+        return q.isEmpty() ? QString() : q.text(0);
+    }
+    // The data grid row of DEPT with that DEPTNO.
+    static int deptRow(TTablePropertiesFrm *pane, int deptno)
+    {
+        TTableDataModel *m = pane->DataModel();
+        const int f = 1; // DEPTNO follows ROWID
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->Value(r, f).toInt() == deptno)
+                return r;
+        return -1;
+    }
+    static void edit(TTablePropertiesFrm *pane, int row, int field, const QString &text)
+    {
+        TTableDataModel *m = pane->DataModel();
+        pane->DataGrid()->setCurrentIndex(m->index(row, field));
+        ASSERT_TRUE(m->setData(m->index(row, field), text));
+    }
+};
+
+TEST_F(TablePaneTest, EmpShowsWhatEachTabReads)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabProperties);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->Tabs()->count(), 15);
+    EXPECT_EQ(pane->Tabs()->tabText(10), QStringLiteral("Partions"));
+    EXPECT_EQ(pane->FieldText("TABLE_NAME"), QStringLiteral("EMP"));
+    EXPECT_EQ(pane->FieldText("OWNER"), QStringLiteral("SCOTT"));
+    EXPECT_FALSE(pane->FieldText("TABLESPACE_NAME").isEmpty());
+
+    struct TCase
+    {
+        int Tab;
+        const char *Caption; // a grid column
+        QStringList Expected; // values that column holds
+    };
+    const TCase cases[] = {
+        {Tab::tabColumns, "Column Name",
+            {"EMPNO", "ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}},
+        {Tab::tabIndexes, "Index Name", {"PK_EMP", "EMP_JOB_BIX"}},
+        {Tab::tabKeys, "Key Name", {"PK_EMP"}},
+        {Tab::tabForeignKeys, "Foreign Key Name", {"FK_DEPTNO"}},
+        {Tab::tabTriggers, "Trigger Name", {"EMP_AUDIT_AD", "EMP_BIU"}},
+        {Tab::tabGrants, "Grant To", {"APP_READER", "APP_WRITER"}},
+        {Tab::tabUsedBy, "Object Name", {"EMP_BIU", "EMP_MGMT"}},
+    };
+    for (const TCase &c : cases) {
+        pane->Tabs()->setCurrentIndex(c.Tab);
+        QTableView *grid = pane->Grid(Tab::TTab(c.Tab));
+        ASSERT_NE(grid, nullptr) << c.Caption;
+        const int column = columnOf(grid, QLatin1String(c.Caption));
+        ASSERT_GE(column, 0) << c.Caption;
+        const QStringList values = columnTexts(grid, column);
+        for (const QString &v : c.Expected)
+            EXPECT_TRUE(values.contains(v)) << c.Caption << ": " << v.toStdString() << " in "
+                                            << values.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+
+    // The details below the grids follow the selected row.
+    pane->Tabs()->setCurrentIndex(Tab::tabKeys);
+    EXPECT_EQ(pane->DetailText("listViewKeys"), QStringLiteral("EMPNO 0"));
+    {
+        QTableView *keys = pane->Grid(Tab::tabKeys);
+        EXPECT_EQ(static_cast<QStyledItemDelegate *>(keys->itemDelegateForColumn(1))
+                      ->displayText(keys->model()->index(0, 1).data(), QLocale()),
+            QStringLiteral("Primary Key"));
+    }
+    EXPECT_TRUE(pane->DetailText("edtKeys").contains(QStringLiteral("PRIMARY KEY")))
+        << pane->DetailText("edtKeys").toStdString();
+    pane->Tabs()->setCurrentIndex(Tab::tabForeignKeys);
+    EXPECT_EQ(pane->DetailText("lviewForeignKeys"), QStringLiteral("DEPTNO 0"));
+    EXPECT_TRUE(pane->DetailText("lblReferencedTable").contains(QStringLiteral("DEPT")));
+    pane->Tabs()->setCurrentIndex(Tab::tabIndexes);
+    EXPECT_TRUE(pane->DetailText("redtIndexDDL").contains(QStringLiteral("INDEX")))
+        << pane->DetailText("redtIndexDDL").toStdString();
+    EXPECT_TRUE(pane->DetailText("lblIndexInfo").contains(QStringLiteral("Index Name : ")));
+    pane->Tabs()->setCurrentIndex(Tab::tabTriggers);
+    EXPECT_TRUE(
+        pane->DetailText("editTriggers").startsWith(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.EMP_")))
+        << pane->DetailText("editTriggers").toStdString();
+    EXPECT_TRUE(pane->DetailText("editTriggers").contains(QStringLiteral("BEGIN")));
+    pane->Tabs()->setCurrentIndex(Tab::tabScripts);
+    EXPECT_TRUE(pane->ScriptText().contains(QStringLiteral("CREATE TABLE SCOTT.EMP")))
+        << pane->ScriptText().toStdString();
+    // A table without partitions shows empty partition grids, no error.
+    pane->Tabs()->setCurrentIndex(Tab::tabPartitions);
+    EXPECT_EQ(pane->Grid(Tab::tabPartitions)->model()->rowCount(), 0);
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
+TEST_F(TablePaneTest, TheCommentTabShowsTheTablesComment)
+{
+    mainFrm->ActiveConnection()->Session->executeStatement(
+        QStringLiteral("comment on table BONUS is 'Yearly bonus per employee'"));
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("BONUS"), Tab::tabComment);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->DetailText("editComment"), QStringLiteral("Yearly bonus per employee"));
+    pane->Tabs()->setCurrentIndex(Tab::tabScripts);
+    EXPECT_TRUE(pane->ScriptText().contains(QStringLiteral("Yearly bonus per employee")))
+        << pane->ScriptText().toStdString();
+}
+
+TEST_F(TablePaneTest, APartitionedTableListsItsPartitions)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("SALES_HISTORY"), Tab::tabPartitions);
+    ASSERT_NE(pane, nullptr);
+    QTableView *grid = pane->Grid(Tab::tabPartitions);
+    EXPECT_EQ(columnTexts(grid, columnOf(grid, QStringLiteral("Partition Name"))),
+        (QStringList {"SALES_2023", "SALES_2024", "SALES_MAX"}));
+    pane->Tabs()->setCurrentIndex(Tab::tabSubpartitions);
+    EXPECT_GT(pane->Grid(Tab::tabSubpartitions)->model()->rowCount(), 0);
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
+// The column comments come from the table's own owner, not from the login user's table of the
+// same name.
+TEST_F(TablePaneTest, ColumnCommentsAreTheTableOwners)
+{
+    OraSession *scott = mainFrm->ActiveConnection()->Session.get();
+    scott->executeStatement(QStringLiteral("comment on column EMP.ENAME is 'name of SCOTT''s employee'"));
+    mainFrm->SetLoginFunction([](QWidget *) {
+        return shelltest::LocalLogin(server(), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    });
+    mainFrm->ConnectClick();
+    OraSession *system = mainFrm->ActiveConnection()->Session.get();
+    system->executeStatement(QStringLiteral("create table EMP (empno number, ename varchar2(10))"));
+    system->executeStatement(QStringLiteral("comment on column EMP.ENAME is 'SYSTEM''s own'"));
+
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    b->SetSchema(QStringLiteral("SCOTT"));
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabColumns);
+    ASSERT_NE(pane, nullptr);
+    QTableView *grid = pane->Grid(Tab::tabColumns);
+    const int row
+        = columnTexts(grid, columnOf(grid, QStringLiteral("Column Name"))).indexOf(QStringLiteral("ENAME"));
+    ASSERT_GE(row, 0);
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    EXPECT_EQ(pane->DetailText("editColumnComment"), QStringLiteral("name of SCOTT's employee"));
+    system->executeStatement(QStringLiteral("drop table EMP"));
+}
+
+// The triggers of a table are found by the table's owner: one that another schema owns on the
+// table is listed too.
+TEST_F(TablePaneTest, TriggersOfAnotherOwnerOnTheTableAreListed)
+{
+    mainFrm->SetLoginFunction([](QWidget *) {
+        return shelltest::LocalLogin(server(), QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    });
+    mainFrm->ConnectClick();
+    OraSession *system = mainFrm->ActiveConnection()->Session.get();
+    system->executeStatement(QStringLiteral("create or replace trigger SYSTEM.EMP_WATCH before update on "
+                                            "SCOTT.EMP for each row begin null; end;"));
+
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    b->SetSchema(QStringLiteral("SCOTT"));
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabTriggers);
+    ASSERT_NE(pane, nullptr);
+    QTableView *grid = pane->Grid(Tab::tabTriggers);
+    const QStringList names = columnTexts(grid, columnOf(grid, QStringLiteral("Trigger Name")));
+    system->executeStatement(QStringLiteral("drop trigger SYSTEM.EMP_WATCH"));
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP_WATCH"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("EMP_BIU")));
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
+TEST_F(TablePaneTest, PostedEditsReachTheTableOnCommitAndCancelledOnesNever)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_TRUE(pane->DataGrid()->isColumnHidden(0)); // ROWID
+    EXPECT_EQ(pane->DataStatus(), QStringLiteral("Row   1 of   4 total rows"));
+
+    const int row = deptRow(pane, 40);
+    ASSERT_GE(row, 0);
+    edit(pane, row, 3, QStringLiteral("SALEM"));
+    pane->CancelRow();
+    EXPECT_FALSE(pane->DataChanged());
+    EXPECT_EQ(m->Value(row, 3).toString(), QStringLiteral("BOSTON"));
+    EXPECT_TRUE(pane->Commit());
+    EXPECT_EQ(committedLoc(40), QStringLiteral("BOSTON"));
+
+    edit(pane, row, 3, QStringLiteral("SALEM"));
+    pane->PostRow();
+    EXPECT_TRUE(pane->DataChanged());
+    EXPECT_EQ(committedLoc(40), QStringLiteral("BOSTON")); // cached, not yet applied
+    EXPECT_TRUE(pane->Commit());
+    EXPECT_FALSE(pane->DataChanged());
+    EXPECT_EQ(committedLoc(40), QStringLiteral("SALEM"));
+
+    // Insert and delete go the same way; Rollback drops them.
+    pane->InsertRow();
+    const int fresh = pane->DataGrid()->currentIndex().row();
+    edit(pane, fresh, 1, QStringLiteral("50"));
+    edit(pane, fresh, 2, QStringLiteral("TESTING"));
+    pane->Rollback();
+    EXPECT_EQ(m->rowCount(), 4);
+    pane->InsertRow();
+    edit(pane, pane->DataGrid()->currentIndex().row(), 1, QStringLiteral("50"));
+    EXPECT_TRUE(pane->Commit());
+    EXPECT_EQ(m->rowCount(), 5);
+    pane->DataGrid()->setCurrentIndex(m->index(deptRow(pane, 50), 1));
+    pane->DeleteRow();
+    EXPECT_TRUE(pane->Commit());
+    EXPECT_EQ(m->rowCount(), 4);
+
+    // A value that is no number for DEPTNO is refused and the row stays as it was.
+    EXPECT_FALSE(m->setData(m->index(row, 1), QStringLiteral("forty")));
+    EXPECT_FALSE(pane->DataChanged());
+
+    edit(pane, row, 3, QStringLiteral("BOSTON"));
+    EXPECT_TRUE(pane->Commit());
+    EXPECT_EQ(committedLoc(40), QStringLiteral("BOSTON"));
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
+// A failed apply keeps every edit: nothing the user typed is lost.
+TEST_F(TablePaneTest, AFailedCommitKeepsTheEdits)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    const int row = deptRow(pane, 10);
+    edit(pane, row, 1, QStringLiteral("20")); // the primary key of another row
+    EXPECT_FALSE(pane->Commit());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("ORA-"))) << lastMessage().toStdString();
+    EXPECT_TRUE(pane->DataChanged());
+    EXPECT_EQ(pane->DataModel()->Value(row, 1).toInt(), 20);
+    pane->Rollback();
+    EXPECT_FALSE(pane->DataChanged());
+}
+
+// Every path that would drop cached edits asks first; Cancel keeps them where they are.
+TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    const QString asked = QStringLiteral("Table DEPT has been modified. Save changes ?");
+    struct TCase
+    {
+        const char *Path;
+        std::function<void()> Do;
+    };
+    const TCase cases[] = {
+        {"sort", [&] { pane->SortColumn(2); }},
+        {"filter",
+            [&] {
+                pane->DataFilter()->setText(QStringLiteral("where deptno > 10"));
+                pane->ApplyFilter();
+            }},
+        {"refresh", [&] { pane->RefreshData(); }},
+        {"tab change", [&] { pane->Tabs()->setCurrentIndex(Tab::tabColumns); }},
+        {"another table", [&] { b->NodeClick(objectNode(b, okTables, QStringLiteral("EMP"))); }},
+        {"closing the window", [&] { b->parentWidget()->close(); }},
+    };
+    for (const TCase &c : cases) {
+        questions.clear();
+        question = QMessageBox::Cancel;
+        edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
+        c.Do();
+        EXPECT_EQ(questions, QStringList {asked}) << c.Path;
+        EXPECT_TRUE(pane->DataChanged()) << c.Path;
+        EXPECT_EQ(pane->DataModel()->Value(deptRow(pane, 30), 3).toString(), QStringLiteral("BOISE"))
+            << c.Path;
+        EXPECT_EQ(pane->Tabs()->currentIndex(), int(Tab::tabData)) << c.Path;
+        EXPECT_EQ(b->CurrentPane, pane) << c.Path;
+        EXPECT_TRUE(pane->SortClause().isEmpty()) << c.Path;
+        EXPECT_FALSE(b->parentWidget()->isHidden()) << c.Path;
+        pane->Rollback();
+    }
+
+    // No discards the edits and goes on: the sort runs.
+    question = QMessageBox::No;
+    edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
+    pane->SortColumn(2);
+    EXPECT_FALSE(pane->DataChanged());
+    EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME asc \r\n"));
+    EXPECT_EQ(committedLoc(30), QStringLiteral("CHICAGO"));
+    // Yes applies them first.
+    question = QMessageBox::Yes;
+    edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
+    pane->SortColumn(2);
+    EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME desc \r\n"));
+    EXPECT_EQ(committedLoc(30), QStringLiteral("BOISE"));
+    edit(pane, deptRow(pane, 30), 3, QStringLiteral("CHICAGO"));
+    EXPECT_TRUE(pane->Commit());
+}
+
+// Closing the main window asks once for the browser's edited rows with the other windows' work;
+// Yes applies them before the window goes.
+TEST_F(TablePaneTest, TheMainWindowsCloseQuestionNamesEditedRows)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    edit(pane, deptRow(pane, 20), 3, QStringLiteral("AUSTIN"));
+    QStringList asked;
+    mainFrm->SetCloseQuestion([&asked](QWidget *, const QString &text) {
+        asked << text;
+        return QMessageBox::Yes;
+    });
+    EXPECT_TRUE(mainFrm->close());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("DEPT"))) << asked.first().toStdString();
+    EXPECT_EQ(committedLoc(20), QStringLiteral("AUSTIN"));
+    OraSession s;
+    s.setConnectString(QStringLiteral("SCOTT/TIGER@") + server());
+    s.connect();
+    s.executeStatement(QStringLiteral("update dept set loc = 'DALLAS' where deptno = 20"));
+    s.commit();
+}
+
+TEST_F(TablePaneTest, DuplicateRowAndRecordCount)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    pane->DataGrid()->setCurrentIndex(m->index(deptRow(pane, 30), 2));
+    pane->DuplicateRow();
+    ASSERT_EQ(m->rowCount(), 5);
+    const int copy = pane->DataGrid()->currentIndex().row();
+    EXPECT_EQ(m->RowState(copy), TTableDataModel::rsInserted);
+    EXPECT_FALSE(m->RowId(copy).isValid());
+    EXPECT_EQ(m->Value(copy, 2).toString(), QStringLiteral("SALES"));
+    pane->Rollback();
+    EXPECT_EQ(m->rowCount(), 4);
+    pane->ShowRecordCount();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record count : 4"));
+}
+
+// What a cell editor starts from reads back as the same value: opening and leaving a cell
+// changes nothing, for texts, numbers, decimals and dates alike.
+TEST_F(TablePaneTest, ACellEditorsTextReadsBackUnchanged)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    ASSERT_GT(m->rowCount(), 0);
+    for (int f = 1; f < m->columnCount(); ++f) {
+        const QModelIndex cell = m->index(0, f);
+        const QVariant before = m->Value(0, f);
+        EXPECT_TRUE(m->setData(cell, cell.data(Qt::EditRole))) << m->Fields()[f].name.toStdString();
+        EXPECT_EQ(m->Value(0, f), before) << m->Fields()[f].name.toStdString();
+    }
+    EXPECT_FALSE(pane->DataChanged());
+    // A date typed as the editor shows it is taken as that date.
+    int hired = -1;
+    for (int f = 0; f < m->columnCount(); ++f)
+        if (m->Fields()[f].name == QLatin1String("HIREDATE"))
+            hired = f;
+    ASSERT_GE(hired, 0);
+    EXPECT_TRUE(m->setData(m->index(0, hired), QStringLiteral("1999-12-31")));
+    EXPECT_EQ(m->Value(0, hired).toDateTime().date(), QDate(1999, 12, 31));
+    EXPECT_FALSE(m->setData(m->index(0, hired), QStringLiteral("no date")))
+        << fieldTypeName(m->Fields()[hired].type).toStdString()
+        << m->Value(0, hired).toString().toStdString();
+    pane->Rollback();
+}
+
+TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("Enter where clause"));
+    pane->SortColumn(1);
+    pane->SortColumn(1); // descending
+    pane->DataFilter()->setText(QStringLiteral("deptno > 20"));
+    pane->ApplyFilter();
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must enter first word equel WHERE clause"));
+    EXPECT_EQ(pane->DataModel()->rowCount(), 4);
+
+    pane->DataFilter()->setText(QStringLiteral("where deptno > 20"));
+    pane->ApplyFilter();
+    EXPECT_EQ(pane->DataQueryText(),
+        QStringLiteral("select ROWID, x.* from SCOTT.DEPT x where deptno > 20 ORDER BY DEPTNO desc \r\n"));
+    EXPECT_EQ(columnTexts(pane->DataGrid(), 1), (QStringList {"40", "30"}));
+    pane->SortColumn(1); // a third click: unsorted
+    EXPECT_TRUE(pane->SortClause().isEmpty());
+}
+
+TEST_F(TablePaneTest, ExportsWriteFilesOtherProgramsRead)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    QTemporaryDir out;
+    QString error;
+
+    ASSERT_TRUE(pane->ExportGrid(out.filePath(QStringLiteral("dept.txt")), &error)) << error.toStdString();
+    const QString csv = QString::fromUtf8(testsupport::readAll(out.filePath(QStringLiteral("dept.txt"))));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("DEPTNO,DNAME,LOC\r\n10,ACCOUNTING,NEW YORK\r\n")))
+        << csv.toStdString();
+
+    ASSERT_TRUE(pane->ExportGrid(out.filePath(QStringLiteral("dept.html")), &error)) << error.toStdString();
+    const QString html = QString::fromUtf8(testsupport::readAll(out.filePath(QStringLiteral("dept.html"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>DNAME</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>ACCOUNTING</td>")));
+
+    ASSERT_TRUE(pane->ExportGrid(out.filePath(QStringLiteral("dept.xml")), &error)) << error.toStdString();
+    QXmlStreamReader xml(testsupport::readAll(out.filePath(QStringLiteral("dept.xml"))));
+    QStringList names;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && xml.attributes().value(QStringLiteral("NAME")) == QStringLiteral("DNAME"))
+            names << xml.readElementText();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names, (QStringList {"ACCOUNTING", "RESEARCH", "SALES", "OPERATIONS"}));
+
+    // The workbook is a zip of XML parts: its strings and its numbers are where a spreadsheet
+    // program looks for them.
+    const QString xlsx = out.filePath(QStringLiteral("dept.xlsx"));
+    ASSERT_TRUE(pane->ExportGrid(xlsx, &error)) << error.toStdString();
+    auto part = [&](const char *name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(name)});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString strings = part("xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>ACCOUNTING</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>DNAME</t>")));
+    const QString sheet = part("xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>40</v>"))) << sheet.toStdString();
+
+    // The INSERT script of the selected rows, owner and table named.
+    pane->DataGrid()->setCurrentIndex(pane->DataModel()->index(deptRow(pane, 20), 1));
+    const QString sql = pane->CreateSQLForSelectedRows();
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("INSERT INTO SCOTT.DEPT\r\n  ( DEPTNO, DNAME, LOC ) \r\nVALUES "
+                                              "\r\n  ( 20, 'RESEARCH', 'DALLAS' ); ")))
+        << sql.toStdString();
+}
+
+TEST_F(TablePaneTest, TheTablePopupExportsDDLAndData)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    QTreeWidgetItem *dept = objectNode(b, okTables, QStringLiteral("DEPT"));
+    b->NodeClick(dept, true);
+    QTemporaryDir out;
+    QMenu *exportMenu = b->PopupTable()->findChild<QMenu *>(QStringLiteral("miExport"));
+    ASSERT_NE(exportMenu, nullptr);
+    auto run = [&](const char *action, const char *file) {
+        fileAnswer = out.filePath(QLatin1String(file));
+        exportMenu->findChild<QAction *>(QLatin1String(action))->trigger();
+        return QString::fromUtf8(testsupport::readAll(fileAnswer));
+    };
+    EXPECT_TRUE(run("miExportDDL", "dept.sql").contains(QStringLiteral("CREATE TABLE SCOTT.DEPT")));
+    const QString inserts = run("miExportData", "dept_rows.sql");
+    EXPECT_EQ(inserts.count(QStringLiteral("INSERT INTO SCOTT.DEPT")), 4) << inserts.toStdString();
+    EXPECT_TRUE(run("miExportDataCSV", "dept.csv").startsWith(QStringLiteral("DEPTNO,DNAME,LOC\r\n")));
+    // A cancelled data export writes nothing.
+    b->SetExportStarted([] { return false; });
+    EXPECT_TRUE(run("miExportData", "never.sql").isEmpty());
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("never.sql"))));
+    b->SetExportStarted(nullptr);
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+    EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("dept_rows.sql")));
+}
+
+} // namespace
