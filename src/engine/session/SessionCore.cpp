@@ -7,7 +7,7 @@
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/functions/StoreFunctions.h"
-#include "engine/plsql/BlockRunner.h"
+#include "engine/plsql/PlsqlRunner.h"
 #include "engine/runtime/LocalDynamicViews.h"
 #include "engine/runtime/LocalSessions.h"
 #include "engine/session/SessionInternals.h"
@@ -551,7 +551,8 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
 {
     if (rows)
         *rows = 0;
-    m_interrupted = false;
+    if (m_blockDepth == 0)
+        m_interrupted = false;
     if (m_env.statementTime.isValid())
         m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (m_versionProbe)
@@ -560,6 +561,13 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     if (auto hit = cached(sql, &held)) {
         trackStatement(hit->sql);
         return runCached(std::move(hit), binds, rows, held);
+    }
+    if (isPlsqlBlock(sql)) {
+        m_catalog->invalidate();
+        SessionRegistry *registry = m_instance->registry();
+        trackStatement(registry && m_state ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
+        runAnonymousBlock(*this, sql, binds);
+        return nullptr;
     }
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
@@ -634,7 +642,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
         explainPlan(st);
         return nullptr;
     case Statement::Block:
-        runBlock(*this, st.calls, binds);
+        runAnonymousBlock(*this, st.text, binds);
         return nullptr;
     default:
         runDdl(st);

@@ -78,6 +78,10 @@ public:
     OutputBuffer &output() { return m_output; }
     void runDdl(const Statement &st);
     bool callBroken() const; // a break from another thread, or a kill, has ended the call
+    // A PL/SQL block runs statements of its own through execute: a break meant for the block
+    // must survive them.
+    void enterBlock() { ++m_blockDepth; }
+    void leaveBlock() { --m_blockDepth; }
 
 private:
     friend class LocalCatalog;
@@ -128,6 +132,7 @@ private:
     qint64 m_callRows = -1; // rows the call's DML changed
     qint64 m_callLockObject = 0; // the table it locked, and how
     int m_callLockMode = 0;
+    int m_blockDepth = 0;
 };
 
 } // namespace engine
