@@ -973,6 +973,8 @@ public:
         }
         if (e.kind == PlExpr::HostBind || e.kind == PlExpr::NewOld)
             return;
+        if (e.kind == PlExpr::Call && e.path.size() == 1 && e.args.empty())
+            errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(e.path.first()));
         errorAt(e.pos, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target").arg(e.path.join(QLatin1Char('.'))));
     }
 
@@ -1165,34 +1167,19 @@ public:
                         inFrom = false;
                 }
                 int up = 0;
-                const Symbol *s = afterDot || op("(", 1) ? nullptr : lookup(w, &up);
+                const Symbol *s = afterDot ? nullptr : lookup(w, &up);
+                if (s && op("(", 1) && !(s->type && s->type->kind == TypeSpec::Collection))
+                    s = nullptr;
                 const bool tableName = prevWord == QLatin1String("FROM") || prevWord == QLatin1String("INTO")
                     || prevWord == QLatin1String("UPDATE") || prevWord == QLatin1String("JOIN")
                     || prevWord == QLatin1String("TABLE") || (inFrom && index() > start && previous().isOp(","));
-                if (s && !tableName
-                    && (s->kind == Decl::Variable || s->kind == Decl::Constant)) {
+                if (s && !tableName && (s->kind == Decl::Variable || s->kind == Decl::Constant)) {
                     SqlText::Ref r;
                     r.from = int(text.size());
-                    r.word = w;
-                    auto e = std::make_unique<PlExpr>();
-                    e->kind = PlExpr::Var;
-                    e->pos = posOf(t.pos);
-                    e->name = w;
-                    e->ref = {up, s->slot};
-                    skip();
-                    int endAt = t.end;
-                    // rec.field
-                    while (op(".") && isName(peek(1)) && s->type && s->type->kind == TypeSpec::Record) {
-                        auto f = std::make_unique<PlExpr>();
-                        f->kind = PlExpr::Field;
-                        f->pos = e->pos;
-                        skip();
-                        f->name = next().str();
-                        endAt = previous().end;
-                        f->args.push_back(std::move(e));
-                        e = std::move(f);
-                        break;
-                    }
+                    PlExprPtr e = primary();
+                    if (e->kind == PlExpr::Var)
+                        r.word = w;
+                    const int endAt = previous().end;
                     text += m_src.mid(t.pos, endAt - t.pos);
                     r.to = int(text.size());
                     r.expr = std::move(e);
@@ -1661,7 +1648,7 @@ public:
                     return m;
                 }
                 skip(2);
-                auto fe = node(PlExpr::Field, p);
+                auto fe = node(PlExpr::Field, e->pos);
                 fe->name = f;
                 fe->args.push_back(std::move(e));
                 e = std::move(fe);
@@ -1671,7 +1658,7 @@ public:
                     if (i >= 0)
                         next = type->fieldTypes[size_t(i)];
                     else if (!type->fieldNames.isEmpty())
-                        errorAt(p, QStringLiteral("PLS-00302: component '%1' must be declared").arg(f));
+                        errorAt(fe->pos, QStringLiteral("PLS-00302: component '%1' must be declared").arg(f));
                 }
                 type = next;
                 continue;

@@ -60,6 +60,7 @@ enum class Flow { Normal, Exit, Continue, Return, Goto };
 struct Frame
 {
     std::vector<Value> slots;
+    std::vector<TypePtr> types; // the declared type of each slot, where it has one
     Frame *parent = nullptr;
     const PlBlock *block = nullptr;
 };
@@ -178,6 +179,7 @@ public:
         f.parent = parent;
         f.block = &b;
         f.slots.resize(size_t(b.slotCount));
+        f.types.resize(size_t(b.slotCount));
         try {
             for (const Decl &d : b.decls)
                 declare(d, f);
@@ -251,6 +253,7 @@ public:
                 valueError(QStringLiteral("NULL value assigned to NOT NULL"));
             }
             f.slots[size_t(d.slot)] = std::move(v);
+            f.types[size_t(d.slot)] = d.type;
             break;
         }
         case Decl::ExceptionDecl:
@@ -742,12 +745,12 @@ public:
         Frame *x = &f;
         for (int i = 0; i < r.up && x; ++i)
             x = x->parent;
-        if (!x || !x->block)
+        if (!x || size_t(r.slot) >= x->types.size())
             return nullptr;
         const Value &v = x->slots[size_t(r.slot)];
         if (v.c && v.c->type)
             return v.c->type;
-        return m_slotTypes.value(qMakePair(x->block, r.slot));
+        return x->types[size_t(r.slot)];
     }
 
     void assignTo(Value &place, const Value &v, const TypePtr &t, const SourcePos &pos)
@@ -1408,6 +1411,15 @@ public:
         const QString first = path.first();
         if (first.startsWith(QLatin1String("VM$")))
             return special(e, f);
+        if (path.size() == 1 && first == QLatin1String("RAISE_APPLICATION_ERROR")) {
+            if (e.args.size() < 2 || e.args.size() > 3)
+                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
+            const qint64 code = integerOf(eval(*e.args[0], f).v);
+            const QString text = textOf(eval(*e.args[1], f).v);
+            if (code > -20000 || code < -20999)
+                raise(21000, QStringLiteral("error number argument to raise_application_error of %1 is out of range").arg(code));
+            raise(int(-code), text);
+        }
         if (path.size() == 1) {
             Frame *declaring = nullptr;
             if (const Subprogram *sp = findLocal(first, f, &declaring, e.args.size()))
@@ -1466,6 +1478,7 @@ public:
         fr.parent = declaring;
         fr.block = sp.block.get();
         fr.slots.resize(size_t(sp.block->slotCount));
+        fr.types.resize(size_t(sp.block->slotCount));
         // Actual parameters: positional first, then named.
         std::vector<const PlExpr *> actual(sp.params.size(), nullptr);
         for (size_t i = 0; i < e.args.size(); ++i) {
@@ -1484,7 +1497,7 @@ public:
         for (size_t p = 0; p < sp.params.size(); ++p) {
             const Parameter &prm = sp.params[p];
             Value v = initial(prm.type);
-            m_slotTypes.insert(qMakePair(sp.block.get(), prm.slot), prm.type);
+            fr.types[size_t(prm.slot)] = prm.type;
             if (actual[p]) {
                 if (prm.mode != Parameter::Out)
                     assignTo(v, eval(*actual[p], caller), prm.type, actual[p]->pos);
@@ -1695,7 +1708,7 @@ public:
             binds.push_back({bn, v.v, OraType(), false});
             args << QLatin1Char(':') + bn;
         }
-        const QString text = QStringLiteral("SELECT %1(%2) FROM DUAL").arg(e.path.first(), args.join(QStringLiteral(", ")));
+        const QString text = withDateBinds(QStringLiteral("SELECT %1(%2) FROM DUAL").arg(e.path.first(), args.join(QStringLiteral(", "))), binds);
         try {
             return {scalarQuery(text, binds), nullptr};
         } catch (const EngineError &err) {
@@ -1772,7 +1785,37 @@ public:
                 raise(6550, positionText(sql.refs[size_t(p.refs[k])].expr->pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
             binds.push_back({p.bindNames[qsizetype(k)], v.v, OraType(), false});
         }
-        return p.text;
+        return withDateBinds(p.text, binds);
+    }
+
+    // SQL reads a bound date as its storage text: where a bind holds a date, the text says so.
+    static QString withDateBinds(const QString &text, std::vector<EngineBind> &binds)
+    {
+        bool any = false;
+        for (const EngineBind &b : binds)
+            any = any || b.value.typeId() == QMetaType::QDateTime;
+        if (!any)
+            return text;
+        QString out = text;
+        for (EngineBind &b : binds) {
+            if (b.value.typeId() != QMetaType::QDateTime)
+                continue;
+            const QString name = QLatin1Char(':') + b.name;
+            const QString wrapped = QStringLiteral("TO_DATE(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(name);
+            static const QRegularExpression word(QStringLiteral("\\w"));
+            qsizetype at = 0;
+            while ((at = out.indexOf(name, at, Qt::CaseInsensitive)) >= 0) {
+                const qsizetype end = at + name.size();
+                if (end < out.size() && (out[end].isLetterOrNumber() || out[end] == QLatin1Char('_'))) {
+                    at = end;
+                    continue;
+                }
+                out.replace(at, name.size(), wrapped);
+                at += wrapped.size();
+            }
+            b.value = dateToStorage(b.value.toDateTime());
+        }
+        return out;
     }
 
     // Rows of a query, all of them.
@@ -2125,8 +2168,9 @@ public:
         }
         if (code == 6550 || code == 1013)
             return EngineError(code, text);
-        for (const QString &t : e.trace)
-            text += QStringLiteral("\nORA-06512: ") + t;
+        // A runaway recursion passed the same line a thousand times: the first lines tell it.
+        for (qsizetype i = 0; i < e.trace.size() && i < 16; ++i)
+            text += QStringLiteral("\nORA-06512: ") + e.trace[i];
         return EngineError(code, text);
     }
 
@@ -2138,7 +2182,6 @@ protected:
     std::vector<PlError> m_errors; // the exceptions being handled, innermost last
     QHash<const Decl *, int> m_exceptionIds;
     QHash<int, QString> m_exceptionNames;
-    QHash<QPair<const PlBlock *, int>, TypePtr> m_slotTypes;
     QString m_flowLabel, m_gotoLabel;
     Flow m_lastFlow = Flow::Normal;
     Value m_returnValue;
