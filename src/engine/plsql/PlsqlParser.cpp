@@ -135,14 +135,12 @@ public:
             if (it->frame)
                 ++frames;
         }
-        if (m_options.outer) {
-            for (const auto &o : *m_options.outer)
-                if (o.first == name) {
-                    static thread_local Symbol s;
-                    s = Symbol {o.second->kind, o.second->slot, o.second->type, o.second, 0};
-                    *up = frames;
-                    return &s;
-                }
+        if (m_outer) {
+            auto f = m_outer->constFind(name);
+            if (f != m_outer->constEnd()) {
+                *up = std::max(0, frames - 1); // they live in the outermost frame
+                return &*f;
+            }
         }
         return nullptr;
     }
@@ -549,6 +547,11 @@ public:
         if (n == QLatin1String("STRING"))
             text.replace(0, 6, QStringLiteral("VARCHAR2"));
         OraType ot = parseOraType(text);
+        if (ot.kind == OraType::Unknown && !text.contains(QLatin1Char('('))) {
+            // Parameters and return types have no size: any length.
+            ot = parseOraType(text + QStringLiteral("(32767)"));
+            ot.length = 0;
+        }
         if (ot.kind == OraType::Unknown) {
             if (n.contains(QLatin1Char('.')) || m_options.columns) // an object or collection type of the schema
                 errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
@@ -973,6 +976,8 @@ public:
         }
         if (e.kind == PlExpr::HostBind || e.kind == PlExpr::NewOld)
             return;
+        if (e.kind == PlExpr::Call && e.path.size() >= 2 && e.args.empty())
+            return; // a package's variable, found when it runs
         if (e.kind == PlExpr::Call && e.path.size() == 1 && e.args.empty())
             errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(e.path.first()));
         errorAt(e.pos, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target").arg(e.path.join(QLatin1Char('.'))));
@@ -1658,7 +1663,7 @@ public:
                     if (i >= 0)
                         next = type->fieldTypes[size_t(i)];
                     else if (!type->fieldNames.isEmpty())
-                        errorAt(fe->pos, QStringLiteral("PLS-00302: component '%1' must be declared").arg(f));
+                        errorAt(e->pos, QStringLiteral("PLS-00302: component '%1' must be declared").arg(f));
                 }
                 type = next;
                 continue;
@@ -1731,6 +1736,7 @@ public:
     ParseOptions m_options;
     std::vector<int> m_lineStarts;
     std::vector<Scope> m_scopes;
+    const QHash<QString, Symbol> *m_outer = nullptr; // a package specification's names
     QString m_pendingLabel;
     int m_depth = 0;
     QStringList m_tableWords;
@@ -1768,6 +1774,88 @@ std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseO
     return b;
 }
 
+std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &bodySource, const ParseOptions &options)
+{
+    auto block = std::make_shared<PlBlock>();
+    QHash<QString, Symbol> specNames;
+    auto readPart = [&](const QString &source, bool body) {
+        TokenList tokens;
+        try {
+            tokens = tokenize(source);
+        } catch (const EngineError &e) {
+            throw PackageError {{{1, 1}, QStringLiteral("PLS-00103: ") + e.text()}, body};
+        }
+        Parser p(source, tokens, options);
+        try {
+            p.need("PACKAGE");
+            if (body)
+                p.need("BODY");
+            QString name = p.ident();
+            if (p.acceptOp("."))
+                name = p.ident();
+            while (p.acceptWord("AUTHID") || p.acceptWord("ACCESSIBLE"))
+                p.skip();
+            if (!p.acceptWord("IS") && !p.acceptWord("AS"))
+                p.unexpected(QStringLiteral("is as"));
+            p.pushFrame(block.get());
+            if (body)
+                p.m_outer = &specNames;
+            while (!p.word("BEGIN") && !p.word("END") && !p.atEnd()) {
+                if (p.word("PROCEDURE") || p.word("FUNCTION")) {
+                    auto sp = p.subprogram(false);
+                    Decl d;
+                    d.kind = Decl::SubprogramDecl;
+                    d.name = sp->name;
+                    d.pos = sp->pos;
+                    d.subprogram = sp;
+                    block->decls.push_back(std::move(d));
+                    continue;
+                }
+                p.declaration(*block);
+            }
+            if (body && p.acceptWord("BEGIN")) {
+                block->body = p.statements({"EXCEPTION", "END"});
+                if (p.acceptWord("EXCEPTION")) {
+                    block->hasHandlers = true;
+                    while (p.acceptWord("WHEN")) {
+                        Handler h;
+                        do {
+                            if (p.acceptWord("OTHERS")) {
+                                h.exceptions.clear();
+                                break;
+                            }
+                            h.exceptions.push_back(p.exceptionName());
+                        } while (p.acceptWord("OR"));
+                        p.need("THEN");
+                        h.body = p.statements({"WHEN", "END"});
+                        block->handlers.push_back(std::move(h));
+                    }
+                }
+            }
+            const SourcePos endPos = p.here();
+            p.need("END");
+            if (p.isName(p.peek())) {
+                const QString endName = p.next().str();
+                if (endName != name)
+                    p.errorAt(endPos, QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line 1, column 9").arg(endName, name));
+            }
+            p.acceptOp(";");
+            if (p.op("/") && p.peek(1).type == Token::End)
+                p.skip();
+            if (!p.atEnd())
+                p.unexpected(QStringLiteral("end-of-file"));
+            if (!body)
+                specNames = p.m_scopes.front().names;
+        } catch (const CompileError &e) {
+            throw PackageError {e, body};
+        }
+    };
+    readPart(specSource, false);
+    if (!bodySource.isEmpty())
+        readPart(bodySource, true);
+    return block;
+}
+
 std::shared_ptr<Subprogram> parseStoredSubprogram(const QString &source, int from, const ParseOptions &options)
 {
     TokenList tokens;
@@ -1788,6 +1876,26 @@ std::shared_ptr<Subprogram> parseStoredSubprogram(const QString &source, int fro
     if (!p.atEnd())
         p.unexpected(QStringLiteral("end-of-file"));
     return sp;
+}
+
+std::optional<CompileError> compileStoredUnit(
+    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options)
+{
+    try {
+        if (kind == QLatin1String("PROCEDURE") || kind == QLatin1String("FUNCTION"))
+            parseStoredSubprogram(source, 0, options);
+        else if (kind == QLatin1String("PACKAGE"))
+            parsePackage(source, QString(), options);
+        else if (kind == QLatin1String("PACKAGE BODY"))
+            parsePackage(specSource, source, options);
+    } catch (const CompileError &e) {
+        return e;
+    } catch (const PackageError &e) {
+        if (kind == QLatin1String("PACKAGE BODY") && !e.inBody)
+            return std::nullopt; // the specification's own errors are the specification's
+        return e.error;
+    }
+    return std::nullopt;
 }
 
 } // namespace engine::plsql

@@ -25,9 +25,6 @@ struct ParseOptions
 {
     ColumnLookup columns;
     bool trigger = false; // :NEW and :OLD are the row's
-    // Names declared outside the unit (a package's own declarations): looked up after the
-    // unit's own scopes, frames up from its outermost block.
-    const std::vector<std::pair<QString, Decl *>> *outer = nullptr;
 };
 
 // An anonymous block ("DECLARE ... BEGIN ... END;" or "BEGIN ... END;"). Throws CompileError.
@@ -35,6 +32,23 @@ std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseO
 
 // "PROCEDURE name ... IS ... END;" or "FUNCTION ...", the text after CREATE [OR REPLACE].
 std::shared_ptr<Subprogram> parseStoredSubprogram(const QString &source, int from, const ParseOptions &options);
+
+// A package: its specification's declarations and its body's (subprograms, and the
+// initialisation section as the block's statements) in one block, whose frame is the package's
+// state. bodySource may be empty (a package without a body). Throws CompileError, with
+// inBody telling which text it points into.
+struct PackageError
+{
+    CompileError error;
+    bool inBody = false;
+};
+std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &bodySource, const ParseOptions &options);
+
+// The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
+// source as ALL_SOURCE keeps it; specSource for a body): the first error, nullopt when it
+// compiles.
+std::optional<CompileError> compileStoredUnit(
+    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options);
 
 // Text as the compiler's messages write a line and column: "line 3, column 5:".
 QString positionText(const SourcePos &pos);

@@ -6,6 +6,7 @@
 
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/core/Decimal.h"
+#include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/PlsqlParser.h"
@@ -40,6 +41,38 @@ std::shared_ptr<Composite> Composite::clone() const
     return c;
 }
 
+struct Frame
+{
+    std::vector<Value> slots;
+    std::vector<TypePtr> types; // the declared type of each slot, where it has one
+    Frame *parent = nullptr;
+    const PlBlock *block = nullptr;
+};
+
+// A stored subprogram as compiled from its source, and a package's state in a session.
+struct CompiledUnit
+{
+    QString source;
+    std::shared_ptr<Subprogram> subprogram;
+};
+
+struct PackageInstance
+{
+    QString specSource, bodySource;
+    std::shared_ptr<PlBlock> block;
+    Frame frame;
+};
+
+} // namespace plsql
+
+struct PlsqlState
+{
+    QHash<qint64, plsql::CompiledUnit> units;
+    QHash<QString, std::shared_ptr<plsql::PackageInstance>> packages;
+};
+
+namespace plsql {
+
 namespace {
 
 // A PL/SQL exception in flight: Oracle's code (user exceptions a code of their own below
@@ -55,15 +88,31 @@ struct PlError
 
 constexpr int kUserExceptionBase = -1000000;
 
-enum class Flow { Normal, Exit, Continue, Return, Goto };
-
-struct Frame
+// %TYPE and %ROWTYPE read the catalog; names without an owner are the unit owner's first.
+ParseOptions sessionOptions(SessionCore &session, const QString &unitOwner = QString())
 {
-    std::vector<Value> slots;
-    std::vector<TypePtr> types; // the declared type of each slot, where it has one
-    Frame *parent = nullptr;
-    const PlBlock *block = nullptr;
-};
+    ParseOptions o;
+    o.columns = [&session, unitOwner](const QString &owner, const QString &name) -> std::optional<std::vector<std::pair<QString, OraType>>> {
+        std::optional<RelationInfo> rel;
+        try {
+            if (owner.isEmpty() && !unitOwner.isEmpty())
+                rel = session.catalog().findRelation(unitOwner, name);
+            if (!rel)
+                rel = session.catalog().findRelation(owner, name);
+        } catch (const EngineError &) {
+        }
+        if (!rel)
+            return std::nullopt;
+        std::vector<std::pair<QString, OraType>> cols;
+        for (const ColumnInfo &c : rel->columns)
+            cols.emplace_back(c.name, c.type);
+        return cols;
+    };
+    return o;
+}
+
+
+enum class Flow { Normal, Exit, Continue, Return, Goto };
 
 [[noreturn]] void raise(int code, const QString &text)
 {
@@ -713,6 +762,14 @@ public:
                     return;
                 }
             raise(1008, QStringLiteral("not all variables bound"));
+        }
+        if (e.kind == PlExpr::Call) {
+            Value *place = e.args.empty() ? packageVariable(e) : nullptr;
+            if (!place)
+                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(e.path.join(QLatin1Char('.'))));
+            TypePtr t = place->c ? place->c->type : nullptr;
+            assignTo(*place, v, t, e.pos);
+            return;
         }
         TypePtr t = typeOf(e, f);
         Value &place = lvalue(e, f);
@@ -1461,7 +1518,209 @@ public:
         raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(path.join(QLatin1Char('.'))));
     }
 
-    virtual std::optional<Value> callStored(const PlExpr &, Frame &, bool) { return std::nullopt; }
+    // ---- stored code ----
+    struct StoredObject
+    {
+        qint64 id = 0;
+        QString owner, name, type, status;
+    };
+
+    std::optional<StoredObject> findObject(const QString &owner, const QString &name, const QStringList &types)
+    {
+        SqlStmt st(m_session.db(),
+            QStringLiteral("SELECT object_id, owner, object_name, object_type, status FROM \"vm$objects\" WHERE owner = ? "
+                           "AND object_name = ? AND object_type IN ('%1')")
+                .arg(types.join(QStringLiteral("','"))));
+        st.bindAll(owner, name);
+        if (!st.step())
+            return std::nullopt;
+        return StoredObject {st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4)};
+    }
+
+    QString sourceOf(qint64 id)
+    {
+        SqlStmt st(m_session.db(), QStringLiteral("SELECT text FROM \"vm$source\" WHERE object_id = ? ORDER BY line"));
+        st.bindAll(id);
+        QString out;
+        while (st.step())
+            out += st.text(0);
+        return out;
+    }
+
+    PlsqlState &state()
+    {
+        auto &p = m_session.plsqlState();
+        if (!p)
+            p = std::make_shared<PlsqlState>();
+        return *p;
+    }
+
+    [[noreturn]] void invalidObject(const PlExpr &e, const StoredObject &o)
+    {
+        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00905: object %1.%2 is invalid").arg(o.owner, o.name));
+    }
+
+    std::shared_ptr<Subprogram> compiled(const StoredObject &o, const PlExpr &e)
+    {
+        if (o.status != QLatin1String("VALID"))
+            invalidObject(e, o);
+        const QString source = sourceOf(o.id);
+        CompiledUnit &u = state().units[o.id];
+        if (!u.subprogram || u.source != source) {
+            try {
+                u.subprogram = parseStoredSubprogram(source, 0, sessionOptions(m_session, o.owner));
+                u.source = source;
+            } catch (const CompileError &) {
+                state().units.remove(o.id);
+                invalidObject(e, o);
+            }
+        }
+        return u.subprogram;
+    }
+
+    PackageInstance *package(const QString &owner, const QString &name, const PlExpr &e)
+    {
+        const auto spec = findObject(owner, name, {QStringLiteral("PACKAGE")});
+        if (!spec)
+            return nullptr;
+        const auto body = findObject(owner, name, {QStringLiteral("PACKAGE BODY")});
+        if (spec->status != QLatin1String("VALID"))
+            invalidObject(e, *spec);
+        if (body && body->status != QLatin1String("VALID"))
+            invalidObject(e, *body);
+        const QString specSource = sourceOf(spec->id);
+        const QString bodySource = body ? sourceOf(body->id) : QString();
+        const QString key = owner + QLatin1Char('.') + name;
+        auto &slot = state().packages[key];
+        if (slot && slot->specSource == specSource && slot->bodySource == bodySource)
+            return slot.get();
+        auto inst = std::make_shared<PackageInstance>();
+        inst->specSource = specSource;
+        inst->bodySource = bodySource;
+        try {
+            inst->block = parsePackage(specSource, bodySource, sessionOptions(m_session, owner));
+        } catch (const PackageError &) {
+            state().packages.remove(key);
+            invalidObject(e, body ? *body : *spec);
+        }
+        slot = inst;
+        // The package's state comes to life on its first use: declarations, then the
+        // initialisation section.
+        Frame &fr = inst->frame;
+        fr.block = inst->block.get();
+        fr.slots.resize(size_t(inst->block->slotCount));
+        fr.types.resize(size_t(inst->block->slotCount));
+        const QString savedUnit = m_unitName;
+        m_unitName = key;
+        struct Schema
+        {
+            SessionCore &s;
+            QString saved;
+            ~Schema() { s.env().schema = saved; }
+        } schema {m_session, m_session.env().schema};
+        m_session.env().schema = owner;
+        try {
+            for (const Decl &d : inst->block->decls)
+                declare(d, fr);
+            runBlockBody(*inst->block, fr);
+        } catch (PlError &err) {
+            m_unitName = savedUnit;
+            state().packages.remove(key);
+            err.located = false;
+            throw;
+        }
+        m_unitName = savedUnit;
+        return inst.get();
+    }
+
+    // A package's member: [owner.]package.member
+    bool packageMember(const PlExpr &e, PackageInstance **pkg, QString *member, QString *unit)
+    {
+        const QStringList &p = e.path;
+        QString owner, name;
+        if (p.size() == 2) {
+            owner = m_session.env().schema;
+            name = p[0];
+            *member = p[1];
+        } else if (p.size() == 3) {
+            owner = p[0];
+            name = p[1];
+            *member = p[2];
+        } else {
+            return false;
+        }
+        *pkg = package(owner, name, e);
+        if (!*pkg && p.size() == 2) {
+            *pkg = package(QStringLiteral("SYS"), name, e);
+            owner = QStringLiteral("SYS");
+        }
+        *unit = owner + QLatin1Char('.') + name;
+        return *pkg != nullptr;
+    }
+
+    Value *packageVariable(const PlExpr &e)
+    {
+        PackageInstance *pkg = nullptr;
+        QString member, unit;
+        if (!packageMember(e, &pkg, &member, &unit))
+            return nullptr;
+        for (const Decl &d : pkg->block->decls)
+            if ((d.kind == Decl::Variable || d.kind == Decl::Constant || d.kind == Decl::Cursor) && d.name == member)
+                return &pkg->frame.slots[size_t(d.slot)];
+        return nullptr;
+    }
+
+    std::optional<Value> callStored(const PlExpr &e, Frame &f, bool wantValue)
+    {
+        const QStringList &p = e.path;
+        const QStringList kinds {QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION")};
+        std::optional<StoredObject> o;
+        if (p.size() == 1)
+            o = findObject(m_session.env().schema, p[0], kinds);
+        else if (p.size() == 2)
+            o = findObject(p[0], p[1], kinds);
+        if (o) {
+            auto sp = compiled(*o, e);
+            if (wantValue && !sp->isFunction)
+                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope").arg(p.join(QLatin1Char('.'))));
+            if (!wantValue && sp->isFunction)
+                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00221: '%1' is not a procedure or is undefined").arg(p.last()));
+            return callSubprogram(*sp, e, f, nullptr, o->owner + QLatin1Char('.') + o->name);
+        }
+        PackageInstance *pkg = nullptr;
+        QString member, unit;
+        if (!packageMember(e, &pkg, &member, &unit))
+            return std::nullopt;
+        // Overloads: the one whose parameters take the call's arguments.
+        const Subprogram *best = nullptr;
+        for (const Decl &d : pkg->block->decls) {
+            if (d.kind != Decl::SubprogramDecl || d.name != member || !d.subprogram->block)
+                continue;
+            const Subprogram &sp = *d.subprogram;
+            size_t required = 0;
+            for (const Parameter &prm : sp.params)
+                if (!prm.defaultValue)
+                    ++required;
+            bool namesFit = true;
+            for (const QString &n : e.argNames)
+                if (!n.isEmpty()
+                    && std::none_of(sp.params.begin(), sp.params.end(), [&](const Parameter &x) { return x.name == n; }))
+                    namesFit = false;
+            if (e.args.size() <= sp.params.size() && e.args.size() >= required && namesFit && sp.isFunction == wantValue) {
+                best = &sp;
+                break;
+            }
+            if (!best)
+                best = &sp;
+        }
+        if (best)
+            return callSubprogram(*best, e, f, &pkg->frame, unit);
+        if (wantValue && e.args.empty()) {
+            if (Value *v = packageVariable(e))
+                return *v;
+        }
+        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(member));
+    }
 
     Value callSubprogram(const Subprogram &sp, const PlExpr &e, Frame &caller, Frame *declaring, const QString &unitName)
     {
@@ -1512,8 +1771,17 @@ public:
             fr.slots[size_t(prm.slot)] = std::move(v);
         }
         const QString savedUnit = m_unitName;
-        if (!unitName.isEmpty())
+        const QString savedSchema = m_session.env().schema;
+        if (!unitName.isEmpty()) {
             m_unitName = unitName;
+            m_session.env().schema = unitName.section(QLatin1Char('.'), 0, 0); // definer's rights
+        }
+        struct Schema
+        {
+            SessionCore &s;
+            QString saved;
+            ~Schema() { s.env().schema = saved; }
+        } schema {m_session, savedSchema};
         const bool savedHas = m_hasReturn;
         m_hasReturn = false;
         Value result;
@@ -1785,6 +2053,8 @@ public:
                 raise(6550, positionText(sql.refs[size_t(p.refs[k])].expr->pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
             binds.push_back({p.bindNames[qsizetype(k)], v.v, OraType(), false});
         }
+        if (!m_unitName.isEmpty()) // the statement cache knows texts, not schemas
+            return withDateBinds(QStringLiteral("/* %1 */ ").arg(m_session.env().schema) + p.text, binds);
         return withDateBinds(p.text, binds);
     }
 
@@ -2250,26 +2520,9 @@ bool isPlsqlBlock(const QString &sql)
     return w == QLatin1String("DECLARE") || w == QLatin1String("BEGIN");
 }
 
+
 namespace {
 
-ParseOptions sessionOptions(SessionCore &session)
-{
-    ParseOptions o;
-    o.columns = [&session](const QString &owner, const QString &name) -> std::optional<std::vector<std::pair<QString, OraType>>> {
-        std::optional<RelationInfo> rel;
-        try {
-            rel = session.catalog().findRelation(owner, name);
-        } catch (const EngineError &) {
-        }
-        if (!rel)
-            return std::nullopt;
-        std::vector<std::pair<QString, OraType>> cols;
-        for (const ColumnInfo &c : rel->columns)
-            cols.emplace_back(c.name, c.type);
-        return cols;
-    };
-    return o;
-}
 
 } // namespace
 

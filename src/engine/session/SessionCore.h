@@ -28,6 +28,7 @@ struct sqlite3;
 namespace engine {
 
 class LocalCatalog;
+struct PlsqlState;
 struct PreparedEntry;
 struct SessionState;
 struct Snapshot;
@@ -82,6 +83,8 @@ public:
     // must survive them.
     void enterBlock() { ++m_blockDepth; }
     void leaveBlock() { --m_blockDepth; }
+    // The interpreter's state in this session: compiled units and the packages' variables.
+    std::shared_ptr<PlsqlState> &plsqlState() { return m_plsqlState; }
 
 private:
     friend class LocalCatalog;
@@ -133,6 +136,7 @@ private:
     qint64 m_callLockObject = 0; // the table it locked, and how
     int m_callLockMode = 0;
     int m_blockDepth = 0;
+    std::shared_ptr<PlsqlState> m_plsqlState;
 };
 
 } // namespace engine
