@@ -11,6 +11,7 @@
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/PlsqlParser.h"
 #include "engine/plsql/PlsqlValue.h"
+#include "engine/plsql/TriggerFiring.h"
 #include "engine/session/SessionCore.h"
 #include "engine/sql/SqlLexer.h"
 #include "engine/translate/SqlTranslator.h"
@@ -67,6 +68,7 @@ struct PackageInstance
 
 struct PlsqlState
 {
+    std::shared_ptr<void> triggers; // TriggerFiring.cpp's
     QHash<qint64, plsql::CompiledUnit> units;
     QHash<QString, std::shared_ptr<plsql::PackageInstance>> packages;
 };
@@ -746,6 +748,8 @@ public:
             raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00363: expression cannot be used as an assignment target"));
         }
     }
+
+    virtual ~Runner() = default;
 
     virtual Value &triggerField(const PlExpr &e)
     {
@@ -2445,6 +2449,7 @@ public:
     }
 
     friend class BuiltinArgs;
+    void setUnit(const QString &name) { m_unitName = name; }
 
 protected:
     SessionCore &m_session;
@@ -2483,6 +2488,68 @@ void BuiltinArgs::setOut(size_t i, const QVariant &value)
         fail(6550, QStringLiteral("line 1, column 7:\nPLS-00363: expression '%1' cannot be used as an assignment target").arg(a.path.join(QLatin1Char('.'))));
     m_r.assign(a, {value, nullptr}, m_f);
 }
+
+// A trigger body's runner: :NEW and :OLD are the row's, INSERTING, UPDATING and DELETING the
+// event's.
+class TriggerRunner : public Runner
+{
+public:
+    TriggerRunner(SessionCore &session, std::vector<EngineBind> &binds, DmlEvent event, TriggerRow *row)
+        : Runner(session, binds)
+        , m_event(event)
+        , m_row(row)
+    {
+        if (!row)
+            return;
+        for (const QVariant &v : row->oldValues)
+            m_old.push_back({v, nullptr});
+        for (const QVariant &v : row->newValues)
+            m_new.push_back({v, nullptr});
+    }
+
+    Value &triggerField(const PlExpr &e) override
+    {
+        const qsizetype i = m_row ? m_row->columns.indexOf(e.field) : -1;
+        if (i < 0)
+            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00049: bad bind variable '%1.%2'").arg(e.name, e.field));
+        return e.name == QLatin1String("NEW") ? m_new[size_t(i)] : m_old[size_t(i)];
+    }
+
+    Value triggerPredicate(const PlExpr &e, Frame &f) override
+    {
+        const QString &n = e.path.first();
+        bool r = false;
+        if (n == QLatin1String("VM$INSERTING"))
+            r = m_event == DmlEvent::Insert;
+        else if (n == QLatin1String("VM$DELETING"))
+            r = m_event == DmlEvent::Delete;
+        else if (n == QLatin1String("VM$UPDATING")) {
+            r = m_event == DmlEvent::Update;
+            if (r && !e.args.empty() && m_row) {
+                // UPDATING('COL'): the column's value changed.
+                const QString col = textOf(eval(*e.args[0], f).v).toUpper();
+                const qsizetype i = m_row->columns.indexOf(col);
+                r = i >= 0 && m_row->oldValues[size_t(i)] != m_row->newValues[size_t(i)];
+            }
+        } else {
+            return Runner::triggerPredicate(e, f);
+        }
+        return {r, nullptr};
+    }
+
+    void storeNew()
+    {
+        if (!m_row)
+            return;
+        for (size_t i = 0; i < m_new.size(); ++i)
+            m_row->newValues[i] = m_new[i].v;
+    }
+
+private:
+    DmlEvent m_event;
+    TriggerRow *m_row;
+    std::vector<Value> m_old, m_new;
+};
 
 } // namespace
 
@@ -2546,6 +2613,65 @@ void runAnonymousBlock(SessionCore &session, const QString &text, std::vector<En
     } catch (const PlError &e) {
         throw runner.unhandled(e);
     }
+}
+
+std::shared_ptr<void> &triggerStateOf(SessionCore &session)
+{
+    auto &p = session.plsqlState();
+    if (!p)
+        p = std::make_shared<PlsqlState>();
+    return p->triggers;
+}
+
+void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
+    DmlEvent event, TriggerRow *row)
+{
+    ParseOptions o = sessionOptions(session, trigger.section(QLatin1Char('.'), 0, 0));
+    o.trigger = true;
+    std::vector<EngineBind> binds;
+    const auto failed = [&](const QString &text, int code) {
+        return EngineError(code,
+            text + QStringLiteral("\nORA-04088: error during execution of trigger '%1'").arg(trigger));
+    };
+    if (!when.trimmed().isEmpty()) {
+        QString cond = when;
+        static const QRegularExpression ref(QStringLiteral("(?<![:\\w\"])(NEW|OLD)\\s*\\."),
+            QRegularExpression::CaseInsensitiveOption);
+        cond.replace(ref, QStringLiteral(":\\1."));
+        binds.push_back({QStringLiteral("VM$WHEN"), QVariant(), OraType(), true});
+        std::shared_ptr<PlBlock> check;
+        try {
+            check = parseAnonymousBlock(
+                QStringLiteral("BEGIN :VM$WHEN := CASE WHEN (%1) THEN 1 ELSE 0 END; END;").arg(cond), o);
+        } catch (const CompileError &e) {
+            throw failed(QStringLiteral("%1\n%2").arg(positionText(e.pos), e.text), 6550);
+        }
+        TriggerRunner r(session, binds, event, row);
+        try {
+            r.runTop(*check);
+        } catch (const PlError &e) {
+            const EngineError err = r.unhandled(e);
+            throw failed(err.text(), err.code());
+        }
+        if (binds.back().value.toLongLong() != 1)
+            return;
+        binds.clear();
+    }
+    std::shared_ptr<PlBlock> block;
+    try {
+        block = parseAnonymousBlock(body, o);
+    } catch (const CompileError &e) {
+        throw failed(QStringLiteral("%1\n%2").arg(positionText(e.pos), e.text), 6550);
+    }
+    TriggerRunner r(session, binds, event, row);
+    r.setUnit(trigger);
+    try {
+        r.runTop(*block);
+    } catch (const PlError &e) {
+        const EngineError err = r.unhandled(e);
+        throw failed(err.text(), err.code());
+    }
+    r.storeNew();
 }
 
 QString checkAnonymousBlock(const QString &text)

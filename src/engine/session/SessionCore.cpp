@@ -8,6 +8,7 @@
 #include "engine/functions/SqlFunctions.h"
 #include "engine/functions/StoreFunctions.h"
 #include "engine/plsql/PlsqlRunner.h"
+#include "engine/plsql/TriggerFiring.h"
 #include "engine/runtime/LocalDynamicViews.h"
 #include "engine/runtime/LocalSessions.h"
 #include "engine/session/SessionInternals.h"
@@ -546,6 +547,38 @@ std::shared_ptr<const Snapshot> SessionCore::dynamicSnapshot()
     return m_snapshot;
 }
 
+// DML on a table with triggers runs with them around it (plsql/TriggerFiring.h).
+std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
+    std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
+{
+    const Statement::Kind k = entry->kind;
+    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete) || !entry->translation.target)
+        return runCached(std::move(entry), binds, rows, held);
+    const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
+        : k == Statement::Update                  ? DmlEvent::Update
+                                                  : DmlEvent::Delete;
+    const RelationInfo target = *entry->translation.target;
+    if (!tableHasTriggers(*this, target, event))
+        return runCached(std::move(entry), binds, rows, held);
+    std::unique_ptr<EngineCursor> out;
+    qint64 count = 0, callRows = -1, lockObject = 0;
+    int lockMode = 0;
+    fireAround(*this, target, event, [&] {
+        out = runCached(entry, binds, &count, held);
+        callRows = m_callRows;
+        lockObject = m_callLockObject;
+        lockMode = m_callLockMode;
+    });
+    // The triggers' own statements ran as calls of their own: the call is this statement's.
+    m_callRows = callRows;
+    m_callLockObject = lockObject;
+    m_callLockMode = lockMode;
+    trackStatement(entry->sql);
+    if (rows)
+        *rows = count;
+    return out;
+}
+
 std::unique_ptr<EngineCursor> SessionCore::executeCall(
     const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
@@ -560,7 +593,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     bool held = false;
     if (auto hit = cached(sql, &held)) {
         trackStatement(hit->sql);
-        return runCached(std::move(hit), binds, rows, held);
+        return runWithTriggers(std::move(hit), binds, rows, held);
     }
     if (isPlsqlBlock(sql)) {
         m_catalog->invalidate();
@@ -589,7 +622,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     case Statement::Update:
     case Statement::Delete:
     case Statement::Merge:
-        return runCached(prepared(sql, &st), binds, rows);
+        return runWithTriggers(prepared(sql, &st), binds, rows, false);
     case Statement::Commit:
         commit();
         return nullptr;

@@ -104,6 +104,8 @@ private:
     std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
         std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
     void clearCache();
+    std::unique_ptr<EngineCursor> runWithTriggers(
+        std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held);
     // The dynamic views' side of a session: its entry in the instance's registry, the statement
     // of the running call, kills.
     std::unique_ptr<EngineCursor> executeCall(
