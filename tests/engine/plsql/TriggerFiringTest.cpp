@@ -1,0 +1,100 @@
+// Table triggers on LOCAL: every timing in Oracle's firing order, :NEW and :OLD, a BEFORE ROW
+// trigger assigning :NEW, WHEN, the event predicates, disabled triggers, and a failing trigger
+// that fails its statement and undoes the statement's work.
+#include "engine/LocalTestDb.h"
+
+#include "common/TestSupport.h"
+
+namespace {
+
+class TriggerFiring : public LocalTestDb
+{
+protected:
+    static QStringList column(LocalSession &s, const QString &sql)
+    {
+        QStringList out;
+        for (const QStringList &r : rows(s, sql))
+            out << r.join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+TEST_F(TriggerFiring, TimingsFireInOrderWithOldAndNewValues)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_t (id number, v varchar2(10))"));
+    s->execute(QStringLiteral("create table tf_log (n number, what varchar2(100))"));
+    s->execute(QStringLiteral("create sequence tf_seq"));
+    const char *timings[][2] = {{"tf_bs", "before insert or update or delete on tf_t"},
+        {"tf_br", "before insert or update or delete on tf_t for each row"},
+        {"tf_ar", "after insert or update or delete on tf_t for each row"},
+        {"tf_as", "after insert or update or delete on tf_t"}};
+    for (const auto &t : timings) {
+        const bool row = QString::fromLatin1(t[1]).contains(QLatin1String("row"));
+        s->execute(QStringLiteral("create or replace trigger %1 %2\ndeclare\n  e varchar2(1);\nbegin\n  if inserting "
+                                  "then e := 'I'; elsif updating then e := 'U'; elsif deleting then e := 'D'; end "
+                                  "if;\n  insert into tf_log values (tf_seq.nextval, '%1 ' || e%3);\nend;")
+                       .arg(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
+                           row ? QStringLiteral(" || ' ' || :old.v || '>' || :new.v") : QString()));
+    }
+    s->execute(QStringLiteral("insert into tf_t values (1, 'a')"));
+    qint64 n = 0;
+    std::vector<EngineBind> none;
+    s->execute(QStringLiteral("update tf_t set v = 'b'"), none, &n);
+    EXPECT_EQ(n, 1);
+    s->execute(QStringLiteral("delete from tf_t"));
+    EXPECT_EQ(column(*s, QStringLiteral("select what from tf_log order by n")),
+        (QStringList {QStringLiteral("tf_bs I"), QStringLiteral("tf_br I >a"), QStringLiteral("tf_ar I >a"),
+            QStringLiteral("tf_as I"), QStringLiteral("tf_bs U"), QStringLiteral("tf_br U a>b"),
+            QStringLiteral("tf_ar U a>b"), QStringLiteral("tf_as U"), QStringLiteral("tf_bs D"),
+            QStringLiteral("tf_br D b>"), QStringLiteral("tf_ar D b>"), QStringLiteral("tf_as D")}));
+    // Disabled, a trigger stays silent.
+    s->execute(QStringLiteral("delete from tf_log"));
+    for (const auto &t : timings)
+        s->execute(QStringLiteral("alter trigger %1 disable").arg(QString::fromLatin1(t[0])));
+    s->execute(QStringLiteral("insert into tf_t values (2, 'c')"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_log")), QStringLiteral("0"));
+}
+
+TEST_F(TriggerFiring, BeforeRowTriggerAssignsNewAndWhenChoosesRows)
+{
+    auto s = connect();
+    // The demo schema's EMP_BIU: a negative salary becomes 0, only WHEN (NEW.SAL < 0).
+    s->execute(QStringLiteral("insert into emp (empno, ename, sal, deptno) values (9001, 'NEG', -5, 10)"));
+    s->execute(QStringLiteral("insert into emp (empno, ename, sal, deptno) values (9002, 'POS', 7, 10)"));
+    EXPECT_EQ(column(*s, QStringLiteral("select ename, sal from emp where empno > 9000 order by empno")),
+        (QStringList {QStringLiteral("NEG|0"), QStringLiteral("POS|7")}));
+    s->execute(QStringLiteral("update emp set sal = -1 where empno = 9002"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sal from emp where empno = 9002")), QStringLiteral("0"));
+    s->execute(QStringLiteral("create table tf_keys (id number not null, created date, note varchar2(20))"));
+    s->execute(QStringLiteral("create or replace trigger tf_keys_bi before insert on tf_keys for each row\nbegin\n  "
+                              ":new.note := upper(:new.note);\n  if updating('NOTE') then null; end if;\nend;"));
+    s->execute(QStringLiteral("insert into tf_keys (id, note) select empno, ename from emp where deptno = 10 and "
+                              "empno < 9000"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_keys where note = upper(note)")), QStringLiteral("3"));
+    s->rollback();
+}
+
+TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_guard (id number)"));
+    s->execute(QStringLiteral("create or replace trigger tf_guard_ai after insert on tf_guard for each row\nbegin\n  "
+                              "if :new.id > 10 then\n    raise_application_error(-20100, 'too big');\n  end if;\nend;"));
+    s->execute(QStringLiteral("insert into tf_guard values (1)"));
+    QString message;
+    try {
+        s->execute(QStringLiteral("insert into tf_guard select level from dual connect by level <= 12"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message,
+        QStringLiteral("ORA-20100: too big\nORA-06512: at \"SCOTT.TF_GUARD_AI\", line 3\nORA-04088: error during "
+                       "execution of trigger 'SCOTT.TF_GUARD_AI'"));
+    // The failed statement's rows are gone, the earlier one stays, the transaction goes on.
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
+    s->commit();
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
+}
+
+} // namespace
