@@ -108,6 +108,7 @@ const BuiltinPackage *findBuiltinPackage(const QString &name)
         &dbmsRandomPackage(),
         &dbmsLobPackage(),
         &utlRawPackage(),
+        &dbmsStatsPackage(),
     };
     for (const BuiltinPackage *p : packages)
         if (p->name() == name)

@@ -123,6 +123,7 @@ const BuiltinPackage &dbmsUtilityPackage();
 const BuiltinPackage &dbmsRandomPackage();
 const BuiltinPackage &dbmsLobPackage();
 const BuiltinPackage &utlRawPackage();
+const BuiltinPackage &dbmsStatsPackage();
 const BuiltinPackage &dbmsOutputPackage();
 const BuiltinPackage &dbmsAqadmPackage();
 const BuiltinPackage &dbmsLockPackage();

@@ -1564,10 +1564,10 @@ public:
         raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00905: object %1.%2 is invalid").arg(o.owner, o.name));
     }
 
+    // An INVALID unit (a table it uses changed) is compiled again when it is called: it runs
+    // when it compiles, else the call fails.
     std::shared_ptr<Subprogram> compiled(const StoredObject &o, const PlExpr &e)
     {
-        if (o.status != QLatin1String("VALID"))
-            invalidObject(e, o);
         const QString source = sourceOf(o.id);
         CompiledUnit &u = state().units[o.id];
         if (!u.subprogram || u.source != source) {
@@ -1588,10 +1588,6 @@ public:
         if (!spec)
             return nullptr;
         const auto body = findObject(owner, name, {QStringLiteral("PACKAGE BODY")});
-        if (spec->status != QLatin1String("VALID"))
-            invalidObject(e, *spec);
-        if (body && body->status != QLatin1String("VALID"))
-            invalidObject(e, *body);
         const QString specSource = sourceOf(spec->id);
         const QString bodySource = body ? sourceOf(body->id) : QString();
         const QString key = owner + QLatin1Char('.') + name;

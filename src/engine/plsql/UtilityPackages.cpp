@@ -1,5 +1,6 @@
 // DBMS_UTILITY (the error stack and backtrace of the exception being handled, GET_TIME),
-// DBMS_RANDOM, the basics of DBMS_LOB on character LOBs, and UTL_RAW's casts.
+// DBMS_RANDOM, the basics of DBMS_LOB on character LOBs, UTL_RAW's casts and DBMS_STATS's
+// gathering.
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/session/SessionCore.h"
 
@@ -143,7 +144,57 @@ void castToVarchar2(ProcedureCall &call)
     call.setResult(QString::fromUtf8(raw));
 }
 
+// DBMS_STATS: the statistics ANALYZE computes (NUM_ROWS, BLOCKS, LAST_ANALYZED), committed as
+// the package does.
+void gatherTable(SessionCore &session, const QString &owner, const QString &table)
+{
+    std::vector<EngineBind> none;
+    session.execute(QStringLiteral("ANALYZE TABLE \"%1\".\"%2\" COMPUTE STATISTICS").arg(owner, table), none);
+}
+
+void gatherTableStats(ProcedureCall &call)
+{
+    const std::vector<int> a = call.formalArguments({"OWNNAME", "TABNAME", "PARTNAME", "ESTIMATE_PERCENT",
+        "BLOCK_SAMPLE", "METHOD_OPT", "DEGREE", "GRANULARITY", "CASCADE", "STATTAB", "STATID", "STATOWN",
+        "NO_INVALIDATE", "STATTYPE", "FORCE"});
+    if (a[0] < 0 || a[1] < 0)
+        wrongArguments(QStringLiteral("GATHER_TABLE_STATS"));
+    gatherTable(call.session(), call.textOf(a[0]).toUpper(), call.textOf(a[1]).toUpper());
+}
+
+void gatherSchemaStats(ProcedureCall &call)
+{
+    const std::vector<int> a = call.formalArguments({"OWNNAME", "ESTIMATE_PERCENT", "BLOCK_SAMPLE", "METHOD_OPT",
+        "DEGREE", "GRANULARITY", "CASCADE", "STATTAB", "STATID", "OPTIONS", "STATOWN", "NO_INVALIDATE",
+        "GATHER_TEMP", "GATHER_FIXED", "STATTYPE", "FORCE"});
+    if (a[0] < 0)
+        wrongArguments(QStringLiteral("GATHER_SCHEMA_STATS"));
+    const QString owner = call.textOf(a[0]).toUpper();
+    std::vector<EngineBind> binds {{QStringLiteral("O"), owner, {}, false}};
+    QStringList tables;
+    {
+        auto c = call.session().execute(
+            QStringLiteral("SELECT table_name FROM all_tables WHERE owner = :o AND temporary = 'N' ORDER BY 1"), binds);
+        std::vector<std::vector<QVariant>> rows;
+        while (c && c->fetch(500, &rows)) { }
+        for (const auto &r : rows)
+            tables << r.front().toString();
+    }
+    for (const QString &t : std::as_const(tables))
+        gatherTable(call.session(), owner, t);
+}
+
 } // namespace
+
+const BuiltinPackage &dbmsStatsPackage()
+{
+    static const BuiltinPackage package("DBMS_STATS",
+        {
+            {"GATHER_TABLE_STATS", gatherTableStats},
+            {"GATHER_SCHEMA_STATS", gatherSchemaStats},
+        });
+    return package;
+}
 
 const BuiltinPackage &dbmsUtilityPackage()
 {

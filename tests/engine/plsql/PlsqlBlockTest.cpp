@@ -248,6 +248,35 @@ TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
         });
 }
 
+TEST_F(PlsqlBlock, BuiltinPackagesAsFunctionsAndProcedures)
+{
+    auto s = connect();
+    check(*s,
+        {
+            {"begin dbms_output.put_line(dbms_lob.getlength('abcd') || dbms_lob.substr('abcdef', 2, 3) || "
+             "dbms_lob.instr('abcabc', 'c', 1, 2)); end;",
+                lines({"4cd6"})},
+            {"declare c clob := 'ab'; begin dbms_lob.append(c, 'cd'); dbms_output.put_line(c); end;", lines({"abcd"})},
+            {"begin dbms_output.put_line(utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('héllo'))); end;",
+                lines({"héllo"})},
+            {"declare v number; begin dbms_random.seed(42); v := dbms_random.value(5, 6); if v >= 5 and v < 6 then "
+             "dbms_output.put_line('in'); end if; dbms_output.put_line(length(dbms_random.string('U', 8))); end;",
+                lines({"in", "8"})},
+            {"begin raise_application_error(-20001, 'x'); exception when others then "
+             "dbms_output.put_line(rtrim(dbms_utility.format_error_stack, chr(10))); end;",
+                lines({"ORA-20001: x"})},
+            {"declare t number; begin t := dbms_utility.get_time; dbms_output.put_line(case when t >= 0 then 'ok' "
+             "end); end;",
+                lines({"ok"})},
+        });
+    s->execute(QStringLiteral("create table pb_stats (id number)"));
+    s->execute(QStringLiteral("begin for i in 1..7 loop insert into pb_stats values (i); end loop; "
+                              "dbms_stats.gather_table_stats(ownname => 'SCOTT', tabname => 'PB_STATS'); end;"));
+    EXPECT_EQ(rows(*s, QStringLiteral("select num_rows, case when last_analyzed is null then 'no' else 'yes' end from "
+                                      "user_tables where table_name = 'PB_STATS'")),
+        (QList<QStringList> {{QStringLiteral("7"), QStringLiteral("yes")}}));
+}
+
 TEST_F(PlsqlBlock, MalformedBlocksFailToCompileWithTheirPosition)
 {
     auto s = connect();
