@@ -104,11 +104,11 @@ int main(int argc, char **argv)
         }));
         s.rollback();
         direct.push_back(timed([&] {
-            std::vector<EngineBind> b {{QStringLiteral("ID"), qint64(0), {}, false}, {QStringLiteral("NAME"), QString(), {}, false}};
+            // The block's INSERT as the block sends it: the loop variable bound, the rest in SQL.
+            std::vector<EngineBind> b {{QStringLiteral("I"), qint64(0), {}, false}};
             for (qint64 i = 1; i <= 100000; ++i) {
                 b[0].value = i;
-                b[1].value = QStringLiteral("name %1").arg(i);
-                s.execute(QStringLiteral("insert into bench_ins values (:id, :name)"), b);
+                s.execute(QStringLiteral("insert into bench_ins values (:i, 'name ' || :i)"), b);
             }
         }));
         s.rollback();

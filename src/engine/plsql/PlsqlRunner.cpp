@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -460,6 +461,23 @@ public:
             return Flow::Normal;
         case PlStmt::Assign: {
             Value v = eval(*s.expr, f);
+            if (s.target->kind == PlExpr::Var) {
+                // The common case in one walk up the frames: the slot and its declared type.
+                Frame *x = &f;
+                for (int i = 0; i < s.target->ref.up && x; ++i)
+                    x = x->parent;
+                if (x && size_t(s.target->ref.slot) < x->slots.size()) {
+                    Value &place = x->slots[size_t(s.target->ref.slot)];
+                    const TypePtr &t = place.c && place.c->type ? place.c->type : x->types[size_t(s.target->ref.slot)];
+                    if (!v.c && !place.c && t && t->kind == TypeSpec::Scalar && t->ora.kind == OraType::Number
+                        && t->ora.precision < 0 && t->ora.scale < 0 && (v.v.typeId() == QMetaType::LongLong || v.v.typeId() == QMetaType::Double)) {
+                        place.v = std::move(v.v); // NUMBER without precision or scale takes a number as it is
+                        return Flow::Normal;
+                    }
+                    assignTo(place, v, t, s.target->pos);
+                    return Flow::Normal;
+                }
+            }
             assign(*s.target, std::move(v), f);
             return Flow::Normal;
         }
@@ -1106,6 +1124,15 @@ public:
             const Value a = eval(*e.args[0], f);
             const Value b = eval(*e.args[1], f);
             const QString &op = e.name;
+            // Whole numbers added or subtracted: the loop counter's case, without the general path.
+            if (op.size() == 1 && a.v.typeId() == QMetaType::LongLong && b.v.typeId() == QMetaType::LongLong) {
+                qint64 r = 0;
+                const qint64 x = a.v.toLongLong(), y = b.v.toLongLong();
+                if (op[0] == QLatin1Char('+') && !__builtin_add_overflow(x, y, &r))
+                    return {r, nullptr};
+                if (op[0] == QLatin1Char('-') && !__builtin_sub_overflow(x, y, &r))
+                    return {r, nullptr};
+            }
             if (op == QLatin1String("||")) {
                 QString s = textOf(a.v) + textOf(b.v);
                 return {s.isEmpty() ? QVariant() : QVariant(s), nullptr};
@@ -2321,13 +2348,79 @@ public:
         st.found = 1;
     }
 
+    // A loop body that runs no SQL of its own (no statement, no call that could run one) lets
+    // the loop read its query in batches while it runs; any other body sees every row read
+    // first, so its own statements find the data as it was when the loop opened.
+    static bool pureExpression(const PlExpr &e)
+    {
+        if (e.kind == PlExpr::Call) {
+            static const QSet<QString> native = {QStringLiteral("NVL"), QStringLiteral("COALESCE"), QStringLiteral("NVL2"),
+                QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LENGTH"), QStringLiteral("ABS"),
+                QStringLiteral("MOD"), QStringLiteral("VM$CONSTRUCT")};
+            const bool oneArgument = e.args.size() == 1;
+            if (!(e.path.size() == 1 && (native.contains(e.path.first())
+                                            || (oneArgument
+                                                && (e.path.first() == QLatin1String("TO_CHAR")
+                                                    || e.path.first() == QLatin1String("TO_NUMBER"))))))
+                return false;
+        }
+        if (e.elseExpr && !pureExpression(*e.elseExpr))
+            return false;
+        for (const auto &a : e.args)
+            if (a && !pureExpression(*a))
+                return false;
+        return true;
+    }
+
+    static bool pureStatements(const std::vector<PlStmtPtr> &list)
+    {
+        for (const auto &st : list) {
+            const PlStmt &s = *st;
+            switch (s.kind) {
+            case PlStmt::Null:
+            case PlStmt::Label:
+            case PlStmt::Exit:
+            case PlStmt::Continue:
+            case PlStmt::Assign:
+            case PlStmt::If:
+            case PlStmt::CaseStmt:
+            case PlStmt::Loop:
+            case PlStmt::While:
+            case PlStmt::ForRange:
+                break;
+            case PlStmt::CallStmt:
+                if (!(s.expr->kind == PlExpr::Call && s.expr->path.size() == 2
+                        && s.expr->path.first() == QLatin1String("DBMS_OUTPUT"))
+                    && s.expr->kind != PlExpr::Method)
+                    return false;
+                break;
+            default:
+                return false;
+            }
+            for (const PlExpr *e : {s.target.get(), s.expr.get(), s.expr2.get()})
+                if (e && !pureExpression(*e))
+                    return false;
+            for (const auto &c : s.conditions)
+                if (!pureExpression(*c))
+                    return false;
+            for (const auto &a : s.args)
+                if (!pureExpression(*a))
+                    return false;
+            for (const auto &b : s.branches)
+                if (!pureStatements(b))
+                    return false;
+            if (!pureStatements(s.body) || !pureStatements(s.elseBody))
+                return false;
+        }
+        return true;
+    }
+
     Flow cursorLoop(const PlStmt &s, Frame &f)
     {
-        CursorState st;
+        QString text;
+        std::vector<EngineBind> binds;
         if (s.sql) {
-            std::vector<EngineBind> binds;
-            const QString text = prepared(*s.sql, f, binds);
-            query(text, binds, st);
+            text = prepared(*s.sql, f, binds);
         } else {
             Value &c = lvalue(*s.target, f);
             if (!c.c || c.c->kind != Composite::Cursor || !c.c->decl)
@@ -2335,19 +2428,45 @@ public:
             if (c.c->cursor->open)
                 raise(6511, QStringLiteral("PL/SQL: cursor already open"));
             bindCursorParameters(*c.c->decl, s.args, f);
-            std::vector<EngineBind> binds;
-            const QString text = prepared(*c.c->decl->query, f, binds);
-            query(text, binds, st);
+            text = prepared(*c.c->decl->query, f, binds);
         }
         Value &rec = f.slots[size_t(s.slot)];
-        for (size_t i = 0; i < st.rows.size(); ++i) {
-            if ((i & 63) == 0)
-                checkBreak();
+        const auto body = [&](CursorState &st, size_t i, bool *leave) -> Flow {
             fillRecord(rec, st.columns, st.rows[i], s.pos);
             bool stop = false;
             m_lastFlow = runList(s.body, f);
-            if (loopFlow(m_lastFlow, s, &stop))
-                return stop ? m_lastFlow : Flow::Normal;
+            *leave = loopFlow(m_lastFlow, s, &stop);
+            return stop ? m_lastFlow : Flow::Normal;
+        };
+        CursorState st;
+        if (pureStatements(s.body)) {
+            auto cursor = m_session.execute(text, binds);
+            if (!cursor)
+                return Flow::Normal;
+            st.columns = cursor->columns();
+            bool more = true;
+            while (more) {
+                checkBreak();
+                st.rows.clear();
+                more = cursor->fetch(500, &st.rows);
+                fixDates(st);
+                for (size_t i = 0; i < st.rows.size(); ++i) {
+                    bool leave = false;
+                    const Flow fl = body(st, i, &leave);
+                    if (leave)
+                        return fl;
+                }
+            }
+            return Flow::Normal;
+        }
+        query(text, binds, st);
+        for (size_t i = 0; i < st.rows.size(); ++i) {
+            if ((i & 63) == 0)
+                checkBreak();
+            bool leave = false;
+            const Flow fl = body(st, i, &leave);
+            if (leave)
+                return fl;
         }
         return Flow::Normal;
     }
