@@ -54,8 +54,9 @@ void fetchAll(LocalSession &s, const QString &sql)
 double pythonLoop()
 {
     // The same loop in python3, timed by python itself; -1 when there is no python3.
-    FILE *p = popen("python3 -c \"import time\nt=time.perf_counter()\nx=0\nfor i in range(1,1000001):\n    x=x+i\n"
-                    "print((time.perf_counter()-t)*1000)\" 2>/dev/null",
+    FILE *p = popen(
+        "python3 -c \"import time\nt=time.perf_counter()\nx=0\nfor i in range(1,1000001):\n    x=x+i\n"
+        "print((time.perf_counter()-t)*1000)\" 2>/dev/null",
         "r");
     if (!p)
         return -1;
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
     std::vector<double> number, integer, python;
     for (int r = 0; r < rounds; ++r) {
         number.push_back(timed([&] {
-            s.execute(QStringLiteral("declare x number := 0; begin for i in 1..1000000 loop x := x + i; end loop; end;"));
+            s.execute(QStringLiteral(
+                "declare x number := 0; begin for i in 1..1000000 loop x := x + i; end loop; end;"));
         }));
         integer.push_back(timed([&] {
             s.execute(QStringLiteral(
@@ -92,15 +94,16 @@ int main(int argc, char **argv)
     }
     std::printf("loop NUMBER: plsql %.1f ms, python3 %.1f ms, ratio %.2f\n", median(number), median(python),
         median(number) / median(python));
-    std::printf("loop PLS_INTEGER: plsql %.1f ms, python3 %.1f ms, ratio %.2f\n", median(integer), median(python),
-        median(integer) / median(python));
+    std::printf("loop PLS_INTEGER: plsql %.1f ms, python3 %.1f ms, ratio %.2f\n", median(integer),
+        median(python), median(integer) / median(python));
 
     s.execute(QStringLiteral("create table bench_ins (id number, name varchar2(30))"));
     std::vector<double> block, direct;
     for (int r = 0; r < rounds; ++r) {
         block.push_back(timed([&] {
-            s.execute(QStringLiteral("begin for i in 1..100000 loop insert into bench_ins values (i, 'name ' || i); end "
-                                     "loop; end;"));
+            s.execute(QStringLiteral(
+                "begin for i in 1..100000 loop insert into bench_ins values (i, 'name ' || i); end "
+                "loop; end;"));
         }));
         s.rollback();
         direct.push_back(timed([&] {
@@ -117,13 +120,15 @@ int main(int argc, char **argv)
         median(block) / median(direct));
 
     s.execute(QStringLiteral("create table bench_rows (id number, name varchar2(30))"));
-    s.execute(QStringLiteral("begin for i in 1..1000000 loop insert into bench_rows values (i, 'row'); end loop; "
-                             "commit; end;"));
+    s.execute(
+        QStringLiteral("begin for i in 1..1000000 loop insert into bench_rows values (i, 'row'); end loop; "
+                       "commit; end;"));
     std::vector<double> loop, select;
     for (int r = 0; r < rounds; ++r) {
         loop.push_back(timed([&] {
-            s.execute(QStringLiteral("declare n number := 0; begin for r in (select id, name from bench_rows) loop n := "
-                                     "n + 1; end loop; end;"));
+            s.execute(QStringLiteral(
+                "declare n number := 0; begin for r in (select id, name from bench_rows) loop n := "
+                "n + 1; end loop; end;"));
         }));
         select.push_back(timed([&] { fetchAll(s, QStringLiteral("select id, name from bench_rows")); }));
     }

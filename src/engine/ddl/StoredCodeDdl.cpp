@@ -760,8 +760,8 @@ QString storedSource(
 
 // The PL/SQL compiler's verdict on a unit the analysis found sound: its first error, at its
 // line and column.
-void compileBody(const Ctx &x, const QString &owner, const QString &kind, const QString &name, const QString &source,
-    Analysis &a)
+void compileBody(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
+    const QString &source, Analysis &a)
 {
     if (!a.errors.isEmpty())
         return;
@@ -772,26 +772,7 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
             return;
         spec = readSource(x.db, specId.toLongLong());
     }
-    plsql::ParseOptions o;
-    LocalCatalog *catalog = &x.catalog;
-    o.columns = [catalog, owner](const QString &tableOwner, const QString &table)
-        -> std::optional<std::vector<std::pair<QString, OraType>>> {
-        std::optional<RelationInfo> rel;
-        try {
-            // Names without an owner are the unit owner's first.
-            if (tableOwner.isEmpty())
-                rel = catalog->findRelation(owner, table);
-            if (!rel)
-                rel = catalog->findRelation(tableOwner, table);
-        } catch (const EngineError &) {
-        }
-        if (!rel)
-            return std::nullopt;
-        std::vector<std::pair<QString, OraType>> cols;
-        for (const ColumnInfo &c : rel->columns)
-            cols.emplace_back(c.name, c.type);
-        return cols;
-    };
+    const plsql::ParseOptions o = plsql::catalogOptions(x.catalog, owner);
     const auto error = plsql::compileStoredUnit(kind, source, spec, o);
     if (!error)
         return;

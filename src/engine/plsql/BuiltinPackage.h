@@ -62,7 +62,11 @@ public:
     void setOut(size_t i, const QVariant &value) const;
 
     // A function's result.
-    void setResult(const QVariant &value) { m_result = value; m_hasResult = true; }
+    void setResult(const QVariant &value)
+    {
+        m_result = value;
+        m_hasResult = true;
+    }
     QVariant result() const { return m_result; }
     bool hasResult() const { return m_hasResult; }
 

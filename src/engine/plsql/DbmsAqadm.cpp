@@ -26,9 +26,9 @@ ObjectName objectNameOf(const QString &text)
 void createQueueTable(ProcedureCall &call)
 {
     const QString procedure = QStringLiteral("CREATE_QUEUE_TABLE");
-    const std::vector<int> a = call.formalArguments({"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE",
-        "STORAGE_CLAUSE", "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT", "AUTO_COMMIT",
-        "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
+    const std::vector<int> a = call.formalArguments({"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE", "STORAGE_CLAUSE",
+        "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT", "AUTO_COMMIT", "PRIMARY_INSTANCE",
+        "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
     if (a[0] < 0 || a[1] < 0)
         wrongArguments(procedure);
     Statement ddl;

@@ -84,7 +84,8 @@ public:
         QString symbol = t.type == Token::End ? QStringLiteral("end-of-file") : t.str();
         if (t.type == Token::String)
             symbol = QLatin1Char('\'') + symbol + QLatin1Char('\'');
-        error(QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2\n")
+        error(QStringLiteral(
+            "PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   %2\n")
                   .arg(symbol, expecting));
     }
     void need(const char *w)
@@ -261,9 +262,13 @@ public:
                 int up = 0;
                 const Symbol *s = lookup(name, &up);
                 if (!s || s->kind != Decl::ExceptionDecl || up != 0)
-                    errorAt(np, QStringLiteral("PLS-00109: unknown exception name '%1' in PRAGMA EXCEPTION_INIT").arg(name));
+                    errorAt(np,
+                        QStringLiteral("PLS-00109: unknown exception name '%1' in PRAGMA EXCEPTION_INIT")
+                            .arg(name));
                 if (code > 0 && code != 100)
-                    errorAt(np, QStringLiteral("PLS-00701: illegal ORACLE error number %1 for PRAGMA EXCEPTION_INIT").arg(code));
+                    errorAt(np,
+                        QStringLiteral("PLS-00701: illegal ORACLE error number %1 for PRAGMA EXCEPTION_INIT")
+                            .arg(code));
                 d.name = name;
                 d.slot = s->slot;
                 d.init = std::make_unique<PlExpr>();
@@ -417,9 +422,14 @@ public:
         if (acceptOp(":=") || acceptWord("DEFAULT"))
             d.init = expression();
         else if (d.kind == Decl::Constant)
-            errorAt(d.pos, QStringLiteral("PLS-00322: declaration of a constant '%1' must contain an initialization assignment").arg(d.name));
+            errorAt(d.pos,
+                QStringLiteral(
+                    "PLS-00322: declaration of a constant '%1' must contain an initialization assignment")
+                    .arg(d.name));
         else if (t->notNull)
-            errorAt(d.pos, QStringLiteral("PLS-00218: a variable declared NOT NULL must have an initialization assignment"));
+            errorAt(d.pos,
+                QStringLiteral(
+                    "PLS-00218: a variable declared NOT NULL must have an initialization assignment"));
         needOp(";");
         d.slot = newSlot();
         declare(d.name, Symbol {d.kind, d.slot, d.type, nullptr, 0});
@@ -451,8 +461,8 @@ public:
                 int up = 0;
                 if (const Symbol *s = lookup(parts.first(), &up); s && parts.size() == 1 && s->type)
                     return s->type;
-                if (const Symbol *s = lookup(parts.first(), &up); s && parts.size() == 2 && s->type
-                    && s->type->kind == TypeSpec::Record) {
+                if (const Symbol *s = lookup(parts.first(), &up);
+                    s && parts.size() == 2 && s->type && s->type->kind == TypeSpec::Record) {
                     const qsizetype f = s->type->fieldNames.indexOf(parts[1]);
                     if (f >= 0)
                         return s->type->fieldTypes[size_t(f)];
@@ -462,28 +472,35 @@ public:
                     const QString owner = parts.size() == 3 ? parts[0] : QString();
                     const auto cols = m_options.columns(owner, parts[parts.size() - 2]);
                     if (!cols)
-                        errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(parts.mid(0, parts.size() - 1).join(QLatin1Char('.'))));
+                        errorAt(p,
+                            QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                                .arg(parts.mid(0, parts.size() - 1).join(QLatin1Char('.'))));
                     for (const auto &c : *cols)
                         if (c.first == parts.last()) {
                             auto t = std::make_shared<TypeSpec>();
                             t->ora = c.second;
                             return t;
                         }
-                    errorAt(p, QStringLiteral("PLS-00302: component '%1' must be declared").arg(parts.last()));
+                    errorAt(
+                        p, QStringLiteral("PLS-00302: component '%1' must be declared").arg(parts.last()));
                 }
                 return scalar(OraType::Unknown);
             }
             if (attr == QLatin1String("ROWTYPE")) {
                 int up = 0;
-                if (const Symbol *s = lookup(parts.first(), &up); s && s->kind == Decl::Cursor && parts.size() == 1)
+                if (const Symbol *s = lookup(parts.first(), &up);
+                    s && s->kind == Decl::Cursor && parts.size() == 1)
                     return s->type;
                 auto rec = std::make_shared<TypeSpec>();
                 rec->kind = TypeSpec::Record;
                 rec->name = parts.join(QLatin1Char('.'));
                 if (m_options.columns) {
-                    const auto cols = m_options.columns(parts.size() == 2 ? parts[0] : QString(), parts.last());
+                    const auto cols
+                        = m_options.columns(parts.size() == 2 ? parts[0] : QString(), parts.last());
                     if (!cols)
-                        errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(parts.join(QLatin1Char('.'))));
+                        errorAt(p,
+                            QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                                .arg(parts.join(QLatin1Char('.'))));
                     for (const auto &c : *cols) {
                         rec->fieldNames << c.first;
                         auto ft = std::make_shared<TypeSpec>();
@@ -493,7 +510,8 @@ public:
                 }
                 return rec;
             }
-            errorAt(p, QStringLiteral("PLS-00208: identifier '%1' is not a legal cursor attribute").arg(attr));
+            errorAt(
+                p, QStringLiteral("PLS-00208: identifier '%1' is not a legal cursor attribute").arg(attr));
         }
         if (parts.size() == 1) {
             int up = 0;
@@ -508,8 +526,9 @@ public:
             t->ora.kind = OraType::Boolean;
             return t;
         }
-        if (n == QLatin1String("PLS_INTEGER") || n == QLatin1String("BINARY_INTEGER") || n == QLatin1String("SIMPLE_INTEGER")
-            || n == QLatin1String("NATURAL") || n == QLatin1String("NATURALN") || n == QLatin1String("POSITIVE")
+        if (n == QLatin1String("PLS_INTEGER") || n == QLatin1String("BINARY_INTEGER")
+            || n == QLatin1String("SIMPLE_INTEGER") || n == QLatin1String("NATURAL")
+            || n == QLatin1String("NATURALN") || n == QLatin1String("POSITIVE")
             || n == QLatin1String("POSITIVEN") || n == QLatin1String("SIGNTYPE")) {
             auto t = std::make_shared<TypeSpec>();
             t->kind = TypeSpec::Integer;
@@ -535,13 +554,16 @@ public:
         if (acceptOp("(")) {
             text += QLatin1Char('(');
             while (!op(")") && !atEnd())
-                text += (peek().type == Token::Ident && previous().type != Token::Op ? QStringLiteral(" ") : QString()) + next().str();
+                text += (peek().type == Token::Ident && previous().type != Token::Op ? QStringLiteral(" ")
+                                                                                     : QString())
+                    + next().str();
             needOp(")");
             text += QLatin1Char(')');
         }
-        if ((n == QLatin1String("TIMESTAMP") || n == QLatin1String("INTERVAL")) && (word("WITH") || word("YEAR") || word("DAY") || word("TO"))) {
-            while (word("WITH") || word("LOCAL") || word("TIME") || word("ZONE") || word("TO") || word("MONTH")
-                || word("SECOND") || word("YEAR") || word("DAY"))
+        if ((n == QLatin1String("TIMESTAMP") || n == QLatin1String("INTERVAL"))
+            && (word("WITH") || word("YEAR") || word("DAY") || word("TO"))) {
+            while (word("WITH") || word("LOCAL") || word("TIME") || word("ZONE") || word("TO")
+                || word("MONTH") || word("SECOND") || word("YEAR") || word("DAY"))
                 skip();
         }
         if (n == QLatin1String("STRING"))
@@ -553,7 +575,8 @@ public:
             ot.length = 0;
         }
         if (ot.kind == OraType::Unknown) {
-            if (n.contains(QLatin1Char('.')) || m_options.columns) // an object or collection type of the schema
+            if (n.contains(QLatin1Char('.'))
+                || m_options.columns) // an object or collection type of the schema
                 errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
             (void)start;
         }
@@ -594,7 +617,9 @@ public:
                 if (acceptOp(":=") || acceptWord("DEFAULT"))
                     prm.defaultValue = expression();
                 prm.slot = newSlot();
-                declare(prm.name, Symbol {prm.mode == Parameter::In ? Decl::Constant : Decl::Variable, prm.slot, prm.type, nullptr, 0});
+                declare(prm.name,
+                    Symbol {prm.mode == Parameter::In ? Decl::Constant : Decl::Variable, prm.slot, prm.type,
+                        nullptr, 0});
                 sp->params.push_back(std::move(prm));
             } while (acceptOp(","));
             needOp(")");
@@ -620,12 +645,14 @@ public:
         if (!acceptWord("IS") && !acceptWord("AS"))
             unexpected(QStringLiteral("is as"));
         if (word("LANGUAGE") || word("EXTERNAL"))
-            error(QStringLiteral("PLS-00999: implementation restriction (may be temporary) external subprograms"));
+            error(QStringLiteral(
+                "PLS-00999: implementation restriction (may be temporary) external subprograms"));
         // Declarations up to BEGIN (the block's own DECLARE section without the word).
         const size_t before = b->decls.size();
         declarations(*b);
         for (size_t i = before; i < b->decls.size(); ++i)
-            if (b->decls[i].kind == Decl::Pragma && b->decls[i].name == QLatin1String("AUTONOMOUS_TRANSACTION"))
+            if (b->decls[i].kind == Decl::Pragma
+                && b->decls[i].name == QLatin1String("AUTONOMOUS_TRANSACTION"))
                 sp->autonomous = true;
         need("BEGIN");
         b->body = statements({"EXCEPTION", "END"});
@@ -652,10 +679,11 @@ public:
         if (isName(peek())) {
             const QString endName = next().str();
             if (endName != sp->name)
-                errorAt(endPos, QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line %3, column %4")
-                            .arg(endName, sp->name)
-                            .arg(sp->pos.line)
-                            .arg(sp->pos.column));
+                errorAt(endPos,
+                    QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line %3, column %4")
+                        .arg(endName, sp->name)
+                        .arg(sp->pos.line)
+                        .arg(sp->pos.column));
         }
         if (!stored || !atEnd())
             needOp(";");
@@ -673,12 +701,14 @@ public:
                 if (word(s) && !(QLatin1String(s) == QLatin1String("END") && false))
                     goto done;
             if (atEnd())
-                unexpected(QStringLiteral("begin case declare end exception exit for goto if loop mod null pragma raise return select update while with <an identifier>"));
+                unexpected(QStringLiteral("begin case declare end exception exit for goto if loop mod null "
+                                          "pragma raise return select update while with <an identifier>"));
             out.push_back(statement());
         }
     done:
         if (out.empty())
-            unexpected(QStringLiteral("begin case declare exit for goto if loop mod null pragma raise return select update while with <an identifier>"));
+            unexpected(QStringLiteral("begin case declare exit for goto if loop mod null pragma raise return "
+                                      "select update while with <an identifier>"));
         return out;
     }
 
@@ -710,7 +740,8 @@ public:
             needOp(">");
             needOp(">");
         }
-        if (!label.isEmpty() && !(word("LOOP") || word("WHILE") || word("FOR") || word("DECLARE") || word("BEGIN"))) {
+        if (!label.isEmpty()
+            && !(word("LOOP") || word("WHILE") || word("FOR") || word("DECLARE") || word("BEGIN"))) {
             auto s = make(PlStmt::Label, p);
             s->label = label;
             return s;
@@ -838,9 +869,9 @@ public:
             needOp(";");
             return s;
         }
-        if (word("SELECT") || word("INSERT") || word("UPDATE") || word("DELETE") || word("MERGE") || word("WITH")
-            || (word("COMMIT") && !op("(", 1)) || word("ROLLBACK") || word("SAVEPOINT") || word("LOCK")
-            || (word("SET") && word("TRANSACTION", 1))) {
+        if (word("SELECT") || word("INSERT") || word("UPDATE") || word("DELETE") || word("MERGE")
+            || word("WITH") || (word("COMMIT") && !op("(", 1)) || word("ROLLBACK") || word("SAVEPOINT")
+            || word("LOCK") || (word("SET") && word("TRANSACTION", 1))) {
             auto s = make(PlStmt::Sql, sp);
             s->isQuery = word("SELECT") || word("WITH");
             s->sql = sqlUntilSemicolon(s.get());
@@ -849,8 +880,10 @@ public:
                 errorAt(sp, QStringLiteral("PLS-00428: an INTO clause is expected in this SELECT statement"));
             return s;
         }
-        if (word("CREATE") || word("ALTER") || word("DROP") || word("GRANT") || word("TRUNCATE") || word("REVOKE"))
-            unexpected(QStringLiteral("( begin case declare end exception exit for goto if loop mod null pragma raise return select update while with"));
+        if (word("CREATE") || word("ALTER") || word("DROP") || word("GRANT") || word("TRUNCATE")
+            || word("REVOKE"))
+            unexpected(QStringLiteral("( begin case declare end exception exit for goto if loop mod null "
+                                      "pragma raise return select update while with"));
         if (word("OPEN")) {
             skip();
             auto s = make(PlStmt::Open, sp);
@@ -870,7 +903,8 @@ public:
                     s->args.push_back(std::move(s->target->args[i]));
                 s->target = std::move(base);
             } else if (s->target->kind == PlExpr::Call && !s->target->args.empty()) {
-                error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(s->target->path.join(QLatin1Char('.'))));
+                error(QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                          .arg(s->target->path.join(QLatin1Char('.'))));
             }
             needOp(";");
             return s;
@@ -958,7 +992,11 @@ public:
             }
             unexpected(QStringLiteral(":= . ( @ % ;"));
         }
-        errorAt(sp, QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting one of the following:\n\n   begin case declare exit for goto if loop mod null pragma raise return select update while with <an identifier>\n").arg(source(m_src, index() - 1, index()).toString()));
+        errorAt(sp,
+            QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting one of the "
+                           "following:\n\n   begin case declare exit for goto if loop mod null pragma raise "
+                           "return select update while with <an identifier>\n")
+                .arg(source(m_src, index() - 1, index()).toString()));
     }
 
     void checkAssignable(const PlExpr &e)
@@ -967,7 +1005,9 @@ public:
             int up = 0;
             const Symbol *s = lookup(e.name, &up);
             if (s && s->kind == Decl::Constant)
-                errorAt(e.pos, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target").arg(e.name));
+                errorAt(e.pos,
+                    QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
+                        .arg(e.name));
             return;
         }
         if (e.kind == PlExpr::Field || e.kind == PlExpr::Index) {
@@ -980,7 +1020,9 @@ public:
             return; // a package's variable, found when it runs
         if (e.kind == PlExpr::Call && e.path.size() == 1 && e.args.empty())
             errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(e.path.first()));
-        errorAt(e.pos, QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target").arg(e.path.join(QLatin1Char('.'))));
+        errorAt(e.pos,
+            QStringLiteral("PLS-00363: expression '%1' cannot be used as an assignment target")
+                .arg(e.path.join(QLatin1Char('.'))));
     }
 
     void usingList(PlStmt &s)
@@ -1100,8 +1142,9 @@ public:
             else if (t.isOp(")"))
                 --depth;
             // SELECT ... [BULK COLLECT] INTO targets FROM: the targets are PL/SQL's.
-            if (intoOwner && depth == 0 && (t.isWord("INTO") || (t.isWord("BULK") && peek(1).isWord("COLLECT")))
-                && intoOwner->isQuery && intoOwner->targets.empty()) {
+            if (intoOwner && depth == 0
+                && (t.isWord("INTO") || (t.isWord("BULK") && peek(1).isWord("COLLECT"))) && intoOwner->isQuery
+                && intoOwner->targets.empty()) {
                 if (t.isWord("BULK")) {
                     skip(2);
                     intoOwner->bulk = true;
@@ -1117,7 +1160,8 @@ public:
                 continue;
             }
             // DML ... RETURNING cols INTO targets
-            if (intoOwner && !intoOwner->isQuery && depth == 0 && (t.isWord("RETURNING") || t.isWord("RETURN")))
+            if (intoOwner && !intoOwner->isQuery && depth == 0
+                && (t.isWord("RETURNING") || t.isWord("RETURN")))
                 returningInto = true;
             if (intoOwner && returningInto && depth == 0 && t.isWord("INTO")) {
                 skip();
@@ -1136,7 +1180,8 @@ public:
                 SqlText::Ref r;
                 r.from = int(text.size());
                 const QString bn = t.str();
-                if (m_options.trigger && (bn == QLatin1String("NEW") || bn == QLatin1String("OLD")) && op(".", 1)) {
+                if (m_options.trigger && (bn == QLatin1String("NEW") || bn == QLatin1String("OLD"))
+                    && op(".", 1)) {
                     auto e = std::make_unique<PlExpr>();
                     e->kind = PlExpr::NewOld;
                     e->pos = posOf(t.pos);
@@ -1166,9 +1211,11 @@ public:
                 if (depth == 0 || true) {
                     if (w == QLatin1String("FROM") || w == QLatin1String("JOIN"))
                         inFrom = true;
-                    else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
-                        || w == QLatin1String("CONNECT") || w == QLatin1String("START") || w == QLatin1String("SET")
-                        || w == QLatin1String("VALUES") || w == QLatin1String("ON") || w == QLatin1String("SELECT"))
+                    else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP")
+                        || w == QLatin1String("ORDER") || w == QLatin1String("CONNECT")
+                        || w == QLatin1String("START") || w == QLatin1String("SET")
+                        || w == QLatin1String("VALUES") || w == QLatin1String("ON")
+                        || w == QLatin1String("SELECT"))
                         inFrom = false;
                 }
                 int up = 0;
@@ -1177,7 +1224,8 @@ public:
                     s = nullptr;
                 const bool tableName = prevWord == QLatin1String("FROM") || prevWord == QLatin1String("INTO")
                     || prevWord == QLatin1String("UPDATE") || prevWord == QLatin1String("JOIN")
-                    || prevWord == QLatin1String("TABLE") || (inFrom && index() > start && previous().isOp(","));
+                    || prevWord == QLatin1String("TABLE")
+                    || (inFrom && index() > start && previous().isOp(","));
                 if (s && !tableName && (s->kind == Decl::Variable || s->kind == Decl::Constant)) {
                     SqlText::Ref r;
                     r.from = int(text.size());
@@ -1389,7 +1437,8 @@ public:
                 formal = next().str();
                 skip();
             } else if (!e.argNames.isEmpty() && !e.argNames.last().isEmpty()) {
-                error(QStringLiteral("PLS-00312: a positional parameter association may not follow a named association"));
+                error(QStringLiteral(
+                    "PLS-00312: a positional parameter association may not follow a named association"));
             }
             e.args.push_back(expression());
             e.argNames << formal;
@@ -1405,7 +1454,8 @@ public:
             skip();
             const QString s = t.str();
             QString digits = s;
-            if (digits.endsWith(QLatin1Char('f'), Qt::CaseInsensitive) || digits.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
+            if (digits.endsWith(QLatin1Char('f'), Qt::CaseInsensitive)
+                || digits.endsWith(QLatin1Char('d'), Qt::CaseInsensitive))
                 digits.chop(1);
             bool ok = false;
             const qint64 i = digits.toLongLong(&ok);
@@ -1452,10 +1502,12 @@ public:
                     skip();
                     return caseExpr(p);
                 }
-                if ((w == QLatin1String("DATE") || w == QLatin1String("TIMESTAMP")) && peek(1).type == Token::String) {
+                if ((w == QLatin1String("DATE") || w == QLatin1String("TIMESTAMP"))
+                    && peek(1).type == Token::String) {
                     skip();
                     auto e = node(PlExpr::Call, p);
-                    e->path << (w == QLatin1String("DATE") ? QStringLiteral("VM$DATE_LITERAL") : QStringLiteral("VM$TIMESTAMP_LITERAL"));
+                    e->path << (w == QLatin1String("DATE") ? QStringLiteral("VM$DATE_LITERAL")
+                                                           : QStringLiteral("VM$TIMESTAMP_LITERAL"));
                     e->args.push_back(literal(p, next().str()));
                     e->argNames << QString();
                     return e;
@@ -1483,7 +1535,8 @@ public:
                     }
                     return e;
                 }
-                if ((w == QLatin1String("INSERTING") || w == QLatin1String("UPDATING") || w == QLatin1String("DELETING"))
+                if ((w == QLatin1String("INSERTING") || w == QLatin1String("UPDATING")
+                        || w == QLatin1String("DELETING"))
                     && m_options.trigger) {
                     skip();
                     auto e = node(PlExpr::Call, p);
@@ -1517,10 +1570,14 @@ public:
             int up = 0;
             const Symbol *s = lookup(w, &up);
             PlExprPtr e;
-            if (s && (s->kind == Decl::Variable || s->kind == Decl::Constant || s->kind == Decl::Cursor
-                         || s->kind == Decl::ExceptionDecl)) {
+            if (s
+                && (s->kind == Decl::Variable || s->kind == Decl::Constant || s->kind == Decl::Cursor
+                    || s->kind == Decl::ExceptionDecl)) {
                 if (s->kind == Decl::ExceptionDecl)
-                    errorAt(p, QStringLiteral("PLS-00321: expression '%1' is inappropriate as the left hand side of an assignment statement").arg(w));
+                    errorAt(p,
+                        QStringLiteral("PLS-00321: expression '%1' is inappropriate as the left hand side of "
+                                       "an assignment statement")
+                            .arg(w));
                 e = node(PlExpr::Var, p);
                 e->name = w;
                 e->ref = {up, s->slot};
@@ -1562,7 +1619,11 @@ public:
             }
             return e;
         }
-        unexpected(QStringLiteral("( - + case mod new not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> continue avg count current exists max min prior sql stddev sum variance execute forall merge time timestamp interval date <a string literal with character set specification> <a number> <a single-quoted SQL string> pipe"));
+        unexpected(QStringLiteral(
+            "( - + case mod new not null <an identifier> <a double-quoted delimited-identifier> <a bind "
+            "variable> continue avg count current exists max min prior sql stddev sum variance execute "
+            "forall merge time timestamp interval date <a string literal with character set specification> "
+            "<a number> <a single-quoted SQL string> pipe"));
     }
 
     std::shared_ptr<SqlText> sqlSpanTokens(size_t from, size_t to)
@@ -1588,7 +1649,8 @@ public:
             first = false;
             const bool afterDot = index() > from && previous().isOp(".");
             int up = 0;
-            const Symbol *s = t.type == Token::Ident && !afterDot && !op("(", 1) ? lookup(t.str(), &up) : nullptr;
+            const Symbol *s
+                = t.type == Token::Ident && !afterDot && !op("(", 1) ? lookup(t.str(), &up) : nullptr;
             if (s && (s->kind == Decl::Variable || s->kind == Decl::Constant)) {
                 SqlText::Ref r;
                 r.from = int(sql->text.size());
@@ -1670,8 +1732,9 @@ public:
             }
             if (op("%") && isName(peek(1))) {
                 const QString a = peek(1).str();
-                if (a == QLatin1String("FOUND") || a == QLatin1String("NOTFOUND") || a == QLatin1String("ISOPEN")
-                    || a == QLatin1String("ROWCOUNT") || a == QLatin1String("BULK_ROWCOUNT")) {
+                if (a == QLatin1String("FOUND") || a == QLatin1String("NOTFOUND")
+                    || a == QLatin1String("ISOPEN") || a == QLatin1String("ROWCOUNT")
+                    || a == QLatin1String("BULK_ROWCOUNT")) {
                     skip(2);
                     auto c = node(PlExpr::CursorAttr, p);
                     c->name = a;
@@ -1774,7 +1837,8 @@ std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseO
     return b;
 }
 
-std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &bodySource, const ParseOptions &options)
+std::shared_ptr<PlBlock> parsePackage(
+    const QString &specSource, const QString &bodySource, const ParseOptions &options)
 {
     auto block = std::make_shared<PlBlock>();
     QHash<QString, Symbol> specNames;
@@ -1837,7 +1901,9 @@ std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &
             if (p.isName(p.peek())) {
                 const QString endName = p.next().str();
                 if (endName != name)
-                    p.errorAt(endPos, QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line 1, column 9").arg(endName, name));
+                    p.errorAt(endPos,
+                        QStringLiteral("PLS-00113: END identifier '%1' must match '%2' at line 1, column 9")
+                            .arg(endName, name));
             }
             p.acceptOp(";");
             if (p.op("/") && p.peek(1).type == Token::End)
@@ -1856,7 +1922,8 @@ std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &
     return block;
 }
 
-std::shared_ptr<Subprogram> parseStoredSubprogram(const QString &source, int from, const ParseOptions &options)
+std::shared_ptr<Subprogram> parseStoredSubprogram(
+    const QString &source, int from, const ParseOptions &options)
 {
     TokenList tokens;
     try {

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace engine {
+class LocalCatalog;
+}
+
 namespace engine::plsql {
 
 struct CompileError
@@ -18,8 +22,8 @@ struct CompileError
 
 // The columns of a table or view for %TYPE and %ROWTYPE: names and types, nullopt when there
 // is no such relation. Without one, such types are left open (any value).
-using ColumnLookup
-    = std::function<std::optional<std::vector<std::pair<QString, OraType>>>(const QString &owner, const QString &name)>;
+using ColumnLookup = std::function<std::optional<std::vector<std::pair<QString, OraType>>>(
+    const QString &owner, const QString &name)>;
 
 struct ParseOptions
 {
@@ -27,11 +31,16 @@ struct ParseOptions
     bool trigger = false; // :NEW and :OLD are the row's
 };
 
+// Options whose %TYPE and %ROWTYPE read the catalog; names without an owner are unitOwner's
+// first (a stored unit's), then the session's.
+ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner);
+
 // An anonymous block ("DECLARE ... BEGIN ... END;" or "BEGIN ... END;"). Throws CompileError.
 std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseOptions &options);
 
 // "PROCEDURE name ... IS ... END;" or "FUNCTION ...", the text after CREATE [OR REPLACE].
-std::shared_ptr<Subprogram> parseStoredSubprogram(const QString &source, int from, const ParseOptions &options);
+std::shared_ptr<Subprogram> parseStoredSubprogram(
+    const QString &source, int from, const ParseOptions &options);
 
 // A package: its specification's declarations and its body's (subprograms, and the
 // initialisation section as the block's statements) in one block, whose frame is the package's
@@ -42,7 +51,8 @@ struct PackageError
     CompileError error;
     bool inBody = false;
 };
-std::shared_ptr<PlBlock> parsePackage(const QString &specSource, const QString &bodySource, const ParseOptions &options);
+std::shared_ptr<PlBlock> parsePackage(
+    const QString &specSource, const QString &bodySource, const ParseOptions &options);
 
 // The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
 // source as ALL_SOURCE keeps it; specSource for a body): the first error, nullopt when it

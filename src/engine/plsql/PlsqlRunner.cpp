@@ -65,6 +65,29 @@ struct PackageInstance
     Frame frame;
 };
 
+ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
+{
+    ParseOptions o;
+    LocalCatalog *c = &catalog;
+    o.columns = [c, unitOwner](const QString &owner,
+                    const QString &name) -> std::optional<std::vector<std::pair<QString, OraType>>> {
+        std::optional<RelationInfo> rel;
+        try {
+            if (owner.isEmpty() && !unitOwner.isEmpty())
+                rel = c->findRelation(unitOwner, name);
+            if (!rel)
+                rel = c->findRelation(owner, name);
+        } catch (const EngineError &) { }
+        if (!rel)
+            return std::nullopt;
+        std::vector<std::pair<QString, OraType>> cols;
+        for (const ColumnInfo &col : rel->columns)
+            cols.emplace_back(col.name, col.type);
+        return cols;
+    };
+    return o;
+}
+
 } // namespace plsql
 
 struct PlsqlState
@@ -94,26 +117,8 @@ constexpr int kUserExceptionBase = -1000000;
 // %TYPE and %ROWTYPE read the catalog; names without an owner are the unit owner's first.
 ParseOptions sessionOptions(SessionCore &session, const QString &unitOwner = QString())
 {
-    ParseOptions o;
-    o.columns = [&session, unitOwner](const QString &owner, const QString &name) -> std::optional<std::vector<std::pair<QString, OraType>>> {
-        std::optional<RelationInfo> rel;
-        try {
-            if (owner.isEmpty() && !unitOwner.isEmpty())
-                rel = session.catalog().findRelation(unitOwner, name);
-            if (!rel)
-                rel = session.catalog().findRelation(owner, name);
-        } catch (const EngineError &) {
-        }
-        if (!rel)
-            return std::nullopt;
-        std::vector<std::pair<QString, OraType>> cols;
-        for (const ColumnInfo &c : rel->columns)
-            cols.emplace_back(c.name, c.type);
-        return cols;
-    };
-    return o;
+    return catalogOptions(session.catalog(), unitOwner);
 }
-
 
 enum class Flow { Normal, Exit, Continue, Return, Goto };
 
@@ -468,9 +473,11 @@ public:
                     x = x->parent;
                 if (x && size_t(s.target->ref.slot) < x->slots.size()) {
                     Value &place = x->slots[size_t(s.target->ref.slot)];
-                    const TypePtr &t = place.c && place.c->type ? place.c->type : x->types[size_t(s.target->ref.slot)];
+                    const TypePtr &t
+                        = place.c && place.c->type ? place.c->type : x->types[size_t(s.target->ref.slot)];
                     if (!v.c && !place.c && t && t->kind == TypeSpec::Scalar && t->ora.kind == OraType::Number
-                        && t->ora.precision < 0 && t->ora.scale < 0 && (v.v.typeId() == QMetaType::LongLong || v.v.typeId() == QMetaType::Double)) {
+                        && t->ora.precision < 0 && t->ora.scale < 0
+                        && (v.v.typeId() == QMetaType::LongLong || v.v.typeId() == QMetaType::Double)) {
                         place.v = std::move(v.v); // NUMBER without precision or scale takes a number as it is
                         return Flow::Normal;
                     }
@@ -562,7 +569,10 @@ public:
         case PlStmt::Raise: {
             if (s.exception.name.isEmpty()) {
                 if (m_errors.empty())
-                    raise(6550, positionText(s.pos) + QStringLiteral("\nPLS-00367: a RAISE statement with no exception name must be inside an exception handler"));
+                    raise(6550,
+                        positionText(s.pos)
+                            + QStringLiteral("\nPLS-00367: a RAISE statement with no exception name must be "
+                                             "inside an exception handler"));
                 PlError e = m_errors.back();
                 e.located = false;
                 throw e;
@@ -720,7 +730,11 @@ public:
             Value &base = lvalue(*e.args[0], f);
             if (!base.c || base.c->kind != Composite::Record) {
                 if (base.c && base.c->kind == Composite::Cursor)
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00225: subprogram or cursor '%1' reference is out of scope").arg(e.args[0]->name));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral(
+                                "\nPLS-00225: subprogram or cursor '%1' reference is out of scope")
+                                  .arg(e.args[0]->name));
                 auto c = std::make_shared<Composite>();
                 c->kind = Composite::Record;
                 base.c = c;
@@ -728,7 +742,9 @@ public:
             qsizetype i = base.c->names.indexOf(e.name);
             if (i < 0) {
                 if (base.c->type && !base.c->type->fieldNames.isEmpty())
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(e.name));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(e.name));
                 base.c->names << e.name;
                 base.c->fields.emplace_back();
                 i = base.c->names.size() - 1;
@@ -738,7 +754,10 @@ public:
         case PlExpr::Index: {
             Value &base = lvalue(*e.args[0], f);
             if (!base.c || base.c->kind != Composite::Collection)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope").arg(e.args[0]->name));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope")
+                              .arg(e.args[0]->name));
             Composite &c = *base.c;
             if (c.atomicNull)
                 raise(6531, QStringLiteral("Reference to uninitialized collection"));
@@ -763,7 +782,9 @@ public:
         case PlExpr::NewOld:
             return triggerField(e);
         default:
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00363: expression cannot be used as an assignment target"));
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00363: expression cannot be used as an assignment target"));
         }
     }
 
@@ -771,7 +792,9 @@ public:
 
     virtual Value &triggerField(const PlExpr &e)
     {
-        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00049: bad bind variable '%1.%2'").arg(e.name, e.field));
+        raise(6550,
+            positionText(e.pos)
+                + QStringLiteral("\nPLS-00049: bad bind variable '%1.%2'").arg(e.name, e.field));
     }
 
     // Stores v into the place e names, converted to the place's type.
@@ -788,7 +811,10 @@ public:
         if (e.kind == PlExpr::Call) {
             Value *place = e.args.empty() ? packageVariable(e) : nullptr;
             if (!place)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(e.path.join(QLatin1Char('.'))));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
+                              .arg(e.path.join(QLatin1Char('.'))));
             TypePtr t = place->c ? place->c->type : nullptr;
             assignTo(*place, v, t, e.pos);
             return;
@@ -839,11 +865,12 @@ public:
                 place.c = v.c;
                 return;
             }
-            if (place.c && place.c->kind == Composite::Record && v.c->kind == Composite::Record && place.c->type
-                && !place.c->type->fieldNames.isEmpty() && place.c->type != v.c->type) {
+            if (place.c && place.c->kind == Composite::Record && v.c->kind == Composite::Record
+                && place.c->type && !place.c->type->fieldNames.isEmpty() && place.c->type != v.c->type) {
                 // Field by field, by position, as PL/SQL assigns records of the same shape.
                 if (v.c->fields.size() != place.c->fields.size())
-                    raise(6550, positionText(pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
+                    raise(
+                        6550, positionText(pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
                 for (size_t i = 0; i < v.c->fields.size(); ++i)
                     assignTo(place.c->fields[i], v.c->fields[i], place.c->type->fieldTypes[i], pos);
                 return;
@@ -886,7 +913,8 @@ public:
         }
         if (t->kind == TypeSpec::Integer) {
             QVariant n = toNumber(v);
-            qint64 i = n.typeId() == QMetaType::LongLong ? n.toLongLong() : qint64(std::llround(n.toDouble()));
+            qint64 i
+                = n.typeId() == QMetaType::LongLong ? n.toLongLong() : qint64(std::llround(n.toDouble()));
             if (i > 2147483647LL || i < -2147483648LL)
                 raise(1426, QStringLiteral("numeric overflow"));
             if ((t->name == QLatin1String("NATURAL") || t->name == QLatin1String("NATURALN")) && i < 0)
@@ -991,7 +1019,8 @@ public:
     {
         if (av.typeId() == QMetaType::QDateTime || bv.typeId() == QMetaType::QDateTime) {
             // Date arithmetic: date +/- days, date - date.
-            if (av.typeId() == QMetaType::QDateTime && bv.typeId() == QMetaType::QDateTime && op == QLatin1String("-"))
+            if (av.typeId() == QMetaType::QDateTime && bv.typeId() == QMetaType::QDateTime
+                && op == QLatin1String("-"))
                 return normalNumber(double(bv.toDateTime().secsTo(av.toDateTime())) / 86400.0);
             const QDateTime d = (av.typeId() == QMetaType::QDateTime ? av : bv).toDateTime();
             const double days = toNumber(av.typeId() == QMetaType::QDateTime ? bv : av).toDouble();
@@ -1060,20 +1089,31 @@ public:
             const Value base = eval(*e.args[0], f);
             if (!base.c || base.c->kind != Composite::Record) {
                 if (base.c && base.c->kind == Composite::Cursor)
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00225: subprogram or cursor '%1' reference is out of scope").arg(e.args[0]->name));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral(
+                                "\nPLS-00225: subprogram or cursor '%1' reference is out of scope")
+                                  .arg(e.args[0]->name));
                 return {};
             }
             const qsizetype i = base.c->names.indexOf(e.name);
             if (i < 0)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(e.name));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(e.name));
             return base.c->fields[size_t(i)];
         }
         case PlExpr::Index: {
             const Value base = eval(*e.args[0], f);
             if (!base.c || base.c->kind != Composite::Collection) {
                 if (base.c && base.c->kind == Composite::Cursor)
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00225: subprogram or cursor reference is out of scope"));
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope").arg(e.args[0]->name));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral("\nPLS-00225: subprogram or cursor reference is out of scope"));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope")
+                              .arg(e.args[0]->name));
             }
             const Composite &c = *base.c;
             if (c.atomicNull)
@@ -1091,7 +1131,8 @@ public:
             auto it = c.items.find(k);
             if (it == c.items.end()) {
                 if (c.type && c.type->collection != TypeSpec::Associative) {
-                    if (k < 1 || (c.type->collection == TypeSpec::Varray && c.type->limit > 0 && k > c.type->limit))
+                    if (k < 1
+                        || (c.type->collection == TypeSpec::Varray && c.type->limit > 0 && k > c.type->limit))
                         raise(6532, QStringLiteral("Subscript outside of limit"));
                     if (c.items.empty() || k > c.items.rbegin()->first)
                         raise(6533, QStringLiteral("Subscript beyond count"));
@@ -1125,7 +1166,8 @@ public:
             const Value b = eval(*e.args[1], f);
             const QString &op = e.name;
             // Whole numbers added or subtracted: the loop counter's case, without the general path.
-            if (op.size() == 1 && a.v.typeId() == QMetaType::LongLong && b.v.typeId() == QMetaType::LongLong) {
+            if (op.size() == 1 && a.v.typeId() == QMetaType::LongLong
+                && b.v.typeId() == QMetaType::LongLong) {
                 qint64 r = 0;
                 const qint64 x = a.v.toLongLong(), y = b.v.toLongLong();
                 if (op[0] == QLatin1Char('+') && !__builtin_add_overflow(x, y, &r))
@@ -1139,7 +1181,8 @@ public:
             }
             if (a.isNull() || b.isNull())
                 return {};
-            if (op.size() <= 2 && (op[0] == QLatin1Char('=') || op[0] == QLatin1Char('<') || op[0] == QLatin1Char('>'))) {
+            if (op.size() <= 2
+                && (op[0] == QLatin1Char('=') || op[0] == QLatin1Char('<') || op[0] == QLatin1Char('>'))) {
                 const int c = compare(a.v, b.v);
                 bool r = false;
                 if (op == QLatin1String("="))
@@ -1225,8 +1268,10 @@ public:
             QChar esc;
             if (e.args.size() > 2) {
                 const Value x = eval(*e.args[2], f);
-                if (!x.isNull())
-                    { const QString es = textOf(x.v); esc = es.isEmpty() ? QChar() : es[0]; }
+                if (!x.isNull()) {
+                    const QString es = textOf(x.v);
+                    esc = es.isEmpty() ? QChar() : es[0];
+                }
             }
             const bool r = like(textOf(a.v), textOf(p.v), esc);
             return {e.negated ? !r : r, nullptr};
@@ -1264,7 +1309,11 @@ public:
                 return {false, nullptr};
             if (e.name == QLatin1String("BULK_ROWCOUNT") && !e.args.empty())
                 return {m_bulkRowcount.value(integerOf(eval(*e.args[0], f).v), 0), nullptr};
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00207: identifier '%1', applied to implicit cursor SQL, is not a legal cursor attribute").arg(e.name));
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00207: identifier '%1', applied to implicit cursor SQL, is not a "
+                                     "legal cursor attribute")
+                          .arg(e.name));
         case PlExpr::SqlCode:
             if (m_errors.empty())
                 return {qint64(0), nullptr};
@@ -1279,7 +1328,10 @@ public:
                 if (code > 0)
                     return {QStringLiteral("-%1: non-ORACLE exception ").arg(code), nullptr};
                 const QString t = errorText(int(-code));
-                return {QStringLiteral("ORA-%1: %2").arg(-code, 5, 10, QLatin1Char('0')).arg(t.isEmpty() ? QStringLiteral("Message %1 not found").arg(-code) : t), nullptr};
+                return {QStringLiteral("ORA-%1: %2")
+                            .arg(-code, 5, 10, QLatin1Char('0'))
+                            .arg(t.isEmpty() ? QStringLiteral("Message %1 not found").arg(-code) : t),
+                    nullptr};
             }
             if (m_errors.empty())
                 return {QStringLiteral("ORA-0000: normal, successful completion"), nullptr};
@@ -1341,7 +1393,10 @@ public:
     {
         const Value c = eval(*e.args[0], f);
         if (!c.c || c.c->kind != Composite::Cursor || !c.c->cursor)
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00324: cursor attribute may not be applied to non-cursor '%1'").arg(e.args[0]->name));
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00324: cursor attribute may not be applied to non-cursor '%1'")
+                          .arg(e.args[0]->name));
         const CursorState &s = *c.c->cursor;
         if (e.name == QLatin1String("ISOPEN"))
             return {s.open, nullptr};
@@ -1364,16 +1419,22 @@ public:
         if (m == QLatin1String("EXTEND") || m == QLatin1String("DELETE") || m == QLatin1String("TRIM")) {
             Value &v = lvalue(base, f);
             if (!v.c || v.c->kind != Composite::Collection)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(m));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(m));
             Composite &c = *v.c;
             if (c.atomicNull)
                 raise(6531, QStringLiteral("Reference to uninitialized collection"));
             if (m == QLatin1String("EXTEND")) {
                 const qint64 n = e.args.size() > 1 ? integerOf(eval(*e.args[1], f).v) : 1;
                 if (c.type && c.type->collection == TypeSpec::Associative)
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to 'EXTEND'"));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral(
+                                "\nPLS-00306: wrong number or types of arguments in call to 'EXTEND'"));
                 qint64 last = c.items.empty() ? 0 : c.items.rbegin()->first;
-                if (c.type && c.type->collection == TypeSpec::Varray && c.type->limit > 0 && last + n > c.type->limit)
+                if (c.type && c.type->collection == TypeSpec::Varray && c.type->limit > 0
+                    && last + n > c.type->limit)
                     raise(6532, QStringLiteral("Subscript outside of limit"));
                 for (qint64 i = 0; i < n; ++i)
                     c.items.emplace(++last, initial(c.type ? c.type->element : nullptr));
@@ -1403,7 +1464,8 @@ public:
         }
         const Value v = eval(base, f);
         if (!v.c || v.c->kind != Composite::Collection)
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(m));
+            raise(6550,
+                positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(m));
         const Composite &c = *v.c;
         if (c.atomicNull && m != QLatin1String("EXISTS"))
             raise(6531, QStringLiteral("Reference to uninitialized collection"));
@@ -1427,7 +1489,10 @@ public:
             return {first ? c.items.begin()->first : c.items.rbegin()->first, nullptr};
         }
         if (e.args.size() < 2)
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(m));
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                          .arg(m));
         const Value key = eval(*e.args[1], f);
         if (m == QLatin1String("EXISTS")) {
             if (c.atomicNull || key.isNull())
@@ -1501,11 +1566,16 @@ public:
             return special(e, f);
         if (path.size() == 1 && first == QLatin1String("RAISE_APPLICATION_ERROR")) {
             if (e.args.size() < 2 || e.args.size() > 3)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'"));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to "
+                                         "'RAISE_APPLICATION_ERROR'"));
             const qint64 code = integerOf(eval(*e.args[0], f).v);
             const QString text = textOf(eval(*e.args[1], f).v);
             if (code > -20000 || code < -20999)
-                raise(21000, QStringLiteral("error number argument to raise_application_error of %1 is out of range").arg(code));
+                raise(21000,
+                    QStringLiteral("error number argument to raise_application_error of %1 is out of range")
+                        .arg(code));
             raise(int(-code), text);
         }
         if (path.size() == 1) {
@@ -1522,7 +1592,10 @@ public:
                 if (const BuiltinPackage *pkg = findBuiltinPackage(parts[0])) {
                     const ProcedureHandler h = pkg->find(parts[1]);
                     if (!h)
-                        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(path.join(QLatin1Char('.'))));
+                        raise(6550,
+                            positionText(e.pos)
+                                + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
+                                      .arg(path.join(QLatin1Char('.'))));
                     BuiltinArgs args(*this, e, f);
                     ProcedureCall pc(m_session, parts[1], args);
                     try {
@@ -1533,7 +1606,11 @@ public:
                         throw;
                     }
                     if (wantValue && !pc.hasResult())
-                        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope").arg(path.join(QLatin1Char('.'))));
+                        raise(6550,
+                            positionText(e.pos)
+                                + QStringLiteral(
+                                    "\nPLS-00222: no function with name '%1' exists in this scope")
+                                      .arg(path.join(QLatin1Char('.'))));
                     return {pc.result(), nullptr};
                 }
             }
@@ -1546,7 +1623,10 @@ public:
             return *v;
         if (wantValue && path.size() == 1)
             return sqlFunction(e, f);
-        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(path.join(QLatin1Char('.'))));
+        raise(6550,
+            positionText(e.pos)
+                + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
+                      .arg(path.join(QLatin1Char('.'))));
     }
 
     // ---- stored code ----
@@ -1556,10 +1636,12 @@ public:
         QString owner, name, type, status;
     };
 
-    std::optional<StoredObject> findObject(const QString &owner, const QString &name, const QStringList &types)
+    std::optional<StoredObject> findObject(
+        const QString &owner, const QString &name, const QStringList &types)
     {
         SqlStmt st(m_session.db(),
-            QStringLiteral("SELECT object_id, owner, object_name, object_type, status FROM \"vm$objects\" WHERE owner = ? "
+            QStringLiteral("SELECT object_id, owner, object_name, object_type, status FROM \"vm$objects\" "
+                           "WHERE owner = ? "
                            "AND object_name = ? AND object_type IN ('%1')")
                 .arg(types.join(QStringLiteral("','"))));
         st.bindAll(owner, name);
@@ -1570,7 +1652,8 @@ public:
 
     QString sourceOf(qint64 id)
     {
-        SqlStmt st(m_session.db(), QStringLiteral("SELECT text FROM \"vm$source\" WHERE object_id = ? ORDER BY line"));
+        SqlStmt st(m_session.db(),
+            QStringLiteral("SELECT text FROM \"vm$source\" WHERE object_id = ? ORDER BY line"));
         st.bindAll(id);
         QString out;
         while (st.step())
@@ -1588,7 +1671,9 @@ public:
 
     [[noreturn]] void invalidObject(const PlExpr &e, const StoredObject &o)
     {
-        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00905: object %1.%2 is invalid").arg(o.owner, o.name));
+        raise(6550,
+            positionText(e.pos)
+                + QStringLiteral("\nPLS-00905: object %1.%2 is invalid").arg(o.owner, o.name));
     }
 
     // An INVALID unit (a table it uses changed) is compiled again when it is called: it runs
@@ -1692,7 +1777,8 @@ public:
         if (!packageMember(e, &pkg, &member, &unit))
             return nullptr;
         for (const Decl &d : pkg->block->decls)
-            if ((d.kind == Decl::Variable || d.kind == Decl::Constant || d.kind == Decl::Cursor) && d.name == member)
+            if ((d.kind == Decl::Variable || d.kind == Decl::Constant || d.kind == Decl::Cursor)
+                && d.name == member)
                 return &pkg->frame.slots[size_t(d.slot)];
         return nullptr;
     }
@@ -1709,9 +1795,15 @@ public:
         if (o) {
             auto sp = compiled(*o, e);
             if (wantValue && !sp->isFunction)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope").arg(p.join(QLatin1Char('.'))));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope")
+                              .arg(p.join(QLatin1Char('.'))));
             if (!wantValue && sp->isFunction)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00221: '%1' is not a procedure or is undefined").arg(p.last()));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00221: '%1' is not a procedure or is undefined")
+                              .arg(p.last()));
             return callSubprogram(*sp, e, f, nullptr, o->owner + QLatin1Char('.') + o->name);
         }
         PackageInstance *pkg = nullptr;
@@ -1730,10 +1822,12 @@ public:
                     ++required;
             bool namesFit = true;
             for (const QString &n : e.argNames)
-                if (!n.isEmpty()
-                    && std::none_of(sp.params.begin(), sp.params.end(), [&](const Parameter &x) { return x.name == n; }))
+                if (!n.isEmpty() && std::none_of(sp.params.begin(), sp.params.end(), [&](const Parameter &x) {
+                        return x.name == n;
+                    }))
                     namesFit = false;
-            if (e.args.size() <= sp.params.size() && e.args.size() >= required && namesFit && sp.isFunction == wantValue) {
+            if (e.args.size() <= sp.params.size() && e.args.size() >= required && namesFit
+                && sp.isFunction == wantValue) {
                 best = &sp;
                 break;
             }
@@ -1746,10 +1840,12 @@ public:
             if (Value *v = packageVariable(e))
                 return *v;
         }
-        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(member));
+        raise(6550,
+            positionText(e.pos) + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(member));
     }
 
-    Value callSubprogram(const Subprogram &sp, const PlExpr &e, Frame &caller, Frame *declaring, const QString &unitName)
+    Value callSubprogram(
+        const Subprogram &sp, const PlExpr &e, Frame &caller, Frame *declaring, const QString &unitName)
     {
         if (++m_depth > 1000) {
             --m_depth;
@@ -1777,7 +1873,10 @@ public:
                         k = p;
             }
             if (k >= sp.params.size() || actual[k])
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(sp.name));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                              .arg(sp.name));
             actual[k] = e.args[i].get();
         }
         for (size_t p = 0; p < sp.params.size(); ++p) {
@@ -1788,12 +1887,20 @@ public:
                 if (prm.mode != Parameter::Out)
                     assignTo(v, eval(*actual[p], caller), prm.type, actual[p]->pos);
                 else if (!isPlace(*actual[p]))
-                    raise(6550, positionText(actual[p]->pos) + QStringLiteral("\nPLS-00363: expression '%1' cannot be used as an assignment target").arg(actual[p]->name));
+                    raise(6550,
+                        positionText(actual[p]->pos)
+                            + QStringLiteral(
+                                "\nPLS-00363: expression '%1' cannot be used as an assignment target")
+                                  .arg(actual[p]->name));
             } else if (prm.defaultValue) {
                 assignTo(v, eval(*prm.defaultValue, fr), prm.type, prm.defaultValue->pos);
             } else if (prm.mode != Parameter::Out || true) {
                 if (prm.mode != Parameter::Out)
-                    raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(sp.name));
+                    raise(6550,
+                        positionText(e.pos)
+                            + QStringLiteral(
+                                "\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                                  .arg(sp.name));
             }
             fr.slots[size_t(prm.slot)] = std::move(v);
         }
@@ -1876,7 +1983,8 @@ public:
             c->kind = Composite::Collection;
             c->type = e.type;
             qint64 i = 0;
-            if (e.type && e.type->collection == TypeSpec::Varray && e.type->limit > 0 && qint64(e.args.size()) > e.type->limit)
+            if (e.type && e.type->collection == TypeSpec::Varray && e.type->limit > 0
+                && qint64(e.args.size()) > e.type->limit)
                 raise(6532, QStringLiteral("Subscript outside of limit"));
             for (const auto &a : e.args) {
                 Value v;
@@ -1887,7 +1995,8 @@ public:
         }
         if (n == QLatin1String("VM$SQL")) {
             std::vector<EngineBind> binds;
-            const QString text = QStringLiteral("SELECT ") + prepared(*e.sql, f, binds) + QStringLiteral(" FROM DUAL");
+            const QString text
+                = QStringLiteral("SELECT ") + prepared(*e.sql, f, binds) + QStringLiteral(" FROM DUAL");
             return {scalarQuery(text, binds), nullptr};
         }
         return triggerPredicate(e, f);
@@ -1895,7 +2004,9 @@ public:
 
     virtual Value triggerPredicate(const PlExpr &e, Frame &)
     {
-        raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(e.path.first().mid(3)));
+        raise(6550,
+            positionText(e.pos)
+                + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(e.path.first().mid(3)));
     }
 
     QVariant scalarQuery(const QString &text, std::vector<EngineBind> &binds)
@@ -1922,8 +2033,9 @@ public:
         const size_t argc = e.args.size();
         auto arg = [&](size_t i) { return eval(*e.args[i], f); };
         if (argc == 0) {
-            if (n == QLatin1String("SYSDATE") || n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("USER")
-                || n == QLatin1String("UID") || n == QLatin1String("CURRENT_DATE") || n == QLatin1String("LOCALTIMESTAMP")
+            if (n == QLatin1String("SYSDATE") || n == QLatin1String("SYSTIMESTAMP")
+                || n == QLatin1String("USER") || n == QLatin1String("UID")
+                || n == QLatin1String("CURRENT_DATE") || n == QLatin1String("LOCALTIMESTAMP")
                 || n == QLatin1String("CURRENT_TIMESTAMP")) {
                 std::vector<EngineBind> none;
                 return Value {scalarQuery(QStringLiteral("SELECT %1 FROM DUAL").arg(n), none), nullptr};
@@ -1998,17 +2110,25 @@ public:
         for (size_t i = 0; i < e.args.size(); ++i) {
             const Value v = eval(*e.args[i], f);
             if (v.c)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'").arg(e.path.first()));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                              .arg(e.path.first()));
             const QString bn = QStringLiteral("VMA%1").arg(i);
             binds.push_back({bn, v.v, OraType(), false});
             args << QLatin1Char(':') + bn;
         }
-        const QString text = withDateBinds(QStringLiteral("SELECT %1(%2) FROM DUAL").arg(e.path.first(), args.join(QStringLiteral(", "))), binds);
+        const QString text = withDateBinds(
+            QStringLiteral("SELECT %1(%2) FROM DUAL").arg(e.path.first(), args.join(QStringLiteral(", "))),
+            binds);
         try {
             return {scalarQuery(text, binds), nullptr};
         } catch (const EngineError &err) {
             if (err.code() == 904 || err.code() == 6553 || err.code() == 936)
-                raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00201: identifier '%1' must be declared").arg(e.path.first()));
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
+                              .arg(e.path.first()));
             throw;
         }
     }
@@ -2034,7 +2154,8 @@ public:
                             continue;
                         QString owner, name = t.str();
                         if (i + 2 < tl.tokens.size() && tl.tokens[i + 1].isOp(".")
-                            && (tl.tokens[i + 2].type == Token::Ident || tl.tokens[i + 2].type == Token::QuotedIdent)) {
+                            && (tl.tokens[i + 2].type == Token::Ident
+                                || tl.tokens[i + 2].type == Token::QuotedIdent)) {
                             owner = name;
                             name = tl.tokens[i + 2].str();
                         }
@@ -2046,8 +2167,7 @@ public:
                             for (const ColumnInfo &c : rel->columns)
                                 columns.insert(c.name);
                     }
-                } catch (const EngineError &) {
-                }
+                } catch (const EngineError &) { }
             }
             QString text = sql.text;
             p.refs.clear();
@@ -2075,9 +2195,13 @@ public:
         for (size_t k = 0; k < p.refs.size(); ++k) {
             const Value v = eval(*sql.refs[size_t(p.refs[k])].expr, f);
             if (v.c)
-                raise(6550, positionText(sql.refs[size_t(p.refs[k])].expr->pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
+                raise(6550,
+                    positionText(sql.refs[size_t(p.refs[k])].expr->pos)
+                        + QStringLiteral("\nPLS-00382: expression is of wrong type"));
             if (v.v.typeId() == QMetaType::Bool)
-                raise(6550, positionText(sql.refs[size_t(p.refs[k])].expr->pos) + QStringLiteral("\nPLS-00382: expression is of wrong type"));
+                raise(6550,
+                    positionText(sql.refs[size_t(p.refs[k])].expr->pos)
+                        + QStringLiteral("\nPLS-00382: expression is of wrong type"));
             binds.push_back({p.bindNames[qsizetype(k)], v.v, OraType(), false});
         }
         if (!m_unitName.isEmpty()) // the statement cache knows texts, not schemas
@@ -2159,12 +2283,22 @@ public:
             }
         }
         if (targets.size() != size_t(cols.size()))
-            raise(6550, positionText(pos) + QStringLiteral("\nPLS-00%1: %2").arg(targets.size() < size_t(cols.size()) ? QStringLiteral("394: wrong number of values in the INTO list of a FETCH statement") : QStringLiteral("394: wrong number of values in the INTO list of a FETCH statement")).arg(QString()).trimmed());
+            raise(6550,
+                positionText(pos)
+                    + QStringLiteral("\nPLS-00%1: %2")
+                          .arg(targets.size() < size_t(cols.size())
+                                  ? QStringLiteral(
+                                      "394: wrong number of values in the INTO list of a FETCH statement")
+                                  : QStringLiteral(
+                                      "394: wrong number of values in the INTO list of a FETCH statement"))
+                          .arg(QString())
+                          .trimmed());
         for (size_t i = 0; i < targets.size(); ++i)
             assign(*targets[i], {row[i], nullptr}, f);
     }
 
-    void fillRecord(Value &place, const QList<ResultColumn> &cols, const std::vector<QVariant> &row, const SourcePos &pos)
+    void fillRecord(
+        Value &place, const QList<ResultColumn> &cols, const std::vector<QVariant> &row, const SourcePos &pos)
     {
         if (!place.c || place.c->kind != Composite::Record) {
             place.c = std::make_shared<Composite>();
@@ -2173,7 +2307,8 @@ public:
         Composite &r = *place.c;
         if (r.type && !r.type->fieldNames.isEmpty()) {
             if (r.fields.size() != size_t(cols.size()))
-                raise(6504, QStringLiteral("PL/SQL: Return types of Result Set variables or query do not match"));
+                raise(6504,
+                    QStringLiteral("PL/SQL: Return types of Result Set variables or query do not match"));
             for (size_t i = 0; i < r.fields.size(); ++i)
                 assignTo(r.fields[i], {row[i], nullptr}, r.type->fieldTypes[i], pos);
             return;
@@ -2196,7 +2331,10 @@ public:
         for (size_t t = 0; t < targets.size(); ++t) {
             Value &place = lvalue(*targets[t], f);
             if (!place.c || place.c->kind != Composite::Collection)
-                raise(6550, positionText(targets[t]->pos) + QStringLiteral("\nPLS-00497: cannot mix between single row and multi-row (BULK) in INTO list"));
+                raise(6550,
+                    positionText(targets[t]->pos)
+                        + QStringLiteral(
+                            "\nPLS-00497: cannot mix between single row and multi-row (BULK) in INTO list"));
             Composite &c = *place.c;
             c.atomicNull = false;
             c.items.clear();
@@ -2245,7 +2383,10 @@ public:
         }
         if (!s.targets.empty()) {
             // DML ... RETURNING: run it, then read the values back through the rows it touched.
-            raise(6550, positionText(s.pos) + QStringLiteral("\nPLS-00999: implementation restriction (may be temporary) RETURNING INTO"));
+            raise(6550,
+                positionText(s.pos)
+                    + QStringLiteral(
+                        "\nPLS-00999: implementation restriction (may be temporary) RETURNING INTO"));
         }
         qint64 rows = 0;
         m_session.execute(text, binds, &rows);
@@ -2295,7 +2436,8 @@ public:
     void bindCursorParameters(const Decl &d, const std::vector<PlExprPtr> &args, Frame &f)
     {
         if (args.size() > d.paramSlots.size())
-            raise(6550, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
+            raise(6550,
+                QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
         Frame *x = &f;
         while (x && x->block) {
             bool here = false;
@@ -2315,7 +2457,9 @@ public:
             else if (d.paramDefaults[i])
                 assignTo(v, eval(*d.paramDefaults[i], f), d.paramTypes[i], d.paramDefaults[i]->pos);
             else
-                raise(6550, QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(d.name));
+                raise(6550,
+                    QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                        .arg(d.name));
             x->slots[size_t(d.paramSlots[i])] = v;
         }
     }
@@ -2354,14 +2498,16 @@ public:
     static bool pureExpression(const PlExpr &e)
     {
         if (e.kind == PlExpr::Call) {
-            static const QSet<QString> native = {QStringLiteral("NVL"), QStringLiteral("COALESCE"), QStringLiteral("NVL2"),
-                QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LENGTH"), QStringLiteral("ABS"),
-                QStringLiteral("MOD"), QStringLiteral("VM$CONSTRUCT")};
+            static const QSet<QString> native
+                = {QStringLiteral("NVL"), QStringLiteral("COALESCE"), QStringLiteral("NVL2"),
+                    QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LENGTH"),
+                    QStringLiteral("ABS"), QStringLiteral("MOD"), QStringLiteral("VM$CONSTRUCT")};
             const bool oneArgument = e.args.size() == 1;
-            if (!(e.path.size() == 1 && (native.contains(e.path.first())
-                                            || (oneArgument
-                                                && (e.path.first() == QLatin1String("TO_CHAR")
-                                                    || e.path.first() == QLatin1String("TO_NUMBER"))))))
+            if (!(e.path.size() == 1
+                    && (native.contains(e.path.first())
+                        || (oneArgument
+                            && (e.path.first() == QLatin1String("TO_CHAR")
+                                || e.path.first() == QLatin1String("TO_NUMBER"))))))
                 return false;
         }
         if (e.elseExpr && !pureExpression(*e.elseExpr))
@@ -2501,7 +2647,9 @@ public:
         const Value tv = eval(*s.expr, f);
         QString text = textOf(tv.v).trimmed();
         if (text.isEmpty())
-            raise(6550, positionText(s.expr->pos) + QStringLiteral("\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
+            raise(6550,
+                positionText(s.expr->pos)
+                    + QStringLiteral("\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
         if (text.endsWith(QLatin1Char(';')) && !isPlsqlBlock(text))
             raise(911, QStringLiteral("invalid character"));
         std::vector<EngineBind> binds;
@@ -2600,7 +2748,10 @@ void BuiltinArgs::setOut(size_t i, const QVariant &value)
 {
     const PlExpr &a = *m_call.args[i];
     if (!Runner::isPlace(a))
-        fail(6550, QStringLiteral("line 1, column 7:\nPLS-00363: expression '%1' cannot be used as an assignment target").arg(a.path.join(QLatin1Char('.'))));
+        fail(6550,
+            QStringLiteral(
+                "line 1, column 7:\nPLS-00363: expression '%1' cannot be used as an assignment target")
+                .arg(a.path.join(QLatin1Char('.'))));
     m_r.assign(a, {value, nullptr}, m_f);
 }
 
@@ -2626,7 +2777,9 @@ public:
     {
         const qsizetype i = m_row ? m_row->columns.indexOf(e.field) : -1;
         if (i < 0)
-            raise(6550, positionText(e.pos) + QStringLiteral("\nPLS-00049: bad bind variable '%1.%2'").arg(e.name, e.field));
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00049: bad bind variable '%1.%2'").arg(e.name, e.field));
         return e.name == QLatin1String("NEW") ? m_new[size_t(i)] : m_old[size_t(i)];
     }
 
@@ -2702,11 +2855,7 @@ bool isPlsqlBlock(const QString &sql)
     return w == QLatin1String("DECLARE") || w == QLatin1String("BEGIN");
 }
 
-
-namespace {
-
-
-} // namespace
+namespace { } // namespace
 
 void runAnonymousBlock(SessionCore &session, const QString &text, std::vector<EngineBind> &binds)
 {
@@ -2745,13 +2894,13 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
     o.trigger = true;
     std::vector<EngineBind> binds;
     const auto failed = [&](const QString &text, int code) {
-        return EngineError(code,
-            text + QStringLiteral("\nORA-04088: error during execution of trigger '%1'").arg(trigger));
+        return EngineError(
+            code, text + QStringLiteral("\nORA-04088: error during execution of trigger '%1'").arg(trigger));
     };
     if (!when.trimmed().isEmpty()) {
         QString cond = when;
-        static const QRegularExpression ref(QStringLiteral("(?<![:\\w\"])(NEW|OLD)\\s*\\."),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ref(
+            QStringLiteral("(?<![:\\w\"])(NEW|OLD)\\s*\\."), QRegularExpression::CaseInsensitiveOption);
         cond.replace(ref, QStringLiteral(":\\1."));
         binds.push_back({QStringLiteral("VM$WHEN"), QVariant(), OraType(), true});
         std::shared_ptr<PlBlock> check;

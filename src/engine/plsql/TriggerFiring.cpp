@@ -6,10 +6,10 @@
 #include "engine/plsql/TriggerFiring.h"
 
 #include "engine/core/SqliteUtil.h"
-#include "engine/translate/SqlTranslator.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/PlsqlRunner.h"
 #include "engine/session/SessionCore.h"
+#include "engine/translate/SqlTranslator.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -64,10 +64,11 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
     t.generation = gen;
     t.triggers.clear();
     SqlStmt q(session.db(),
-        QStringLiteral("SELECT t.object_id, o.owner, o.object_name, t.trigger_type, t.triggering_event, t.when_clause, "
-                       "t.trigger_body FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
-                       "WHERE t.table_owner = ? AND t.table_name = ? AND t.status = 'ENABLED' AND t.base_object_type = "
-                       "'TABLE' ORDER BY t.object_id"));
+        QStringLiteral(
+            "SELECT t.object_id, o.owner, o.object_name, t.trigger_type, t.triggering_event, t.when_clause, "
+            "t.trigger_body FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
+            "WHERE t.table_owner = ? AND t.table_name = ? AND t.status = 'ENABLED' AND t.base_object_type = "
+            "'TABLE' ORDER BY t.object_id"));
     q.bindAll(table.owner, table.name);
     std::vector<qint64> ids;
     while (q.step()) {
@@ -88,7 +89,8 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
     }
     for (size_t k = 0; k < ids.size(); ++k) {
         SqlStmt c(session.db(),
-            QStringLiteral("SELECT column_name FROM \"vm$trigger_cols\" WHERE trigger_id = ? AND column_list = 'YES'"));
+            QStringLiteral(
+                "SELECT column_name FROM \"vm$trigger_cols\" WHERE trigger_id = ? AND column_list = 'YES'"));
         c.bindAll(ids[k]);
         while (c.step())
             t.triggers[k].updateColumns << c.text(0);
@@ -130,20 +132,25 @@ void ensureLog(SessionCore &session, const RelationInfo &table)
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (op TEXT, old_rowid INTEGER, new_rowid INTEGER%2)")
             .arg(log, cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "))));
     const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
-    const QString colList = cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "));
+    const QString colList
+        = cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "));
     const QString nulls = cols.isEmpty() ? QString() : QStringLiteral(", NULL").repeated(int(cols.size()));
-    const QString oldVals = olds.isEmpty() ? QString() : QStringLiteral(", ") + olds.join(QStringLiteral(", "));
+    const QString oldVals
+        = olds.isEmpty() ? QString() : QStringLiteral(", ") + olds.join(QStringLiteral(", "));
     execSql(db,
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-                       "new_rowid%4) VALUES ('I', NULL, NEW.rowid%5); END")
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('I', NULL, NEW.rowid%5); END")
             .arg(quoteIdent(logTable(table) + QStringLiteral("$i")), target, log, colList, nulls));
     execSql(db,
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-                       "new_rowid%4) VALUES ('U', OLD.rowid, NEW.rowid%5); END")
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('U', OLD.rowid, NEW.rowid%5); END")
             .arg(quoteIdent(logTable(table) + QStringLiteral("$u")), target, log, colList, oldVals));
     execSql(db,
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-                       "new_rowid%4) VALUES ('D', OLD.rowid, NULL%5); END")
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('D', OLD.rowid, NULL%5); END")
             .arg(quoteIdent(logTable(table) + QStringLiteral("$d")), target, log, colList, oldVals));
     st.logged.insert(table.storage);
 }
@@ -157,7 +164,9 @@ void dropLog(SessionCore &session, const RelationInfo &table)
         return; // later, outside a transaction a rollback could bring them back in
     sqlite3 *db = session.db();
     for (const char *k : {"$i", "$u", "$d"})
-        execSql(db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(logTable(table) + QLatin1String(k))));
+        execSql(db,
+            QStringLiteral("DROP TRIGGER IF EXISTS temp.%1")
+                .arg(quoteIdent(logTable(table) + QLatin1String(k))));
     execSql(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdent(logTable(table))));
     st.logged.remove(table.storage);
 }
@@ -174,7 +183,8 @@ QVariant fromStorage(const QVariant &v, const OraType &t)
 QVariant toStorage(const QVariant &v, const OraType &t)
 {
     if (v.typeId() == QMetaType::QDateTime)
-        return t.kind == OraType::Timestamp ? QVariant(timestampToStorage(v.toDateTime())) : QVariant(dateToStorage(v.toDateTime()));
+        return t.kind == OraType::Timestamp ? QVariant(timestampToStorage(v.toDateTime()))
+                                            : QVariant(dateToStorage(v.toDateTime()));
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
         return {};
     return v;
@@ -213,7 +223,8 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
     return any;
 }
 
-void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml)
+void fireAround(
+    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml)
 {
     std::vector<TriggerInfo> all;
     for (const TriggerInfo &t : triggersOf(session, table))
@@ -239,7 +250,8 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
         if (rows) {
             std::vector<LoggedRow> logged;
             {
-                SqlStmt q(db, QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(quoteIdent(logTable(table))));
+                SqlStmt q(db,
+                    QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(quoteIdent(logTable(table))));
                 while (q.step()) {
                     LoggedRow r;
                     r.op = q.text(0).isEmpty() ? 'I' : char(q.text(0).at(0).unicode());
@@ -263,7 +275,8 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
                 row.newValues.assign(size_t(table.columns.size()), QVariant());
                 if (r.op != 'D') {
                     SqlStmt q(db,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted.join(QStringLiteral(", ")), target));
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                            .arg(quoted.join(QStringLiteral(", ")), target));
                     q.bindAll(r.newRowid);
                     if (q.step())
                         for (int i = 0; i < table.columns.size(); ++i)
@@ -277,7 +290,8 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
                         bool touched = false;
                         for (const QString &c : t.updateColumns) {
                             const qsizetype i = row.columns.indexOf(c);
-                            touched = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
+                            touched
+                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
                         }
                         if (!touched)
                             continue;
@@ -289,7 +303,9 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
                     QStringList sets;
                     for (const QString &q : quoted)
                         sets << q + QStringLiteral(" = ?");
-                    SqlStmt u(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(target, sets.join(QStringLiteral(", "))));
+                    SqlStmt u(db,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                            .arg(target, sets.join(QStringLiteral(", "))));
                     for (int i = 0; i < table.columns.size(); ++i)
                         u.bind(i + 1, toStorage(row.newValues[size_t(i)], table.columns[i].type));
                     u.bind(int(table.columns.size()) + 1, r.newRowid);
@@ -303,7 +319,8 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
                         bool touched = false;
                         for (const QString &c : t.updateColumns) {
                             const qsizetype i = row.columns.indexOf(c);
-                            touched = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
+                            touched
+                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
                         }
                         if (!touched)
                             continue;
@@ -321,8 +338,7 @@ void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event,
             execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
             if (rows)
                 execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
-        } catch (const EngineError &) {
-        }
+        } catch (const EngineError &) { }
         throw;
     }
     execSql(db, QStringLiteral("RELEASE \"vm$firing\""));

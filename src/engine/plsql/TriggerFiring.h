@@ -27,7 +27,8 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
 
 // Runs dml (the statement itself) with the table's triggers around it. Throws EngineError: a
 // failing trigger fails the statement, and the statement's work and its triggers' are undone.
-void fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml);
+void fireAround(
+    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml);
 
 // One row as a row trigger sees it: the table's columns, :OLD and :NEW (invalid values where
 // the event has none). The body may change newValues.

@@ -140,7 +140,8 @@ void castToVarchar2(ProcedureCall &call)
         call.setResult(QVariant());
         return;
     }
-    QByteArray raw = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray::fromHex(v.toString().toLatin1());
+    QByteArray raw = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                                         : QByteArray::fromHex(v.toString().toLatin1());
     call.setResult(QString::fromUtf8(raw));
 }
 
@@ -154,9 +155,9 @@ void gatherTable(SessionCore &session, const QString &owner, const QString &tabl
 
 void gatherTableStats(ProcedureCall &call)
 {
-    const std::vector<int> a = call.formalArguments({"OWNNAME", "TABNAME", "PARTNAME", "ESTIMATE_PERCENT",
-        "BLOCK_SAMPLE", "METHOD_OPT", "DEGREE", "GRANULARITY", "CASCADE", "STATTAB", "STATID", "STATOWN",
-        "NO_INVALIDATE", "STATTYPE", "FORCE"});
+    const std::vector<int> a = call.formalArguments(
+        {"OWNNAME", "TABNAME", "PARTNAME", "ESTIMATE_PERCENT", "BLOCK_SAMPLE", "METHOD_OPT", "DEGREE",
+            "GRANULARITY", "CASCADE", "STATTAB", "STATID", "STATOWN", "NO_INVALIDATE", "STATTYPE", "FORCE"});
     if (a[0] < 0 || a[1] < 0)
         wrongArguments(QStringLiteral("GATHER_TABLE_STATS"));
     gatherTable(call.session(), call.textOf(a[0]).toUpper(), call.textOf(a[1]).toUpper());
@@ -164,9 +165,9 @@ void gatherTableStats(ProcedureCall &call)
 
 void gatherSchemaStats(ProcedureCall &call)
 {
-    const std::vector<int> a = call.formalArguments({"OWNNAME", "ESTIMATE_PERCENT", "BLOCK_SAMPLE", "METHOD_OPT",
-        "DEGREE", "GRANULARITY", "CASCADE", "STATTAB", "STATID", "OPTIONS", "STATOWN", "NO_INVALIDATE",
-        "GATHER_TEMP", "GATHER_FIXED", "STATTYPE", "FORCE"});
+    const std::vector<int> a = call.formalArguments({"OWNNAME", "ESTIMATE_PERCENT", "BLOCK_SAMPLE",
+        "METHOD_OPT", "DEGREE", "GRANULARITY", "CASCADE", "STATTAB", "STATID", "OPTIONS", "STATOWN",
+        "NO_INVALIDATE", "GATHER_TEMP", "GATHER_FIXED", "STATTYPE", "FORCE"});
     if (a[0] < 0)
         wrongArguments(QStringLiteral("GATHER_SCHEMA_STATS"));
     const QString owner = call.textOf(a[0]).toUpper();
@@ -174,7 +175,9 @@ void gatherSchemaStats(ProcedureCall &call)
     QStringList tables;
     {
         auto c = call.session().execute(
-            QStringLiteral("SELECT table_name FROM all_tables WHERE owner = :o AND temporary = 'N' ORDER BY 1"), binds);
+            QStringLiteral(
+                "SELECT table_name FROM all_tables WHERE owner = :o AND temporary = 'N' ORDER BY 1"),
+            binds);
         std::vector<std::vector<QVariant>> rows;
         while (c && c->fetch(500, &rows)) { }
         for (const auto &r : rows)

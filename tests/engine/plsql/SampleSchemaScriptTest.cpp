@@ -16,7 +16,8 @@ protected:
     static QStringList statements(const QString &script)
     {
         static const QRegularExpression plsqlStart(
-            QStringLiteral("^\\s*(DECLARE|BEGIN|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|TRIGGER|TYPE))\\b"),
+            QStringLiteral("^\\s*(DECLARE|BEGIN|CREATE\\s+(OR\\s+REPLACE\\s+)?(PROCEDURE|FUNCTION|PACKAGE|"
+                           "TRIGGER|TYPE))\\b"),
             QRegularExpression::CaseInsensitiveOption);
         QStringList out;
         QString current;
@@ -30,7 +31,8 @@ protected:
                 continue;
             }
             current += line + QLatin1Char('\n');
-            if (!plsql && !plsqlStart.match(current).hasMatch() && line.trimmed().endsWith(QLatin1Char(';'))) {
+            if (!plsql && !plsqlStart.match(current).hasMatch()
+                && line.trimmed().endsWith(QLatin1Char(';'))) {
                 QString st = current.trimmed();
                 st.chop(1);
                 if (!st.trimmed().isEmpty())
@@ -58,24 +60,34 @@ TEST_F(SampleSchemaScript, ShopSchemaRunsUnchanged)
         }
     }
     EXPECT_EQ(s->takeOutput(10), QStringList {QStringLiteral("Americas now 550")});
-    EXPECT_EQ(rows(*s, QStringLiteral("select product_name, region_id, list_price, status from shop_products order by "
-                                      "product_id")),
-        (QList<QStringList> {
-            {QStringLiteral("Laptop 14"), QStringLiteral("2"), QStringLiteral("110"), QStringLiteral("orderable")},
-            {QStringLiteral("Monitor 27"), QStringLiteral("3"), QStringLiteral("300"), QStringLiteral("orderable")},
-            {QStringLiteral("Keyboard"), QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("obsolete")},
-            {QStringLiteral("Mouse"), QStringLiteral("2"), QStringLiteral("439"), QStringLiteral("orderable")}}));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select product_name, region_id, list_price, status from shop_products order by "
+                           "product_id")),
+        (QList<QStringList> {{QStringLiteral("Laptop 14"), QStringLiteral("2"), QStringLiteral("110"),
+                                 QStringLiteral("orderable")},
+            {QStringLiteral("Monitor 27"), QStringLiteral("3"), QStringLiteral("300"),
+                QStringLiteral("orderable")},
+            {QStringLiteral("Keyboard"), QStringLiteral("1"), QStringLiteral("300"),
+                QStringLiteral("obsolete")},
+            {QStringLiteral("Mouse"), QStringLiteral("2"), QStringLiteral("439"),
+                QStringLiteral("orderable")}}));
     // Every change of a list price, and only those, left a history row.
-    EXPECT_EQ(rows(*s, QStringLiteral("select p.product_name, h.old_price, h.new_price, h.changed_by from "
-                                      "shop_price_history h join shop_products p on p.product_id = h.product_id "
-                                      "order by h.rowid")),
-        (QList<QStringList> {
-            {QStringLiteral("Laptop 14"), QStringLiteral("100"), QStringLiteral("110"), QStringLiteral("SCOTT")},
+    EXPECT_EQ(rows(*s,
+                  QStringLiteral("select p.product_name, h.old_price, h.new_price, h.changed_by from "
+                                 "shop_price_history h join shop_products p on p.product_id = h.product_id "
+                                 "order by h.rowid")),
+        (QList<QStringList> {{QStringLiteral("Laptop 14"), QStringLiteral("100"), QStringLiteral("110"),
+                                 QStringLiteral("SCOTT")},
             {QStringLiteral("Mouse"), QStringLiteral("400"), QStringLiteral("440"), QStringLiteral("SCOTT")},
-            {QStringLiteral("Monitor 27"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("SCOTT")},
-            {QStringLiteral("Mouse"), QStringLiteral("440"), QStringLiteral("439"), QStringLiteral("SCOTT")}}));
-    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_objects where object_name like 'SHOP%' and status <> "
-                                       "'VALID'")),
+            {QStringLiteral("Monitor 27"), QStringLiteral("200"), QStringLiteral("300"),
+                QStringLiteral("SCOTT")},
+            {QStringLiteral("Mouse"), QStringLiteral("440"), QStringLiteral("439"),
+                QStringLiteral("SCOTT")}}));
+    EXPECT_EQ(
+        value(*s,
+            QStringLiteral("select count(*) from user_objects where object_name like 'SHOP%' and status <> "
+                           "'VALID'")),
         QStringLiteral("0"));
 }
 

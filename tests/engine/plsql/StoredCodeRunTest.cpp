@@ -41,16 +41,18 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
             "PLS-00201: identifier 'X' must be declared"},
         {"create or replace procedure sc_bad2 is\n  v number\nbegin\n  null;\nend;", "SC_BAD2", 3, 1,
             "PLS-00103: Encountered the symbol \"BEGIN\""},
-        {"create or replace function sc_bad3 return number is\n  c constant number := 1;\nbegin\n  c := 2;\n  "
+        {"create or replace function sc_bad3 return number is\n  c constant number := 1;\nbegin\n  c := 2;\n "
+         " "
          "return c;\nend;",
             "SC_BAD3", 4, 3, "PLS-00363"},
-        {"create or replace procedure sc_bad4 is\n  r dept%rowtype;\nbegin\n  r.nothing := 1;\nend;", "SC_BAD4", 4, 3,
-            "PLS-00302: component 'NOTHING' must be declared"},
+        {"create or replace procedure sc_bad4 is\n  r dept%rowtype;\nbegin\n  r.nothing := 1;\nend;",
+            "SC_BAD4", 4, 3, "PLS-00302: component 'NOTHING' must be declared"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(error(*s, QString::fromLatin1(c.ddl)).left(9), QStringLiteral("ORA-24344")) << c.ddl;
         const auto r = rows(*s,
-            QStringLiteral("select line, position, text, attribute from user_errors where name = :n order by sequence"),
+            QStringLiteral(
+                "select line, position, text, attribute from user_errors where name = :n order by sequence"),
             {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}});
         ASSERT_EQ(r.size(), 1) << c.ddl;
         EXPECT_EQ(r[0][0].toInt(), c.line) << c.ddl;
@@ -66,7 +68,8 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
         QStringLiteral("ORA-06550: line 1, column 7:\nPLS-00905: object SCOTT.SC_BAD1 is invalid"));
     // Mended, it is valid and its errors are gone.
     s->execute(QStringLiteral("create or replace procedure sc_bad1 is\nbegin\n  null;\nend;"));
-    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_errors where name = 'SC_BAD1'")), QStringLiteral("0"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_errors where name = 'SC_BAD1'")),
+        QStringLiteral("0"));
     EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_BAD1'")),
         QStringLiteral("VALID"));
 }
@@ -74,39 +77,47 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
 TEST_F(StoredCodeRun, ParametersDefaultsAndNamedNotation)
 {
     auto s = connect();
+    s->execute(QStringLiteral("create or replace procedure sc_calc(a in number, b out number, c in out "
+                              "varchar2, d in number default 100) "
+                              "is\nbegin\n  b := a + d;\n  c := c || '!';\nend sc_calc;"));
     s->execute(QStringLiteral(
-        "create or replace procedure sc_calc(a in number, b out number, c in out varchar2, d in number default 100) "
-        "is\nbegin\n  b := a + d;\n  c := c || '!';\nend sc_calc;"));
-    s->execute(QStringLiteral("create or replace function sc_twice(n number) return number is begin return n * 2; end;"));
+        "create or replace function sc_twice(n number) return number is begin return n * 2; end;"));
     EXPECT_EQ(output(*s,
                   QStringLiteral("declare x number; t varchar2(10) := 'hi'; begin sc_calc(1, x, t); "
                                  "dbms_output.put_line(x || t); sc_calc(c => t, b => x, a => 5, d => 0); "
                                  "dbms_output.put_line(x || t); dbms_output.put_line(sc_twice(sc_twice(3))); "
                                  "dbms_output.put_line(scott.sc_twice(1)); end;")),
-        (QStringList {QStringLiteral("101hi!"), QStringLiteral("5hi!!"), QStringLiteral("12"), QStringLiteral("2")}));
+        (QStringList {
+            QStringLiteral("101hi!"), QStringLiteral("5hi!!"), QStringLiteral("12"), QStringLiteral("2")}));
     // Host binds as OUT arguments, as the procedure runner's generated call block passes them.
-    std::vector<EngineBind> binds {{QStringLiteral("B"), {}, {}, true}, {QStringLiteral("C"), QStringLiteral("x"), {}, true}};
+    std::vector<EngineBind> binds {
+        {QStringLiteral("B"), {}, {}, true}, {QStringLiteral("C"), QStringLiteral("x"), {}, true}};
     s->execute(QStringLiteral("begin sc_calc(a => 2, b => :b, c => :c); end;"), binds);
     EXPECT_EQ(binds[0].value.toLongLong(), 102);
     EXPECT_EQ(binds[1].value.toString(), QStringLiteral("x!"));
     EXPECT_TRUE(error(*s, QStringLiteral("begin sc_calc(1); end;")).contains(QStringLiteral("PLS-00306")));
-    EXPECT_TRUE(error(*s, QStringLiteral("begin sc_calc(1, 2, 'a'); end;")).contains(QStringLiteral("PLS-00363")));
+    EXPECT_TRUE(
+        error(*s, QStringLiteral("begin sc_calc(1, 2, 'a'); end;")).contains(QStringLiteral("PLS-00363")));
 }
 
 TEST_F(StoredCodeRun, PackageStateLivesForTheSession)
 {
     auto s = connect();
-    s->execute(QStringLiteral("create or replace package sc_counter as\n  hits number := 0;\n  procedure bump(n "
-                              "number default 1);\n  function total return number;\nend sc_counter;"));
-    s->execute(QStringLiteral("create or replace package body sc_counter as\n  started varchar2(10);\n  procedure "
-                              "bump(n number default 1) is\n  begin\n    hits := hits + n;\n  end;\n  function "
-                              "total return number is\n  begin\n    return hits;\n  end;\nbegin\n  hits := 10;\n  "
-                              "started := 'yes';\nend sc_counter;"));
-    EXPECT_EQ(output(*s, QStringLiteral("begin sc_counter.bump; sc_counter.bump(5); "
-                                        "dbms_output.put_line(sc_counter.total); end;")),
+    s->execute(
+        QStringLiteral("create or replace package sc_counter as\n  hits number := 0;\n  procedure bump(n "
+                       "number default 1);\n  function total return number;\nend sc_counter;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_counter as\n  started varchar2(10);\n  procedure "
+                       "bump(n number default 1) is\n  begin\n    hits := hits + n;\n  end;\n  function "
+                       "total return number is\n  begin\n    return hits;\n  end;\nbegin\n  hits := 10;\n  "
+                       "started := 'yes';\nend sc_counter;"));
+    EXPECT_EQ(output(*s,
+                  QStringLiteral("begin sc_counter.bump; sc_counter.bump(5); "
+                                 "dbms_output.put_line(sc_counter.total); end;")),
         QStringList {QStringLiteral("16")});
-    EXPECT_EQ(output(*s, QStringLiteral("begin sc_counter.hits := sc_counter.hits + 1; "
-                                        "dbms_output.put_line(sc_counter.total); end;")),
+    EXPECT_EQ(output(*s,
+                  QStringLiteral("begin sc_counter.hits := sc_counter.hits + 1; "
+                                 "dbms_output.put_line(sc_counter.total); end;")),
         QStringList {QStringLiteral("17")});
     // Another session has a state of its own.
     auto other = connect();
@@ -120,18 +131,22 @@ TEST_F(StoredCodeRun, PackageStateLivesForTheSession)
 TEST_F(StoredCodeRun, UnhandledErrorsNameTheUnitAndLine)
 {
     auto s = connect();
-    s->execute(QStringLiteral("create or replace procedure sc_inner is\nbegin\n  raise_application_error(-20010, "
-                              "'inner failed');\nend;"));
+    s->execute(
+        QStringLiteral("create or replace procedure sc_inner is\nbegin\n  raise_application_error(-20010, "
+                       "'inner failed');\nend;"));
     s->execute(QStringLiteral("create or replace procedure sc_outer is\nbegin\n  null;\n  sc_inner;\nend;"));
     EXPECT_EQ(error(*s, QStringLiteral("begin\n  sc_outer;\nend;")),
         QStringLiteral("ORA-20010: inner failed\nORA-06512: at \"SCOTT.SC_INNER\", line 3\nORA-06512: at "
                        "\"SCOTT.SC_OUTER\", line 4\nORA-06512: at line 2"));
     // A handler in the caller sees the error with its code.
-    EXPECT_EQ(output(*s, QStringLiteral("begin sc_outer; exception when others then dbms_output.put_line(sqlcode); end;")),
+    EXPECT_EQ(
+        output(*s,
+            QStringLiteral("begin sc_outer; exception when others then dbms_output.put_line(sqlcode); end;")),
         QStringList {QStringLiteral("-20010")});
     // Recursion without end stops with an error, the session goes on.
-    s->execute(QStringLiteral("create or replace function sc_loop(n number) return number is begin return sc_loop(n + "
-                              "1); end;"));
+    s->execute(QStringLiteral(
+        "create or replace function sc_loop(n number) return number is begin return sc_loop(n + "
+        "1); end;"));
     EXPECT_TRUE(error(*s, QStringLiteral("declare x number; begin x := sc_loop(1); end;"))
                     .startsWith(QStringLiteral("ORA-06500: PL/SQL: storage error")));
     EXPECT_EQ(value(*s, QStringLiteral("select 1 from dual")), QStringLiteral("1"));

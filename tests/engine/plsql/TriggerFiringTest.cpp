@@ -31,9 +31,10 @@ TEST_F(TriggerFiring, TimingsFireInOrderWithOldAndNewValues)
         {"tf_as", "after insert or update or delete on tf_t"}};
     for (const auto &t : timings) {
         const bool row = QString::fromLatin1(t[1]).contains(QLatin1String("row"));
-        s->execute(QStringLiteral("create or replace trigger %1 %2\ndeclare\n  e varchar2(1);\nbegin\n  if inserting "
-                                  "then e := 'I'; elsif updating then e := 'U'; elsif deleting then e := 'D'; end "
-                                  "if;\n  insert into tf_log values (tf_seq.nextval, '%1 ' || e%3);\nend;")
+        s->execute(QStringLiteral(
+            "create or replace trigger %1 %2\ndeclare\n  e varchar2(1);\nbegin\n  if inserting "
+            "then e := 'I'; elsif updating then e := 'U'; elsif deleting then e := 'D'; end "
+            "if;\n  insert into tf_log values (tf_seq.nextval, '%1 ' || e%3);\nend;")
                        .arg(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
                            row ? QStringLiteral(" || ' ' || :old.v || '>' || :new.v") : QString()));
     }
@@ -67,11 +68,14 @@ TEST_F(TriggerFiring, BeforeRowTriggerAssignsNewAndWhenChoosesRows)
     s->execute(QStringLiteral("update emp set sal = -1 where empno = 9002"));
     EXPECT_EQ(value(*s, QStringLiteral("select sal from emp where empno = 9002")), QStringLiteral("0"));
     s->execute(QStringLiteral("create table tf_keys (id number not null, created date, note varchar2(20))"));
-    s->execute(QStringLiteral("create or replace trigger tf_keys_bi before insert on tf_keys for each row\nbegin\n  "
-                              ":new.note := upper(:new.note);\n  if updating('NOTE') then null; end if;\nend;"));
-    s->execute(QStringLiteral("insert into tf_keys (id, note) select empno, ename from emp where deptno = 10 and "
-                              "empno < 9000"));
-    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_keys where note = upper(note)")), QStringLiteral("3"));
+    s->execute(
+        QStringLiteral("create or replace trigger tf_keys_bi before insert on tf_keys for each row\nbegin\n  "
+                       ":new.note := upper(:new.note);\n  if updating('NOTE') then null; end if;\nend;"));
+    s->execute(
+        QStringLiteral("insert into tf_keys (id, note) select empno, ename from emp where deptno = 10 and "
+                       "empno < 9000"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_keys where note = upper(note)")),
+        QStringLiteral("3"));
     s->rollback();
 }
 
@@ -79,8 +83,9 @@ TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
 {
     auto s = connect();
     s->execute(QStringLiteral("create table tf_guard (id number)"));
-    s->execute(QStringLiteral("create or replace trigger tf_guard_ai after insert on tf_guard for each row\nbegin\n  "
-                              "if :new.id > 10 then\n    raise_application_error(-20100, 'too big');\n  end if;\nend;"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_guard_ai after insert on tf_guard for each row\nbegin\n  "
+        "if :new.id > 10 then\n    raise_application_error(-20100, 'too big');\n  end if;\nend;"));
     s->execute(QStringLiteral("insert into tf_guard values (1)"));
     QString message;
     try {
@@ -89,8 +94,9 @@ TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
         message = e.message();
     }
     EXPECT_EQ(message,
-        QStringLiteral("ORA-20100: too big\nORA-06512: at \"SCOTT.TF_GUARD_AI\", line 3\nORA-04088: error during "
-                       "execution of trigger 'SCOTT.TF_GUARD_AI'"));
+        QStringLiteral(
+            "ORA-20100: too big\nORA-06512: at \"SCOTT.TF_GUARD_AI\", line 3\nORA-04088: error during "
+            "execution of trigger 'SCOTT.TF_GUARD_AI'"));
     // The failed statement's rows are gone, the earlier one stays, the transaction goes on.
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
     s->commit();
