@@ -100,6 +100,32 @@ TEST_F(StoredCodeRun, ParametersDefaultsAndNamedNotation)
         error(*s, QStringLiteral("begin sc_calc(1, 2, 'a'); end;")).contains(QStringLiteral("PLS-00363")));
 }
 
+TEST_F(StoredCodeRun, TheProcedureRunnersBlockRuns)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace procedure sc_hire(p_name varchar2, p_hired date, p_dept number) is "
+                              "begin insert into emp (empno, ename, hiredate, deptno) values (9500, p_name, p_hired, "
+                              "p_dept); end;"));
+    // The runner's block as it builds it: declarations with the dictionary's types, literals, the
+    // call, COMMIT, lines joined by CRLF.
+    const QString crlf = QStringLiteral("\r\n");
+    const QString block = QStringLiteral("DECLARE") + crlf + QStringLiteral("  P_NAME VARCHAR2;") + crlf
+        + QStringLiteral("  P_HIRED DATE;") + crlf + QStringLiteral("  P_DEPT NUMBER(22);") + crlf + QStringLiteral("BEGIN")
+        + crlf + QStringLiteral("  P_NAME := 'O''Hara';") + crlf
+        + QStringLiteral("  P_HIRED := to_date('01.02.2006', 'dd.mm.yyyy');") + crlf + QStringLiteral("  P_DEPT := 10;")
+        + crlf + QStringLiteral("  SCOTT.SC_HIRE(  P_NAME,  P_HIRED,  P_DEPT);") + crlf + QStringLiteral("  COMMIT;") + crlf
+        + QStringLiteral("END;");
+    s->execute(block);
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename, hiredate, deptno from emp where empno = 9500")),
+        (QList<QStringList> {{QStringLiteral("O'Hara"), QStringLiteral("2006-02-01 00:00:00"), QStringLiteral("10")}}));
+    EXPECT_FALSE(s->inTransaction());
+    // A function called as a statement is refused.
+    EXPECT_TRUE(error(*s, QStringLiteral("BEGIN\r\n  SCOTT.DEPT_HEADCOUNT(  10);\r\n  COMMIT;\r\nEND;"))
+                    .contains(QStringLiteral("PLS-00221")));
+    s->execute(QStringLiteral("delete from emp where empno = 9500"));
+    s->commit();
+}
+
 TEST_F(StoredCodeRun, PackageStateLivesForTheSession)
 {
     auto s = connect();
