@@ -7,6 +7,7 @@
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/PlsqlParser.h"
@@ -20,6 +21,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -2936,6 +2939,95 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
         throw failed(err.text(), err.code());
     }
     r.storeNew();
+}
+
+void registerPlsqlCall(sqlite3 *db, SessionCore &session)
+{
+    sqlite3_create_function_v2(
+        db, "vm_plsql_call", -1, SQLITE_UTF8, &session,
+        [](sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+            auto *s = static_cast<SessionCore *>(sqlite3_user_data(ctx));
+            if (argc < 1) {
+                builtin::reportError(ctx, QStringLiteral("ORA-00909: invalid number of arguments"));
+                return;
+            }
+            PlExpr call;
+            call.kind = PlExpr::Call;
+            call.path = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])))
+                            .split(QLatin1Char('.'));
+            for (int i = 1; i < argc; ++i) {
+                auto a = std::make_unique<PlExpr>();
+                a->kind = PlExpr::Literal;
+                switch (sqlite3_value_type(argv[i])) {
+                case SQLITE_INTEGER:
+                    a->value = qint64(sqlite3_value_int64(argv[i]));
+                    break;
+                case SQLITE_FLOAT:
+                    a->value = sqlite3_value_double(argv[i]);
+                    break;
+                case SQLITE_TEXT:
+                    a->value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                        sqlite3_value_bytes(argv[i]));
+                    break;
+                case SQLITE_BLOB:
+                    a->value = QByteArray(
+                        static_cast<const char *>(sqlite3_value_blob(argv[i])), sqlite3_value_bytes(argv[i]));
+                    break;
+                default:
+                    break;
+                }
+                call.args.push_back(std::move(a));
+                call.argNames << QString();
+            }
+            std::vector<EngineBind> binds;
+            Runner runner(*s, binds);
+            s->enterBlock();
+            struct Leave
+            {
+                SessionCore &s;
+                ~Leave() { s.leaveBlock(); }
+            } leave {*s};
+            try {
+                Frame f;
+                const Value v = runner.call(call, f);
+                const QVariant &r = v.v;
+                switch (r.typeId()) {
+                case QMetaType::LongLong:
+                case QMetaType::Int:
+                    sqlite3_result_int64(ctx, r.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    sqlite3_result_double(ctx, r.toDouble());
+                    break;
+                case QMetaType::QDateTime: {
+                    const QByteArray t = dateToStorage(r.toDateTime()).toUtf8();
+                    sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QByteArray: {
+                    const QByteArray b = r.toByteArray();
+                    sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::Bool:
+                    builtin::reportError(
+                        ctx, QStringLiteral("ORA-06550: PLS-00382: expression is of wrong type"));
+                    break;
+                default:
+                    if (!r.isValid() || r.isNull() || r.toString().isEmpty()) {
+                        sqlite3_result_null(ctx);
+                    } else {
+                        const QByteArray t = r.toString().toUtf8();
+                        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    }
+                }
+            } catch (const PlError &e) {
+                builtin::reportError(ctx, runner.unhandled(e).message());
+            } catch (const EngineError &e) {
+                builtin::reportError(ctx, e.message());
+            }
+        },
+        nullptr, nullptr, nullptr);
 }
 
 QString checkAnonymousBlock(const QString &text)

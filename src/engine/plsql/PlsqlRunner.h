@@ -10,6 +10,8 @@
 
 #include <vector>
 
+struct sqlite3;
+
 namespace engine {
 
 class SessionCore;
@@ -21,6 +23,10 @@ bool isPlsqlBlock(const QString &sql);
 // Throws EngineError: ORA-06550 with the PLS- error for a block that does not compile, the
 // unhandled error with its ORA-06512 lines otherwise.
 void runAnonymousBlock(SessionCore &session, const QString &text, std::vector<EngineBind> &binds);
+
+// vm_plsql_call('OWNER.[PACKAGE.]NAME', args...): a stored function called from SQL, run in the
+// session by the interpreter.
+void registerPlsqlCall(sqlite3 *db, SessionCore &session);
 
 // The compile check of an anonymous block's text without running it: empty when it compiles,
 // else "line L, column C:\nPLS-nnnnn: ...". For the fuzz target and the tests.

@@ -64,6 +64,7 @@ void SessionCore::openConnection(const QString &path)
     if (!registerOracleFunctions(m_db, &m_env, &error))
         fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
     registerStoreFunctions(m_db, &m_env);
+    registerPlsqlCall(m_db, *this);
     sqlite3_create_function_v2(
         m_db, "ora_nextval", 1, SQLITE_UTF8, this,
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {

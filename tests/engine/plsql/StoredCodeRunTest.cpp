@@ -103,21 +103,24 @@ TEST_F(StoredCodeRun, ParametersDefaultsAndNamedNotation)
 TEST_F(StoredCodeRun, TheProcedureRunnersBlockRuns)
 {
     auto s = connect();
-    s->execute(QStringLiteral("create or replace procedure sc_hire(p_name varchar2, p_hired date, p_dept number) is "
-                              "begin insert into emp (empno, ename, hiredate, deptno) values (9500, p_name, p_hired, "
-                              "p_dept); end;"));
+    s->execute(QStringLiteral(
+        "create or replace procedure sc_hire(p_name varchar2, p_hired date, p_dept number) is "
+        "begin insert into emp (empno, ename, hiredate, deptno) values (9500, p_name, p_hired, "
+        "p_dept); end;"));
     // The runner's block as it builds it: declarations with the dictionary's types, literals, the
     // call, COMMIT, lines joined by CRLF.
     const QString crlf = QStringLiteral("\r\n");
     const QString block = QStringLiteral("DECLARE") + crlf + QStringLiteral("  P_NAME VARCHAR2;") + crlf
-        + QStringLiteral("  P_HIRED DATE;") + crlf + QStringLiteral("  P_DEPT NUMBER(22);") + crlf + QStringLiteral("BEGIN")
-        + crlf + QStringLiteral("  P_NAME := 'O''Hara';") + crlf
-        + QStringLiteral("  P_HIRED := to_date('01.02.2006', 'dd.mm.yyyy');") + crlf + QStringLiteral("  P_DEPT := 10;")
-        + crlf + QStringLiteral("  SCOTT.SC_HIRE(  P_NAME,  P_HIRED,  P_DEPT);") + crlf + QStringLiteral("  COMMIT;") + crlf
-        + QStringLiteral("END;");
+        + QStringLiteral("  P_HIRED DATE;") + crlf + QStringLiteral("  P_DEPT NUMBER(22);") + crlf
+        + QStringLiteral("BEGIN") + crlf + QStringLiteral("  P_NAME := 'O''Hara';") + crlf
+        + QStringLiteral("  P_HIRED := to_date('01.02.2006', 'dd.mm.yyyy');") + crlf
+        + QStringLiteral("  P_DEPT := 10;") + crlf
+        + QStringLiteral("  SCOTT.SC_HIRE(  P_NAME,  P_HIRED,  P_DEPT);") + crlf + QStringLiteral("  COMMIT;")
+        + crlf + QStringLiteral("END;");
     s->execute(block);
     EXPECT_EQ(rows(*s, QStringLiteral("select ename, hiredate, deptno from emp where empno = 9500")),
-        (QList<QStringList> {{QStringLiteral("O'Hara"), QStringLiteral("2006-02-01 00:00:00"), QStringLiteral("10")}}));
+        (QList<QStringList> {
+            {QStringLiteral("O'Hara"), QStringLiteral("2006-02-01 00:00:00"), QStringLiteral("10")}}));
     EXPECT_FALSE(s->inTransaction());
     // A function called as a statement is refused.
     EXPECT_TRUE(error(*s, QStringLiteral("BEGIN\r\n  SCOTT.DEPT_HEADCOUNT(  10);\r\n  COMMIT;\r\nEND;"))
@@ -176,6 +179,40 @@ TEST_F(StoredCodeRun, UnhandledErrorsNameTheUnitAndLine)
     EXPECT_TRUE(error(*s, QStringLiteral("declare x number; begin x := sc_loop(1); end;"))
                     .startsWith(QStringLiteral("ORA-06500: PL/SQL: storage error")));
     EXPECT_EQ(value(*s, QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoredCodeRun, FunctionsAreCalledFromQueries)
+{
+    auto s = connect();
+    s->execute(QStringLiteral(
+        "create or replace function sc_bonus(p_sal number) return number deterministic is begin "
+        "return p_sal * 0.1; end;"));
+    s->execute(QStringLiteral(
+        "create or replace package sc_fmt as function label(n varchar2) return varchar2; end;"));
+    s->execute(QStringLiteral(
+        "create or replace package body sc_fmt as function label(n varchar2) return varchar2 is "
+        "begin return '<' || n || '>'; end; end;"));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select ename, sc_bonus(sal), sc_fmt.label(ename), scott.dept_headcount(deptno) "
+                           "from emp where sc_bonus(sal) > 400 order by 1")),
+        (QList<QStringList> {
+            {QStringLiteral("KING"), QStringLiteral("500"), QStringLiteral("<KING>"), QStringLiteral("3")}}));
+    // An error in the function fails the query with the function's lines.
+    s->execute(
+        QStringLiteral("create or replace function sc_fails return number is begin\n  return 1 / 0;\nend;"));
+    try {
+        rows(*s, QStringLiteral("select sc_fails() from dual"));
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 1476);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-06512: at \"SCOTT.SC_FAILS\", line 2")))
+            << e.message().toStdString();
+    }
 }
 
 } // namespace
