@@ -730,8 +730,22 @@ public:
         (void)label;
     }
 
+    // Nesting beyond this is refused before it can exhaust the stack.
+    struct Nesting
+    {
+        Parser &p;
+        explicit Nesting(Parser &parser)
+            : p(parser)
+        {
+            if (++p.m_depth > 200)
+                p.error(QStringLiteral("PLS-00123: program too large (Diana nodes)"));
+        }
+        ~Nesting() { --p.m_depth; }
+    };
+
     PlStmtPtr statement()
     {
+        const Nesting nesting(*this);
         const SourcePos p = here();
         QString label;
         while (op("<") && op("<", 1)) {
@@ -1268,11 +1282,8 @@ public:
 
     PlExprPtr expression()
     {
-        if (++m_depth > 200)
-            error(QStringLiteral("PLS-00123: program too large (Diana nodes)"));
-        PlExprPtr e = orExpr();
-        --m_depth;
-        return e;
+        const Nesting nesting(*this);
+        return orExpr();
     }
 
     PlExprPtr orExpr()
@@ -1301,6 +1312,7 @@ public:
     }
     PlExprPtr notExpr()
     {
+        const Nesting nesting(*this);
         if (word("NOT")) {
             auto e = node(PlExpr::Not, here());
             skip();
@@ -1401,6 +1413,7 @@ public:
     }
     PlExprPtr unary()
     {
+        const Nesting nesting(*this);
         if (op("-") || op("+")) {
             auto e = node(PlExpr::Unary, here());
             e->name = next().str();

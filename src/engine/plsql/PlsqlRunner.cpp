@@ -2331,6 +2331,9 @@ public:
     void bulkInto(const std::vector<PlExprPtr> &targets, const QList<ResultColumn> &cols,
         const std::vector<std::vector<QVariant>> &rows, size_t from, size_t to, Frame &f)
     {
+        if (targets.size() > 1 && targets.size() != size_t(cols.size()))
+            raise(6550,
+                QStringLiteral("PLS-00394: wrong number of values in the INTO list of a FETCH statement"));
         for (size_t t = 0; t < targets.size(); ++t) {
             Value &place = lvalue(*targets[t], f);
             if (!place.c || place.c->kind != Composite::Collection)

@@ -380,6 +380,16 @@ TEST_F(PlsqlBlock, CheckerNeverThrowsOnGarbage)
             "<<a>> begin null; end a;", "begin 'unterminated", "declare cursor c is; begin null; end;"};
     for (const char *t : texts)
         engine::checkAnonymousBlock(QString::fromLatin1(t)); // returns a message, never throws or crashes
+    // Nesting without end is refused, not followed down the stack.
+    for (const QString &deep : QStringList {QStringLiteral("declare x number; begin x := ")
+                 + QStringLiteral("- ").repeated(100000) + QStringLiteral("1; end;"),
+             QStringLiteral("declare x number; begin x := ") + QStringLiteral("(").repeated(100000)
+                 + QStringLiteral("1; end;"),
+             QStringLiteral("begin ") + QStringLiteral("begin ").repeated(100000)
+                 + QStringLiteral("null; end;"),
+             QStringLiteral("begin if ") + QStringLiteral("not ").repeated(100000)
+                 + QStringLiteral("true then null; end if; end;")})
+        EXPECT_TRUE(engine::checkAnonymousBlock(deep).contains(QStringLiteral("PLS-00123")));
     EXPECT_TRUE(engine::checkAnonymousBlock(QStringLiteral("<<a>> begin null; end a;")).isEmpty());
 }
 
