@@ -241,6 +241,7 @@ struct PlStmt
     std::shared_ptr<PlBlock> block;
     ExceptionRef exception;
     bool isQuery = false; // Sql: a SELECT INTO
+    QString returning; // Sql: the expressions of DML's RETURNING ... INTO targets
 };
 
 // A compiled unit: an anonymous block, a stored subprogram, a package or a trigger body.

@@ -1140,6 +1140,7 @@ public:
         QString prevWord;
         bool inFrom = false;
         bool returningInto = false;
+        int returningStart = 0;
         auto appendGap = [&](const Token &t) {
             if (!first)
                 text += m_src.mid(lastEnd, t.pos - lastEnd);
@@ -1174,10 +1175,21 @@ public:
                 continue;
             }
             // DML ... RETURNING cols INTO targets
-            if (intoOwner && !intoOwner->isQuery && depth == 0
-                && (t.isWord("RETURNING") || t.isWord("RETURN")))
+            if (intoOwner && !intoOwner->isQuery && depth == 0 && !returningInto
+                && (t.isWord("RETURNING") || t.isWord("RETURN"))) {
                 returningInto = true;
+                returningStart = int(text.size());
+                skip();
+                lastEnd = previous().end;
+                first = false;
+                continue;
+            }
             if (intoOwner && returningInto && depth == 0 && t.isWord("INTO")) {
+                // The returned expressions leave the statement: the runner reads them back.
+                intoOwner->returning = text.mid(returningStart).trimmed();
+                text.truncate(returningStart);
+                while (!sql->refs.empty() && sql->refs.back().from >= returningStart)
+                    sql->refs.pop_back();
                 skip();
                 if (acceptWord("BULK"))
                     need("COLLECT");

@@ -2388,16 +2388,54 @@ public:
             return;
         }
         if (!s.targets.empty()) {
-            // DML ... RETURNING: run it, then read the values back through the rows it touched.
-            raise(6550,
-                positionText(s.pos)
-                    + QStringLiteral(
-                        "\nPLS-00999: implementation restriction (may be temporary) RETURNING INTO"));
+            insertReturning(s, text, binds, f);
+            return;
         }
         qint64 rows = 0;
         m_session.execute(text, binds, &rows);
         m_sqlRowcount = rows;
         m_sqlFound = rows > 0 ? 1 : 0;
+    }
+
+    // INSERT ... RETURNING exprs INTO targets: the row it added is the table's last, read back
+    // by its ROWID. UPDATE and DELETE with RETURNING are refused.
+    void insertReturning(const PlStmt &s, const QString &text, std::vector<EngineBind> &binds, Frame &f)
+    {
+        const TokenList tl = tokenize(text);
+        size_t i = 0;
+        while (i < tl.tokens.size() && tl.tokens[i].type == Token::Op)
+            ++i;
+        if (i >= tl.tokens.size() || !tl.tokens[i].isWord("INSERT") || !tl.tokens[i + 1].isWord("INTO"))
+            raise(6550,
+                positionText(s.pos)
+                    + QStringLiteral("\nPLS-00999: implementation restriction (may be temporary) RETURNING "
+                                     "INTO of UPDATE or DELETE"));
+        i += 2;
+        QString owner, name = tl.tokens[i].str();
+        if (i + 2 < tl.tokens.size() && tl.tokens[i + 1].isOp(".")) {
+            owner = name;
+            name = tl.tokens[i + 2].str();
+        }
+        const auto rel = m_session.catalog().findRelation(owner, name);
+        if (!rel || rel->storage.isEmpty())
+            raise(942, QStringLiteral("table or view does not exist"));
+        qint64 rows = 0;
+        m_session.execute(text, binds, &rows);
+        m_sqlRowcount = rows;
+        m_sqlFound = rows > 0 ? 1 : 0;
+        if (rows != 1)
+            raise(1422, QStringLiteral("exact fetch returns more than requested number of rows"));
+        const QVariant rowid = queryValue(m_session.db(),
+            QStringLiteral("SELECT ora_rowid(?, max(rowid)) FROM main.%1").arg(quoteIdent(rel->storage)),
+            QVariantList {rel->objectId});
+        std::vector<EngineBind> back {{QStringLiteral("VMROWID"), rowid, OraType(), false}};
+        CursorState st;
+        query(QStringLiteral("SELECT %1 FROM %2.%3 WHERE ROWID = :VMROWID")
+                  .arg(s.returning, quoteIdent(rel->owner), quoteIdent(rel->name)),
+            back, st);
+        if (st.rows.empty())
+            raise(1403, QStringLiteral("no data found"));
+        intoTargets(s.targets, st.columns, st.rows.front(), f, s.pos);
     }
 
     void openCursor(const PlStmt &s, Frame &f)

@@ -208,6 +208,10 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
              "dbms_output.put_line(sql%rowcount); "
              "end;",
                 lines({"2"})},
+            {"declare n varchar2(20); i number; begin insert into pb_t (id, name) values (7, 'seven') "
+             "returning "
+             "name, id * 2 into n, i; dbms_output.put_line(n || i); delete from pb_t where id = 7; end;",
+                lines({"seven14"})},
             {"begin insert into pb_t values (1, 'dup'); exception when dup_val_on_index then "
              "dbms_output.put_line('dup ' || sqlcode); end;",
                 lines({"dup -1"})},
