@@ -8,6 +8,7 @@
 #include "engine/sql/TokenCursor.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -1980,6 +1981,18 @@ std::optional<CompileError> compileStoredUnit(
             parsePackage(source, QString(), options);
         else if (kind == QLatin1String("PACKAGE BODY"))
             parsePackage(specSource, source, options);
+        else if (kind == QLatin1String("TRIGGER")) {
+            // The body, from its DECLARE or BEGIN; lines count from there, as for Oracle.
+            static const QRegularExpression start(
+                QStringLiteral("\\b(DECLARE|BEGIN)\\b"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = start.match(source);
+            if (!m.hasMatch()
+                || source.mid(0, m.capturedStart()).contains(QLatin1String(" CALL "), Qt::CaseInsensitive))
+                return std::nullopt;
+            ParseOptions o = options;
+            o.trigger = true;
+            parseAnonymousBlock(source.mid(m.capturedStart()), o);
+        }
     } catch (const CompileError &e) {
         return e;
     } catch (const PackageError &e) {

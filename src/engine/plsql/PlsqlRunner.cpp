@@ -2968,8 +2968,9 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
     std::shared_ptr<PlBlock> block;
     try {
         block = parseAnonymousBlock(body, o);
-    } catch (const CompileError &e) {
-        throw failed(QStringLiteral("%1\n%2").arg(positionText(e.pos), e.text), 6550);
+    } catch (const CompileError &) {
+        throw EngineError(
+            4098, QStringLiteral("trigger '%1' is invalid and failed re-validation").arg(trigger));
     }
     TriggerRunner r(session, binds, event, row);
     r.setUnit(trigger);

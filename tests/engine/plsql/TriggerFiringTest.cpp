@@ -103,4 +103,30 @@ TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
 }
 
+TEST_F(TriggerFiring, ATriggerThatDoesNotCompileIsInvalidAndStopsItsTable)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_bad (id number)"));
+    QString message;
+    try {
+        s->execute(QStringLiteral(
+            "create or replace trigger tf_bad_bi before insert on tf_bad for each row\nbegin\n  "
+            "no_such_variable := 1;\nend;"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ORA-24344"))) << message.toStdString();
+    EXPECT_EQ(rows(*s,
+                  QStringLiteral(
+                      "select line, position, substr(text, 1, 9) from user_errors where name = 'TF_BAD_BI'")),
+        (QList<QStringList> {{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("PLS-00201")}}));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'TF_BAD_BI'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_bad values (1)")), 4098);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("0"));
+    s->execute(QStringLiteral("drop trigger tf_bad_bi"));
+    s->execute(QStringLiteral("insert into tf_bad values (1)"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("1"));
+}
+
 } // namespace
