@@ -1907,6 +1907,14 @@ public:
             }
             fr.slots[size_t(prm.slot)] = std::move(v);
         }
+        // An autonomous transaction needs a second writer beside the caller's transaction, which
+        // one database file cannot give: refused then, rather than committing the caller's work.
+        if (sp.autonomous && m_session.inTransaction())
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral(
+                        "\nPLS-00999: implementation restriction (may be temporary) an autonomous "
+                        "transaction inside an open transaction"));
         const QString savedUnit = m_unitName;
         const QString savedSchema = m_session.env().schema;
         if (!unitName.isEmpty()) {

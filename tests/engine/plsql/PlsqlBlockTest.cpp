@@ -198,6 +198,9 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
              "'uno', "
              "1; dbms_output.put_line(sql%rowcount); end;",
                 lines({"2", "1"})},
+            {"declare n number; begin execute immediate 'begin :x := :y + 1; end;' using out n, in 5; "
+             "dbms_output.put_line(n); end;",
+                lines({"6"})},
             {"declare rc sys_refcursor; v varchar2(20); begin open rc for select name from pb_t where id = "
              "1; fetch "
              "rc into v; close rc; dbms_output.put_line(v); end;",
