@@ -449,7 +449,6 @@ public:
     TypePtr typeSpec()
     {
         const SourcePos p = here();
-        const size_t start = index();
         QString first = ident();
         QStringList parts {first};
         while (op(".") && isName(peek(1))) {
@@ -579,7 +578,6 @@ public:
             if (n.contains(QLatin1Char('.'))
                 || m_options.columns) // an object or collection type of the schema
                 errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
-            (void)start;
         }
         auto t = std::make_shared<TypeSpec>();
         t->ora = ot;
@@ -697,16 +695,18 @@ public:
     std::vector<PlStmtPtr> statements(std::initializer_list<const char *> stops)
     {
         std::vector<PlStmtPtr> out;
-        for (;;) {
+        const auto atStop = [&] {
             for (const char *s : stops)
-                if (word(s) && !(QLatin1String(s) == QLatin1String("END") && false))
-                    goto done;
+                if (word(s))
+                    return true;
+            return false;
+        };
+        while (!atStop()) {
             if (atEnd())
                 unexpected(QStringLiteral("begin case declare end exception exit for goto if loop mod null "
                                           "pragma raise return select update while with <an identifier>"));
             out.push_back(statement());
         }
-    done:
         if (out.empty())
             unexpected(QStringLiteral("begin case declare exit for goto if loop mod null pragma raise return "
                                       "select update while with <an identifier>"));
@@ -728,7 +728,6 @@ public:
         if (isName(peek()) && peek().str() == label)
             skip();
         needOp(";");
-        (void)label;
     }
 
     // Nesting beyond this is refused before it can exhaust the stack.
@@ -1268,8 +1267,6 @@ public:
                     prevWord.clear();
                     continue;
                 }
-                if (tableName)
-                    m_tableWords << w;
                 prevWord = w;
             } else if (!t.isOp(",") && !t.isOp(".")) {
                 prevWord.clear();
@@ -1657,13 +1654,6 @@ public:
         // The tokens [from, to) as a SQL expression with the PL/SQL names in it.
         const size_t save = index();
         seek(from);
-        std::vector<Token> sub(tokens().begin() + long(from), tokens().begin() + long(to));
-        Token e;
-        e.type = Token::Op;
-        e.text = u";";
-        e.pos = e.end = to < tokens().size() ? tokens()[to].pos : int(m_src.size());
-        // Walk the real cursor: sqlSpan stops at ";" at depth 0, which the span lacks, so cut by
-        // position instead.
         auto sql = std::make_shared<SqlText>();
         sql->pos = here();
         int lastEnd = peek().pos;
@@ -1826,9 +1816,7 @@ public:
     std::vector<int> m_lineStarts;
     std::vector<Scope> m_scopes;
     const QHash<QString, Symbol> *m_outer = nullptr; // a package specification's names
-    QString m_pendingLabel;
     int m_depth = 0;
-    QStringList m_tableWords;
 };
 
 } // namespace

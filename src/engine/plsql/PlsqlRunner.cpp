@@ -240,13 +240,9 @@ public:
         f.block = &b;
         f.slots.resize(size_t(b.slotCount));
         f.types.resize(size_t(b.slotCount));
-        try {
-            for (const Decl &d : b.decls)
-                declare(d, f);
-        } catch (PlError &) {
-            // An error in the declarations is the enclosing block's to handle.
-            throw;
-        }
+        // An error in the declarations is the enclosing block's to handle.
+        for (const Decl &d : b.decls)
+            declare(d, f);
         if (!b.hasHandlers)
             return runList(b.body, f);
         try {
@@ -288,7 +284,7 @@ public:
     bool matches(const Handler &h, const PlError &e, Frame &f)
     {
         if (h.exceptions.empty())
-            return e.code != 1013 || true;
+            return true; // OTHERS takes a break too; the break stays set and ends the next loop step
         for (const ExceptionRef &x : h.exceptions) {
             if (x.ref.valid()) {
                 if (slot(f, x.ref).v.toLongLong() == e.code)
@@ -321,7 +317,6 @@ public:
             if (!m_exceptionIds.contains(&d)) {
                 const int id = int(m_exceptionIds.size()) + 1;
                 m_exceptionIds.insert(&d, id);
-                m_exceptionNames.insert(kUserExceptionBase - id, d.name);
                 f.slots[size_t(d.slot)].v = qint64(kUserExceptionBase - id);
             }
             break;
@@ -2771,7 +2766,6 @@ protected:
     std::vector<EngineBind> &m_binds;
     std::vector<PlError> m_errors; // the exceptions being handled, innermost last
     QHash<const Decl *, int> m_exceptionIds;
-    QHash<int, QString> m_exceptionNames;
     QString m_flowLabel, m_gotoLabel;
     Flow m_lastFlow = Flow::Normal;
     Value m_returnValue;
