@@ -231,6 +231,7 @@ void SessionCore::logout()
         m_versionProbe.reset();
     }
     m_catalog.reset();
+    m_plsqlState.reset(); // package state and compiled units end with the session
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_instance.reset();
