@@ -1184,10 +1184,20 @@ public:
                 first = false;
                 continue;
             }
-            if (intoOwner && returningInto && depth == 0 && t.isWord("INTO")) {
-                // The returned expressions leave the statement: the runner reads them back.
+            if (intoOwner && returningInto && depth == 0 && t.isWord("BULK") && peek(1).isWord("COLLECT")) {
+                intoOwner->bulk = true;
                 intoOwner->returning = text.mid(returningStart).trimmed();
                 text.truncate(returningStart);
+                skip(2);
+                lastEnd = previous().end;
+                continue;
+            }
+            if (intoOwner && returningInto && depth == 0 && t.isWord("INTO")) {
+                // The returned expressions leave the statement: the runner reads them back.
+                if (!intoOwner->bulk) {
+                    intoOwner->returning = text.mid(returningStart).trimmed();
+                    text.truncate(returningStart);
+                }
                 while (!sql->refs.empty() && sql->refs.back().from >= returningStart)
                     sql->refs.pop_back();
                 skip();

@@ -2408,11 +2408,15 @@ public:
         size_t i = 0;
         while (i < tl.tokens.size() && tl.tokens[i].type == Token::Op)
             ++i;
-        if (i >= tl.tokens.size() || !tl.tokens[i].isWord("INSERT") || !tl.tokens[i + 1].isWord("INTO"))
+        if (i + 1 < tl.tokens.size() && (tl.tokens[i].isWord("UPDATE") || tl.tokens[i].isWord("DELETE"))) {
+            changeReturning(s, text, tl, i, binds, f);
+            return;
+        }
+        if (i + 1 >= tl.tokens.size() || !tl.tokens[i].isWord("INSERT") || !tl.tokens[i + 1].isWord("INTO"))
             raise(6550,
                 positionText(s.pos)
-                    + QStringLiteral("\nPLS-00999: implementation restriction (may be temporary) RETURNING "
-                                     "INTO of UPDATE or DELETE"));
+                    + QStringLiteral(
+                        "\nPLS-00999: implementation restriction (may be temporary) RETURNING INTO"));
         i += 2;
         QString owner, name = tl.tokens[i].str();
         if (i + 2 < tl.tokens.size() && tl.tokens[i + 1].isOp(".")) {
@@ -2439,6 +2443,68 @@ public:
         if (st.rows.empty())
             raise(1403, QStringLiteral("no data found"));
         intoTargets(s.targets, st.columns, st.rows.front(), f, s.pos);
+    }
+
+    // UPDATE or DELETE ... RETURNING: the rows its WHERE clause takes are read first (UPDATE:
+    // their ROWIDs, to read the new values back after; DELETE: the values themselves).
+    void changeReturning(const PlStmt &s, const QString &text, const TokenList &tl, size_t at,
+        std::vector<EngineBind> &binds, Frame &f)
+    {
+        const bool update = tl.tokens[at].isWord("UPDATE");
+        size_t from = at + 1;
+        if (!update && tl.tokens[from].isWord("FROM"))
+            ++from;
+        int depth = 0;
+        size_t setAt = 0, whereAt = 0;
+        for (size_t k = from; k < tl.tokens.size(); ++k) {
+            const Token &t = tl.tokens[k];
+            if (t.isOp("("))
+                ++depth;
+            else if (t.isOp(")"))
+                --depth;
+            else if (depth == 0 && t.isWord("SET") && !setAt)
+                setAt = k;
+            else if (depth == 0 && t.isWord("WHERE") && !whereAt)
+                whereAt = k;
+        }
+        const int tableEnd = update ? (setAt ? tl.tokens[setAt].pos : int(text.size()))
+                                    : (whereAt ? tl.tokens[whereAt].pos : int(text.size()));
+        const QString table = text.mid(tl.tokens[from].pos, tableEnd - tl.tokens[from].pos).trimmed();
+        const QString where = whereAt ? text.mid(tl.tokens[whereAt].pos) : QString();
+        CursorState before;
+        query(QStringLiteral("SELECT %1 FROM %2 %3")
+                  .arg(update ? QStringLiteral("ROWID") : s.returning, table, where),
+            binds, before);
+        qint64 rows = 0;
+        m_session.execute(text, binds, &rows);
+        m_sqlRowcount = rows;
+        m_sqlFound = rows > 0 ? 1 : 0;
+        CursorState values;
+        if (update) {
+            for (const auto &r : before.rows) {
+                std::vector<EngineBind> back {{QStringLiteral("VMROWID"), r.front(), OraType(), false}};
+                CursorState one;
+                query(QStringLiteral("SELECT %1 FROM %2 WHERE ROWID = :VMROWID").arg(s.returning, table),
+                    back, one);
+                values.columns = one.columns;
+                for (auto &row : one.rows)
+                    values.rows.push_back(std::move(row));
+            }
+        } else {
+            values = std::move(before);
+        }
+        if (s.bulk) {
+            bulkInto(s.targets, values.columns, values.rows, 0, values.rows.size(), f);
+            return;
+        }
+        if (values.rows.size() > 1)
+            raise(1422, QStringLiteral("exact fetch returns more than requested number of rows"));
+        if (values.rows.empty()) {
+            for (const auto &t : s.targets)
+                assign(*t, {}, f); // no row: the targets become NULL
+            return;
+        }
+        intoTargets(s.targets, values.columns, values.rows.front(), f, s.pos);
     }
 
     void openCursor(const PlStmt &s, Frame &f)

@@ -215,6 +215,15 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
              "returning "
              "name, id * 2 into n, i; dbms_output.put_line(n || i); delete from pb_t where id = 7; end;",
                 lines({"seven14"})},
+            {"declare n varchar2(20); type t is table of number index by pls_integer; ids t; begin update "
+             "pb_t set "
+             "name = name || '+' where id = 1 returning name into n; dbms_output.put_line(n || "
+             "sql%rowcount); "
+             "update pb_t set name = rtrim(name, '+') returning id bulk collect into ids; "
+             "dbms_output.put_line(ids.count); insert into pb_t values (8, 'eight'); delete from pb_t where "
+             "id = 8 "
+             "returning name into n; dbms_output.put_line(n); end;",
+                lines({"uno+1", "4", "eight"})},
             {"begin insert into pb_t values (1, 'dup'); exception when dup_val_on_index then "
              "dbms_output.put_line('dup ' || sqlcode); end;",
                 lines({"dup -1"})},
