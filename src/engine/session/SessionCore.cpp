@@ -600,7 +600,21 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     if (isPlsqlBlock(sql)) {
         m_catalog->invalidate();
         SessionRegistry *registry = m_instance->registry();
-        trackStatement(registry && m_state ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr);
+        const auto entry = registry && m_state ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr;
+        trackStatement(entry);
+        // The block's own statements are calls of their own: the call, at its end, is the block's.
+        struct Retrack
+        {
+            SessionCore &s;
+            const std::shared_ptr<SqlEntry> &entry;
+            ~Retrack()
+            {
+                s.trackStatement(entry);
+                s.m_callRows = -1;
+                s.m_callLockObject = 0;
+                s.m_callLockMode = 0;
+            }
+        } retrack {*this, entry};
         runAnonymousBlock(*this, sql, binds);
         return nullptr;
     }
