@@ -44,6 +44,7 @@ struct TypeSpec
     // Record
     QStringList fieldNames;
     std::vector<TypePtr> fieldTypes;
+    std::vector<std::shared_ptr<const PlExpr>> fieldDefaults; // beside fieldTypes, null for none
     // Collection
     CollectionKind collection = Associative;
     TypePtr element;

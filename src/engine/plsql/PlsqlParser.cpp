@@ -340,9 +340,14 @@ public:
                     TypePtr ft = typeSpec();
                     if (acceptWord("NOT")) {
                         need("NULL");
+                        auto nt = std::make_shared<TypeSpec>(*ft);
+                        nt->notNull = true;
+                        ft = nt;
                     }
+                    std::shared_ptr<const PlExpr> def;
                     if (acceptOp(":=") || acceptWord("DEFAULT"))
-                        expression(); // field defaults: left NULL
+                        def = expression();
+                    t->fieldDefaults.push_back(def);
                     t->fieldTypes.push_back(ft);
                 } while (acceptOp(","));
                 needOp(")");
@@ -599,6 +604,13 @@ public:
         auto b = std::make_shared<PlBlock>();
         b->pos = sp->pos;
         pushFrame(b.get());
+        struct Loops
+        {
+            int &n;
+            int saved;
+            ~Loops() { n = saved; }
+        } loops {m_loops, m_loops};
+        m_loops = 0; // an EXIT in a subprogram leaves its own loops only
         if (acceptOp("(")) {
             do {
                 Parameter prm;
@@ -815,7 +827,9 @@ public:
         if (acceptWord("LOOP")) {
             auto s = make(PlStmt::Loop, sp);
             s->label = label;
+            ++m_loops;
             s->body = statements({"END"});
+            --m_loops;
             endLoop(label);
             return s;
         }
@@ -824,7 +838,9 @@ public:
             s->label = label;
             s->expr = expression();
             need("LOOP");
+            ++m_loops;
             s->body = statements({"END"});
+            --m_loops;
             endLoop(label);
             return s;
         }
@@ -847,13 +863,21 @@ public:
                 needOp("..");
                 s->expr2 = additive();
             }
-            acceptWord("SAVE") && (need("EXCEPTIONS"), true);
+            if (acceptWord("SAVE"))
+                error(QStringLiteral(
+                    "PLS-00999: implementation restriction (may be temporary) FORALL ... SAVE EXCEPTIONS"));
             s->body.push_back(statement());
             popScope();
             return s;
         }
         if (acceptWord("EXIT") || acceptWord("CONTINUE")) {
-            auto s = make(previous().isWord("EXIT") ? PlStmt::Exit : PlStmt::Continue, sp);
+            const bool isExit = previous().isWord("EXIT");
+            if (m_loops == 0)
+                errorAt(sp,
+                    isExit ? QStringLiteral("PLS-00376: illegal EXIT statement; it must appear inside a loop")
+                           : QStringLiteral(
+                               "PLS-00376: illegal CONTINUE statement; it must appear inside a loop"));
+            auto s = make(isExit ? PlStmt::Exit : PlStmt::Continue, sp);
             if (isName(peek()) && !word("WHEN"))
                 s->label = next().str();
             if (acceptWord("WHEN"))
@@ -1075,7 +1099,9 @@ public:
                 rec->kind = TypeSpec::Record;
                 declare(var, Symbol {Decl::Variable, s->slot, rec, nullptr, 0});
                 need("LOOP");
+                ++m_loops;
                 s->body = statements({"END"});
+                --m_loops;
                 endLoop(label);
                 popScope();
                 return s;
@@ -1098,7 +1124,9 @@ public:
                 s->slot = newSlot();
                 declare(var, Symbol {Decl::Variable, s->slot, c->type, nullptr, 0});
                 need("LOOP");
+                ++m_loops;
                 s->body = statements({"END"});
+                --m_loops;
                 endLoop(label);
                 popScope();
                 return s;
@@ -1116,7 +1144,9 @@ public:
         it->kind = TypeSpec::Integer;
         declare(var, Symbol {Decl::Constant, s->slot, it, nullptr, 0});
         need("LOOP");
+        ++m_loops;
         s->body = statements({"END"});
+        --m_loops;
         endLoop(label);
         popScope();
         return s;
@@ -1827,6 +1857,7 @@ public:
     std::vector<Scope> m_scopes;
     const QHash<QString, Symbol> *m_outer = nullptr; // a package specification's names
     int m_depth = 0;
+    int m_loops = 0; // loops around the statement being read, in its subprogram
 };
 
 } // namespace

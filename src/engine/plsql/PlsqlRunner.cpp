@@ -231,7 +231,10 @@ public:
     {
         Frame f;
         f.block = &b;
-        runBlock(b, f, nullptr);
+        if (runBlock(b, f, nullptr) == Flow::Goto)
+            raise(6550,
+                QStringLiteral("PLS-00375: illegal GOTO statement; this GOTO cannot branch to label '%1'")
+                    .arg(m_gotoLabel));
     }
 
     Flow runBlock(const PlBlock &b, Frame &f, Frame *parent)
@@ -302,6 +305,10 @@ public:
         case Decl::Variable:
         case Decl::Constant: {
             Value v = initial(d.type);
+            if (d.type && d.type->kind == TypeSpec::Record && v.c)
+                for (size_t i = 0; i < d.type->fieldDefaults.size() && i < v.c->fields.size(); ++i)
+                    if (const auto &def = d.type->fieldDefaults[i])
+                        assignTo(v.c->fields[i], eval(*def, f), d.type->fieldTypes[i], def->pos);
             if (d.init) {
                 Value init = eval(*d.init, f);
                 assignTo(v, init, d.type, d.pos);

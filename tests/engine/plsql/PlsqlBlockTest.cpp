@@ -121,6 +121,9 @@ TEST_F(PlsqlBlock, RecordsCollectionsAndTypes)
             {"declare n emp.ename%type; begin select ename into n from emp where empno = 7839; "
              "dbms_output.put_line(n); end;",
                 lines({"KING"})},
+            {"declare type pt is record (x number := 7, y varchar2(3) default 'ab'); p pt; begin "
+             "dbms_output.put_line(p.x || p.y); end;",
+                lines({"7ab"})},
             {"declare type pt is record (x number, y number); p pt; q pt; begin p.x := 1; p.y := 2; q := p; "
              "p.x := 9; "
              "dbms_output.put_line(q.x || ',' || q.y || ',' || p.x); end;",
@@ -358,6 +361,9 @@ TEST_F(PlsqlBlock, MalformedBlocksFailToCompileWithTheirPosition)
         {"begin raise no_such_thing; end;", "ORA-06550: line 1, column 13:\nPLS-00201"},
         {"begin loop null; end;", "ORA-06550: line 1, column 21:\nPLS-00103"},
         {"begin", "ORA-06550: line 1, column 6:\nPLS-00103: Encountered the symbol \"end-of-file\""},
+        {"begin exit; end;", "ORA-06550: line 1, column 7:\nPLS-00376: illegal EXIT statement"},
+        {"begin loop null; end loop; continue; end;",
+            "ORA-06550: line 1, column 28:\nPLS-00376: illegal CONTINUE"},
         {"declare r dept%rowtype; begin r.nope := 1; end;", "ORA-06550: line 1, column 31:\nPLS-00302"},
         {"declare x no_such_table.col%type; begin null; end;", "ORA-06550: line 1, column 11:\nPLS-00201"},
     };
