@@ -1687,7 +1687,7 @@ public:
     {
         const QString source = sourceOf(o.id);
         CompiledUnit &u = state().units[o.id];
-        if (!u.subprogram || u.source != source) {
+        if (!u.subprogram || u.source != source || o.status != QLatin1String("VALID")) {
             try {
                 u.subprogram = parseStoredSubprogram(source, 0, sessionOptions(m_session, o.owner));
                 u.source = source;
@@ -1709,7 +1709,9 @@ public:
         const QString bodySource = body ? sourceOf(body->id) : QString();
         const QString key = owner + QLatin1Char('.') + name;
         auto &slot = state().packages[key];
-        if (slot && slot->specSource == specSource && slot->bodySource == bodySource)
+        const bool valid
+            = spec->status == QLatin1String("VALID") && (!body || body->status == QLatin1String("VALID"));
+        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && valid)
             return slot.get();
         auto inst = std::make_shared<PackageInstance>();
         inst->specSource = specSource;

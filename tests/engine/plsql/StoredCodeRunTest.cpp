@@ -216,3 +216,31 @@ TEST_F(StoredCodeRun, FunctionsAreCalledFromQueries)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoredCodeRun, ADroppedTableInvalidatesItsUnitsUntilItIsBack)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table sc_dep (id number, name varchar2(10))"));
+    s->execute(QStringLiteral("insert into sc_dep values (1, 'one')"));
+    s->execute(QStringLiteral(
+        "create or replace function sc_dep_name(p number) return varchar2 is r sc_dep%rowtype; "
+        "begin select * into r from sc_dep where id = p; return r.name; end;"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sc_dep_name(1) from dual")), QStringLiteral("one"));
+    s->execute(QStringLiteral("drop table sc_dep"));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(error(*s, QStringLiteral("declare v varchar2(10); begin v := sc_dep_name(1); end;")),
+        QStringLiteral("ORA-06550: line 1, column 36:\nPLS-00905: object SCOTT.SC_DEP_NAME is invalid"));
+    // The table back, the next call compiles the function again and runs it.
+    s->execute(QStringLiteral("create table sc_dep (id number, name varchar2(10))"));
+    s->execute(QStringLiteral("insert into sc_dep values (1, 'again')"));
+    EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_dep_name(1)); end;")),
+        QStringList {QStringLiteral("again")});
+    s->execute(QStringLiteral("alter function sc_dep_name compile"));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("VALID"));
+}
+
+} // namespace
