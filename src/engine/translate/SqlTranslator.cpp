@@ -27,6 +27,14 @@ QString quoteText(const QString &text)
 
 namespace translator_impl {
 
+// A stored PL/SQL function: the session's interpreter runs it (plsql/PlsqlRunner.h).
+static Frag storedFunctionCall(const QString &key, const QStringList &args)
+{
+    return Frag {QStringLiteral("vm_plsql_call(") + (QStringList {quoteText(key)} + args).join(QStringLiteral(", "))
+            + QLatin1Char(')'),
+        OraType()};
+}
+
 Frag Translator::column(const Expr &e, Scope &scope)
 {
     const QString col = e.parts.last();
@@ -78,6 +86,9 @@ Frag Translator::column(const Expr &e, Scope &scope)
         if (qual.isEmpty() && sc->allowOutputNames && sc->outputNames.contains(col))
             return Frag {QString::number(sc->outputNames.value(col)), OraType {}};
     }
+    // A name that is no column may be a stored function without arguments.
+    if (auto key = m_catalog.findStoredFunction(e.parts))
+        return storedFunctionCall(*key, {});
     if (!qual.isEmpty())
         fail(904, QStringLiteral("\"%1\".\"%2\": invalid identifier").arg(qual, col));
     fail(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
@@ -255,14 +266,6 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
     if (!over.window.isEmpty())
         parts << over.window;
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-// A stored PL/SQL function: the session's interpreter runs it (plsql/PlsqlRunner.h).
-static Frag storedFunctionCall(const QString &key, const QStringList &args)
-{
-    return Frag {QStringLiteral("vm_plsql_call(") + (QStringList {quoteText(key)} + args).join(QStringLiteral(", "))
-            + QLatin1Char(')'),
-        OraType()};
 }
 
 Frag Translator::function(const Expr &e, Scope &scope)

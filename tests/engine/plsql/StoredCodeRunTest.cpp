@@ -206,7 +206,7 @@ TEST_F(StoredCodeRun, FunctionsAreCalledFromQueries)
     s->execute(
         QStringLiteral("create or replace function sc_fails return number is begin\n  return 1 / 0;\nend;"));
     try {
-        rows(*s, QStringLiteral("select sc_fails() from dual"));
+        rows(*s, QStringLiteral("select sc_fails from dual"));
         ADD_FAILURE() << "no error";
     } catch (const EngineError &e) {
         EXPECT_EQ(e.code(), 1476);
