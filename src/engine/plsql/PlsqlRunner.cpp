@@ -2368,8 +2368,23 @@ public:
         }
     }
 
+    // A trigger's statement runs inside the statement that fired it: it may not end the
+    // transaction, which COMMIT, ROLLBACK and DDL would.
+    void checkTriggerMayRun(const QString &text) const
+    {
+        if (!m_inTrigger)
+            return;
+        static const QRegularExpression ends(
+            QStringLiteral("^\\s*(COMMIT|ROLLBACK(?!\\s+TO\\b)|CREATE|ALTER|DROP|TRUNCATE|GRANT|REVOKE|"
+                           "RENAME|COMMENT|ANALYZE)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (ends.match(text).hasMatch())
+            raise(4092, QStringLiteral("cannot COMMIT or ROLLBACK in a trigger"));
+    }
+
     void runSql(const PlStmt &s, Frame &f)
     {
+        checkTriggerMayRun(s.sql->text);
         std::vector<EngineBind> binds;
         const QString text = prepared(*s.sql, f, binds);
         if (s.isQuery) {
@@ -2774,6 +2789,7 @@ public:
                     + QStringLiteral("\nPLS-00103: EXECUTE IMMEDIATE of an empty text"));
         if (text.endsWith(QLatin1Char(';')) && !isPlsqlBlock(text))
             raise(911, QStringLiteral("invalid character"));
+        checkTriggerMayRun(text);
         std::vector<EngineBind> binds;
         for (size_t i = 0; i < s.args.size(); ++i) {
             Value v;
@@ -2850,6 +2866,7 @@ protected:
     QHash<qint64, qint64> m_bulkRowcount;
     QString m_unitName;
     int m_depth = 0;
+    bool m_inTrigger = false;
 };
 
 QVariant BuiltinArgs::value(size_t i)
@@ -2886,6 +2903,7 @@ public:
         , m_event(event)
         , m_row(row)
     {
+        m_inTrigger = true;
         if (!row)
             return;
         for (const QVariant &v : row->oldValues)

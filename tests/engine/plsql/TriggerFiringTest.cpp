@@ -97,6 +97,16 @@ TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
         QStringLiteral(
             "ORA-20100: too big\nORA-06512: at \"SCOTT.TF_GUARD_AI\", line 3\nORA-04088: error during "
             "execution of trigger 'SCOTT.TF_GUARD_AI'"));
+    // A trigger may not end the transaction of the statement that fired it.
+    s->execute(QStringLiteral("create table tf_commits (id number)"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_commits_ai after insert on tf_commits\nbegin\n  commit;\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_commits values (1)")), 4092);
+    s->execute(
+        QStringLiteral("create or replace trigger tf_commits_ai after insert on tf_commits\nbegin\n  execute "
+                       "immediate 'create table tf_never (x number)';\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_commits values (1)")), 4092);
+    s->execute(QStringLiteral("drop trigger tf_commits_ai"));
     // The failed statement's rows are gone, the earlier one stays, the transaction goes on.
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
     s->commit();
