@@ -40,8 +40,11 @@ struct TableTriggers
 
 struct FiringState
 {
-    QHash<QString, TableTriggers> tables; // by OWNER.NAME
-    QSet<QString> logged; // storage tables with log triggers in this connection
+    QHash<qint64, TableTriggers> tables; // by the table's object id
+    QSet<qint64> logged; // tables with log triggers in this connection
+    // The answer for the table of the last DML, for a statement run again and again.
+    qint64 lastTable = -1, lastGeneration = 0;
+    bool lastAnswer[3] = {false, false, false};
 };
 
 // One state a connection, kept with the session's interpreter state.
@@ -56,8 +59,7 @@ FiringState &stateOf(SessionCore &session)
 const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationInfo &table)
 {
     FiringState &st = stateOf(session);
-    const QString key = table.owner + QLatin1Char('.') + table.name;
-    TableTriggers &t = st.tables[key];
+    TableTriggers &t = st.tables[table.objectId];
     const qint64 gen = g_generation.load();
     if (t.generation == gen)
         return t.triggers;
@@ -118,7 +120,7 @@ void ensureLog(SessionCore &session, const RelationInfo &table)
         QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name IN (?, ?)"),
         QVariantList {logTable(table), QString(logTable(table) + QStringLiteral("$d"))});
     if (have.toInt() == 2) {
-        st.logged.insert(table.storage);
+        st.logged.insert(table.objectId);
         return;
     }
     QStringList cols, olds;
@@ -152,13 +154,13 @@ void ensureLog(SessionCore &session, const RelationInfo &table)
             "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
             "new_rowid%4) VALUES ('D', OLD.rowid, NULL%5); END")
             .arg(quoteIdent(logTable(table) + QStringLiteral("$d")), target, log, colList, oldVals));
-    st.logged.insert(table.storage);
+    st.logged.insert(table.objectId);
 }
 
 void dropLog(SessionCore &session, const RelationInfo &table)
 {
     FiringState &st = stateOf(session);
-    if (!st.logged.contains(table.storage))
+    if (!st.logged.contains(table.objectId))
         return;
     if (session.inTransaction())
         return; // later, outside a transaction a rollback could bring them back in
@@ -168,7 +170,7 @@ void dropLog(SessionCore &session, const RelationInfo &table)
             QStringLiteral("DROP TRIGGER IF EXISTS temp.%1")
                 .arg(quoteIdent(logTable(table) + QLatin1String(k))));
     execSql(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdent(logTable(table))));
-    st.logged.remove(table.storage);
+    st.logged.remove(table.objectId);
 }
 
 // A stored value as PL/SQL sees it: dates as dates.
@@ -208,6 +210,10 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
 {
     if (table.kind != RelationInfo::Table || table.storage.isEmpty())
         return false;
+    FiringState &st = stateOf(session);
+    const qint64 gen = g_generation.load(std::memory_order_relaxed);
+    if (st.lastTable == table.objectId && st.lastGeneration == gen)
+        return st.lastAnswer[int(event)];
     const auto &all = triggersOf(session, table);
     bool any = false, rows = false;
     for (const TriggerInfo &t : all)
@@ -220,6 +226,16 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
         rowsAtAll = rowsAtAll || t.row;
     if (!rowsAtAll)
         dropLog(session, table); // the table's row triggers are gone: so is its log
+    if (!rowsAtAll && !st.logged.contains(table.objectId)) {
+        st.lastTable = table.objectId;
+        st.lastGeneration = gen;
+        for (DmlEvent e : {DmlEvent::Insert, DmlEvent::Update, DmlEvent::Delete}) {
+            bool has = false;
+            for (const TriggerInfo &t : all)
+                has = has || fires(t, e);
+            st.lastAnswer[int(e)] = has;
+        }
+    }
     return any;
 }
 

@@ -559,9 +559,9 @@ std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
     const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
         : k == Statement::Update                  ? DmlEvent::Update
                                                   : DmlEvent::Delete;
-    const RelationInfo target = *entry->translation.target;
-    if (!tableHasTriggers(*this, target, event))
+    if (!tableHasTriggers(*this, *entry->translation.target, event))
         return runCached(std::move(entry), binds, rows, held);
+    const RelationInfo target = *entry->translation.target;
     std::unique_ptr<EngineCursor> out;
     qint64 count = 0, callRows = -1, lockObject = 0;
     int lockMode = 0;
