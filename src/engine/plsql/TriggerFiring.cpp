@@ -5,6 +5,7 @@
 // goes through the BEFORE ROW and AFTER ROW triggers.
 #include "engine/plsql/TriggerFiring.h"
 
+#include "engine/catalog/LocalCatalog.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/PlsqlRunner.h"
@@ -200,6 +201,126 @@ struct LoggedRow
 };
 
 } // namespace
+
+bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineBind> &binds, qint64 *rows)
+{
+    const ObjectName *name = st.insert ? &st.insert->table
+        : st.update                    ? &st.update->table
+        : st.del                       ? &st.del->table
+                                       : nullptr;
+    if (!name)
+        return false;
+    const auto view = session.catalog().findRelation(name->owner, name->name);
+    if (!view || view->kind != RelationInfo::View)
+        return false;
+    const DmlEvent event = st.insert ? DmlEvent::Insert : st.update ? DmlEvent::Update : DmlEvent::Delete;
+    const char *eventWord = event == DmlEvent::Insert ? "INSERT"
+        : event == DmlEvent::Update                   ? "UPDATE"
+                                                      : "DELETE";
+    std::vector<TriggerInfo> triggers;
+    {
+        SqlStmt q(session.db(),
+            QStringLiteral(
+                "SELECT o.owner, o.object_name, t.when_clause, t.trigger_body FROM \"vm$triggers\" t JOIN "
+                "\"vm$objects\" o ON o.object_id = t.object_id WHERE t.table_owner = ? AND t.table_name = ? "
+                "AND t.status = 'ENABLED' AND t.base_object_type = 'VIEW' AND t.trigger_type LIKE 'INSTEAD "
+                "OF%' "
+                "AND t.triggering_event LIKE ? ORDER BY t.object_id"));
+        q.bindAll(
+            view->owner, view->name, QString(QLatin1Char('%') + QLatin1String(eventWord) + QLatin1Char('%')));
+        while (q.step()) {
+            TriggerInfo t;
+            t.name = q.text(0) + QLatin1Char('.') + q.text(1);
+            t.when = q.text(2);
+            t.body = q.text(3);
+            triggers.push_back(t);
+        }
+    }
+    if (triggers.empty())
+        return false;
+    const auto textOf = [&](const Expr &e) { return st.text.mid(e.pos, e.end - e.pos); };
+    QStringList viewColumns;
+    for (const ColumnInfo &c : view->columns)
+        viewColumns << quoteIdent(c.name);
+    const QString from = quoteIdent(view->owner) + QLatin1Char('.') + quoteIdent(view->name);
+    // The rows the triggers get: :OLD from the view, :NEW from the statement.
+    QString query;
+    std::vector<int> setColumns; // UPDATE: the view column of each SET expression
+    if (event == DmlEvent::Insert) {
+        if (st.insert->select || st.insert->values.size() != 1)
+            fail(1732, QStringLiteral("data manipulation operation not legal on this view"));
+        QStringList values;
+        for (const auto &v : st.insert->values.front())
+            values << textOf(*v);
+        query = QStringLiteral("SELECT %1 FROM DUAL").arg(values.join(QStringLiteral(", ")));
+    } else {
+        QStringList select = viewColumns;
+        if (st.update)
+            for (const Assignment &a : st.update->set) {
+                if (a.columns.size() != 1)
+                    fail(1732, QStringLiteral("data manipulation operation not legal on this view"));
+                const qsizetype i = viewColumns.indexOf(quoteIdent(a.columns.first()));
+                if (i < 0)
+                    fail(904, QStringLiteral("\"%1\": invalid identifier").arg(a.columns.first()));
+                setColumns.push_back(int(i));
+                select << textOf(*a.value);
+            }
+        const Expr *where = st.update ? st.update->where.get() : st.del->where.get();
+        const QString alias = st.update ? st.update->alias : st.del->alias;
+        query = QStringLiteral("SELECT %1 FROM %2 %3 %4")
+                    .arg(select.join(QStringLiteral(", ")), from, alias,
+                        where ? QStringLiteral("WHERE ") + textOf(*where) : QString());
+    }
+    std::vector<std::vector<QVariant>> data;
+    {
+        auto cursor = session.execute(query, binds);
+        while (cursor && cursor->fetch(500, &data)) { }
+    }
+    if (!session.inTransaction())
+        session.execute(QStringLiteral("SAVEPOINT VM$TRIGGERS"));
+    sqlite3 *db = session.db();
+    execSql(db, QStringLiteral("SAVEPOINT \"vm$firing\""));
+    try {
+        for (const auto &r : data) {
+            TriggerRow row;
+            for (const ColumnInfo &c : view->columns)
+                row.columns << c.name;
+            const size_t n = size_t(view->columns.size());
+            row.oldValues.assign(n, QVariant());
+            row.newValues.assign(n, QVariant());
+            if (event == DmlEvent::Insert) {
+                const QStringList cols = st.insert->columns;
+                for (size_t i = 0; i < r.size(); ++i) {
+                    const qsizetype k
+                        = cols.isEmpty() ? qsizetype(i) : row.columns.indexOf(cols.value(qsizetype(i)));
+                    if (k >= 0 && size_t(k) < n)
+                        row.newValues[size_t(k)] = fromStorage(r[i], view->columns[k].type);
+                }
+            } else {
+                for (size_t i = 0; i < n && i < r.size(); ++i)
+                    row.oldValues[i] = fromStorage(r[i], view->columns[qsizetype(i)].type);
+                if (event == DmlEvent::Update) {
+                    row.newValues = row.oldValues;
+                    for (size_t k = 0; k < setColumns.size() && n + k < r.size(); ++k)
+                        row.newValues[size_t(setColumns[k])]
+                            = fromStorage(r[n + k], view->columns[setColumns[k]].type);
+                }
+            }
+            for (const TriggerInfo &t : triggers)
+                runTriggerBody(session, t.name, t.body, t.when, event, &row);
+        }
+    } catch (...) {
+        try {
+            execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));
+            execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+        } catch (const EngineError &) { }
+        throw;
+    }
+    execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+    if (rows)
+        *rows = qint64(data.size());
+    return true;
+}
 
 void triggersChanged()
 {

@@ -5,6 +5,8 @@
 // stands. The statement and its triggers succeed or fail together.
 #pragma once
 
+#include "engine/LocalEngine.h"
+#include "engine/sql/SqlStatement.h"
 #include "engine/translate/SqlTranslator.h"
 
 #include <functional>
@@ -29,6 +31,11 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
 // failing trigger fails the statement, and the statement's work and its triggers' are undone.
 void fireAround(
     SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml);
+
+// DML on a view that has INSTEAD OF triggers for the event: the triggers run for each row in
+// place of the change (INSERT ... VALUES, UPDATE ... SET col = expr, DELETE). False when the
+// view has none, so the caller reports the view as not updatable.
+bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineBind> &binds, qint64 *rows);
 
 // One row as a row trigger sees it: the table's columns, :OLD and :NEW (invalid values where
 // the event has none). The body may change newValues.

@@ -638,7 +638,14 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     case Statement::Update:
     case Statement::Delete:
     case Statement::Merge:
-        return runWithTriggers(prepared(sql, &st), binds, rows, false);
+        try {
+            return runWithTriggers(prepared(sql, &st), binds, rows, false);
+        } catch (const EngineError &e) {
+            // A view that is not updatable may have INSTEAD OF triggers to do the work.
+            if (e.code() == 1732 && runInsteadOf(*this, st, binds, rows))
+                return nullptr;
+            throw;
+        }
     case Statement::Commit:
         commit();
         return nullptr;

@@ -139,4 +139,42 @@ TEST_F(TriggerFiring, ATriggerThatDoesNotCompileIsInvalidAndStopsItsTable)
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("1"));
 }
 
+TEST_F(TriggerFiring, InsteadOfTriggersMakeAViewTakeChanges)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("create table tf_people (id number primary key, first_name varchar2(20), last_name "
+                       "varchar2(20))"));
+    s->execute(QStringLiteral(
+        "create view tf_names as select id, first_name || ' ' || last_name full_name from tf_people"));
+    // Without a trigger the view refuses changes.
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_names values (1, 'Ada Lovelace')")), 1732);
+    s->execute(QStringLiteral("create or replace trigger tf_names_io instead of insert or update or delete "
+                              "on tf_names for each row\n"
+                              "begin\n"
+                              "  if inserting then\n"
+                              "    insert into tf_people values (:new.id, substr(:new.full_name, 1, "
+                              "instr(:new.full_name, ' ') - 1), "
+                              "substr(:new.full_name, instr(:new.full_name, ' ') + 1));\n"
+                              "  elsif updating then\n"
+                              "    update tf_people set last_name = substr(:new.full_name, "
+                              "instr(:new.full_name, ' ') + 1) where id = :old.id;\n"
+                              "  else\n"
+                              "    delete from tf_people where id = :old.id;\n"
+                              "  end if;\n"
+                              "end;"));
+    qint64 n = 0;
+    std::vector<EngineBind> binds {{QStringLiteral("NAME"), QStringLiteral("Alan Turing"), {}, false}};
+    s->execute(QStringLiteral("insert into tf_names values (1, 'Ada Lovelace')"));
+    s->execute(QStringLiteral("insert into tf_names (full_name, id) values (:name, 2)"), binds, &n);
+    EXPECT_EQ(n, 1);
+    s->execute(QStringLiteral("update tf_names set full_name = 'Ada Byron' where id = 1"));
+    EXPECT_EQ(column(*s, QStringLiteral("select id, first_name, last_name from tf_people order by id")),
+        (QStringList {QStringLiteral("1|Ada|Byron"), QStringLiteral("2|Alan|Turing")}));
+    s->execute(QStringLiteral("delete from tf_names where full_name like 'Alan%'"), binds, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_people")), QStringLiteral("1"));
+    s->rollback();
+}
+
 } // namespace
