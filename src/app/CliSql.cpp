@@ -24,7 +24,8 @@ void put(std::FILE *f, const QString &text)
 QString sqlUsage()
 {
     return QStringLiteral(
-        "Usage: velmora-cli sql USER/PASSWORD@SERVER [AS SYSDBA|AS SYSOPER] [-f FILE | -c TEXT] [--csv] [--stop-on-error]\n"
+        "Usage: velmora-cli sql USER/PASSWORD@SERVER [AS SYSDBA|AS SYSOPER] [-f FILE | -c TEXT] [--csv] "
+        "[--stop-on-error]\n"
         "\n"
         "Runs the statements of FILE, TEXT or standard input on SERVER (LOCAL, LOCAL:/path/file.db,\n"
         "a TNS alias or host:port:SID). Statements end with ';', PL/SQL blocks with a line holding '/'.\n"
@@ -38,7 +39,9 @@ QString feedback(const QString &statement, qint64 rows)
     const QString first = w.value(0);
     const QString second = w.value(1);
     auto countText = [rows](const char *verb) {
-        return QStringLiteral("%1 row%2 %3.").arg(rows).arg(rows == 1 ? QString() : QStringLiteral("s"), QLatin1String(verb));
+        return QStringLiteral("%1 row%2 %3.")
+            .arg(rows)
+            .arg(rows == 1 ? QString() : QStringLiteral("s"), QLatin1String(verb));
     };
     if (first == QLatin1String("INSERT"))
         return countText("inserted");
@@ -69,20 +72,24 @@ QString feedback(const QString &statement, qint64 rows)
     if (first == QLatin1String("RENAME"))
         return QStringLiteral("Table renamed.");
     if (first == QLatin1String("ANALYZE"))
-        return second == QLatin1String("INDEX") ? QStringLiteral("Index analyzed.") : QStringLiteral("Table analyzed.");
+        return second == QLatin1String("INDEX") ? QStringLiteral("Index analyzed.")
+                                                : QStringLiteral("Table analyzed.");
     if (first == QLatin1String("SET") && second == QLatin1String("TRANSACTION"))
         return QStringLiteral("Transaction set.");
     if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE"))
         return QStringLiteral("PL/SQL procedure successfully completed.");
-    if (first == QLatin1String("ALTER") && (second == QLatin1String("SESSION") || second == QLatin1String("SYSTEM")))
-        return second == QLatin1String("SESSION") ? QStringLiteral("Session altered.") : QStringLiteral("System altered.");
-    if (first == QLatin1String("CREATE") || first == QLatin1String("DROP") || first == QLatin1String("ALTER")) {
+    if (first == QLatin1String("ALTER")
+        && (second == QLatin1String("SESSION") || second == QLatin1String("SYSTEM")))
+        return second == QLatin1String("SESSION") ? QStringLiteral("Session altered.")
+                                                  : QStringLiteral("System altered.");
+    if (first == QLatin1String("CREATE") || first == QLatin1String("DROP")
+        || first == QLatin1String("ALTER")) {
         // The object kind: the word after CREATE [OR REPLACE] [GLOBAL TEMPORARY|UNIQUE|BITMAP|PUBLIC|FORCE].
         int i = 1;
-        static const QStringList skip = {QStringLiteral("OR"), QStringLiteral("REPLACE"), QStringLiteral("GLOBAL"),
-                                         QStringLiteral("TEMPORARY"), QStringLiteral("UNIQUE"), QStringLiteral("BITMAP"),
-                                         QStringLiteral("PUBLIC"), QStringLiteral("FORCE"), QStringLiteral("NOFORCE"),
-                                         QStringLiteral("EDITIONABLE"), QStringLiteral("NONEDITIONABLE")};
+        static const QStringList skip = {QStringLiteral("OR"), QStringLiteral("REPLACE"),
+            QStringLiteral("GLOBAL"), QStringLiteral("TEMPORARY"), QStringLiteral("UNIQUE"),
+            QStringLiteral("BITMAP"), QStringLiteral("PUBLIC"), QStringLiteral("FORCE"),
+            QStringLiteral("NOFORCE"), QStringLiteral("EDITIONABLE"), QStringLiteral("NONEDITIONABLE")};
         while (i < w.size() && skip.contains(w[i]))
             ++i;
         QString kind = w.value(i);
@@ -90,6 +97,9 @@ QString feedback(const QString &statement, qint64 rows)
         if (kind.isEmpty())
             kind = QStringLiteral("Statement");
         QString noun = kind.left(1) + kind.mid(1).toLower();
+        if ((kind == QLatin1String("PACKAGE") || kind == QLatin1String("TYPE"))
+            && w.value(i + 1).startsWith(QLatin1String("BODY")))
+            noun += QStringLiteral(" body");
         const QString verb = first == QLatin1String("CREATE") ? QStringLiteral("created")
             : first == QLatin1String("DROP")                  ? QStringLiteral("dropped")
                                                               : QStringLiteral("altered");
@@ -117,7 +127,8 @@ QString cellText(const QVariant &v, FieldType type, const QString &dateFormat)
 
 QString csvField(const QString &s)
 {
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
+        && !s.contains(QLatin1Char('\r')))
         return s;
     QString q = s;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -183,7 +194,9 @@ void printResult(OraQuery &q, bool csv, const QString &dateFormat, std::FILE *ou
     QString headLine = head.join(QLatin1Char(' '));
     while (headLine.endsWith(QLatin1Char(' ')))
         headLine.chop(1);
-    put(out, QStringLiteral("\n") + headLine + QLatin1Char('\n') + rule.join(QLatin1Char(' ')) + QLatin1Char('\n'));
+    put(out,
+        QStringLiteral("\n") + headLine + QLatin1Char('\n') + rule.join(QLatin1Char(' '))
+            + QLatin1Char('\n'));
     for (const QStringList &r : rows) {
         QStringList cells;
         for (int c = 0; c < n; ++c)
@@ -194,7 +207,9 @@ void printResult(OraQuery &q, bool csv, const QString &dateFormat, std::FILE *ou
         put(out, line + QLatin1Char('\n'));
     }
     const int count = int(rows.size());
-    put(out, count == 1 ? QStringLiteral("\n1 row selected.\n\n") : QStringLiteral("\n%1 rows selected.\n\n").arg(count));
+    put(out,
+        count == 1 ? QStringLiteral("\n1 row selected.\n\n")
+                   : QStringLiteral("\n%1 rows selected.\n\n").arg(count));
 }
 
 void printOutput(OraSession &session, std::FILE *out)
@@ -242,7 +257,9 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
             } else {
                 QFile f(args[++i]);
                 if (!f.open(QIODevice::ReadOnly)) {
-                    put(io.err, QStringLiteral("velmora-cli sql: cannot read %1: %2\n").arg(f.fileName(), f.errorString()));
+                    put(io.err,
+                        QStringLiteral("velmora-cli sql: cannot read %1: %2\n")
+                            .arg(f.fileName(), f.errorString()));
                     return 2;
                 }
                 text = QString::fromUtf8(f.readAll());
@@ -274,17 +291,21 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
     bool failed = false;
     for (const ScriptStatement &st : SplitScript(text)) {
         // The SQL*Plus settings scripts carry: SERVEROUTPUT is honoured, the rest ignored.
-        static const QRegularExpression setCmd(QStringLiteral("^\\s*SET\\s+(\\w+)\\s*(\\w*)"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression plusCmd(QStringLiteral("^\\s*(PROMPT|REM|REMARK|SPOOL|WHENEVER|COLUMN|COL|TTITLE|BTITLE|BREAK|COMPUTE|CLEAR|EXIT|QUIT|SHOW)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        if (const auto m = setCmd.match(st.text); m.hasMatch() && m.captured(1).compare(QLatin1String("TRANSACTION"), Qt::CaseInsensitive) != 0) {
+        static const QRegularExpression setCmd(
+            QStringLiteral("^\\s*SET\\s+(\\w+)\\s*(\\w*)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression plusCmd(
+            QStringLiteral("^\\s*(PROMPT|REM|REMARK|SPOOL|WHENEVER|COLUMN|COL|TTITLE|BTITLE|BREAK|COMPUTE|"
+                           "CLEAR|EXIT|QUIT|SHOW)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = setCmd.match(st.text);
+            m.hasMatch() && m.captured(1).compare(QLatin1String("TRANSACTION"), Qt::CaseInsensitive) != 0) {
             if (m.captured(1).startsWith(QLatin1String("SERVEROUT"), Qt::CaseInsensitive)) {
                 serverOutput = m.captured(2).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
                 try {
-                    session.executeStatement(serverOutput ? QStringLiteral("begin dbms_output.enable(null); end;")
-                                                          : QStringLiteral("begin dbms_output.disable; end;"));
-                } catch (const OraError &) {
-                }
+                    session.executeStatement(serverOutput
+                            ? QStringLiteral("begin dbms_output.enable(null); end;")
+                            : QStringLiteral("begin dbms_output.disable; end;"));
+                } catch (const OraError &) { }
             }
             continue;
         }
@@ -303,7 +324,8 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
             if (q.isActive())
                 printResult(q, csv, session.driverRef()->dateFormat(), io.out);
             else if (!csv)
-                put(io.out, QStringLiteral("\n") + feedback(st.text, q.rowsProcessed()) + QStringLiteral("\n\n"));
+                put(io.out,
+                    QStringLiteral("\n") + feedback(st.text, q.rowsProcessed()) + QStringLiteral("\n\n"));
             if (!q.fetchError().isEmpty()) {
                 put(io.err, q.fetchError() + QLatin1Char('\n'));
                 failed = true;
@@ -311,6 +333,13 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
             if (serverOutput)
                 printOutput(session, io.out);
         } catch (const OraError &e) {
+            if (e.code() == 24344 && !csv) {
+                // Stored with compilation errors: SQL*Plus's warning, and the script goes on.
+                QString what = feedback(st.text, 0);
+                what.chop(QStringLiteral(" created.").size());
+                put(io.out, QStringLiteral("\nWarning: %1 created with compilation errors.\n\n").arg(what));
+                continue;
+            }
             put(io.err, e.message() + QLatin1Char('\n'));
             failed = true;
             if (stopOnError)

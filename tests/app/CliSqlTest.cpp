@@ -30,7 +30,8 @@ protected:
     }
     static QString login(const char *user = "SCOTT/TIGER")
     {
-        return QString::fromLatin1(user) + QStringLiteral("@LOCAL:") + s_dir->filePath(QStringLiteral("cli.db"));
+        return QString::fromLatin1(user) + QStringLiteral("@LOCAL:")
+            + s_dir->filePath(QStringLiteral("cli.db"));
     }
     static QTemporaryDir *s_dir;
 };
@@ -40,16 +41,18 @@ QTemporaryDir *CliSql::s_dir = nullptr;
 TEST_F(CliSql, PrintsTheClassicResultAsSqlPlusDoes)
 {
     const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"),
-                          QStringLiteral("select ename, dname from emp e, dept d where e.deptno = d.deptno(+) and e.ename like 'A%' order by 1")});
+        QStringLiteral("select ename, dname from emp e, dept d where e.deptno = d.deptno(+) and e.ename like "
+                       "'A%' order by 1")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, QString());
-    EXPECT_EQ(r.out, QStringLiteral("\n"
-                                    "ENAME      DNAME\n"
-                                    "---------- --------------\n"
-                                    "ADAMS      RESEARCH\n"
-                                    "ALLEN      SALES\n"
-                                    "\n"
-                                    "2 rows selected.\n\n"));
+    EXPECT_EQ(r.out,
+        QStringLiteral("\n"
+                       "ENAME      DNAME\n"
+                       "---------- --------------\n"
+                       "ADAMS      RESEARCH\n"
+                       "ALLEN      SALES\n"
+                       "\n"
+                       "2 rows selected.\n\n"));
 }
 
 TEST_F(CliSql, FeedbackErrorsAndExitStatus)
@@ -65,37 +68,59 @@ TEST_F(CliSql, FeedbackErrorsAndExitStatus)
     const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), script});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, QStringLiteral("ORA-00942: table or view does not exist\n"));
-    EXPECT_EQ(r.out, QStringLiteral("\nTable created.\n\n"
-                                    "\n1 row inserted.\n\n"
-                                    "\n        ID D\n---------- ---------\n         1 29-FEB-24\n\n1 row selected.\n\n"
-                                    "\nPL/SQL procedure successfully completed.\n\nhi; there\n"
-                                    "\nRollback complete.\n\n"
-                                    "\nTable dropped.\n\n"));
+    EXPECT_EQ(r.out,
+        QStringLiteral("\nTable created.\n\n"
+                       "\n1 row inserted.\n\n"
+                       "\n        ID D\n---------- ---------\n         1 29-FEB-24\n\n1 row selected.\n\n"
+                       "\nPL/SQL procedure successfully completed.\n\nhi; there\n"
+                       "\nRollback complete.\n\n"
+                       "\nTable dropped.\n\n"));
 
-    const CliRun stop = runCli({QStringLiteral("sql"), login(), QStringLiteral("--stop-on-error"), QStringLiteral("-c"),
-                             QStringLiteral("select 1/0 from dual; select 'never' from dual;")});
+    const CliRun stop = runCli({QStringLiteral("sql"), login(), QStringLiteral("--stop-on-error"),
+        QStringLiteral("-c"), QStringLiteral("select 1/0 from dual; select 'never' from dual;")});
     EXPECT_EQ(stop.status, 1);
     EXPECT_EQ(stop.err, QStringLiteral("ORA-01476: divisor is equal to zero\n"));
     EXPECT_FALSE(stop.out.contains(QStringLiteral("never")));
 }
 
+TEST_F(CliSql, StoredCodeWithErrorsIsAWarning)
+{
+    const QString script
+        = QStringLiteral("create or replace procedure cli_bad is\nbegin\n  nothing_here := 1;\nend;\n/\n"
+                         "create or replace package cli_pkg as procedure p; end;\n/\n"
+                         "create or replace package body cli_pkg as procedure p is begin null; end; end;\n/\n"
+                         "select line, position from user_errors where name = 'CLI_BAD';\n"
+                         "drop procedure cli_bad;\ndrop package cli_pkg;\n");
+    const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), script});
+    EXPECT_EQ(r.err, QString());
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("\nWarning: Procedure created with compilation errors.\n\n"
+                                                "\nPackage created.\n\n\nPackage body created.\n\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("         3          3"))) << r.out.toStdString();
+}
+
 TEST_F(CliSql, CsvAndConnectionFailures)
 {
     const CliRun csv = runCli({QStringLiteral("sql"), login(), QStringLiteral("--csv"), QStringLiteral("-c"),
-                            QStringLiteral("select deptno, dname || ', ' || loc place from dept where deptno <= 20 order by 1")});
+        QStringLiteral("select deptno, dname || ', ' || loc place from dept where deptno <= 20 order by 1")});
     EXPECT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.out, QStringLiteral("DEPTNO,PLACE\n10,\"ACCOUNTING, NEW YORK\"\n20,\"RESEARCH, DALLAS\"\n"));
+    EXPECT_EQ(
+        csv.out, QStringLiteral("DEPTNO,PLACE\n10,\"ACCOUNTING, NEW YORK\"\n20,\"RESEARCH, DALLAS\"\n"));
 
-    const CliRun denied = runCli({QStringLiteral("sql"), login("SCOTT/nope"), QStringLiteral("-c"), QStringLiteral("select 1 from dual")});
+    const CliRun denied = runCli({QStringLiteral("sql"), login("SCOTT/nope"), QStringLiteral("-c"),
+        QStringLiteral("select 1 from dual")});
     EXPECT_EQ(denied.status, 1);
     EXPECT_EQ(denied.err, QStringLiteral("ORA-01017: invalid username/password; logon denied\n"));
 
-    const CliRun sysdba = runCli({QStringLiteral("sql"), login("SYS/change_on_install"), QStringLiteral("AS"), QStringLiteral("SYSDBA"),
-                               QStringLiteral("-c"), QStringLiteral("select user from dual")});
+    const CliRun sysdba = runCli({QStringLiteral("sql"), login("SYS/change_on_install"), QStringLiteral("AS"),
+        QStringLiteral("SYSDBA"), QStringLiteral("-c"), QStringLiteral("select user from dual")});
     EXPECT_EQ(sysdba.status, 0);
     EXPECT_TRUE(sysdba.out.contains(QStringLiteral("\nSYS\n")));
 
-    EXPECT_EQ(runCli({QStringLiteral("sql"), login(), QStringLiteral("-f"), s_dir->filePath(QStringLiteral("missing.sql"))}).status, 2);
+    EXPECT_EQ(runCli({QStringLiteral("sql"), login(), QStringLiteral("-f"),
+                         s_dir->filePath(QStringLiteral("missing.sql"))})
+                  .status,
+        2);
     EXPECT_EQ(runCli({QStringLiteral("nonsense")}).status, 2);
     EXPECT_EQ(runCli({QStringLiteral("--version")}).status, 0);
 }

@@ -36,6 +36,7 @@ public:
     QString currentSchema() const override;
     std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) override;
     std::optional<QString> findSequence(const QString &owner, const QString &name) override;
+    std::optional<QString> findStoredFunction(const QStringList &path) override;
 
     // Privileges: system privileges through roles (DBA holds them all), object privileges
     // granted to the user, PUBLIC or the user's roles.

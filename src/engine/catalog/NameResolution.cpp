@@ -119,6 +119,28 @@ std::optional<RelationInfo> LocalCatalog::findRelation(const QString &owner, con
     return std::nullopt;
 }
 
+std::optional<QString> LocalCatalog::findStoredFunction(const QStringList &path)
+{
+    auto has = [&](const QString &o, const QString &n, const char *type) {
+        return queryValue(m_db,
+            QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
+            {o, n, QString::fromLatin1(type)})
+            .isValid();
+    };
+    const QString schema = currentSchema();
+    if (path.size() == 1 && has(schema, path[0], "FUNCTION"))
+        return schema + QLatin1Char('.') + path[0];
+    if (path.size() == 2) {
+        if (has(path[0], path[1], "FUNCTION"))
+            return path.join(QLatin1Char('.'));
+        if (has(schema, path[0], "PACKAGE"))
+            return schema + QLatin1Char('.') + path.join(QLatin1Char('.'));
+    }
+    if (path.size() == 3 && has(path[0], path[1], "PACKAGE"))
+        return path.join(QLatin1Char('.'));
+    return std::nullopt;
+}
+
 std::optional<QString> LocalCatalog::findSequence(const QString &owner, const QString &name)
 {
     auto lookup = [&](const QString &o, const QString &n) -> std::optional<QString> {

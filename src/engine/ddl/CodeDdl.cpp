@@ -8,6 +8,7 @@
 // line and column of an error are those of ALL_SOURCE.
 #include "engine/ddl/CodeDdl.h"
 #include "engine/ddl/CodeDdlInternal.h"
+#include "engine/plsql/TriggerFiring.h"
 
 #include "engine/catalog/CatalogStamps.h"
 #include "engine/catalog/LocalCatalog.h"
@@ -406,6 +407,7 @@ std::optional<EngineError> executeCodeDdl(
 {
     const Ctx x {db, catalog, env};
     const bool trigger = ddl.objectType == QLatin1String("TRIGGER");
+    triggersChanged(); // sessions read the triggers of their tables again
     switch (ddl.action) {
     case CodeDdl::CreateCode:
         return createCode(x, ddl);

@@ -5,11 +5,11 @@
 // ALL_TRIGGER_COLS, ALL_CLUSTERS, ALL_CLU_COLUMNS ...). One unit a kind of object carries them
 // out: StoredCodeDdl.cpp, TypeDdl.cpp, TriggerDdl.cpp, ClusterDdl.cpp (see CodeDdlInternal.h).
 //
-// PL/SQL is stored, not run: the source is kept line by line as Oracle keeps it, the headers
-// (parameters, return types, object type attributes, trigger timing and events) are parsed into
-// the dictionary, and a few checks a compiler would make first (a body without its
-// package or type header, unbalanced BEGIN/END, a missing identifier on recompilation) mark the object
-// INVALID with rows in ALL_ERRORS. Triggers are recorded but do not fire.
+// The source is kept line by line as Oracle keeps it, the headers (parameters, return types,
+// object type attributes, trigger timing and events) are parsed into the dictionary, and the
+// PL/SQL compiler (plsql/PlsqlParser.h) checks procedures, functions, packages and trigger
+// bodies: a unit with errors is stored INVALID with its rows in ALL_ERRORS. The interpreter
+// runs them (plsql/PlsqlRunner.h); triggers fire around their table's DML (plsql/TriggerFiring.h).
 #pragma once
 
 #include "engine/core/EngineTypes.h"

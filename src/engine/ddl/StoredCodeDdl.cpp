@@ -10,6 +10,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
+#include "engine/plsql/PlsqlParser.h"
 
 #include <QHash>
 #include <QPair>
@@ -757,6 +758,32 @@ QString storedSource(
 
 // ---------------------------------------------------------------- CREATE
 
+// The PL/SQL compiler's verdict on a unit the analysis found sound: its first error, at its
+// line and column.
+void compileBody(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
+    const QString &source, Analysis &a)
+{
+    if (!a.errors.isEmpty())
+        return;
+    QString spec;
+    if (kind == QLatin1String("PACKAGE BODY")) {
+        const QVariant specId = objectId(x.db, owner, name, QStringLiteral("PACKAGE"));
+        if (!specId.isValid())
+            return;
+        spec = readSource(x.db, specId.toLongLong());
+    }
+    const plsql::ParseOptions o = plsql::catalogOptions(x.catalog, owner);
+    const auto error = plsql::compileStoredUnit(kind, source, spec, o);
+    if (!error)
+        return;
+    CompileError e;
+    e.line = error->pos.line;
+    e.position = error->pos.column;
+    e.text = error->text.trimmed();
+    e.number = error->text.mid(4, 5).toInt();
+    a.errors << e;
+}
+
 std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
 {
     sqlite3 *db = x.db;
@@ -804,7 +831,8 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
     }
     storeSource(db, id, source);
     TriggerDef def;
-    const Analysis a = analyze(x, owner, kind, d.name, source, head.tableOwner, trigger ? &def : nullptr);
+    Analysis a = analyze(x, owner, kind, d.name, source, head.tableOwner, trigger ? &def : nullptr);
+    compileBody(x, owner, kind, d.name, source, a);
     storeAnalysis(x, id, owner, kind, d.name, a);
     if (trigger)
         storeTrigger(db, id, d.text, lx, ownerToken, head, def, source);
@@ -856,6 +884,7 @@ bool recompile(const Ctx &x, qint64 id)
             QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(d.name), 201};
         a.deps << d;
     }
+    compileBody(x, owner, kind, name, source, a);
     storeAnalysis(x, id, owner, kind, name, a);
     touch(x.db, id, false);
     return a.errors.isEmpty();

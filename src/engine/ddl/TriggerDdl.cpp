@@ -4,6 +4,7 @@
 // TRIGGER. The body is analysed and stored as any other stored source (StoredCodeDdl.cpp).
 // Triggers are recorded but do not fire.
 #include "engine/ddl/CodeDdlInternal.h"
+#include "engine/plsql/TriggerFiring.h"
 
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/core/SqliteUtil.h"
@@ -392,6 +393,7 @@ using namespace codeddl;
 
 void setTableTriggersEnabled(sqlite3 *db, const QString &owner, const QString &table, bool enabled)
 {
+    triggersChanged();
     SqlStmt(db,
         QStringLiteral("UPDATE \"vm$triggers\" SET status = ? WHERE table_owner = ? AND table_name = ? "
                        "AND base_object_type IN ('TABLE', 'VIEW')"))
@@ -401,6 +403,7 @@ void setTableTriggersEnabled(sqlite3 *db, const QString &owner, const QString &t
 
 void dropTableTriggers(sqlite3 *db, const QString &owner, const QString &table)
 {
+    triggersChanged();
     SqlStmt st(db,
         QStringLiteral("SELECT object_id FROM \"vm$triggers\" WHERE table_owner = ? AND table_name = ? "
                        "AND base_object_type IN ('TABLE', 'VIEW')"));

@@ -2,9 +2,7 @@
 // of the packages.
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/functions/SqlFunctions.h"
-#include "engine/plsql/BlockRunner.h"
 #include "engine/session/SessionCore.h"
-#include "engine/sql/SqlStatement.h"
 
 #include <QLatin1String>
 #include <QStringList>
@@ -13,51 +11,27 @@
 
 namespace engine {
 
-ProcedureCall::ProcedureCall(SessionCore &session, const BlockCall &call, std::vector<EngineBind> &binds)
+ProcedureCall::ProcedureCall(SessionCore &session, const QString &procedure, CallArguments &args)
     : m_session(session)
-    , m_call(call)
-    , m_binds(binds)
+    , m_procedure(procedure)
+    , m_args(args)
 { }
-
-QString ProcedureCall::procedure() const
-{
-    return m_call.name.last();
-}
-
-size_t ProcedureCall::argumentCount() const
-{
-    return m_call.args.size();
-}
-
-const Expr *ProcedureCall::argument(size_t i) const
-{
-    return i < m_call.args.size() ? m_call.args[i].get() : nullptr;
-}
 
 QVariant ProcedureCall::value(size_t i) const
 {
-    const Expr *e = argument(i);
-    return e ? evaluateArgument(m_session, *e, m_binds) : QVariant();
+    return i < m_args.count() ? m_args.value(i) : QVariant();
 }
 
 QString ProcedureCall::text(size_t i) const
 {
-    return textOf(argument(i));
+    return i < m_args.count() ? m_args.text(i) : QString();
 }
 
-QString ProcedureCall::textOf(const Expr *e) const
+std::vector<int> ProcedureCall::formalArguments(std::initializer_list<const char *> formals) const
 {
-    const QVariant v = e ? evaluateArgument(m_session, *e, m_binds) : QVariant();
-    if (v.typeId() == QMetaType::Double)
-        return formatNumber(v.toDouble(), QString(), m_session.env());
-    return v.toString();
-}
-
-std::vector<const Expr *> ProcedureCall::formalArguments(std::initializer_list<const char *> formals) const
-{
-    std::vector<const Expr *> out(formals.size(), nullptr);
-    for (size_t i = 0; i < m_call.args.size(); ++i) {
-        const QString named = m_call.argNames.value(qsizetype(i));
+    std::vector<int> out(formals.size(), -1);
+    for (size_t i = 0; i < m_args.count(); ++i) {
+        const QString named = m_args.formal(i);
         size_t slot = i;
         if (!named.isEmpty()) {
             slot = 0;
@@ -67,16 +41,18 @@ std::vector<const Expr *> ProcedureCall::formalArguments(std::initializer_list<c
                 ++slot;
             }
         }
-        if (slot >= out.size() || out[slot])
+        if (slot >= out.size() || out[slot] >= 0)
             wrongArguments(procedure());
-        out[slot] = m_call.args[i].get();
+        out[slot] = int(i);
     }
     return out;
 }
 
 void ProcedureCall::setOut(size_t i, const QVariant &value) const
 {
-    setBind(m_binds, *m_call.args[i], value);
+    if (i >= m_args.count())
+        wrongArguments(procedure());
+    m_args.setOut(i, value);
 }
 
 void wrongArguments(const QString &procedure)
@@ -86,29 +62,24 @@ void wrongArguments(const QString &procedure)
             .arg(procedure));
 }
 
-bool booleanArgument(const Expr *e, bool byDefault, const QString &procedure)
+bool booleanArgument(const ProcedureCall &call, int i, bool byDefault)
 {
-    if (!e)
+    if (i < 0)
         return byDefault;
-    if (e->kind == Expr::Column && e->parts.size() == 1) {
-        if (e->parts[0].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (e->parts[0].compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    wrongArguments(procedure);
+    const QVariant v = call.value(size_t(i));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    wrongArguments(call.procedure());
 }
 
-QString packageConstant(const Expr *e, const QString &package)
+QString packageConstant(const ProcedureCall &call, int i, const QString &package)
 {
-    if (!e || e->kind != Expr::Column)
-        return QString();
-    QStringList parts = e->parts;
-    if (parts.size() == 3 && parts[0].compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0)
+    QStringList parts = call.writtenName(i).split(QLatin1Char('.'));
+    if (parts.size() == 3 && parts[0] == QLatin1String("SYS"))
         parts.removeFirst();
-    if (parts.size() != 2 || parts[0].compare(package, Qt::CaseInsensitive) != 0)
+    if (parts.size() != 2 || parts[0] != package)
         return QString();
-    return parts[1].toUpper();
+    return parts[1];
 }
 
 BuiltinPackage::BuiltinPackage(const char *name, std::initializer_list<BuiltinProcedure> procedures)
@@ -133,6 +104,11 @@ const BuiltinPackage *findBuiltinPackage(const QString &name)
         &dbmsSessionPackage(),
         &dbmsMviewPackage(),
         &dbmsApplicationInfoPackage(),
+        &dbmsUtilityPackage(),
+        &dbmsRandomPackage(),
+        &dbmsLobPackage(),
+        &utlRawPackage(),
+        &dbmsStatsPackage(),
     };
     for (const BuiltinPackage *p : packages)
         if (p->name() == name)

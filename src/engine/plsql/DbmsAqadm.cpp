@@ -26,10 +26,10 @@ ObjectName objectNameOf(const QString &text)
 void createQueueTable(ProcedureCall &call)
 {
     const QString procedure = QStringLiteral("CREATE_QUEUE_TABLE");
-    const std::vector<const Expr *> a = call.formalArguments({"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE",
-        "STORAGE_CLAUSE", "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT", "AUTO_COMMIT",
-        "PRIMARY_INSTANCE", "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
-    if (!a[0] || !a[1])
+    const std::vector<int> a = call.formalArguments({"QUEUE_TABLE", "QUEUE_PAYLOAD_TYPE", "STORAGE_CLAUSE",
+        "SORT_LIST", "MULTIPLE_CONSUMERS", "MESSAGE_GROUPING", "COMMENT", "AUTO_COMMIT", "PRIMARY_INSTANCE",
+        "SECONDARY_INSTANCE", "COMPATIBLE", "SECURE"});
+    if (a[0] < 0 || a[1] < 0)
         wrongArguments(procedure);
     Statement ddl;
     ddl.kind = Statement::QueueDdl;
@@ -39,35 +39,35 @@ void createQueueTable(ProcedureCall &call)
     q.payloadType = call.textOf(a[1]);
     q.storageClause = call.textOf(a[2]);
     q.sortList = call.textOf(a[3]);
-    q.multipleConsumers = booleanArgument(a[4], false, procedure);
-    const QString grouping = packageConstant(a[5], QStringLiteral("DBMS_AQADM"));
+    q.multipleConsumers = booleanArgument(call, a[4], false);
+    const QString grouping = packageConstant(call, a[5], QStringLiteral("DBMS_AQADM"));
     if (grouping == QLatin1String("TRANSACTIONAL"))
         q.transactionalGrouping = true;
-    else if (a[5] && grouping != QLatin1String("NONE"))
+    else if (a[5] >= 0 && grouping != QLatin1String("NONE"))
         q.transactionalGrouping
             = call.textOf(a[5]).toInt() == 1; // the constants' values: NONE 0, TRANSACTIONAL 1
     q.comment = call.textOf(a[6]);
-    booleanArgument(a[7], true, procedure); // queue DDL always commits here
+    booleanArgument(call, a[7], true); // queue DDL always commits here
     q.primaryInstance = call.textOf(a[8]).toLongLong();
     q.secondaryInstance = call.textOf(a[9]).toLongLong();
     q.compatible = call.textOf(a[10]);
-    q.secure = booleanArgument(a[11], false, procedure);
+    q.secure = booleanArgument(call, a[11], false);
     call.session().runDdl(ddl);
 }
 
 void dropQueueTable(ProcedureCall &call)
 {
     const QString procedure = QStringLiteral("DROP_QUEUE_TABLE");
-    const std::vector<const Expr *> a = call.formalArguments({"QUEUE_TABLE", "FORCE", "AUTO_COMMIT"});
-    if (!a[0])
+    const std::vector<int> a = call.formalArguments({"QUEUE_TABLE", "FORCE", "AUTO_COMMIT"});
+    if (a[0] < 0)
         wrongArguments(procedure);
     Statement ddl;
     ddl.kind = Statement::QueueDdl;
     ddl.queue = std::make_shared<QueueTableCall>();
     ddl.queue->verb = QueueTableCall::Drop;
     ddl.queue->table = objectNameOf(call.textOf(a[0]));
-    ddl.queue->force = booleanArgument(a[1], false, procedure);
-    booleanArgument(a[2], true, procedure);
+    ddl.queue->force = booleanArgument(call, a[1], false);
+    booleanArgument(call, a[2], true);
     call.session().runDdl(ddl);
 }
 

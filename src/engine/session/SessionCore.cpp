@@ -7,7 +7,8 @@
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/functions/StoreFunctions.h"
-#include "engine/plsql/BlockRunner.h"
+#include "engine/plsql/PlsqlRunner.h"
+#include "engine/plsql/TriggerFiring.h"
 #include "engine/runtime/LocalDynamicViews.h"
 #include "engine/runtime/LocalSessions.h"
 #include "engine/session/SessionInternals.h"
@@ -63,6 +64,7 @@ void SessionCore::openConnection(const QString &path)
     if (!registerOracleFunctions(m_db, &m_env, &error))
         fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
     registerStoreFunctions(m_db, &m_env);
+    registerPlsqlCall(m_db, *this);
     sqlite3_create_function_v2(
         m_db, "ora_nextval", 1, SQLITE_UTF8, this,
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {
@@ -229,6 +231,7 @@ void SessionCore::logout()
         m_versionProbe.reset();
     }
     m_catalog.reset();
+    m_plsqlState.reset(); // package state and compiled units end with the session
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_instance.reset();
@@ -546,12 +549,45 @@ std::shared_ptr<const Snapshot> SessionCore::dynamicSnapshot()
     return m_snapshot;
 }
 
+// DML on a table with triggers runs with them around it (plsql/TriggerFiring.h).
+std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
+    std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
+{
+    const Statement::Kind k = entry->kind;
+    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete) || !entry->translation.target)
+        return runCached(std::move(entry), binds, rows, held);
+    const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
+        : k == Statement::Update                  ? DmlEvent::Update
+                                                  : DmlEvent::Delete;
+    if (!tableHasTriggers(*this, *entry->translation.target, event))
+        return runCached(std::move(entry), binds, rows, held);
+    const RelationInfo target = *entry->translation.target;
+    std::unique_ptr<EngineCursor> out;
+    qint64 count = 0, callRows = -1, lockObject = 0;
+    int lockMode = 0;
+    fireAround(*this, target, event, [&] {
+        out = runCached(entry, binds, &count, held);
+        callRows = m_callRows;
+        lockObject = m_callLockObject;
+        lockMode = m_callLockMode;
+    });
+    // The triggers' own statements ran as calls of their own: the call is this statement's.
+    m_callRows = callRows;
+    m_callLockObject = lockObject;
+    m_callLockMode = lockMode;
+    trackStatement(entry->sql);
+    if (rows)
+        *rows = count;
+    return out;
+}
+
 std::unique_ptr<EngineCursor> SessionCore::executeCall(
     const QString &sql, std::vector<EngineBind> &binds, qint64 *rows)
 {
     if (rows)
         *rows = 0;
-    m_interrupted = false;
+    if (m_blockDepth == 0)
+        m_interrupted = false;
     if (m_env.statementTime.isValid())
         m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (m_versionProbe)
@@ -559,7 +595,28 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     bool held = false;
     if (auto hit = cached(sql, &held)) {
         trackStatement(hit->sql);
-        return runCached(std::move(hit), binds, rows, held);
+        return runWithTriggers(std::move(hit), binds, rows, held);
+    }
+    if (isPlsqlBlock(sql)) {
+        m_catalog->invalidate();
+        SessionRegistry *registry = m_instance->registry();
+        const auto entry = registry && m_state ? registry->parse(*m_state, sql, commandTypeOf(sql)) : nullptr;
+        trackStatement(entry);
+        // The block's own statements are calls of their own: the call, at its end, is the block's.
+        struct Retrack
+        {
+            SessionCore &s;
+            const std::shared_ptr<SqlEntry> &entry;
+            ~Retrack()
+            {
+                s.trackStatement(entry);
+                s.m_callRows = -1;
+                s.m_callLockObject = 0;
+                s.m_callLockMode = 0;
+            }
+        } retrack {*this, entry};
+        runAnonymousBlock(*this, sql, binds);
+        return nullptr;
     }
     Statement st = parseStatement(sql);
     m_catalog->invalidate();
@@ -581,7 +638,14 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     case Statement::Update:
     case Statement::Delete:
     case Statement::Merge:
-        return runCached(prepared(sql, &st), binds, rows);
+        try {
+            return runWithTriggers(prepared(sql, &st), binds, rows, false);
+        } catch (const EngineError &e) {
+            // A view that is not updatable may have INSTEAD OF triggers to do the work.
+            if (e.code() == 1732 && runInsteadOf(*this, st, binds, rows))
+                return nullptr;
+            throw;
+        }
     case Statement::Commit:
         commit();
         return nullptr;
@@ -634,7 +698,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
         explainPlan(st);
         return nullptr;
     case Statement::Block:
-        runBlock(*this, st.calls, binds);
+        runAnonymousBlock(*this, st.text, binds);
         return nullptr;
     default:
         runDdl(st);

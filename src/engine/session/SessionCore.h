@@ -28,6 +28,7 @@ struct sqlite3;
 namespace engine {
 
 class LocalCatalog;
+struct PlsqlState;
 struct PreparedEntry;
 struct SessionState;
 struct Snapshot;
@@ -78,6 +79,12 @@ public:
     OutputBuffer &output() { return m_output; }
     void runDdl(const Statement &st);
     bool callBroken() const; // a break from another thread, or a kill, has ended the call
+    // A PL/SQL block runs statements of its own through execute: a break meant for the block
+    // must survive them.
+    void enterBlock() { ++m_blockDepth; }
+    void leaveBlock() { --m_blockDepth; }
+    // The interpreter's state in this session: compiled units and the packages' variables.
+    std::shared_ptr<PlsqlState> &plsqlState() { return m_plsqlState; }
 
 private:
     friend class LocalCatalog;
@@ -97,6 +104,8 @@ private:
     std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
         std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
     void clearCache();
+    std::unique_ptr<EngineCursor> runWithTriggers(
+        std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held);
     // The dynamic views' side of a session: its entry in the instance's registry, the statement
     // of the running call, kills.
     std::unique_ptr<EngineCursor> executeCall(
@@ -128,6 +137,8 @@ private:
     qint64 m_callRows = -1; // rows the call's DML changed
     qint64 m_callLockObject = 0; // the table it locked, and how
     int m_callLockMode = 0;
+    int m_blockDepth = 0;
+    std::shared_ptr<PlsqlState> m_plsqlState;
 };
 
 } // namespace engine

@@ -27,6 +27,14 @@ QString quoteText(const QString &text)
 
 namespace translator_impl {
 
+// A stored PL/SQL function: the session's interpreter runs it (plsql/PlsqlRunner.h).
+static Frag storedFunctionCall(const QString &key, const QStringList &args)
+{
+    return Frag {QStringLiteral("vm_plsql_call(") + (QStringList {quoteText(key)} + args).join(QStringLiteral(", "))
+            + QLatin1Char(')'),
+        OraType()};
+}
+
 Frag Translator::column(const Expr &e, Scope &scope)
 {
     const QString col = e.parts.last();
@@ -78,6 +86,9 @@ Frag Translator::column(const Expr &e, Scope &scope)
         if (qual.isEmpty() && sc->allowOutputNames && sc->outputNames.contains(col))
             return Frag {QString::number(sc->outputNames.value(col)), OraType {}};
     }
+    // A name that is no column may be a stored function without arguments.
+    if (auto key = m_catalog.findStoredFunction(e.parts))
+        return storedFunctionCall(*key, {});
     if (!qual.isEmpty())
         fail(904, QStringLiteral("\"%1\".\"%2\": invalid identifier").arg(qual, col));
     fail(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
@@ -260,6 +271,15 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
 Frag Translator::function(const Expr &e, Scope &scope)
 {
     const QString &n = e.text;
+    if (!e.parts.isEmpty() && !e.over && !e.star) {
+        // [owner.][package.]function: a stored function, run by the PL/SQL interpreter.
+        if (auto key = m_catalog.findStoredFunction(QStringList(e.parts) << n)) {
+            QStringList args;
+            for (const auto &x : e.args)
+                args << expression(*x, scope).sql;
+            return storedFunctionCall(*key, args);
+        }
+    }
     if (!e.parts.isEmpty())
         fail(904,
             QStringLiteral("\"%1\": invalid identifier")
@@ -523,6 +543,13 @@ Frag Translator::function(const Expr &e, Scope &scope)
             QString::fromLatin1(f.fn) + QLatin1Char('(') + conv.join(QStringLiteral(", ")) + QLatin1Char(')'),
             t, agg};
     }
+    if (!e.over && !e.star)
+        if (auto key = m_catalog.findStoredFunction(QStringList {n})) {
+            QStringList args;
+            for (const Frag &x : a)
+                args << x.sql;
+            return storedFunctionCall(*key, args);
+        }
     fail(904, QStringLiteral("\"%1\": invalid identifier").arg(n));
 }
 

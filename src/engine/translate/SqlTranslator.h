@@ -50,6 +50,9 @@ public:
     virtual std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) = 0;
     // The sequence's catalog key ("OWNER.NAME"), null when there is none (ORA-02289).
     virtual std::optional<QString> findSequence(const QString &owner, const QString &name) = 0;
+    // A stored PL/SQL function a query may call, written [owner.][package.]name: its key for
+    // the interpreter ("OWNER.NAME" or "OWNER.PACKAGE.NAME"), null when there is none.
+    virtual std::optional<QString> findStoredFunction(const QStringList &) { return std::nullopt; }
 };
 
 // A bind variable written straight into a column. Its value is checked and converted by the

@@ -1,0 +1,66 @@
+// The PL/SQL compiler's front end: the engine's SQL tokenizer and token cursor read the text,
+// this parser builds the tree of PlsqlAst.h and resolves the names of variables as it goes.
+// A fault in the text is a CompileError with the line and column Oracle would point at.
+#pragma once
+
+#include "engine/plsql/PlsqlAst.h"
+
+#include <functional>
+#include <optional>
+
+namespace engine {
+class LocalCatalog;
+}
+
+namespace engine::plsql {
+
+struct CompileError
+{
+    SourcePos pos;
+    QString text; // "PLS-00103: ..."
+};
+
+// The columns of a table or view for %TYPE and %ROWTYPE: names and types, nullopt when there
+// is no such relation. Without one, such types are left open (any value).
+using ColumnLookup = std::function<std::optional<std::vector<std::pair<QString, OraType>>>(
+    const QString &owner, const QString &name)>;
+
+struct ParseOptions
+{
+    ColumnLookup columns;
+    bool trigger = false; // :NEW and :OLD are the row's
+};
+
+// Options whose %TYPE and %ROWTYPE read the catalog; names without an owner are unitOwner's
+// first (a stored unit's), then the session's.
+ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner);
+
+// An anonymous block ("DECLARE ... BEGIN ... END;" or "BEGIN ... END;"). Throws CompileError.
+std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseOptions &options);
+
+// "PROCEDURE name ... IS ... END;" or "FUNCTION ...", the text after CREATE [OR REPLACE].
+std::shared_ptr<Subprogram> parseStoredSubprogram(
+    const QString &source, int from, const ParseOptions &options);
+
+// A package: its specification's declarations and its body's (subprograms, and the
+// initialisation section as the block's statements) in one block, whose frame is the package's
+// state. bodySource may be empty (a package without a body). Throws CompileError, with
+// inBody telling which text it points into.
+struct PackageError
+{
+    CompileError error;
+    bool inBody = false;
+};
+std::shared_ptr<PlBlock> parsePackage(
+    const QString &specSource, const QString &bodySource, const ParseOptions &options);
+
+// The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
+// source as ALL_SOURCE keeps it; specSource for a body): the first error, nullopt when it
+// compiles.
+std::optional<CompileError> compileStoredUnit(
+    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options);
+
+// Text as the compiler's messages write a line and column: "line 3, column 5:".
+QString positionText(const SourcePos &pos);
+
+} // namespace engine::plsql

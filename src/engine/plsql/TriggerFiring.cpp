@@ -1,0 +1,484 @@
+// Trigger firing. The enabled triggers of a table are read from the catalog once per session
+// and again after any trigger DDL. A table with row triggers gets TEMP SQLite triggers in the
+// session that log each changed row (its rowid before and after, its old values) into a TEMP
+// table of the table's own; after the statement the log is read back in order and every row
+// goes through the BEFORE ROW and AFTER ROW triggers.
+#include "engine/plsql/TriggerFiring.h"
+
+#include "engine/catalog/LocalCatalog.h"
+#include "engine/core/SqliteUtil.h"
+#include "engine/functions/SqlFunctions.h"
+#include "engine/plsql/PlsqlRunner.h"
+#include "engine/session/SessionCore.h"
+#include "engine/translate/SqlTranslator.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+std::atomic<qint64> g_generation {1};
+
+struct TriggerInfo
+{
+    QString name; // OWNER.NAME
+    bool before = false, row = false;
+    bool onInsert = false, onUpdate = false, onDelete = false;
+    QStringList updateColumns; // UPDATE OF
+    QString when, body;
+};
+
+struct TableTriggers
+{
+    qint64 generation = 0;
+    std::vector<TriggerInfo> triggers;
+};
+
+struct FiringState
+{
+    QHash<qint64, TableTriggers> tables; // by the table's object id
+    QSet<qint64> logged; // tables with log triggers in this connection
+    // The answer for the table of the last DML, for a statement run again and again.
+    qint64 lastTable = -1, lastGeneration = 0;
+    bool lastAnswer[3] = {false, false, false};
+};
+
+// One state a connection, kept with the session's interpreter state.
+FiringState &stateOf(SessionCore &session)
+{
+    std::shared_ptr<void> &s = triggerStateOf(session);
+    if (!s)
+        s = std::make_shared<FiringState>();
+    return *static_cast<FiringState *>(s.get());
+}
+
+const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationInfo &table)
+{
+    FiringState &st = stateOf(session);
+    TableTriggers &t = st.tables[table.objectId];
+    const qint64 gen = g_generation.load();
+    if (t.generation == gen)
+        return t.triggers;
+    t.generation = gen;
+    t.triggers.clear();
+    SqlStmt q(session.db(),
+        QStringLiteral(
+            "SELECT t.object_id, o.owner, o.object_name, t.trigger_type, t.triggering_event, t.when_clause, "
+            "t.trigger_body FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
+            "WHERE t.table_owner = ? AND t.table_name = ? AND t.status = 'ENABLED' AND t.base_object_type = "
+            "'TABLE' ORDER BY t.object_id"));
+    q.bindAll(table.owner, table.name);
+    std::vector<qint64> ids;
+    while (q.step()) {
+        TriggerInfo i;
+        i.name = q.text(1) + QLatin1Char('.') + q.text(2);
+        const QString type = q.text(3), event = q.text(4);
+        i.before = type.startsWith(QLatin1String("BEFORE"));
+        i.row = type.contains(QLatin1String("EACH ROW"));
+        i.onInsert = event.contains(QLatin1String("INSERT"));
+        i.onUpdate = event.contains(QLatin1String("UPDATE"));
+        i.onDelete = event.contains(QLatin1String("DELETE"));
+        i.when = q.text(5);
+        i.body = q.text(6);
+        if (!type.startsWith(QLatin1String("BEFORE")) && !type.startsWith(QLatin1String("AFTER")))
+            continue; // INSTEAD OF and the database's own events do not fire here
+        t.triggers.push_back(i);
+        ids.push_back(q.integer(0));
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+        SqlStmt c(session.db(),
+            QStringLiteral(
+                "SELECT column_name FROM \"vm$trigger_cols\" WHERE trigger_id = ? AND column_list = 'YES'"));
+        c.bindAll(ids[k]);
+        while (c.step())
+            t.triggers[k].updateColumns << c.text(0);
+    }
+    return t.triggers;
+}
+
+bool fires(const TriggerInfo &t, DmlEvent e)
+{
+    return (e == DmlEvent::Insert && t.onInsert) || (e == DmlEvent::Update && t.onUpdate)
+        || (e == DmlEvent::Delete && t.onDelete);
+}
+
+QString logTable(const RelationInfo &table)
+{
+    return QStringLiteral("vm$rowlog$%1").arg(table.objectId);
+}
+
+// The TEMP log table and the triggers that fill it.
+void ensureLog(SessionCore &session, const RelationInfo &table)
+{
+    FiringState &st = stateOf(session);
+    // A rollback takes TEMP objects made in its transaction with it: look, do not remember.
+    const QVariant have = queryValue(session.db(),
+        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name IN (?, ?)"),
+        QVariantList {logTable(table), QString(logTable(table) + QStringLiteral("$d"))});
+    if (have.toInt() == 2) {
+        st.logged.insert(table.objectId);
+        return;
+    }
+    QStringList cols, olds;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        cols << QStringLiteral("c%1").arg(i);
+        olds << QStringLiteral("OLD.%1").arg(quoteIdent(table.columns[i].name));
+    }
+    const QString log = quoteIdent(logTable(table));
+    sqlite3 *db = session.db();
+    execSql(db,
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (op TEXT, old_rowid INTEGER, new_rowid INTEGER%2)")
+            .arg(log, cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "))));
+    const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
+    const QString colList
+        = cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "));
+    const QString nulls = cols.isEmpty() ? QString() : QStringLiteral(", NULL").repeated(int(cols.size()));
+    const QString oldVals
+        = olds.isEmpty() ? QString() : QStringLiteral(", ") + olds.join(QStringLiteral(", "));
+    execSql(db,
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('I', NULL, NEW.rowid%5); END")
+            .arg(quoteIdent(logTable(table) + QStringLiteral("$i")), target, log, colList, nulls));
+    execSql(db,
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('U', OLD.rowid, NEW.rowid%5); END")
+            .arg(quoteIdent(logTable(table) + QStringLiteral("$u")), target, log, colList, oldVals));
+    execSql(db,
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
+            "new_rowid%4) VALUES ('D', OLD.rowid, NULL%5); END")
+            .arg(quoteIdent(logTable(table) + QStringLiteral("$d")), target, log, colList, oldVals));
+    st.logged.insert(table.objectId);
+}
+
+void dropLog(SessionCore &session, const RelationInfo &table)
+{
+    FiringState &st = stateOf(session);
+    if (!st.logged.contains(table.objectId))
+        return;
+    if (session.inTransaction())
+        return; // later, outside a transaction a rollback could bring them back in
+    sqlite3 *db = session.db();
+    for (const char *k : {"$i", "$u", "$d"})
+        execSql(db,
+            QStringLiteral("DROP TRIGGER IF EXISTS temp.%1")
+                .arg(quoteIdent(logTable(table) + QLatin1String(k))));
+    execSql(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdent(logTable(table))));
+    st.logged.remove(table.objectId);
+}
+
+// A stored value as PL/SQL sees it: dates as dates.
+QVariant fromStorage(const QVariant &v, const OraType &t)
+{
+    if (t.isDateTime() && v.typeId() == QMetaType::QString)
+        if (auto d = dateFromStorage(v.toString()))
+            return *d;
+    return v;
+}
+
+QVariant toStorage(const QVariant &v, const OraType &t)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return t.kind == OraType::Timestamp ? QVariant(timestampToStorage(v.toDateTime()))
+                                            : QVariant(dateToStorage(v.toDateTime()));
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return {};
+    return v;
+}
+
+struct LoggedRow
+{
+    char op = 'I';
+    qint64 oldRowid = 0, newRowid = 0;
+    std::vector<QVariant> old;
+};
+
+} // namespace
+
+bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineBind> &binds, qint64 *rows)
+{
+    const ObjectName *name = st.insert ? &st.insert->table
+        : st.update                    ? &st.update->table
+        : st.del                       ? &st.del->table
+                                       : nullptr;
+    if (!name)
+        return false;
+    const auto view = session.catalog().findRelation(name->owner, name->name);
+    if (!view || view->kind != RelationInfo::View)
+        return false;
+    const DmlEvent event = st.insert ? DmlEvent::Insert : st.update ? DmlEvent::Update : DmlEvent::Delete;
+    const char *eventWord = event == DmlEvent::Insert ? "INSERT"
+        : event == DmlEvent::Update                   ? "UPDATE"
+                                                      : "DELETE";
+    std::vector<TriggerInfo> triggers;
+    {
+        SqlStmt q(session.db(),
+            QStringLiteral(
+                "SELECT o.owner, o.object_name, t.when_clause, t.trigger_body FROM \"vm$triggers\" t JOIN "
+                "\"vm$objects\" o ON o.object_id = t.object_id WHERE t.table_owner = ? AND t.table_name = ? "
+                "AND t.status = 'ENABLED' AND t.base_object_type = 'VIEW' AND t.trigger_type LIKE 'INSTEAD "
+                "OF%' "
+                "AND t.triggering_event LIKE ? ORDER BY t.object_id"));
+        q.bindAll(
+            view->owner, view->name, QString(QLatin1Char('%') + QLatin1String(eventWord) + QLatin1Char('%')));
+        while (q.step()) {
+            TriggerInfo t;
+            t.name = q.text(0) + QLatin1Char('.') + q.text(1);
+            t.when = q.text(2);
+            t.body = q.text(3);
+            triggers.push_back(t);
+        }
+    }
+    if (triggers.empty())
+        return false;
+    const auto textOf = [&](const Expr &e) { return st.text.mid(e.pos, e.end - e.pos); };
+    QStringList viewColumns;
+    for (const ColumnInfo &c : view->columns)
+        viewColumns << quoteIdent(c.name);
+    const QString from = quoteIdent(view->owner) + QLatin1Char('.') + quoteIdent(view->name);
+    // The rows the triggers get: :OLD from the view, :NEW from the statement.
+    QString query;
+    std::vector<int> setColumns; // UPDATE: the view column of each SET expression
+    if (event == DmlEvent::Insert) {
+        if (st.insert->select || st.insert->values.size() != 1)
+            fail(1732, QStringLiteral("data manipulation operation not legal on this view"));
+        QStringList values;
+        for (const auto &v : st.insert->values.front())
+            values << textOf(*v);
+        query = QStringLiteral("SELECT %1 FROM DUAL").arg(values.join(QStringLiteral(", ")));
+    } else {
+        QStringList select = viewColumns;
+        if (st.update)
+            for (const Assignment &a : st.update->set) {
+                if (a.columns.size() != 1)
+                    fail(1732, QStringLiteral("data manipulation operation not legal on this view"));
+                const qsizetype i = viewColumns.indexOf(quoteIdent(a.columns.first()));
+                if (i < 0)
+                    fail(904, QStringLiteral("\"%1\": invalid identifier").arg(a.columns.first()));
+                setColumns.push_back(int(i));
+                select << textOf(*a.value);
+            }
+        const Expr *where = st.update ? st.update->where.get() : st.del->where.get();
+        const QString alias = st.update ? st.update->alias : st.del->alias;
+        query = QStringLiteral("SELECT %1 FROM %2 %3 %4")
+                    .arg(select.join(QStringLiteral(", ")), from, alias,
+                        where ? QStringLiteral("WHERE ") + textOf(*where) : QString());
+    }
+    std::vector<std::vector<QVariant>> data;
+    {
+        auto cursor = session.execute(query, binds);
+        while (cursor && cursor->fetch(500, &data)) { }
+    }
+    if (!session.inTransaction())
+        session.execute(QStringLiteral("SAVEPOINT VM$TRIGGERS"));
+    sqlite3 *db = session.db();
+    execSql(db, QStringLiteral("SAVEPOINT \"vm$firing\""));
+    try {
+        for (const auto &r : data) {
+            TriggerRow row;
+            for (const ColumnInfo &c : view->columns)
+                row.columns << c.name;
+            const size_t n = size_t(view->columns.size());
+            row.oldValues.assign(n, QVariant());
+            row.newValues.assign(n, QVariant());
+            if (event == DmlEvent::Insert) {
+                const QStringList cols = st.insert->columns;
+                for (size_t i = 0; i < r.size(); ++i) {
+                    const qsizetype k
+                        = cols.isEmpty() ? qsizetype(i) : row.columns.indexOf(cols.value(qsizetype(i)));
+                    if (k >= 0 && size_t(k) < n)
+                        row.newValues[size_t(k)] = fromStorage(r[i], view->columns[k].type);
+                }
+            } else {
+                for (size_t i = 0; i < n && i < r.size(); ++i)
+                    row.oldValues[i] = fromStorage(r[i], view->columns[qsizetype(i)].type);
+                if (event == DmlEvent::Update) {
+                    row.newValues = row.oldValues;
+                    for (size_t k = 0; k < setColumns.size() && n + k < r.size(); ++k)
+                        row.newValues[size_t(setColumns[k])]
+                            = fromStorage(r[n + k], view->columns[setColumns[k]].type);
+                }
+            }
+            for (const TriggerInfo &t : triggers)
+                runTriggerBody(session, t.name, t.body, t.when, event, &row);
+        }
+    } catch (...) {
+        try {
+            execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));
+            execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+        } catch (const EngineError &) { }
+        throw;
+    }
+    execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+    if (rows)
+        *rows = qint64(data.size());
+    return true;
+}
+
+void triggersChanged()
+{
+    ++g_generation;
+}
+
+bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent event)
+{
+    if (table.kind != RelationInfo::Table || table.storage.isEmpty())
+        return false;
+    FiringState &st = stateOf(session);
+    const qint64 gen = g_generation.load(std::memory_order_relaxed);
+    if (st.lastTable == table.objectId && st.lastGeneration == gen)
+        return st.lastAnswer[int(event)];
+    const auto &all = triggersOf(session, table);
+    bool any = false, rows = false;
+    for (const TriggerInfo &t : all)
+        if (fires(t, event)) {
+            any = true;
+            rows = rows || t.row;
+        }
+    bool rowsAtAll = false;
+    for (const TriggerInfo &t : all)
+        rowsAtAll = rowsAtAll || t.row;
+    if (!rowsAtAll)
+        dropLog(session, table); // the table's row triggers are gone: so is its log
+    if (!rowsAtAll && !st.logged.contains(table.objectId)) {
+        st.lastTable = table.objectId;
+        st.lastGeneration = gen;
+        for (DmlEvent e : {DmlEvent::Insert, DmlEvent::Update, DmlEvent::Delete}) {
+            bool has = false;
+            for (const TriggerInfo &t : all)
+                has = has || fires(t, e);
+            st.lastAnswer[int(e)] = has;
+        }
+    }
+    return any;
+}
+
+void fireAround(
+    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml)
+{
+    std::vector<TriggerInfo> all;
+    for (const TriggerInfo &t : triggersOf(session, table))
+        if (fires(t, event))
+            all.push_back(t);
+    bool rows = false;
+    for (const TriggerInfo &t : all)
+        rows = rows || t.row;
+    sqlite3 *db = session.db();
+    // The statement and its triggers are one: a savepoint of their own inside the transaction.
+    if (!session.inTransaction())
+        session.execute(QStringLiteral("SAVEPOINT VM$TRIGGERS"));
+    if (rows) {
+        ensureLog(session, table);
+        execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+    }
+    execSql(db, QStringLiteral("SAVEPOINT \"vm$firing\""));
+    try {
+        for (const TriggerInfo &t : all)
+            if (t.before && !t.row)
+                runTriggerBody(session, t.name, t.body, t.when, event, nullptr);
+        dml();
+        if (rows) {
+            std::vector<LoggedRow> logged;
+            {
+                SqlStmt q(db,
+                    QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(quoteIdent(logTable(table))));
+                while (q.step()) {
+                    LoggedRow r;
+                    r.op = q.text(0).isEmpty() ? 'I' : char(q.text(0).at(0).unicode());
+                    r.oldRowid = q.isNull(1) ? 0 : q.integer(1);
+                    r.newRowid = q.isNull(2) ? 0 : q.integer(2);
+                    for (int i = 0; i < table.columns.size(); ++i)
+                        r.old.push_back(fromStorage(q.value(3 + i), table.columns[i].type));
+                    logged.push_back(std::move(r));
+                }
+            }
+            execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+            QStringList quoted;
+            for (const ColumnInfo &c : table.columns)
+                quoted << quoteIdent(c.name);
+            const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
+            for (const LoggedRow &r : logged) {
+                TriggerRow row;
+                for (const ColumnInfo &c : table.columns)
+                    row.columns << c.name;
+                row.oldValues = r.op == 'I' ? std::vector<QVariant>(size_t(table.columns.size())) : r.old;
+                row.newValues.assign(size_t(table.columns.size()), QVariant());
+                if (r.op != 'D') {
+                    SqlStmt q(db,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                            .arg(quoted.join(QStringLiteral(", ")), target));
+                    q.bindAll(r.newRowid);
+                    if (q.step())
+                        for (int i = 0; i < table.columns.size(); ++i)
+                            row.newValues[size_t(i)] = fromStorage(q.value(i), table.columns[i].type);
+                }
+                const std::vector<QVariant> before = row.newValues;
+                for (const TriggerInfo &t : all) {
+                    if (!t.before || !t.row)
+                        continue;
+                    if (event == DmlEvent::Update && !t.updateColumns.isEmpty()) {
+                        bool touched = false;
+                        for (const QString &c : t.updateColumns) {
+                            const qsizetype i = row.columns.indexOf(c);
+                            touched
+                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
+                        }
+                        if (!touched)
+                            continue;
+                    }
+                    runTriggerBody(session, t.name, t.body, t.when, event, &row);
+                }
+                if (r.op != 'D' && row.newValues != before) {
+                    // :NEW as the BEFORE triggers left it goes into the row.
+                    QStringList sets;
+                    for (const QString &q : quoted)
+                        sets << q + QStringLiteral(" = ?");
+                    SqlStmt u(db,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                            .arg(target, sets.join(QStringLiteral(", "))));
+                    for (int i = 0; i < table.columns.size(); ++i)
+                        u.bind(i + 1, toStorage(row.newValues[size_t(i)], table.columns[i].type));
+                    u.bind(int(table.columns.size()) + 1, r.newRowid);
+                    u.run();
+                    execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+                }
+                for (const TriggerInfo &t : all) {
+                    if (t.before || !t.row)
+                        continue;
+                    if (event == DmlEvent::Update && !t.updateColumns.isEmpty()) {
+                        bool touched = false;
+                        for (const QString &c : t.updateColumns) {
+                            const qsizetype i = row.columns.indexOf(c);
+                            touched
+                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
+                        }
+                        if (!touched)
+                            continue;
+                    }
+                    runTriggerBody(session, t.name, t.body, t.when, event, &row);
+                }
+            }
+        }
+        for (const TriggerInfo &t : all)
+            if (!t.before && !t.row)
+                runTriggerBody(session, t.name, t.body, t.when, event, nullptr);
+    } catch (...) {
+        try {
+            execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));
+            execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+            if (rows)
+                execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+        } catch (const EngineError &) { }
+        throw;
+    }
+    execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+// Triggers of tables firing around the DML that changes them. Statement triggers run before
+// and after the statement; row triggers run for each row the statement changed, which SQLite
+// triggers of the session's own (TEMP) write to a log as they happen: BEFORE ROW triggers may
+// assign :NEW, which is written back to the row, then the AFTER ROW triggers see the row as it
+// stands. The statement and its triggers succeed or fail together.
+#pragma once
+
+#include "engine/LocalEngine.h"
+#include "engine/sql/SqlStatement.h"
+#include "engine/translate/SqlTranslator.h"
+
+#include <functional>
+
+namespace engine {
+
+class SessionCore;
+
+// The firing's own state in the session (the tables it logs rows of).
+std::shared_ptr<void> &triggerStateOf(SessionCore &session);
+
+// Trigger DDL (create, replace, drop, enable, disable) calls this so sessions read the
+// triggers of a table again.
+void triggersChanged();
+
+enum class DmlEvent { Insert, Update, Delete };
+
+// True when the table has enabled triggers for the event; then run the DML through fireAround.
+bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent event);
+
+// Runs dml (the statement itself) with the table's triggers around it. Throws EngineError: a
+// failing trigger fails the statement, and the statement's work and its triggers' are undone.
+void fireAround(
+    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml);
+
+// DML on a view that has INSTEAD OF triggers for the event: the triggers run for each row in
+// place of the change (INSERT ... VALUES, UPDATE ... SET col = expr, DELETE). False when the
+// view has none, so the caller reports the view as not updatable.
+bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineBind> &binds, qint64 *rows);
+
+// One row as a row trigger sees it: the table's columns, :OLD and :NEW (invalid values where
+// the event has none). The body may change newValues.
+struct TriggerRow
+{
+    QStringList columns;
+    std::vector<QVariant> oldValues, newValues;
+};
+
+// Runs a trigger's body (its WHEN condition first, when it has one: false or NULL skips it).
+// row is null for a statement trigger. Throws EngineError with the trigger's lines.
+void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
+    DmlEvent event, TriggerRow *row);
+
+} // namespace engine

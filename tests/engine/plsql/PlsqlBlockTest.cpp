@@ -1,0 +1,418 @@
+// Anonymous PL/SQL blocks on LOCAL: each case a block with the DBMS_OUTPUT lines it puts, or the
+// error it ends with, as Oracle writes it (ORA-06550 with the PLS- error and its line and column
+// for a block that does not compile, the error with its ORA-06512 lines for one that fails).
+#include "engine/LocalTestDb.h"
+#include "engine/plsql/PlsqlRunner.h"
+
+#include "common/TestSupport.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class PlsqlBlock : public LocalTestDb
+{
+protected:
+    // The block's output lines, or its error message when it fails.
+    static QStringList run(LocalSession &s, const QString &block)
+    {
+        s.takeOutput(100000);
+        try {
+            s.execute(QStringLiteral("begin dbms_output.enable(null); end;"));
+            s.execute(block);
+        } catch (const EngineError &e) {
+            return {e.message()};
+        }
+        return s.takeOutput(100000);
+    }
+
+    struct Case
+    {
+        const char *block;
+        QStringList output;
+    };
+
+    static void check(LocalSession &s, std::initializer_list<Case> cases)
+    {
+        for (const Case &c : cases)
+            EXPECT_EQ(run(s, QString::fromUtf8(c.block)), c.output) << c.block;
+    }
+
+    static QStringList lines(std::initializer_list<const char *> l)
+    {
+        QStringList out;
+        for (const char *x : l)
+            out << QString::fromUtf8(x);
+        return out;
+    }
+};
+
+TEST_F(PlsqlBlock, DeclarationsAndControlFlow)
+{
+    auto s = connect();
+    check(*s,
+        {
+            {"declare x number := 1; y varchar2(10) default 'a'; c constant pls_integer := 3; begin "
+             "dbms_output.put_line(x || y || c); end;",
+                lines({"1a3"})},
+            {"declare x number; begin x := 0; for i in 1..10 loop x := x + i; end loop; "
+             "dbms_output.put_line(x); end;",
+                lines({"55"})},
+            {"begin for i in reverse 1..3 loop dbms_output.put_line(i); end loop; end;",
+                lines({"3", "2", "1"})},
+            {"declare i pls_integer := 0; begin loop i := i + 1; exit when i >= 3; end loop; "
+             "dbms_output.put_line(i); "
+             "end;",
+                lines({"3"})},
+            {"declare i pls_integer := 0; begin while i < 5 loop i := i + 2; end loop; "
+             "dbms_output.put_line(i); end;",
+                lines({"6"})},
+            {"begin for i in 1..5 loop continue when mod(i, 2) = 0; dbms_output.put_line(i); end loop; end;",
+                lines({"1", "3", "5"})},
+            {"begin <<outer>> for i in 1..3 loop for j in 1..3 loop exit outer when j = 2 and i = 2; "
+             "dbms_output.put_line(i || j); end loop; end loop; end;",
+                lines({"11", "12", "13", "21"})},
+            {"declare g varchar2(1) := 'B'; begin if g = 'A' then dbms_output.put_line('a'); elsif g = 'B' "
+             "then "
+             "dbms_output.put_line('b'); else dbms_output.put_line('c'); end if; end;",
+                lines({"b"})},
+            {"declare n number := 2; begin case n when 1 then dbms_output.put_line('one'); when 2 then "
+             "dbms_output.put_line('two'); end case; dbms_output.put_line(case when n > 1 then 'big' else "
+             "'small' "
+             "end); end;",
+                lines({"two", "big"})},
+            {"declare b boolean := null; begin if b then dbms_output.put_line('t'); elsif not b then "
+             "dbms_output.put_line('f'); else dbms_output.put_line('null'); end if; end;",
+                lines({"null"})},
+            {"declare x number := 10; begin declare x number := 20; begin dbms_output.put_line(x); end; "
+             "dbms_output.put_line(x); end;",
+                lines({"20", "10"})},
+            {"declare s varchar2(20); begin s := 'x'; s := s || null || 'y'; dbms_output.put_line(s); "
+             "dbms_output.put_line(length(s) || upper(s) || nvl(null, 'n')); end;",
+                lines({"xy", "2XYn"})},
+            {"declare n number(5,2); begin n := 3.14159; dbms_output.put_line(n); n := 1/4; "
+             "dbms_output.put_line(n); end;",
+                lines({"3.14", ".25"})},
+            {"begin dbms_output.put_line(to_char(to_date('2024-03-05', 'YYYY-MM-DD'), 'DD.MM.YYYY')); "
+             "dbms_output.put_line(substr('abcdef', 2, 3) || instr('abc', 'c') || lpad('7', 3, '0')); end;",
+                lines({"05.03.2024", "bcd3007"})},
+            {"declare x number := 0; begin for i in 1..3 loop if i = 2 then goto skip; end if; x := x + i; "
+             "<<skip>> "
+             "null; end loop; dbms_output.put_line(x); end;",
+                lines({"4"})},
+            {"begin null; end;", {}},
+            {"begin dbms_output.put('a'); dbms_output.put('b'); dbms_output.new_line; end;", lines({"ab"})},
+            {"declare subtype small is number(2); v small := 5; begin dbms_output.put_line(v * 2); end;",
+                lines({"10"})},
+        });
+}
+
+TEST_F(PlsqlBlock, RecordsCollectionsAndTypes)
+{
+    auto s = connect();
+    check(*s,
+        {
+            {"declare r dept%rowtype; begin select * into r from dept where deptno = 10; "
+             "dbms_output.put_line(r.dname || '/' || r.loc); end;",
+                lines({"ACCOUNTING/NEW YORK"})},
+            {"declare n emp.ename%type; begin select ename into n from emp where empno = 7839; "
+             "dbms_output.put_line(n); end;",
+                lines({"KING"})},
+            {"declare type pt is record (x number := 7, y varchar2(3) default 'ab'); p pt; begin "
+             "dbms_output.put_line(p.x || p.y); end;",
+                lines({"7ab"})},
+            {"declare type pt is record (x number, y number); p pt; q pt; begin p.x := 1; p.y := 2; q := p; "
+             "p.x := 9; "
+             "dbms_output.put_line(q.x || ',' || q.y || ',' || p.x); end;",
+                lines({"1,2,9"})},
+            {"declare type t is table of varchar2(10) index by pls_integer; a t; i pls_integer; begin a(3) "
+             ":= 'c'; "
+             "a(1) := 'a'; a(2) := 'b'; i := a.first; while i is not null loop dbms_output.put_line(i || "
+             "a(i)); "
+             "i := a.next(i); end loop; dbms_output.put_line(a.count || a.last); a.delete(2); "
+             "dbms_output.put_line(a.count); end;",
+                lines({"1a", "2b", "3c", "33", "2"})},
+            {"declare type t is table of number index by varchar2(10); a t; k varchar2(10); begin a('x') := "
+             "1; "
+             "a('b') := 2; k := a.first; dbms_output.put_line(k || a(k)); dbms_output.put_line(case when "
+             "a.exists('x') then 'y' else 'n' end); end;",
+                lines({"b2", "y"})},
+            {"declare type nt is table of number; v nt := nt(10, 20, 30); begin v.extend; v(4) := 40; "
+             "v.trim; dbms_output.put_line(v.count || ':' || v(3)); end;",
+                lines({"3:30"})},
+            {"declare type va is varray(2) of number; v va := va(1); begin v.extend; v(2) := 2; v.extend; "
+             "end;",
+                lines({"ORA-06532: Subscript outside of limit\nORA-06512: at line 1"})},
+            {"declare type nt is table of number; v nt; begin v.extend; end;",
+                lines({"ORA-06531: Reference to uninitialized collection\nORA-06512: at line 1"})},
+            {"declare type t is table of emp%rowtype index by pls_integer; a t; begin select * bulk collect "
+             "into a "
+             "from emp where deptno = 10 order by empno; dbms_output.put_line(a.count || a(1).ename); end;",
+                lines({"3CLARK"})},
+        });
+}
+
+TEST_F(PlsqlBlock, SqlInsideBlocks)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table pb_t (id number primary key, name varchar2(20))"));
+    check(*s,
+        {
+            {"declare v_id number := 1; begin insert into pb_t values (v_id, 'one'); insert into pb_t (id, "
+             "name) "
+             "values (v_id + 1, 'two'); dbms_output.put_line(sql%rowcount); update pb_t set name = "
+             "upper(name); "
+             "dbms_output.put_line(sql%rowcount); end;",
+                lines({"1", "2"})},
+            {"declare id number := 99; n number; begin select count(*) into n from pb_t where id = id; "
+             "dbms_output.put_line(n); end;",
+                lines({"2"})}, // the column wins over the variable of the same name
+            {"declare v varchar2(20); begin select name into v from pb_t where id = 5; end;",
+                lines({"ORA-01403: no data found\nORA-06512: at line 1"})},
+            {"declare v varchar2(20); begin select name into v from pb_t; end;",
+                lines({"ORA-01422: exact fetch returns more than requested number of rows\nORA-06512: at "
+                       "line 1"})},
+            {"declare v varchar2(20); begin\n  select name into v from pb_t where id = 5;\nexception\n  when "
+             "no_data_found then dbms_output.put_line('none ' || sql%rowcount);\nend;",
+                lines({"none 0"})},
+            {"begin delete from pb_t where id = 42; if sql%notfound then dbms_output.put_line('nothing'); "
+             "end if; "
+             "end;",
+                lines({"nothing"})},
+            {"declare cursor c(p number) is select id, name from pb_t where id >= p order by id; r "
+             "c%rowtype; begin "
+             "open c(1); loop fetch c into r; exit when c%notfound; dbms_output.put_line(r.id || r.name); "
+             "end loop; "
+             "dbms_output.put_line(c%rowcount); close c; end;",
+                lines({"1ONE", "2TWO", "2"})},
+            {"begin for r in (select id, name from pb_t order by id desc) loop dbms_output.put_line(r.name); "
+             "end "
+             "loop; end;",
+                lines({"TWO", "ONE"})},
+            {"declare cursor c is select name from pb_t order by 1; begin for r in c loop "
+             "dbms_output.put_line(r.name); end loop; end;",
+                lines({"ONE", "TWO"})},
+            {"declare n number; t varchar2(30) := 'pb_t'; begin execute immediate 'select count(*) from ' || "
+             "t into "
+             "n; dbms_output.put_line(n); execute immediate 'update pb_t set name = :a where id = :b' using "
+             "'uno', "
+             "1; dbms_output.put_line(sql%rowcount); end;",
+                lines({"2", "1"})},
+            {"declare n number; begin execute immediate 'begin :x := :y + 1; end;' using out n, in 5; "
+             "dbms_output.put_line(n); end;",
+                lines({"6"})},
+            {"declare rc sys_refcursor; v varchar2(20); begin open rc for select name from pb_t where id = "
+             "1; fetch "
+             "rc into v; close rc; dbms_output.put_line(v); end;",
+                lines({"uno"})},
+            {"declare type t is table of number index by pls_integer; ids t; begin ids(1) := 10; ids(2) := "
+             "11; "
+             "forall i in 1..ids.count insert into pb_t values (ids(i), 'f'); "
+             "dbms_output.put_line(sql%rowcount); "
+             "end;",
+                lines({"2"})},
+            {"declare n varchar2(20); i number; begin insert into pb_t (id, name) values (7, 'seven') "
+             "returning "
+             "name, id * 2 into n, i; dbms_output.put_line(n || i); delete from pb_t where id = 7; end;",
+                lines({"seven14"})},
+            {"declare n varchar2(20); type t is table of number index by pls_integer; ids t; begin update "
+             "pb_t set "
+             "name = name || '+' where id = 1 returning name into n; dbms_output.put_line(n || "
+             "sql%rowcount); "
+             "update pb_t set name = rtrim(name, '+') returning id bulk collect into ids; "
+             "dbms_output.put_line(ids.count); insert into pb_t values (8, 'eight'); delete from pb_t where "
+             "id = 8 "
+             "returning name into n; dbms_output.put_line(n); end;",
+                lines({"uno+1", "4", "eight"})},
+            {"begin insert into pb_t values (1, 'dup'); exception when dup_val_on_index then "
+             "dbms_output.put_line('dup ' || sqlcode); end;",
+                lines({"dup -1"})},
+        });
+    // Savepoints and rollback inside a block.
+    check(*s,
+        {
+            {"begin savepoint a; delete from pb_t; rollback to a; commit; end;", {}},
+        });
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from pb_t")), QStringLiteral("4"));
+    // Host binds are read and written.
+    std::vector<EngineBind> binds {
+        {QStringLiteral("N"), qint64(5), {}, false}, {QStringLiteral("R"), {}, {}, true}};
+    s->execute(QStringLiteral("begin :r := :n * 2; end;"), binds);
+    EXPECT_EQ(binds[1].value.toLongLong(), 10);
+}
+
+TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
+{
+    auto s = connect();
+    check(*s,
+        {
+            {"declare e exception; begin raise e; exception when e then dbms_output.put_line(sqlcode || ' ' "
+             "|| "
+             "sqlerrm); end;",
+                lines({"1 User-Defined Exception"})},
+            {"declare e exception; pragma exception_init(e, -20001); begin raise_application_error(-20001, "
+             "'custom "
+             "text'); exception when e then dbms_output.put_line(sqlerrm); end;",
+                lines({"ORA-20001: custom text"})},
+            {"begin\n  raise_application_error(-20500, 'broken');\nend;",
+                lines({"ORA-20500: broken\nORA-06512: at line 2"})},
+            {"declare x number; begin x := 1 / 0; exception when zero_divide then dbms_output.put_line('zd ' "
+             "|| "
+             "sqlcode); end;",
+                lines({"zd -1476"})},
+            {"declare x number; begin x := 'abc'; exception when value_error then "
+             "dbms_output.put_line(sqlerrm); end;",
+                lines({"ORA-06502: PL/SQL: numeric or value error: character to number conversion error"})},
+            {"declare s varchar2(2); begin s := 'abc'; end;",
+                lines({"ORA-06502: PL/SQL: numeric or value error: character string buffer too "
+                       "small\nORA-06512: at "
+                       "line 1"})},
+            {"declare e exception; begin\n  begin\n    raise e;\n  end;\nend;",
+                lines({"ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 3"})},
+            {"begin\n  begin\n    raise no_data_found;\n  exception\n    when others then\n      "
+             "dbms_output.put_line('inner');\n      raise;\n  end;\nexception\n  when no_data_found then "
+             "dbms_output.put_line('outer');\nend;",
+                lines({"inner", "outer"})},
+            {"declare\n  procedure p is\n  begin\n    raise_application_error(-20002, 'deep');\n  "
+             "end;\nbegin\n  "
+             "p;\nend;",
+                lines({"ORA-20002: deep\nORA-06512: at line 4\nORA-06512: at line 7"})},
+            {"begin\n  raise program_error;\nexception\n  when others then\n    "
+             "dbms_output.put_line(dbms_utility.format_error_backtrace);\nend;",
+                lines({"ORA-06512: at line 2\n"})},
+            {"declare n number not null := 1; begin n := null; end;",
+                lines({"ORA-06502: PL/SQL: numeric or value error: NULL value assigned to NOT "
+                       "NULL\nORA-06512: at "
+                       "line 1"})},
+            {"declare x number := 3; begin case x when 1 then null; end case; end;",
+                lines({"ORA-06592: CASE not found while executing CASE statement\nORA-06512: at line 1"})},
+            {"declare function f(n number) return number is begin return n * 2; end; begin "
+             "dbms_output.put_line(f(21)); end;",
+                lines({"42"})},
+            {"declare procedure p(a in number, b out number, c in out number, d number default 5) is begin b "
+             ":= a + "
+             "d; c := c * 2; end; x number; y number := 4; begin p(1, x, y); dbms_output.put_line(x || ',' "
+             "|| y); "
+             "p(b => x, a => 2, c => y, d => 0); dbms_output.put_line(x || ',' || y); end;",
+                lines({"6,8", "2,16"})},
+            {"declare function fact(n number) return number is begin if n <= 1 then return 1; end if; return "
+             "n * "
+             "fact(n - 1); end; begin dbms_output.put_line(fact(10)); end;",
+                lines({"3628800"})},
+        });
+}
+
+TEST_F(PlsqlBlock, BuiltinPackagesAsFunctionsAndProcedures)
+{
+    auto s = connect();
+    check(*s,
+        {
+            {"begin dbms_output.put_line(dbms_lob.getlength('abcd') || dbms_lob.substr('abcdef', 2, 3) || "
+             "dbms_lob.instr('abcabc', 'c', 1, 2)); end;",
+                lines({"4cd6"})},
+            {"declare c clob := 'ab'; begin dbms_lob.append(c, 'cd'); dbms_output.put_line(c); end;",
+                lines({"abcd"})},
+            {"begin dbms_output.put_line(utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('héllo'))); end;",
+                lines({"héllo"})},
+            {"declare v number; begin dbms_random.seed(42); v := dbms_random.value(5, 6); if v >= 5 and v < "
+             "6 then "
+             "dbms_output.put_line('in'); end if; dbms_output.put_line(length(dbms_random.string('U', 8))); "
+             "end;",
+                lines({"in", "8"})},
+            {"begin raise_application_error(-20001, 'x'); exception when others then "
+             "dbms_output.put_line(rtrim(dbms_utility.format_error_stack, chr(10))); end;",
+                lines({"ORA-20001: x"})},
+            {"declare t number; begin t := dbms_utility.get_time; dbms_output.put_line(case when t >= 0 then "
+             "'ok' "
+             "end); end;",
+                lines({"ok"})},
+        });
+    s->execute(QStringLiteral("create table pb_stats (id number)"));
+    s->execute(
+        QStringLiteral("begin for i in 1..7 loop insert into pb_stats values (i); end loop; "
+                       "dbms_stats.gather_table_stats(ownname => 'SCOTT', tabname => 'PB_STATS'); end;"));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select num_rows, case when last_analyzed is null then 'no' else 'yes' end from "
+                           "user_tables where table_name = 'PB_STATS'")),
+        (QList<QStringList> {{QStringLiteral("7"), QStringLiteral("yes")}}));
+}
+
+TEST_F(PlsqlBlock, MalformedBlocksFailToCompileWithTheirPosition)
+{
+    auto s = connect();
+    const struct
+    {
+        const char *block;
+        const char *start; // the message begins so
+    } cases[] = {
+        {"declare x number begin null; end;",
+            "ORA-06550: line 1, column 18:\nPLS-00103: Encountered the symbol \"BEGIN\""},
+        {"begin\n  x := 1;\nend;",
+            "ORA-06550: line 2, column 3:\nPLS-00201: identifier 'X' must be declared"},
+        {"declare c constant number; begin null; end;", "ORA-06550: line 1, column 9:\nPLS-00322"},
+        {"declare c constant number := 1; begin c := 2; end;", "ORA-06550: line 1, column 39:\nPLS-00363"},
+        {"begin if 1 = 1 then null; end; end;",
+            "ORA-06550: line 1, column 30:\nPLS-00103: Encountered the symbol \";\""},
+        {"begin select 1 from dual; end;", "ORA-06550: line 1, column 7:\nPLS-00428"},
+        {"begin raise no_such_thing; end;", "ORA-06550: line 1, column 13:\nPLS-00201"},
+        {"begin loop null; end;", "ORA-06550: line 1, column 21:\nPLS-00103"},
+        {"begin", "ORA-06550: line 1, column 6:\nPLS-00103: Encountered the symbol \"end-of-file\""},
+        {"begin exit; end;", "ORA-06550: line 1, column 7:\nPLS-00376: illegal EXIT statement"},
+        {"begin loop null; end loop; continue; end;",
+            "ORA-06550: line 1, column 28:\nPLS-00376: illegal CONTINUE"},
+        {"declare r dept%rowtype; begin r.nope := 1; end;", "ORA-06550: line 1, column 31:\nPLS-00302"},
+        {"declare x no_such_table.col%type; begin null; end;", "ORA-06550: line 1, column 11:\nPLS-00201"},
+    };
+    for (const auto &c : cases) {
+        const QStringList out = run(*s, QString::fromUtf8(c.block));
+        ASSERT_EQ(out.size(), 1) << c.block;
+        EXPECT_TRUE(out.first().startsWith(QString::fromUtf8(c.start))) << c.block << "\n"
+                                                                        << out.first().toStdString();
+    }
+}
+
+TEST_F(PlsqlBlock, BreakEndsATightLoopAndTheSessionGoesOn)
+{
+    auto s = connect();
+    for (const char *block :
+        {"declare x number := 0; begin loop x := x + 1; end loop; end;", "begin dbms_lock.sleep(30); end;"}) {
+        std::atomic<bool> started {false};
+        std::thread breaker([&] {
+            while (!started)
+                QThread::msleep(1);
+            QThread::msleep(100);
+            s->interrupt();
+        });
+        started = true;
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(block)), 1013) << block;
+        breaker.join();
+        EXPECT_EQ(value(*s, QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(PlsqlBlock, CheckerNeverThrowsOnGarbage)
+{
+    const char *texts[]
+        = {"begin", "declare", "begin end;", "begin ((((; end;", "declare type t is; begin null; end;",
+            "begin for i in 1.. loop null; end loop; end;", "begin x(1)(2).y := 3; end;",
+            "<<a>> begin null; end a;", "begin 'unterminated", "declare cursor c is; begin null; end;"};
+    for (const char *t : texts)
+        engine::checkAnonymousBlock(QString::fromLatin1(t)); // returns a message, never throws or crashes
+    // Nesting without end is refused, not followed down the stack.
+    for (const QString &deep : QStringList {QStringLiteral("declare x number; begin x := ")
+                 + QStringLiteral("- ").repeated(100000) + QStringLiteral("1; end;"),
+             QStringLiteral("declare x number; begin x := ") + QStringLiteral("(").repeated(100000)
+                 + QStringLiteral("1; end;"),
+             QStringLiteral("begin ") + QStringLiteral("begin ").repeated(100000)
+                 + QStringLiteral("null; end;"),
+             QStringLiteral("begin if ") + QStringLiteral("not ").repeated(100000)
+                 + QStringLiteral("true then null; end if; end;")})
+        EXPECT_TRUE(engine::checkAnonymousBlock(deep).contains(QStringLiteral("PLS-00123")));
+    EXPECT_TRUE(engine::checkAnonymousBlock(QStringLiteral("<<a>> begin null; end a;")).isEmpty());
+}
+
+} // namespace

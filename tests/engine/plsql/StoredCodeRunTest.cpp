@@ -1,0 +1,246 @@
+// Stored procedures, functions and packages on LOCAL: compile errors listed at their lines,
+// calls with IN, OUT and IN OUT parameters, defaults and named notation, package state that
+// lives as long as the session, and errors that name the unit and line they came from.
+#include "engine/LocalTestDb.h"
+
+#include "common/TestSupport.h"
+
+namespace {
+
+class StoredCodeRun : public LocalTestDb
+{
+protected:
+    static QString error(LocalSession &s, const QString &sql)
+    {
+        try {
+            s.execute(sql);
+        } catch (const EngineError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+    static QStringList output(LocalSession &s, const QString &block)
+    {
+        s.execute(QStringLiteral("begin dbms_output.enable(null); end;"));
+        s.execute(block);
+        return s.takeOutput(1000);
+    }
+};
+
+TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
+{
+    auto s = connect();
+    const struct
+    {
+        const char *ddl;
+        const char *name;
+        int line, position;
+        const char *text; // the error text begins so
+    } cases[] = {
+        {"create or replace procedure sc_bad1 is\nbegin\n  x := 1;\nend;", "SC_BAD1", 3, 3,
+            "PLS-00201: identifier 'X' must be declared"},
+        {"create or replace procedure sc_bad2 is\n  v number\nbegin\n  null;\nend;", "SC_BAD2", 3, 1,
+            "PLS-00103: Encountered the symbol \"BEGIN\""},
+        {"create or replace function sc_bad3 return number is\n  c constant number := 1;\nbegin\n  c := 2;\n "
+         " "
+         "return c;\nend;",
+            "SC_BAD3", 4, 3, "PLS-00363"},
+        {"create or replace procedure sc_bad4 is\n  r dept%rowtype;\nbegin\n  r.nothing := 1;\nend;",
+            "SC_BAD4", 4, 3, "PLS-00302: component 'NOTHING' must be declared"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(error(*s, QString::fromLatin1(c.ddl)).left(9), QStringLiteral("ORA-24344")) << c.ddl;
+        const auto r = rows(*s,
+            QStringLiteral(
+                "select line, position, text, attribute from user_errors where name = :n order by sequence"),
+            {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}});
+        ASSERT_EQ(r.size(), 1) << c.ddl;
+        EXPECT_EQ(r[0][0].toInt(), c.line) << c.ddl;
+        EXPECT_EQ(r[0][1].toInt(), c.position) << c.ddl;
+        EXPECT_TRUE(r[0][2].startsWith(QString::fromLatin1(c.text))) << r[0][2].toStdString();
+        EXPECT_EQ(r[0][3], QStringLiteral("ERROR"));
+        EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = :n"),
+                      {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}}),
+            QStringLiteral("INVALID"));
+    }
+    // Calling an invalid unit fails as Oracle says it.
+    EXPECT_EQ(error(*s, QStringLiteral("begin sc_bad1; end;")),
+        QStringLiteral("ORA-06550: line 1, column 7:\nPLS-00905: object SCOTT.SC_BAD1 is invalid"));
+    // Mended, it is valid and its errors are gone.
+    s->execute(QStringLiteral("create or replace procedure sc_bad1 is\nbegin\n  null;\nend;"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_errors where name = 'SC_BAD1'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_BAD1'")),
+        QStringLiteral("VALID"));
+}
+
+TEST_F(StoredCodeRun, ParametersDefaultsAndNamedNotation)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace procedure sc_calc(a in number, b out number, c in out "
+                              "varchar2, d in number default 100) "
+                              "is\nbegin\n  b := a + d;\n  c := c || '!';\nend sc_calc;"));
+    s->execute(QStringLiteral(
+        "create or replace function sc_twice(n number) return number is begin return n * 2; end;"));
+    EXPECT_EQ(output(*s,
+                  QStringLiteral("declare x number; t varchar2(10) := 'hi'; begin sc_calc(1, x, t); "
+                                 "dbms_output.put_line(x || t); sc_calc(c => t, b => x, a => 5, d => 0); "
+                                 "dbms_output.put_line(x || t); dbms_output.put_line(sc_twice(sc_twice(3))); "
+                                 "dbms_output.put_line(scott.sc_twice(1)); end;")),
+        (QStringList {
+            QStringLiteral("101hi!"), QStringLiteral("5hi!!"), QStringLiteral("12"), QStringLiteral("2")}));
+    // Host binds as OUT arguments, as the procedure runner's generated call block passes them.
+    std::vector<EngineBind> binds {
+        {QStringLiteral("B"), {}, {}, true}, {QStringLiteral("C"), QStringLiteral("x"), {}, true}};
+    s->execute(QStringLiteral("begin sc_calc(a => 2, b => :b, c => :c); end;"), binds);
+    EXPECT_EQ(binds[0].value.toLongLong(), 102);
+    EXPECT_EQ(binds[1].value.toString(), QStringLiteral("x!"));
+    EXPECT_TRUE(error(*s, QStringLiteral("begin sc_calc(1); end;")).contains(QStringLiteral("PLS-00306")));
+    EXPECT_TRUE(
+        error(*s, QStringLiteral("begin sc_calc(1, 2, 'a'); end;")).contains(QStringLiteral("PLS-00363")));
+}
+
+TEST_F(StoredCodeRun, TheProcedureRunnersBlockRuns)
+{
+    auto s = connect();
+    s->execute(QStringLiteral(
+        "create or replace procedure sc_hire(p_name varchar2, p_hired date, p_dept number) is "
+        "begin insert into emp (empno, ename, hiredate, deptno) values (9500, p_name, p_hired, "
+        "p_dept); end;"));
+    // The runner's block as it builds it: declarations with the dictionary's types, literals, the
+    // call, COMMIT, lines joined by CRLF.
+    const QString crlf = QStringLiteral("\r\n");
+    const QString block = QStringLiteral("DECLARE") + crlf + QStringLiteral("  P_NAME VARCHAR2;") + crlf
+        + QStringLiteral("  P_HIRED DATE;") + crlf + QStringLiteral("  P_DEPT NUMBER(22);") + crlf
+        + QStringLiteral("BEGIN") + crlf + QStringLiteral("  P_NAME := 'O''Hara';") + crlf
+        + QStringLiteral("  P_HIRED := to_date('01.02.2006', 'dd.mm.yyyy');") + crlf
+        + QStringLiteral("  P_DEPT := 10;") + crlf
+        + QStringLiteral("  SCOTT.SC_HIRE(  P_NAME,  P_HIRED,  P_DEPT);") + crlf + QStringLiteral("  COMMIT;")
+        + crlf + QStringLiteral("END;");
+    s->execute(block);
+    EXPECT_EQ(rows(*s, QStringLiteral("select ename, hiredate, deptno from emp where empno = 9500")),
+        (QList<QStringList> {
+            {QStringLiteral("O'Hara"), QStringLiteral("2006-02-01 00:00:00"), QStringLiteral("10")}}));
+    EXPECT_FALSE(s->inTransaction());
+    // A function called as a statement is refused.
+    EXPECT_TRUE(error(*s, QStringLiteral("BEGIN\r\n  SCOTT.DEPT_HEADCOUNT(  10);\r\n  COMMIT;\r\nEND;"))
+                    .contains(QStringLiteral("PLS-00221")));
+    s->execute(QStringLiteral("delete from emp where empno = 9500"));
+    s->commit();
+}
+
+TEST_F(StoredCodeRun, PackageStateLivesForTheSession)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("create or replace package sc_counter as\n  hits number := 0;\n  procedure bump(n "
+                       "number default 1);\n  function total return number;\nend sc_counter;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_counter as\n  started varchar2(10);\n  procedure "
+                       "bump(n number default 1) is\n  begin\n    hits := hits + n;\n  end;\n  function "
+                       "total return number is\n  begin\n    return hits;\n  end;\nbegin\n  hits := 10;\n  "
+                       "started := 'yes';\nend sc_counter;"));
+    EXPECT_EQ(output(*s,
+                  QStringLiteral("begin sc_counter.bump; sc_counter.bump(5); "
+                                 "dbms_output.put_line(sc_counter.total); end;")),
+        QStringList {QStringLiteral("16")});
+    EXPECT_EQ(output(*s,
+                  QStringLiteral("begin sc_counter.hits := sc_counter.hits + 1; "
+                                 "dbms_output.put_line(sc_counter.total); end;")),
+        QStringList {QStringLiteral("17")});
+    // Another session has a state of its own.
+    auto other = connect();
+    EXPECT_EQ(output(*other, QStringLiteral("begin dbms_output.put_line(scott.sc_counter.total); end;")),
+        QStringList {QStringLiteral("10")});
+    // The seeded package works on the demo data.
+    EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(emp_mgmt.get_salary(7839)); end;")),
+        QStringList {QStringLiteral("5000")});
+}
+
+TEST_F(StoredCodeRun, UnhandledErrorsNameTheUnitAndLine)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("create or replace procedure sc_inner is\nbegin\n  raise_application_error(-20010, "
+                       "'inner failed');\nend;"));
+    s->execute(QStringLiteral("create or replace procedure sc_outer is\nbegin\n  null;\n  sc_inner;\nend;"));
+    EXPECT_EQ(error(*s, QStringLiteral("begin\n  sc_outer;\nend;")),
+        QStringLiteral("ORA-20010: inner failed\nORA-06512: at \"SCOTT.SC_INNER\", line 3\nORA-06512: at "
+                       "\"SCOTT.SC_OUTER\", line 4\nORA-06512: at line 2"));
+    // A handler in the caller sees the error with its code.
+    EXPECT_EQ(
+        output(*s,
+            QStringLiteral("begin sc_outer; exception when others then dbms_output.put_line(sqlcode); end;")),
+        QStringList {QStringLiteral("-20010")});
+    // Recursion without end stops with an error, the session goes on.
+    s->execute(QStringLiteral(
+        "create or replace function sc_loop(n number) return number is begin return sc_loop(n + "
+        "1); end;"));
+    EXPECT_TRUE(error(*s, QStringLiteral("declare x number; begin x := sc_loop(1); end;"))
+                    .startsWith(QStringLiteral("ORA-06500: PL/SQL: storage error")));
+    EXPECT_EQ(value(*s, QStringLiteral("select 1 from dual")), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoredCodeRun, FunctionsAreCalledFromQueries)
+{
+    auto s = connect();
+    s->execute(QStringLiteral(
+        "create or replace function sc_bonus(p_sal number) return number deterministic is begin "
+        "return p_sal * 0.1; end;"));
+    s->execute(QStringLiteral(
+        "create or replace package sc_fmt as function label(n varchar2) return varchar2; end;"));
+    s->execute(QStringLiteral(
+        "create or replace package body sc_fmt as function label(n varchar2) return varchar2 is "
+        "begin return '<' || n || '>'; end; end;"));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select ename, sc_bonus(sal), sc_fmt.label(ename), scott.dept_headcount(deptno) "
+                           "from emp where sc_bonus(sal) > 400 order by 1")),
+        (QList<QStringList> {
+            {QStringLiteral("KING"), QStringLiteral("500"), QStringLiteral("<KING>"), QStringLiteral("3")}}));
+    // An error in the function fails the query with the function's lines.
+    s->execute(
+        QStringLiteral("create or replace function sc_fails return number is begin\n  return 1 / 0;\nend;"));
+    try {
+        rows(*s, QStringLiteral("select sc_fails from dual"));
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 1476);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-06512: at \"SCOTT.SC_FAILS\", line 2")))
+            << e.message().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoredCodeRun, ADroppedTableInvalidatesItsUnitsUntilItIsBack)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table sc_dep (id number, name varchar2(10))"));
+    s->execute(QStringLiteral("insert into sc_dep values (1, 'one')"));
+    s->execute(QStringLiteral(
+        "create or replace function sc_dep_name(p number) return varchar2 is r sc_dep%rowtype; "
+        "begin select * into r from sc_dep where id = p; return r.name; end;"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sc_dep_name(1) from dual")), QStringLiteral("one"));
+    s->execute(QStringLiteral("drop table sc_dep"));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(error(*s, QStringLiteral("declare v varchar2(10); begin v := sc_dep_name(1); end;")),
+        QStringLiteral("ORA-06550: line 1, column 36:\nPLS-00905: object SCOTT.SC_DEP_NAME is invalid"));
+    // The table back, the next call compiles the function again and runs it.
+    s->execute(QStringLiteral("create table sc_dep (id number, name varchar2(10))"));
+    s->execute(QStringLiteral("insert into sc_dep values (1, 'again')"));
+    EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_dep_name(1)); end;")),
+        QStringList {QStringLiteral("again")});
+    s->execute(QStringLiteral("alter function sc_dep_name compile"));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("VALID"));
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Table triggers on LOCAL: every timing in Oracle's firing order, :NEW and :OLD, a BEFORE ROW
+// trigger assigning :NEW, WHEN, the event predicates, disabled triggers, and a failing trigger
+// that fails its statement and undoes the statement's work.
+#include "engine/LocalTestDb.h"
+
+#include "common/TestSupport.h"
+
+namespace {
+
+class TriggerFiring : public LocalTestDb
+{
+protected:
+    static QStringList column(LocalSession &s, const QString &sql)
+    {
+        QStringList out;
+        for (const QStringList &r : rows(s, sql))
+            out << r.join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+TEST_F(TriggerFiring, TimingsFireInOrderWithOldAndNewValues)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_t (id number, v varchar2(10))"));
+    s->execute(QStringLiteral("create table tf_log (n number, what varchar2(100))"));
+    s->execute(QStringLiteral("create sequence tf_seq"));
+    const char *timings[][2] = {{"tf_bs", "before insert or update or delete on tf_t"},
+        {"tf_br", "before insert or update or delete on tf_t for each row"},
+        {"tf_ar", "after insert or update or delete on tf_t for each row"},
+        {"tf_as", "after insert or update or delete on tf_t"}};
+    for (const auto &t : timings) {
+        const bool row = QString::fromLatin1(t[1]).contains(QLatin1String("row"));
+        s->execute(QStringLiteral(
+            "create or replace trigger %1 %2\ndeclare\n  e varchar2(1);\nbegin\n  if inserting "
+            "then e := 'I'; elsif updating then e := 'U'; elsif deleting then e := 'D'; end "
+            "if;\n  insert into tf_log values (tf_seq.nextval, '%1 ' || e%3);\nend;")
+                       .arg(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]),
+                           row ? QStringLiteral(" || ' ' || :old.v || '>' || :new.v") : QString()));
+    }
+    s->execute(QStringLiteral("insert into tf_t values (1, 'a')"));
+    qint64 n = 0;
+    std::vector<EngineBind> none;
+    s->execute(QStringLiteral("update tf_t set v = 'b'"), none, &n);
+    EXPECT_EQ(n, 1);
+    s->execute(QStringLiteral("delete from tf_t"));
+    EXPECT_EQ(column(*s, QStringLiteral("select what from tf_log order by n")),
+        (QStringList {QStringLiteral("tf_bs I"), QStringLiteral("tf_br I >a"), QStringLiteral("tf_ar I >a"),
+            QStringLiteral("tf_as I"), QStringLiteral("tf_bs U"), QStringLiteral("tf_br U a>b"),
+            QStringLiteral("tf_ar U a>b"), QStringLiteral("tf_as U"), QStringLiteral("tf_bs D"),
+            QStringLiteral("tf_br D b>"), QStringLiteral("tf_ar D b>"), QStringLiteral("tf_as D")}));
+    // Disabled, a trigger stays silent.
+    s->execute(QStringLiteral("delete from tf_log"));
+    for (const auto &t : timings)
+        s->execute(QStringLiteral("alter trigger %1 disable").arg(QString::fromLatin1(t[0])));
+    s->execute(QStringLiteral("insert into tf_t values (2, 'c')"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_log")), QStringLiteral("0"));
+}
+
+TEST_F(TriggerFiring, BeforeRowTriggerAssignsNewAndWhenChoosesRows)
+{
+    auto s = connect();
+    // The demo schema's EMP_BIU: a negative salary becomes 0, only WHEN (NEW.SAL < 0).
+    s->execute(QStringLiteral("insert into emp (empno, ename, sal, deptno) values (9001, 'NEG', -5, 10)"));
+    s->execute(QStringLiteral("insert into emp (empno, ename, sal, deptno) values (9002, 'POS', 7, 10)"));
+    EXPECT_EQ(column(*s, QStringLiteral("select ename, sal from emp where empno > 9000 order by empno")),
+        (QStringList {QStringLiteral("NEG|0"), QStringLiteral("POS|7")}));
+    s->execute(QStringLiteral("update emp set sal = -1 where empno = 9002"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sal from emp where empno = 9002")), QStringLiteral("0"));
+    s->execute(QStringLiteral("create table tf_keys (id number not null, created date, note varchar2(20))"));
+    s->execute(
+        QStringLiteral("create or replace trigger tf_keys_bi before insert on tf_keys for each row\nbegin\n  "
+                       ":new.note := upper(:new.note);\n  if updating('NOTE') then null; end if;\nend;"));
+    s->execute(
+        QStringLiteral("insert into tf_keys (id, note) select empno, ename from emp where deptno = 10 and "
+                       "empno < 9000"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_keys where note = upper(note)")),
+        QStringLiteral("3"));
+    s->rollback();
+}
+
+TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_guard (id number)"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_guard_ai after insert on tf_guard for each row\nbegin\n  "
+        "if :new.id > 10 then\n    raise_application_error(-20100, 'too big');\n  end if;\nend;"));
+    s->execute(QStringLiteral("insert into tf_guard values (1)"));
+    QString message;
+    try {
+        s->execute(QStringLiteral("insert into tf_guard select level from dual connect by level <= 12"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message,
+        QStringLiteral(
+            "ORA-20100: too big\nORA-06512: at \"SCOTT.TF_GUARD_AI\", line 3\nORA-04088: error during "
+            "execution of trigger 'SCOTT.TF_GUARD_AI'"));
+    // A trigger may not end the transaction of the statement that fired it.
+    s->execute(QStringLiteral("create table tf_commits (id number)"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_commits_ai after insert on tf_commits\nbegin\n  commit;\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_commits values (1)")), 4092);
+    s->execute(
+        QStringLiteral("create or replace trigger tf_commits_ai after insert on tf_commits\nbegin\n  execute "
+                       "immediate 'create table tf_never (x number)';\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_commits values (1)")), 4092);
+    s->execute(QStringLiteral("drop trigger tf_commits_ai"));
+    // The failed statement's rows are gone, the earlier one stays, the transaction goes on.
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
+    s->commit();
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_guard")), QStringLiteral("1"));
+}
+
+TEST_F(TriggerFiring, ATriggerThatDoesNotCompileIsInvalidAndStopsItsTable)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_bad (id number)"));
+    QString message;
+    try {
+        s->execute(QStringLiteral(
+            "create or replace trigger tf_bad_bi before insert on tf_bad for each row\nbegin\n  "
+            "no_such_variable := 1;\nend;"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("ORA-24344"))) << message.toStdString();
+    EXPECT_EQ(rows(*s,
+                  QStringLiteral(
+                      "select line, position, substr(text, 1, 9) from user_errors where name = 'TF_BAD_BI'")),
+        (QList<QStringList> {{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("PLS-00201")}}));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'TF_BAD_BI'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_bad values (1)")), 4098);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("0"));
+    s->execute(QStringLiteral("drop trigger tf_bad_bi"));
+    s->execute(QStringLiteral("insert into tf_bad values (1)"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("1"));
+}
+
+TEST_F(TriggerFiring, InsteadOfTriggersMakeAViewTakeChanges)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("create table tf_people (id number primary key, first_name varchar2(20), last_name "
+                       "varchar2(20))"));
+    s->execute(QStringLiteral(
+        "create view tf_names as select id, first_name || ' ' || last_name full_name from tf_people"));
+    // Without a trigger the view refuses changes.
+    EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_names values (1, 'Ada Lovelace')")), 1732);
+    s->execute(QStringLiteral("create or replace trigger tf_names_io instead of insert or update or delete "
+                              "on tf_names for each row\n"
+                              "begin\n"
+                              "  if inserting then\n"
+                              "    insert into tf_people values (:new.id, substr(:new.full_name, 1, "
+                              "instr(:new.full_name, ' ') - 1), "
+                              "substr(:new.full_name, instr(:new.full_name, ' ') + 1));\n"
+                              "  elsif updating then\n"
+                              "    update tf_people set last_name = substr(:new.full_name, "
+                              "instr(:new.full_name, ' ') + 1) where id = :old.id;\n"
+                              "  else\n"
+                              "    delete from tf_people where id = :old.id;\n"
+                              "  end if;\n"
+                              "end;"));
+    qint64 n = 0;
+    std::vector<EngineBind> binds {{QStringLiteral("NAME"), QStringLiteral("Alan Turing"), {}, false}};
+    s->execute(QStringLiteral("insert into tf_names values (1, 'Ada Lovelace')"));
+    s->execute(QStringLiteral("insert into tf_names (full_name, id) values (:name, 2)"), binds, &n);
+    EXPECT_EQ(n, 1);
+    s->execute(QStringLiteral("update tf_names set full_name = 'Ada Byron' where id = 1"));
+    EXPECT_EQ(column(*s, QStringLiteral("select id, first_name, last_name from tf_people order by id")),
+        (QStringList {QStringLiteral("1|Ada|Byron"), QStringLiteral("2|Alan|Turing")}));
+    s->execute(QStringLiteral("delete from tf_names where full_name like 'Alan%'"), binds, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_people")), QStringLiteral("1"));
+    s->rollback();
+}
+
+} // namespace
