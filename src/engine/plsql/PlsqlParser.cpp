@@ -99,6 +99,15 @@ public:
         if (!acceptOp(o))
             unexpected(QString::fromLatin1(o));
     }
+    // A trigger's name for its new or old row, as written or as REFERENCING renamed it.
+    bool isRowName(const QString &bind) const
+    {
+        return bind == m_options.newAlias || bind == m_options.oldAlias;
+    }
+    QString rowName(const QString &bind) const
+    {
+        return bind == m_options.newAlias ? QStringLiteral("NEW") : QStringLiteral("OLD");
+    }
     QString ident()
     {
         if (!isName(peek()))
@@ -1246,12 +1255,11 @@ public:
                 SqlText::Ref r;
                 r.from = int(text.size());
                 const QString bn = t.str();
-                if (m_options.trigger && (bn == QLatin1String("NEW") || bn == QLatin1String("OLD"))
-                    && op(".", 1)) {
+                if (m_options.trigger && isRowName(bn) && op(".", 1)) {
                     auto e = std::make_unique<PlExpr>();
                     e->kind = PlExpr::NewOld;
                     e->pos = posOf(t.pos);
-                    e->name = bn;
+                    e->name = rowName(bn);
                     skip(2);
                     e->field = ident();
                     text += m_src.mid(t.pos, previous().end - t.pos);
@@ -1534,9 +1542,9 @@ public:
         if (t.type == Token::Bind) {
             skip();
             const QString bn = t.str();
-            if (m_options.trigger && (bn == QLatin1String("NEW") || bn == QLatin1String("OLD"))) {
+            if (m_options.trigger && isRowName(bn)) {
                 auto e = node(PlExpr::NewOld, p);
-                e->name = bn;
+                e->name = rowName(bn);
                 needOp(".");
                 e->field = ident();
                 return e;
@@ -2020,6 +2028,7 @@ std::optional<CompileError> compileStoredUnit(
                 return std::nullopt;
             ParseOptions o = options;
             o.trigger = true;
+            applyReferencing(source.left(m.capturedStart()), o);
             parseAnonymousBlock(source.mid(m.capturedStart()), o);
         }
     } catch (const CompileError &e) {
@@ -2030,6 +2039,26 @@ std::optional<CompileError> compileStoredUnit(
         return e.error;
     }
     return std::nullopt;
+}
+
+void applyReferencing(const QString &text, ParseOptions &options)
+{
+    static const QRegularExpression clause(
+        QStringLiteral("\\bREFERENCING\\s+((?:(?:NEW|OLD|PARENT)\\s+(?:AS\\s+)?\\w+\\s*)+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pair(QStringLiteral("\\b(NEW|OLD|PARENT)\\s+(?:AS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = clause.match(text);
+    if (!m.hasMatch())
+        return;
+    for (auto it = pair.globalMatch(m.captured(1)); it.hasNext();) {
+        const auto p = it.next();
+        const QString which = p.captured(1).toUpper();
+        if (which == QLatin1String("NEW"))
+            options.newAlias = p.captured(2).toUpper();
+        else if (which == QLatin1String("OLD"))
+            options.oldAlias = p.captured(2).toUpper();
+    }
 }
 
 } // namespace engine::plsql

@@ -29,7 +29,14 @@ struct ParseOptions
 {
     ColumnLookup columns;
     bool trigger = false; // :NEW and :OLD are the row's
+    // The names REFERENCING gave the new and the old row (:N.SAL for :NEW.SAL).
+    QString newAlias = QStringLiteral("NEW");
+    QString oldAlias = QStringLiteral("OLD");
 };
+
+// Takes the row names of a trigger's REFERENCING clause ("REFERENCING NEW AS N OLD AS O", or
+// the trigger's whole heading) into the options; names not given stay NEW and OLD.
+void applyReferencing(const QString &text, ParseOptions &options);
 
 // Options whose %TYPE and %ROWTYPE read the catalog; names without an owner are unitOwner's
 // first (a stored unit's), then the session's.

@@ -3027,10 +3027,11 @@ std::shared_ptr<void> &triggerStateOf(SessionCore &session)
 }
 
 void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
-    DmlEvent event, TriggerRow *row)
+    const QString &referencing, DmlEvent event, TriggerRow *row)
 {
     ParseOptions o = sessionOptions(session, trigger.section(QLatin1Char('.'), 0, 0));
     o.trigger = true;
+    applyReferencing(referencing, o);
     std::vector<EngineBind> binds;
     const auto failed = [&](const QString &text, int code) {
         return EngineError(
@@ -3038,8 +3039,11 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
     };
     if (!when.trimmed().isEmpty()) {
         QString cond = when;
-        static const QRegularExpression ref(
-            QStringLiteral("(?<![:\\w\"])(NEW|OLD)\\s*\\."), QRegularExpression::CaseInsensitiveOption);
+        // WHEN names the rows without a colon, by the names REFERENCING gave them.
+        const QRegularExpression ref(
+            QStringLiteral("(?<![:\\w\"])(%1|%2)\\s*\\.")
+                .arg(QRegularExpression::escape(o.newAlias), QRegularExpression::escape(o.oldAlias)),
+            QRegularExpression::CaseInsensitiveOption);
         cond.replace(ref, QStringLiteral(":\\1."));
         binds.push_back({QStringLiteral("VM$WHEN"), QVariant(), OraType(), true});
         std::shared_ptr<PlBlock> check;

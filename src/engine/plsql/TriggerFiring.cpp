@@ -31,6 +31,7 @@ struct TriggerInfo
     bool onInsert = false, onUpdate = false, onDelete = false;
     QStringList updateColumns; // UPDATE OF
     QString when, body;
+    QString referencing; // REFERENCING NEW AS ... OLD AS ...
 };
 
 struct TableTriggers
@@ -69,7 +70,8 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
     SqlStmt q(session.db(),
         QStringLiteral(
             "SELECT t.object_id, o.owner, o.object_name, t.trigger_type, t.triggering_event, t.when_clause, "
-            "t.trigger_body FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id "
+            "t.trigger_body, t.referencing_names FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id "
+            "= t.object_id "
             "WHERE t.table_owner = ? AND t.table_name = ? AND t.status = 'ENABLED' AND t.base_object_type = "
             "'TABLE' ORDER BY t.object_id"));
     q.bindAll(table.owner, table.name);
@@ -85,6 +87,7 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
         i.onDelete = event.contains(QLatin1String("DELETE"));
         i.when = q.text(5);
         i.body = q.text(6);
+        i.referencing = q.text(7);
         if (!type.startsWith(QLatin1String("BEFORE")) && !type.startsWith(QLatin1String("AFTER")))
             continue; // INSTEAD OF and the database's own events do not fire here
         t.triggers.push_back(i);
@@ -221,7 +224,8 @@ bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineB
     {
         SqlStmt q(session.db(),
             QStringLiteral(
-                "SELECT o.owner, o.object_name, t.when_clause, t.trigger_body FROM \"vm$triggers\" t JOIN "
+                "SELECT o.owner, o.object_name, t.when_clause, t.trigger_body, t.referencing_names FROM "
+                "\"vm$triggers\" t JOIN "
                 "\"vm$objects\" o ON o.object_id = t.object_id WHERE t.table_owner = ? AND t.table_name = ? "
                 "AND t.status = 'ENABLED' AND t.base_object_type = 'VIEW' AND t.trigger_type LIKE 'INSTEAD "
                 "OF%' "
@@ -233,6 +237,7 @@ bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineB
             t.name = q.text(0) + QLatin1Char('.') + q.text(1);
             t.when = q.text(2);
             t.body = q.text(3);
+            t.referencing = q.text(4);
             triggers.push_back(t);
         }
     }
@@ -307,7 +312,7 @@ bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineB
                 }
             }
             for (const TriggerInfo &t : triggers)
-                runTriggerBody(session, t.name, t.body, t.when, event, &row);
+                runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
         }
     } catch (...) {
         try {
@@ -382,7 +387,7 @@ void fireAround(
     try {
         for (const TriggerInfo &t : all)
             if (t.before && !t.row)
-                runTriggerBody(session, t.name, t.body, t.when, event, nullptr);
+                runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, nullptr);
         dml();
         if (rows) {
             std::vector<LoggedRow> logged;
@@ -433,7 +438,7 @@ void fireAround(
                         if (!touched)
                             continue;
                     }
-                    runTriggerBody(session, t.name, t.body, t.when, event, &row);
+                    runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
                 }
                 if (r.op != 'D' && row.newValues != before) {
                     // :NEW as the BEFORE triggers left it goes into the row.
@@ -462,13 +467,13 @@ void fireAround(
                         if (!touched)
                             continue;
                     }
-                    runTriggerBody(session, t.name, t.body, t.when, event, &row);
+                    runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
                 }
             }
         }
         for (const TriggerInfo &t : all)
             if (!t.before && !t.row)
-                runTriggerBody(session, t.name, t.body, t.when, event, nullptr);
+                runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, nullptr);
     } catch (...) {
         try {
             execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));

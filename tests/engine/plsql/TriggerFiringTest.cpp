@@ -79,6 +79,23 @@ TEST_F(TriggerFiring, BeforeRowTriggerAssignsNewAndWhenChoosesRows)
     s->rollback();
 }
 
+// REFERENCING renames the rows: the body writes :N and :O, WHEN writes N and O.
+TEST_F(TriggerFiring, ReferencingNamesTheRows)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_ref (id number, sal number, note varchar2(40))"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_ref_br before update of sal on tf_ref referencing new as n old as o "
+        "for each row when (n.sal > o.sal)\nbegin\n  :n.note := 'raised from ' || :o.sal;\nend;"));
+    s->execute(QStringLiteral("insert into tf_ref values (1, 100, null)"));
+    s->execute(QStringLiteral("insert into tf_ref values (2, 100, null)"));
+    s->execute(QStringLiteral("update tf_ref set sal = case id when 1 then 150 else 50 end"));
+    EXPECT_EQ(column(*s, QStringLiteral("select id || ':' || note from tf_ref order by id")),
+        (QStringList {QStringLiteral("1:raised from 100"), QStringLiteral("2:")}));
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'TF_REF_BR'")),
+        QStringLiteral("VALID"));
+}
+
 TEST_F(TriggerFiring, AFailingTriggerFailsItsStatementOnly)
 {
     auto s = connect();
