@@ -140,3 +140,38 @@ TEST_F(ProcSourceDb, PackageRoundTripFromAnotherSession)
 }
 
 } // namespace
+
+namespace {
+
+// A unit that does not compile is stored INVALID with its error at its line; once mended it
+// compiles VALID with no error left.
+TEST_F(ProcSourceDb, CompileErrorsAreListedAtTheirLine)
+{
+    TProcSource p;
+    p.Session = session();
+    p.Owner = QStringLiteral("SCOTT");
+    p.Name = QStringLiteral("PS_BAD");
+    p.CodeType = ctProcedure;
+    p.ExecuteCreate(
+        QStringLiteral("CREATE OR REPLACE PROCEDURE SCOTT.PS_BAD IS\n  n NUMBER;\nBEGIN\n  n := ;\nEND;\n"));
+    EXPECT_EQ(value(QStringLiteral("select status from user_objects where object_name = 'PS_BAD'")),
+        QStringLiteral("INVALID"));
+    auto errors = p.GetErrors();
+    ASSERT_GE(errors->recordCount(), 1);
+    errors->first();
+    EXPECT_EQ(errors->value(QStringLiteral("LINE")).toInt(), 4);
+    EXPECT_TRUE(errors->value(QStringLiteral("TEXT")).toString().startsWith(QStringLiteral("PLS-")))
+        << errors->value(QStringLiteral("TEXT")).toString().toStdString();
+
+    ui.clear();
+    EXPECT_EQ(p.ExecuteCreate(QStringLiteral(
+                  "CREATE OR REPLACE PROCEDURE SCOTT.PS_BAD IS\n  n NUMBER;\nBEGIN\n  n := 1;\nEND;\n")),
+        1)
+        << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select status from user_objects where object_name = 'PS_BAD'")),
+        QStringLiteral("VALID"));
+    EXPECT_EQ(p.GetErrors()->recordCount(), 0);
+    EXPECT_EQ(p.Drop(), 1);
+}
+
+} // namespace
