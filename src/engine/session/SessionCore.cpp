@@ -56,6 +56,16 @@ void SessionCore::openConnection(const QString &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    // A break stops a reading statement at its next thousand steps. SQLite answers an
+    // interrupted write by rolling the whole transaction back, so a writing statement is left
+    // to ora_unbroken(), which fails it alone.
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void *p) {
+            auto *self = static_cast<SessionCore *>(p);
+            return self->m_interrupted && !self->m_writing ? 1 : 0;
+        },
+        this);
     execSql(m_db,
         QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
                        "PRAGMA recursive_triggers=OFF"));
@@ -63,11 +73,23 @@ void SessionCore::openConnection(const QString &path)
     if (!registerOracleFunctions(m_db, &m_env, &error))
         fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
     registerStoreFunctions(m_db, &m_env);
+    // Called once a row by every DML statement's translation.
+    sqlite3_create_function_v2(
+        m_db, "ora_unbroken", 0, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **) {
+            auto *self = static_cast<SessionCore *>(sqlite3_user_data(ctx));
+            if (self->m_interrupted)
+                resultError(ctx, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+            else
+                sqlite3_result_int(ctx, 1);
+        },
+        nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
         m_db, "ora_nextval", 1, SQLITE_UTF8, this,
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {
             auto *self = static_cast<SessionCore *>(sqlite3_user_data(ctx));
             const QString key = argText(argv[0]);
+            const WriteScope writing(self->m_writing); // the sequence's row is written inside the query
             try {
                 const double v = self->m_instance->nextValue(self->m_db, key);
                 self->m_currval[key] = v;
@@ -242,9 +264,22 @@ void SessionCore::checkAlive()
 
 void SessionCore::interrupt()
 {
+    // Seen by the progress handler and ora_unbroken() on the session's own thread.
     m_interrupted = true;
-    if (sqlite3 *db = m_db)
-        sqlite3_interrupt(db);
+}
+
+// SQLite ends the whole transaction by itself on some failures (a disk full, an I/O error, a
+// kill). The session then says so once, rather than going on as if its work were still there.
+bool SessionCore::transactionGone()
+{
+    if (!m_inTransaction || !m_db || !sqlite3_get_autocommit(m_db))
+        return false;
+    m_inTransaction = false;
+    m_savepoints.clear();
+    forgetConstraintModes();
+    if (m_state)
+        m_state->transactionEnded(false);
+    return true;
 }
 
 bool SessionCore::callBroken() const
@@ -299,6 +334,8 @@ void SessionCore::commit()
                     .arg(broken));
         }
     }
+    if (transactionGone())
+        fail(2091, QStringLiteral("transaction rolled back"));
     execSql(m_db, QStringLiteral("COMMIT"));
     m_inTransaction = false;
     forgetConstraintModes();
@@ -321,7 +358,7 @@ void SessionCore::rollback()
         checkKilled();
     }
     forgetConstraintModes();
-    if (!m_inTransaction)
+    if (!m_inTransaction || transactionGone())
         return;
     execSql(m_db, QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
@@ -495,8 +532,19 @@ std::unique_ptr<EngineCursor> SessionCore::execute(
     // A kill found during the call logs the session out; logout keeps the state alive (see
     // m_endedState) for the lock below to be released.
     SessionState *const state = m_state.get();
-    if (!state)
-        return executeCall(sql, binds, rows);
+    // A failure that took the transaction with it is told as such.
+    auto told = [this](const EngineError &e) {
+        return transactionGone()
+            ? EngineError(e.code(), e.text() + QStringLiteral("\nORA-02091: transaction rolled back"))
+            : e;
+    };
+    if (!state) {
+        try {
+            return executeCall(sql, binds, rows);
+        } catch (const EngineError &e) {
+            throw told(e);
+        }
+    }
     // The call is the session's for its whole length: a kill waits for it, then rolls back.
     std::unique_lock call(state->callLock);
     checkKilled();
@@ -509,10 +557,10 @@ std::unique_ptr<EngineCursor> SessionCore::execute(
     std::unique_ptr<EngineCursor> cursor;
     try {
         cursor = executeCall(sql, binds, rows);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         state->callEnded(elapsed(), -1, 0, 0);
         checkKilled(); // a call broken off by a kill reports the kill
-        throw;
+        throw told(e);
     }
     state->callEnded(elapsed(), m_callRows, m_callLockObject, m_callLockMode);
     return cursor;

@@ -82,6 +82,20 @@ public:
 private:
     friend class LocalCatalog;
     void beginWrite();
+    bool transactionGone();
+    // Marks the session as writing for the scope's length (see m_writing); scopes nest.
+    struct WriteScope
+    {
+        explicit WriteScope(std::atomic<bool> &flag)
+            : writing(flag)
+            , before(flag.exchange(true))
+        { }
+        ~WriteScope() { writing = before; }
+        WriteScope(const WriteScope &) = delete;
+        WriteScope &operator=(const WriteScope &) = delete;
+        std::atomic<bool> &writing;
+        const bool before;
+    };
     void openConnection(const QString &path);
     void checkAlive();
     void clearTransactionTemporaries();
@@ -114,6 +128,9 @@ private:
     QHash<QString, double> m_currval;
     OutputBuffer m_output;
     std::atomic<bool> m_interrupted {false};
+    // Set while a DML statement writes: a break then fails the statement through
+    // ora_unbroken() instead of interrupting SQLite, which would take the whole transaction.
+    std::atomic<bool> m_writing {false};
     std::unique_ptr<LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     QString m_lastSql; // the text of the last entry found in the cache, and that entry

@@ -337,6 +337,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         return std::make_unique<LocalCursor>(m_db, entry, held ? m_versionProbe : nullptr, m_state);
     }
     beginWrite();
+    const WriteScope writing(m_writing);
     // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
     const bool several = entry->stmts.size() > 1;
     if (several)

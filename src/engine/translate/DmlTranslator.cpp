@@ -4,6 +4,14 @@
 
 namespace engine::translator_impl {
 
+namespace {
+
+// Every row a DML statement visits asks whether the session has been broken off: the
+// statement then fails alone (see the session's progress handler).
+const QString kUnbroken = QStringLiteral("ora_unbroken()");
+
+} // namespace
+
 // ---------------------------------------------------------------- DML
 
 // A value on its way into a column: converted, checked and rounded as Oracle stores it.
@@ -176,9 +184,9 @@ Translation Translator::runDml(const Statement &st)
                 vals << store(*cols[i], QStringLiteral("q.\"C%1\"").arg(i + 1), qcols[i].type, rel);
             for (const ColumnInfo *c : defaults)
                 vals << c->defaultSql;
-            // "WHERE true" keeps SQLite from reading a following ON as an upsert clause.
+            // The WHERE also keeps SQLite from reading a following ON as an upsert clause.
             sql += QStringLiteral("SELECT ") + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-                + sub + QStringLiteral(") AS q WHERE true");
+                + sub + QStringLiteral(") AS q WHERE ") + kUnbroken;
         }
         out.sql << sql;
         out.target = rel;
@@ -213,8 +221,10 @@ Translation Translator::runDml(const Statement &st)
         }
         QString sql = QStringLiteral("UPDATE ") + quoteIdent(rel.storage) + QStringLiteral(" AS t SET ")
             + sets.join(QStringLiteral(", "));
-        if (upd.where)
-            sql += QStringLiteral(" WHERE ") + condition(*upd.where, scope);
+        sql += QStringLiteral(" WHERE ")
+            + (upd.where ? QLatin1Char('(') + condition(*upd.where, scope) + QStringLiteral(") AND ")
+                         : QString())
+            + kUnbroken;
         out.sql << sql;
         out.target = rel;
     } else if (st.kind == Statement::Delete) {
@@ -222,8 +232,10 @@ Translation Translator::runDml(const Statement &st)
         Scope scope;
         const RelationInfo rel = targetScope(del.table, del.alias, scope);
         QString sql = QStringLiteral("DELETE FROM ") + quoteIdent(rel.storage) + QStringLiteral(" AS t");
-        if (del.where)
-            sql += QStringLiteral(" WHERE ") + condition(*del.where, scope);
+        sql += QStringLiteral(" WHERE ")
+            + (del.where ? QLatin1Char('(') + condition(*del.where, scope) + QStringLiteral(") AND ")
+                         : QString())
+            + kUnbroken;
         out.sql << sql;
         out.target = rel;
     } else if (st.kind == Statement::Merge) {
@@ -252,14 +264,14 @@ Translation Translator::runDml(const Statement &st)
                 = QStringLiteral("EXISTS (SELECT 1 FROM ") + sourceSql + QStringLiteral(" WHERE ") + on;
             if (m.updateWhere)
                 where += QStringLiteral(" AND ") + condition(*m.updateWhere, srcScope);
-            where += QLatin1Char(')');
+            where += QStringLiteral(") AND ") + kUnbroken;
             out.sql << QStringLiteral("UPDATE ") + quoteIdent(rel.storage) + QStringLiteral(" AS t SET ")
                     + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where;
             if (m.deleteWhere)
                 out.sql << QStringLiteral("DELETE FROM ") + quoteIdent(rel.storage)
                         + QStringLiteral(" AS t WHERE EXISTS (SELECT 1 FROM ") + sourceSql
                         + QStringLiteral(" WHERE ") + on + QStringLiteral(" AND ")
-                        + condition(*m.deleteWhere, srcScope) + QLatin1Char(')');
+                        + condition(*m.deleteWhere, srcScope) + QStringLiteral(") AND ") + kUnbroken;
         }
         if (!m.insertValues.empty()) {
             QList<const ColumnInfo *> cols;
@@ -285,6 +297,7 @@ Translation Translator::runDml(const Statement &st)
                 + QStringLiteral(" AS t WHERE ") + on + QLatin1Char(')');
             if (m.insertWhere)
                 where += QStringLiteral(" AND ") + condition(*m.insertWhere, insScope);
+            where += QStringLiteral(" AND ") + kUnbroken;
             out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
                     + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
                     + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sourceSql
