@@ -279,8 +279,11 @@ void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<Con
                 exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                          .arg(quoteIdent(tag), quoteIdent(storage), joinQuoted(c.columns)));
             } catch (const EngineError &e) {
-                if (e.text().contains(QLatin1String("UNIQUE")))
+                if (e.text().contains(QLatin1String("UNIQUE"))) {
+                    if (c.kind == ConstraintDef::Unique)
+                        fail(2299, QStringLiteral("cannot validate (%1) - duplicate keys found").arg(tag));
                     fail(2437, QStringLiteral("cannot validate (%1) - primary key violated").arg(tag));
+                }
                 throw;
             }
         } else if (c.kind == ConstraintDef::Check && (c.check || c.checkSource)) {

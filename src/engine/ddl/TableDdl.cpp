@@ -451,7 +451,8 @@ void LocalCatalog::alterTable(const AlterTable &at)
     m_relations.clear();
 }
 
-// ALTER TABLE ... ADD (columns): each column with its constraints, added as ADD CONSTRAINT would.
+// ALTER TABLE ... ADD (columns and constraints): each column with its constraints, added as ADD
+// CONSTRAINT would, then the list's own constraints.
 void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
 {
     const QString storage = rel.storage;
@@ -502,6 +503,12 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
             add.constraints.push_back(std::move(copy));
             alterTable(add);
         }
+    }
+    // The out-of-line constraints of the list, once its columns are there.
+    if (!at.constraints.empty()) {
+        m_relations.clear();
+        const auto now = relationByName(rel.owner, rel.name);
+        addConstraints(*now, at.constraints);
     }
 }
 

@@ -452,11 +452,13 @@ void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f,
         addDictionaryView(db, nextId, QStringLiteral("ALL_") + base, cols,
                 QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
     if (!owner.isEmpty()) {
-        // USER_: the current user's own rows, without the owner column.
+        // USER_: the current user's own rows, without the owner column, which Oracle keeps
+        // in USER_CONSTRAINTS and USER_CONS_COLUMNS alone.
+        const bool keepOwner = base == QLatin1String("CONSTRAINTS") || base == QLatin1String("CONS_COLUMNS");
         QStringList userCols, selectCols;
         for (const QString &c : cols.split(QStringLiteral(", "))) {
             const QString n = c.left(c.indexOf(QLatin1Char(' ')));
-            if (n == owner)
+            if (n == owner && !keepOwner)
                 continue;
             userCols << c;
             selectCols << QStringLiteral("b.") + quoteIdent(n);

@@ -215,7 +215,162 @@ void listaggFinal(sqlite3_context *ctx)
     freeHeapState<ListaggState>(ctx);
 }
 
+// LISTAGG with what SQLite's group_concat cannot do on every version: WITHIN GROUP ordering,
+// DISTINCT beside a separator, ON OVERFLOW TRUNCATE. ora_listagg_ordered(spec, value, separator,
+// indicator, key...): spec is one letter each for DISTINCT (D or -), the overflow (T truncate,
+// E error) and WITH COUNT (C or -), then two a key, its direction (A, D) and where its NULLs go
+// (F, L). The rows are kept in the order they came, for a window to take them back out, and
+// sorted, stably, when the value is asked for.
+struct SortKey
+{
+    int type; // SQLITE_NULL, SQLITE_FLOAT for every number, SQLITE_TEXT, SQLITE_BLOB
+    double number;
+    std::string text;
+};
+
+struct OrderedItem
+{
+    std::string value;
+    std::vector<SortKey> keys;
+};
+
+struct OrderedListagg
+{
+    std::deque<OrderedItem> items;
+    std::string spec, separator, indicator;
+};
+
+constexpr int kOrderedFixedArgs = 4;
+
+void orderedStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < kOrderedFixedArgs || typeOf(argv[1]) == SQLITE_NULL)
+        return;
+    guardedStep(ctx, [&] {
+        OrderedListagg *s = heapState<OrderedListagg>(ctx, true);
+        if (s->spec.empty()) {
+            s->spec = utf8Arg(ctx, argv[0]);
+            s->separator = typeOf(argv[2]) == SQLITE_NULL ? std::string() : utf8Arg(ctx, argv[2]);
+            s->indicator = typeOf(argv[3]) == SQLITE_NULL ? std::string() : utf8Arg(ctx, argv[3]);
+        }
+        OrderedItem item;
+        item.value = utf8Arg(ctx, argv[1]);
+        item.keys.reserve(size_t(argc - kOrderedFixedArgs));
+        for (int k = kOrderedFixedArgs; k < argc; ++k) {
+            sqlite3_value *v = argv[k];
+            const int t = typeOf(v);
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+                item.keys.push_back({SQLITE_FLOAT, sqlite3_value_double(v), {}});
+            else if (t == SQLITE_NULL)
+                item.keys.push_back({SQLITE_NULL, 0, {}});
+            else if (t == SQLITE_BLOB)
+                item.keys.push_back({SQLITE_BLOB, 0,
+                    std::string(
+                        static_cast<const char *>(sqlite3_value_blob(v)), size_t(sqlite3_value_bytes(v)))});
+            else
+                item.keys.push_back({SQLITE_TEXT, 0, std::string(utf8Of(v))});
+        }
+        s->items.push_back(std::move(item));
+    });
+}
+
+void orderedInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (typeOf(argv[1]) == SQLITE_NULL)
+        return;
+    OrderedListagg *s = heapState<OrderedListagg>(ctx, false);
+    if (s && !s->items.empty())
+        s->items.pop_front();
+}
+
+// Negative, zero or positive as a sorts before, with or after b under key k of spec.
+int compareKeys(const SortKey &a, const SortKey &b, const std::string &spec, size_t k)
+{
+    const size_t at = 3 + 2 * k;
+    const bool desc = at < spec.size() && spec[at] == 'D';
+    const bool nullsFirst = at + 1 < spec.size() && spec[at + 1] == 'F';
+    if (a.type == SQLITE_NULL || b.type == SQLITE_NULL) {
+        if (a.type == b.type)
+            return 0;
+        return (a.type == SQLITE_NULL) == nullsFirst ? -1 : 1;
+    }
+    int c = 0;
+    if (a.type != b.type)
+        c = a.type < b.type ? -1 : 1; // numbers before text before raw, as SQLite orders them
+    else if (a.type == SQLITE_FLOAT)
+        c = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    else
+        c = a.text.compare(b.text);
+    return desc ? -c : c;
+}
+
+void orderedValue(sqlite3_context *ctx)
+{
+    OrderedListagg *s = heapState<OrderedListagg>(ctx, false);
+    if (!s || s->items.empty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::vector<const OrderedItem *> sorted;
+    sorted.reserve(s->items.size());
+    for (const OrderedItem &i : s->items)
+        sorted.push_back(&i);
+    std::stable_sort(sorted.begin(), sorted.end(), [s](const OrderedItem *a, const OrderedItem *b) {
+        for (size_t k = 0; k < a->keys.size() && k < b->keys.size(); ++k)
+            if (const int c = compareKeys(a->keys[k], b->keys[k], s->spec, k))
+                return c < 0;
+        return false;
+    });
+    if (s->spec[0] == 'D') {
+        std::vector<const OrderedItem *> unique;
+        std::vector<std::string_view> seen;
+        for (const OrderedItem *i : sorted) {
+            if (std::find(seen.begin(), seen.end(), std::string_view(i->value)) != seen.end())
+                continue;
+            seen.push_back(i->value);
+            unique.push_back(i);
+        }
+        sorted = std::move(unique);
+    }
+    constexpr size_t kLimit = 4000; // LISTAGG returns a VARCHAR2
+    const bool truncate = s->spec.size() > 1 && s->spec[1] == 'T';
+    const bool withCount = s->spec.size() > 2 && s->spec[2] == 'C';
+    std::string out;
+    size_t used = 0;
+    for (; used < sorted.size(); ++used) {
+        const std::string &v = sorted[used]->value;
+        const size_t grown = out.size() + (used ? s->separator.size() : 0) + v.size();
+        // Room is kept for the separator, the indicator and the count that would follow.
+        const size_t tail = truncate ? s->separator.size() + s->indicator.size() + (withCount ? 24 : 0) : 0;
+        if (grown > kLimit || (truncate && used + 1 < sorted.size() && grown + tail > kLimit))
+            break;
+        if (used)
+            out += s->separator;
+        out += v;
+    }
+    if (used < sorted.size()) {
+        if (!truncate) {
+            reportError(ctx,
+                EngineError(1489, QStringLiteral("result of string concatenation is too long")).message());
+            return;
+        }
+        if (used)
+            out += s->separator;
+        out += s->indicator;
+        if (withCount)
+            out += '(' + std::to_string(sorted.size() - used) + ')';
+    }
+    resultUtf8(ctx, out);
+}
+
+void orderedFinal(sqlite3_context *ctx)
+{
+    orderedValue(ctx);
+    freeHeapState<OrderedListagg>(ctx);
+}
+
 constexpr AggregateDef kFunctions[] = {
+    {"ora_listagg_ordered", -1, orderedStep, orderedFinal, orderedValue, orderedInverse},
     {"ora_stddev", 1, momentsStep, stddevValue, stddevValue, momentsInverse},
     {"ora_variance", 1, momentsStep, varianceValue, varianceValue, momentsInverse},
     {"ora_median", 1, medianStep, medianFinal, medianValue, medianInverse},

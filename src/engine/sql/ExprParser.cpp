@@ -484,9 +484,26 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
             if (isName(peek()) && peek(1).isOp("=>"))
                 skip(2);
             e->args.push_back(expr());
-            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) { // ON OVERFLOW ...
-                while (!op(")") && !atEnd())
-                    skip();
+            if (word("IGNORE"))
+                fail(3001, QStringLiteral("unimplemented feature"));
+            if (acceptWord("RESPECT"))
+                expectWord("NULLS");
+            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) {
+                // ON OVERFLOW ERROR | TRUNCATE ['indicator'] [WITH | WITHOUT COUNT]
+                expectWord("OVERFLOW");
+                if (!acceptWord("ERROR")) {
+                    expectWord("TRUNCATE");
+                    e->overflow = 2;
+                    e->overflowIndicator = QStringLiteral("...");
+                    if (peek().type == Token::String)
+                        e->overflowIndicator = next().str();
+                    if (acceptWord("WITHOUT"))
+                        e->overflow = 1;
+                    else
+                        acceptWord("WITH");
+                    if (previous().isWord("WITH") || previous().isWord("WITHOUT"))
+                        expectWord("COUNT");
+                }
             }
             if (!acceptOp(","))
                 break;
@@ -501,22 +518,12 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
         orderByClause(*e->withinGroup);
         expectOp(")");
     }
-    if (word("KEEP")) { // KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
-        skip();
-        expectOp("(");
-        int depth = 1;
-        while (depth > 0 && !atEnd()) {
-            if (op("("))
-                ++depth;
-            else if (op(")"))
-                --depth;
-            skip();
-        }
-    }
-    if (word("IGNORE") || word("RESPECT")) {
-        skip();
+    // KEEP (DENSE_RANK FIRST | LAST ...) and IGNORE NULLS change what the function returns:
+    // refused rather than read past.
+    if (word("KEEP") || word("IGNORE"))
+        fail(3001, QStringLiteral("unimplemented feature"));
+    if (acceptWord("RESPECT"))
         expectWord("NULLS");
-    }
     if (word("OVER"))
         overClause(*e);
     return finish(std::move(e));

@@ -104,6 +104,9 @@ struct Expr
     std::shared_ptr<Over> over;
     // WITHIN GROUP (ORDER BY ...) of LISTAGG and the like
     std::shared_ptr<std::vector<struct OrderItem>> withinGroup;
+    // LISTAGG's ON OVERFLOW: 0 ERROR, 1 TRUNCATE, 2 TRUNCATE WITH COUNT, with its indicator
+    int overflow = 0;
+    QString overflowIndicator;
     int pos = 0, end = 0; // source text span, for column headings and messages
 
     // Every statement parsed builds and frees hundreds of nodes: they come from a per-thread

@@ -303,10 +303,29 @@ Frag Translator::function(const Expr &e, Scope &scope)
             || n == QLatin1String("MEDIAN")) {
             fn = QStringLiteral("ora_") + n.toLower();
         } else if (n == QLatin1String("LISTAGG")) {
+            need(1, 2);
             fn = QStringLiteral("ora_listagg");
-            type = charType();
-            if (e.withinGroup && !e.withinGroup->empty())
-                inner += QLatin1Char(' ') + orderBy(*e.withinGroup, scope, nullptr);
+            type = charType(4000);
+            if ((e.withinGroup && !e.withinGroup->empty()) || e.distinct || e.overflow) {
+                // The ordering, DISTINCT and the overflow go to an aggregate of its own: SQLite
+                // orders inside an aggregate only from 3.44, and takes DISTINCT with one argument.
+                QString spec = QLatin1String(e.distinct ? "D" : "-") + QLatin1String(e.overflow ? "T" : "E")
+                    + QLatin1String(e.overflow == 2 ? "C" : "-");
+                QStringList keys;
+                if (e.withinGroup) {
+                    for (const OrderItem &item : *e.withinGroup) {
+                        keys << expression(*item.expr, scope).sql;
+                        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+                        spec += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+                    }
+                }
+                fn = QStringLiteral("ora_listagg_ordered");
+                inner = quoteText(spec) + QStringLiteral(", ") + a[0].sql + QStringLiteral(", ")
+                    + (a.size() > 1 ? a[1].sql : QStringLiteral("NULL")) + QStringLiteral(", ")
+                    + (e.overflow ? quoteText(e.overflowIndicator) : QStringLiteral("NULL"));
+                for (const QString &k : std::as_const(keys))
+                    inner += QStringLiteral(", ") + k;
+            }
         } else if (n == QLatin1String("ROW_NUMBER") || n == QLatin1String("RANK")
             || n == QLatin1String("DENSE_RANK") || n == QLatin1String("NTILE")
             || n == QLatin1String("PERCENT_RANK") || n == QLatin1String("CUME_DIST")) {
