@@ -22,6 +22,8 @@ class SessionCore;
 void bootstrapCatalog(sqlite3 *db);
 // Adds the catalog tables later builds brought to a database made by an earlier one.
 void upgradeCatalog(sqlite3 *db);
+// Changes whenever upgradeCatalog has something new to do.
+QString catalogUpgradeStamp();
 
 // Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
 // case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
