@@ -108,6 +108,18 @@ private:
 
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
+    // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
+    // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.
+    struct ColumnExtras
+    {
+        QString oracleDefault, sqliteDefault; // empty: the column's own
+        bool notNull = false;
+        QString virtualSql;
+        OraType virtualType; // the expression's, for a virtual column written without a type
+    };
+    ColumnExtras columnExtras(
+        qint64 tableId, const QString &owner, const ColumnDef &cd, const QList<ColumnInfo> &cols);
+    void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);

@@ -223,12 +223,29 @@ const Family kFamilies[] = {
      "COLUMN_ID NUMBER, DEFAULT_LENGTH NUMBER, DATA_DEFAULT LONG, NUM_DISTINCT NUMBER, LOW_VALUE RAW(1000), HIGH_VALUE RAW(1000), "
      "DENSITY NUMBER, NUM_NULLS NUMBER, NUM_BUCKETS NUMBER, LAST_ANALYZED DATE, SAMPLE_SIZE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), "
      "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
-     "CHAR_USED VARCHAR2(1)",
+     "CHAR_USED VARCHAR2(1), IDENTITY_COLUMN VARCHAR2(3), DEFAULT_ON_NULL VARCHAR2(3), VIRTUAL_COLUMN VARCHAR2(3), "
+     "HIDDEN_COLUMN VARCHAR2(3)",
      "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
-     "c.nullable, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     "c.nullable, CASE WHEN a.hidden = 'Y' THEN NULL ELSE c.column_id END, length(c.data_default), c.data_default, NULL, "
+     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
-     "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used "
-     "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
+     "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used, "
+     "CASE WHEN a.identity IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.default_on_null = 'Y' THEN 'YES' ELSE 'NO' END, "
+     "CASE WHEN a.virtual_sql IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.hidden = 'Y' THEN 'YES' ELSE 'NO' END "
+     "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
+     "LEFT JOIN \"vm$column_attrs\" a ON a.object_id = c.object_id AND a.column_name = c.column_name"},
+    // The identity columns, with the options of their sequences as Oracle words them.
+    {"TAB_IDENTITY_COLS", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GENERATION_TYPE VARCHAR2(10), "
+     "SEQUENCE_NAME VARCHAR2(128), IDENTITY_OPTIONS VARCHAR2(298)",
+     "SELECT o.owner, o.object_name, a.column_name, CASE WHEN a.identity = 'ALWAYS' THEN 'ALWAYS' ELSE 'BY DEFAULT' END, "
+     "a.sequence_name, 'START WITH: ' || ora_to_char_number(s.start_with) || ', INCREMENT BY: ' || ora_to_char_number(s.increment_by) || "
+     "', MAX_VALUE: ' || CASE WHEN s.max_value >= 9.99999999999999e27 THEN '9999999999999999999999999999' ELSE "
+     "ora_to_char_number(s.max_value) END || ', MIN_VALUE: ' || ora_to_char_number(s.min_value) || ', CYCLE_FLAG: ' || "
+     "s.cycle_flag || ', CACHE_SIZE: ' || s.cache_size || ', ORDER_FLAG: ' || s.order_flag || "
+     "', SCALE_FLAG: N, EXTEND_FLAG: N, SESSION_FLAG: N, KEEP_VALUE: N' "
+     "FROM \"vm$column_attrs\" a JOIN \"vm$objects\" o ON o.object_id = a.object_id "
+     "JOIN \"vm$sequences\" s ON s.owner = o.owner AND s.sequence_name = a.sequence_name WHERE a.identity IS NOT NULL"},
     {"CONSTRAINTS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME VARCHAR2(128), "
      "SEARCH_CONDITION LONG, R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128), DELETE_RULE VARCHAR2(9), STATUS VARCHAR2(8), "

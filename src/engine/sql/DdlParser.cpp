@@ -23,7 +23,12 @@ std::shared_ptr<engine::CreateSequence> SqlParser::sequenceOptions(std::shared_p
     for (;;) {
         if (acceptWord("START")) {
             expectWord("WITH");
-            s->start = number();
+            if (acceptWord("LIMIT")) { // of an identity column: past the column's highest value
+                expectWord("VALUE");
+                s->startLimitValue = true;
+            } else {
+                s->start = number();
+            }
         } else if (acceptWord("INCREMENT")) {
             expectWord("BY");
             s->increment = number();

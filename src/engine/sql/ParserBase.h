@@ -146,6 +146,7 @@ private:
     QStringList storeIn();
     QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
+    void generatedColumn(ColumnDef &col);
     void userOptions(engine::CreateUser &u);
 
     const QString &m_sql;

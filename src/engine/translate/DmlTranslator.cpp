@@ -98,6 +98,28 @@ void Translator::takeBindStores(Translation &out)
     m_storeCandidates.clear();
 }
 
+// A column named in INSERT (insert) or in SET: virtual and always-generated identity columns
+// take no value.
+void Translator::writable(const ColumnInfo &c, bool insert)
+{
+    if (!c.virtualSql.isEmpty())
+        fail(insert ? 54013 : 54017,
+            insert ? QStringLiteral("INSERT operation disallowed on virtual columns")
+                   : QStringLiteral("UPDATE operation disallowed on virtual columns"));
+    if (c.identityAlways)
+        fail(insert ? 32795 : 32796,
+            insert ? QStringLiteral("cannot insert into a generated always identity column")
+                   : QStringLiteral("cannot update a generated always identity column"));
+}
+
+// A value for a DEFAULT ON NULL column: the default stands in for a NULL.
+QString Translator::onNull(const ColumnInfo &c, const QString &valueSql)
+{
+    if (!c.defaultOnNull || c.defaultSql.isEmpty())
+        return valueSql;
+    return QStringLiteral("coalesce(%1, %2)").arg(valueSql, c.defaultSql);
+}
+
 Translation Translator::runDml(const Statement &st)
 {
     Translation out;
@@ -132,8 +154,11 @@ Translation Translator::runDml(const Statement &st)
         Scope valueScope; // VALUES cannot name the target's columns
         QList<const ColumnInfo *> cols;
         if (ins.columns.isEmpty()) {
+            // Invisible columns are not among the values; a virtual or always-generated one
+            // is, and takes none, as in Oracle.
             for (const ColumnInfo &c : rel.columns)
-                cols << &c;
+                if (!c.hidden)
+                    cols << &c;
         } else {
             for (const QString &c : ins.columns) {
                 const ColumnInfo *ci = &findColumn(rel, c);
@@ -142,10 +167,13 @@ Translation Translator::runDml(const Statement &st)
                 cols << ci;
             }
         }
+        if (!ins.values.empty() && int(ins.values.front().size()) == cols.size())
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
         // Columns left out get their defaults, as Oracle fills them.
         QList<const ColumnInfo *> defaults;
         for (const ColumnInfo &c : rel.columns)
-            if (!cols.contains(&c) && !c.defaultSql.isEmpty())
+            if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty())
                 defaults << &c;
         QStringList names;
         for (const ColumnInfo *c : cols)
@@ -167,7 +195,7 @@ Translation Translator::runDml(const Statement &st)
                     continue;
                 }
                 const Frag f = expression(*row[size_t(i)], valueScope);
-                vals << store(*cols[i], f.sql, f.type, rel);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
             }
             for (const ColumnInfo *c : defaults)
                 vals << c->defaultSql;
@@ -179,9 +207,12 @@ Translation Translator::runDml(const Statement &st)
                 fail(947, QStringLiteral("not enough values"));
             if (qcols.size() > cols.size())
                 fail(913, QStringLiteral("too many values"));
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
             QStringList vals;
             for (int i = 0; i < cols.size(); ++i)
-                vals << store(*cols[i], QStringLiteral("q.\"C%1\"").arg(i + 1), qcols[i].type, rel);
+                vals << store(
+                    *cols[i], onNull(*cols[i], QStringLiteral("q.\"C%1\"").arg(i + 1)), qcols[i].type, rel);
             for (const ColumnInfo *c : defaults)
                 vals << c->defaultSql;
             // The WHERE also keeps SQLite from reading a following ON as an upsert clause.
@@ -198,6 +229,7 @@ Translation Translator::runDml(const Statement &st)
         for (const Assignment &a : upd.set) {
             if (a.columns.size() == 1) {
                 const ColumnInfo &c = findColumn(rel, a.columns.first());
+                writable(c, false);
                 if (a.value->kind == Expr::Default) {
                     sets << quoteIdent(c.name) + QStringLiteral(" = ")
                             + (c.defaultSql.isEmpty() ? QStringLiteral("NULL") : c.defaultSql);
@@ -207,8 +239,10 @@ Translation Translator::runDml(const Statement &st)
                 sets << quoteIdent(c.name) + QStringLiteral(" = ") + store(c, f.sql, f.type, rel);
             } else {
                 QStringList names;
-                for (const QString &n : a.columns)
+                for (const QString &n : a.columns) {
+                    writable(findColumn(rel, n), false);
                     names << quoteIdent(findColumn(rel, n).name);
+                }
                 QList<ResultColumn> qcols;
                 const QString sub = query(*a.value->select, &scope, &qcols);
                 if (qcols.size() != a.columns.size())
@@ -255,6 +289,7 @@ Translation Translator::runDml(const Statement &st)
             QStringList sets;
             for (const Assignment &a : m.updateSet) {
                 const ColumnInfo &c = findColumn(rel, a.columns.first());
+                writable(c, false);
                 const Frag f = expression(*a.value, srcScope);
                 sets << quoteIdent(c.name) + QStringLiteral(" = (SELECT ") + store(c, f.sql, f.type, rel)
                         + QStringLiteral(" FROM ") + sourceSql + QStringLiteral(" WHERE ") + on
@@ -275,12 +310,16 @@ Translation Translator::runDml(const Statement &st)
         }
         if (!m.insertValues.empty()) {
             QList<const ColumnInfo *> cols;
-            if (m.insertColumns.isEmpty())
+            if (m.insertColumns.isEmpty()) {
                 for (const ColumnInfo &c : rel.columns)
-                    cols << &c;
-            else
+                    if (!c.hidden)
+                        cols << &c;
+            } else {
                 for (const QString &c : m.insertColumns)
                     cols << &findColumn(rel, c);
+            }
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
             if (int(m.insertValues.size()) != cols.size())
                 fail(int(m.insertValues.size()) < cols.size() ? 947 : 913,
                     int(m.insertValues.size()) < cols.size() ? QStringLiteral("not enough values")
@@ -291,8 +330,13 @@ Translation Translator::runDml(const Statement &st)
             for (int i = 0; i < cols.size(); ++i) {
                 names << quoteIdent(cols[i]->name);
                 const Frag f = expression(*m.insertValues[size_t(i)], insScope);
-                vals << store(*cols[i], f.sql, f.type, rel);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
             }
+            for (const ColumnInfo &c : rel.columns)
+                if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty()) {
+                    names << quoteIdent(c.name);
+                    vals << c.defaultSql;
+                }
             QString where = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + quoteIdent(rel.storage)
                 + QStringLiteral(" AS t WHERE ") + on + QLatin1Char(')');
             if (m.insertWhere)

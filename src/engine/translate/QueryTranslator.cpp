@@ -119,7 +119,7 @@ QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &s
         const QString sub = query(*ref.select, scope.parent, &cols);
         src->alias = ref.alias;
         for (const ResultColumn &c : cols)
-            src->columns << ColumnInfo {c.name, c.type, true, {}};
+            src->columns << ColumnInfo::plain(c.name, c.type);
         return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
     }
     if (ref.kind == TableRef::TableFunction)
@@ -130,7 +130,7 @@ QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &s
         src->alias = ref.alias.isEmpty() ? ref.name : ref.alias;
         src->tableName = ref.name;
         for (const ResultColumn &c : cte.second)
-            src->columns << ColumnInfo {c.name, c.type, true, {}};
+            src->columns << ColumnInfo::plain(c.name, c.type);
         return quoteIdent(cte.first) + QStringLiteral(" AS ") + sqlAlias;
     }
     const RelationInfo rel = resolveTable(ObjectName {ref.owner, ref.name, ref.dblink});
@@ -338,7 +338,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                     continue;
                 any = true;
                 for (const ColumnInfo &c : src.columns) {
-                    if (c.name.startsWith(QLatin1String("__")))
+                    if (c.name.startsWith(QLatin1String("__")) || c.hidden) // INVISIBLE stays out of *
                         continue;
                     items << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name);
                     columns->append(ResultColumn {c.name, c.type});

@@ -137,6 +137,8 @@ private:
         if (!m_binds.contains(name))
             m_binds << name;
     }
+    static void writable(const ColumnInfo &c, bool insert);
+    static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
         const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);
     void takeBindStores(Translation &out);
