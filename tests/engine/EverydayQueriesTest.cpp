@@ -93,3 +93,72 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
         EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
     }
 }
+
+TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
+{
+    auto s = connect();
+    s->execute(QStringLiteral(
+        "CREATE TABLE docs (id NUMBER, doc VARCHAR2(4000) CONSTRAINT docs_json CHECK (doc IS JSON), "
+        "bin BLOB CONSTRAINT docs_bin_json CHECK (bin IS JSON))"));
+    s->execute(QStringLiteral(
+        "INSERT INTO docs (id, doc) VALUES (1, '{\"name\":\"Ann\",\"tags\":[\"a\",\"b\"],\"age\":42,"
+        "\"ok\":true,\"addr\":{\"city\":\"Oslo\"}}')"));
+    std::vector<EngineBind> blob {
+        {QStringLiteral("B"), QByteArray("{\"name\":\"Bo\",\"age\":7}"), {}, false}};
+    s->execute(QStringLiteral("INSERT INTO docs (id, bin) VALUES (2, :b)"), blob);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("INSERT INTO docs (id, doc) VALUES (3, 'not json')")), 2290);
+    std::vector<EngineBind> bad {{QStringLiteral("B"), QByteArray("[1,"), {}, false}};
+    try {
+        s->execute(QStringLiteral("INSERT INTO docs (id, bin) VALUES (4, :b)"), bad);
+        ADD_FAILURE() << "a BLOB that is not JSON got past its check";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 2290);
+    }
+    s->execute(QStringLiteral("COMMIT"));
+    const QueryCase cases[] = {
+        {"SELECT id, json_value(coalesce(doc, to_char(id)), '$.name'), json_value(doc, '$.age' RETURNING "
+         "NUMBER) + 1, "
+         "json_value(doc, '$.ok'), json_value(doc, '$.addr') FROM docs WHERE id = 1",
+            {{QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("43"), QStringLiteral("true"),
+                QStringLiteral("NULL")}}},
+        {"SELECT json_value(bin, '$.name'), json_value(bin, '$.age' RETURNING NUMBER) * 2 FROM docs WHERE id "
+         "= 2",
+            {{QStringLiteral("Bo"), QStringLiteral("14")}}},
+        {"SELECT json_query(doc, '$.tags'), json_query(doc, '$.name' WITH WRAPPER), json_query(doc, '$.addr' "
+         "WITH "
+         "CONDITIONAL WRAPPER), json_query(doc, '$.addr' WITH WRAPPER), json_query(doc, '$.name') FROM docs "
+         "WHERE id = 1",
+            {{QStringLiteral("[\"a\",\"b\"]"), QStringLiteral("[\"Ann\"]"),
+                QStringLiteral("{\"city\":\"Oslo\"}"), QStringLiteral("[{\"city\":\"Oslo\"}]"),
+                QStringLiteral("NULL")}}},
+        {"SELECT id FROM docs WHERE json_exists(doc, '$.addr.city') OR json_exists(bin, '$.age') ORDER BY id",
+            {{QStringLiteral("1")}, {QStringLiteral("2")}}},
+        {"SELECT count(*) FROM docs WHERE doc IS NOT JSON OR bin IS JSON", one(QStringLiteral("1"))},
+        // Not JSON: NULL by default.
+        {"SELECT nvl(json_value('{bad', '$.a'), 'none') FROM dual", one(QStringLiteral("none"))},
+        {"SELECT json_object('a' VALUE 1, 'b' : 'x', KEY 'c' VALUE json_array(1, NULL, 'z')) FROM dual",
+            one(QStringLiteral("{\"a\":1,\"b\":\"x\",\"c\":[1,\"z\"]}"))},
+        {"SELECT json_array(1, NULL, 'q' NULL ON NULL) FROM dual", one(QStringLiteral("[1,null,\"q\"]"))},
+        {"SELECT json_arrayagg(ename) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("[\"CLARK\",\"KING\",\"MILLER\"]"))},
+        {"SELECT json_objectagg(ename VALUE sal) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("{\"CLARK\":2450,\"KING\":5000,\"MILLER\":1300}"))},
+        {"SELECT json_arrayagg(comm) FROM emp WHERE deptno = 10", one(QStringLiteral("NULL"))},
+    };
+    check(cases, std::size(cases));
+    const struct
+    {
+        const char *sql;
+        int code;
+    } errors[] = {
+        {"SELECT json_value('{bad', '$.a' ERROR ON ERROR) FROM dual", 40441},
+        {"SELECT json_value(doc, '$.a' DEFAULT 'x' ON ERROR) FROM docs", 3001},
+        {"SELECT json_object('a' VALUE NULL ABSENT ON NULL) FROM dual", 3001},
+        {"SELECT json_arrayagg(ename ORDER BY ename) FROM emp", 3001},
+    };
+    for (const auto &c : errors) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
+    }
+    s->execute(QStringLiteral("DROP TABLE docs"));
+}

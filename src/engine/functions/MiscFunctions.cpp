@@ -3,6 +3,9 @@
 #include "engine/functions/FunctionSupport.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -237,7 +240,51 @@ void fnRowidRow(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, qint64(rowid));
 }
 
+// IS JSON as Oracle 19c has it: an object or an array, in text or in a BLOB.
+void fnIsJson(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray text = typeOf(argv[0]) == SQLITE_BLOB
+        ? QByteArray(static_cast<const char *>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]))
+        : QByteArray(
+            reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    sqlite3_result_int(
+        ctx, error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray()) ? 1 : 0);
+}
+
+// JSON_ARRAY with ABSENT ON NULL, its default: the NULL arguments are left out. An argument that
+// is JSON itself (another JSON function's result) goes in as it is.
+void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    constexpr unsigned kJsonSubtype = 'J';
+    QByteArray out("[");
+    bool first = true;
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value *v = argv[i];
+        const int t = typeOf(v);
+        if (t == SQLITE_NULL)
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        const QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT || sqlite3_value_subtype(v) == kJsonSubtype)
+            out += text;
+        else
+            out += QJsonDocument(QJsonArray {QString::fromUtf8(text)})
+                       .toJson(QJsonDocument::Compact)
+                       .mid(1)
+                       .chopped(1);
+    }
+    out += ']';
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, kJsonSubtype);
+}
+
 constexpr ScalarDef kFunctions[] = {
+    {"ora_is_json", 1, 1, strict<fnIsJson>, true},
+    {"ora_json_array", 0, -1, loose<fnJsonArray>, true},
     {"ora_user", 0, 0, loose<fnUser>, false},
     {"ora_constraint_violated", 3, 3, loose<fnConstraintViolated>, false},
     {"ora_uid", 0, 0, loose<fnUid>, false},

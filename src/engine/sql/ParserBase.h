@@ -147,6 +147,7 @@ private:
     QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void generatedColumn(ColumnDef &col);
+    bool jsonFunction(Expr &e);
     void userOptions(engine::CreateUser &u);
 
     const QString &m_sql;

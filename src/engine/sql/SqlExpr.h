@@ -71,7 +71,7 @@ struct Expr
         In, // args[0] IN (args[1..]) or args[0] IN (select); negated
         Between, // args[0] BETWEEN args[1] AND args[2]; negated
         Like, // args[0] LIKE args[1] [ESCAPE args[2]]; negated (LIKEC, LIKE2, LIKE4 alike)
-        IsNull, // args[0] IS [NOT] NULL; negated
+        IsNull, // args[0] IS [NOT] NULL; negated; text JSON for IS [NOT] JSON
         RowNum,
         Level,
         SeqValue, // parts = [owner,] sequence; text = NEXTVAL or CURRVAL

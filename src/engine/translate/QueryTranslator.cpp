@@ -96,7 +96,8 @@ bool isAggregateName(const QString &n)
 {
     static const QStringList aggs = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
-        QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG")};
+        QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
+        QStringLiteral("JSON_OBJECTAGG")};
     return aggs.contains(n);
 }
 

@@ -257,6 +257,68 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them
+// NULL (NULL ON ERROR, Oracle's default) or fails the statement (ERROR ON ERROR); JSON_VALUE
+// gives scalars only and JSON_QUERY objects and arrays only, wrapped in an array when asked.
+std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Frag> &a, bool agg)
+{
+    const QString &n = e.text;
+    auto documentOf = [](const Frag &f) {
+        return f.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(f.sql) : f.sql;
+    };
+    const bool errorOnError = e.overflow & 1;
+    if (n == QLatin1String("JSON_VALUE") || n == QLatin1String("JSON_QUERY")
+        || n == QLatin1String("JSON_EXISTS")) {
+        const QString d = documentOf(a[0]), p = a[1].sql;
+        const QString valid = errorOnError ? QStringLiteral("1") : QStringLiteral("json_valid(%1)").arg(d);
+        if (n == QLatin1String("JSON_EXISTS"))
+            return Frag {
+                QStringLiteral("(%1 AND json_type(%2, %3) IS NOT NULL)").arg(valid, d, p), numberType(), agg};
+        if (n == QLatin1String("JSON_VALUE")) {
+            QString sql = QStringLiteral(
+                "CASE WHEN %1 THEN CASE json_type(%2, %3) WHEN 'object' THEN NULL WHEN 'array' THEN NULL "
+                "WHEN 'true' THEN 'true' WHEN 'false' THEN 'false' ELSE json_extract(%2, %3) END END")
+                              .arg(valid, d, p);
+            const OraType t = e.castType.kind == OraType::Unknown ? charType(4000) : e.castType;
+            if (t.isNumeric())
+                sql = QStringLiteral("ora_num(%1)").arg(sql);
+            return Frag {sql, t, agg};
+        }
+        const QString wrapped = (e.overflow & 2)
+            ? QStringLiteral("WHEN json_type(%1, %2) IS NOT NULL THEN json_array(json_extract(%1, %2))")
+                  .arg(d, p)
+            : e.distinct
+            ? QStringLiteral("WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) "
+                             "WHEN json_type(%1, %2) IS NOT NULL THEN json_array(json_extract(%1, %2))")
+                  .arg(d, p)
+            : QStringLiteral("WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2)")
+                  .arg(d, p);
+        return Frag {
+            QStringLiteral("CASE WHEN %1 THEN CASE %2 END END").arg(valid, wrapped), charType(4000), agg};
+    }
+    QStringList args;
+    for (const Frag &f : a)
+        args << f.sql;
+    if (n == QLatin1String("JSON_OBJECT"))
+        return Frag {
+            QStringLiteral("json_object(%1)").arg(args.join(QStringLiteral(", "))), charType(4000), agg};
+    if (n == QLatin1String("JSON_ARRAY"))
+        return Frag {e.distinct ? QStringLiteral("ora_json_array(%1)").arg(args.join(QStringLiteral(", ")))
+                                : QStringLiteral("json_array(%1)").arg(args.join(QStringLiteral(", "))),
+            charType(4000), agg};
+    if (e.over)
+        fail(3001, QStringLiteral("unimplemented feature"));
+    if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1)
+        return Frag {
+            QStringLiteral("nullif(json_group_array(%1)%2, '[]')")
+                .arg(args[0],
+                    e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[0]) : QString()),
+            charType(4000), true};
+    if (n == QLatin1String("JSON_OBJECTAGG") && a.size() == 2)
+        return Frag {QStringLiteral("json_group_object(%1, %2)").arg(args[0], args[1]), charType(4000), true};
+    return std::nullopt;
+}
+
 Frag Translator::function(const Expr &e, Scope &scope)
 {
     const QString &n = e.text;
@@ -283,6 +345,10 @@ Frag Translator::function(const Expr &e, Scope &scope)
     auto call = [&](const char *fn, const OraType &t) {
         return Frag {QString::fromLatin1(fn) + QLatin1Char('(') + args() + QLatin1Char(')'), t, agg};
     };
+
+    if (n.startsWith(QLatin1String("JSON_")))
+        if (auto json = jsonFunction(e, a, agg))
+            return *json;
 
     // Aggregates and analytic functions.
     if (isAggregateName(n) || e.over) {
@@ -685,6 +751,10 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     }
     case Expr::IsNull: {
         const Frag v = expression(*e.args[0], scope);
+        if (e.text == QLatin1String("JSON")) // NULL stays NULL, so a check lets it pass
+            return Frag {QStringLiteral("(ora_is_json(%1) = %2)")
+                             .arg(v.sql, e.negated ? QStringLiteral("0") : QStringLiteral("1")),
+                numberType(), v.aggregate};
         return Frag {
             QStringLiteral("(%1 IS %2NULL)").arg(v.sql, e.negated ? QStringLiteral("NOT ") : QString()),
             numberType(), v.aggregate};

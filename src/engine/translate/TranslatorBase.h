@@ -120,7 +120,8 @@ private:
         case Expr::Quantified:
             return;
         case Expr::Function:
-            if (e.text == QLatin1String("REGEXP_LIKE") || e.text == QLatin1String("LNNVL"))
+            if (e.text == QLatin1String("REGEXP_LIKE") || e.text == QLatin1String("LNNVL")
+                || e.text == QLatin1String("JSON_EXISTS"))
                 return;
             break;
         default:
@@ -138,6 +139,7 @@ private:
             m_binds << name;
     }
     static void writable(const ColumnInfo &c, bool insert);
+    std::optional<Frag> jsonFunction(const Expr &e, const std::vector<Frag> &args, bool aggregate);
     static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
         const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);
