@@ -589,6 +589,8 @@ private:
         }
         if (cmd == QLatin1String("EXEC") || cmd == QLatin1String("EXECUTE"))
             return statement(QStringLiteral("BEGIN ") + rest + QStringLiteral("; END;"));
+        if (cmd == QLatin1String("CONN") || cmd == QLatin1String("CONNECT"))
+            return connect(rest);
         if (cmd == QLatin1String("SHO") || cmd == QLatin1String("SHOW")) {
             show(w);
             return true;
@@ -626,6 +628,35 @@ private:
         }
         QTextStream in(&f);
         return run(in, QFileInfo(f.fileName()).absolutePath(), depth + 1);
+    }
+
+    // CONNECT user/password[@server] [AS SYSDBA | AS SYSOPER]: the server of the run when none
+    // is given. A failed connect leaves the run without a session, as SQL*Plus does.
+    bool connect(const QString &rest)
+    {
+        QStringList w = rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QString target = w.value(0);
+        ConnectMode mode = ConnectMode::Normal;
+        if (w.size() >= 3 && w[1].compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+            mode = w[2].compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ? ConnectMode::SysDBA
+                                                                                   : ConnectMode::SysOper;
+        if (!target.contains(QLatin1Char('@')))
+            target += QLatin1Char('@') + m_session.server();
+        endTransaction(true);
+        m_session.disconnect();
+        if (!cliConnect(m_session, target, mode, m_io)) {
+            m_failed = true;
+            if (m_errorExit) {
+                m_exitCode = m_errorExitCode < 0 ? 1 : m_errorExitCode;
+                m_exited = true;
+                return false;
+            }
+            return true;
+        }
+        if (m_serverOutput)
+            m_session.executeStatement(QStringLiteral("begin dbms_output.enable(null); end;"));
+        out(QStringLiteral("Connected.\n"));
+        return true;
     }
 
     void define(const QString &rest)

@@ -120,6 +120,9 @@ private:
     ColumnExtras columnExtras(
         qint64 tableId, const QString &owner, const ColumnDef &cd, const QList<ColumnInfo> &cols);
     void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
+    // The dictionary's row of the index a primary or unique key makes (named as the key).
+    void recordKeyIndex(const QString &owner, const QString &name, const QString &table, qint64 tableId,
+        const QStringList &columns, const QString &tablespace, bool generated);
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);

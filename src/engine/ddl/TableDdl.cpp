@@ -364,21 +364,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                 {id, c.kind == ConstraintDef::PrimaryKey ? QStringLiteral("P") : QStringLiteral("U")})
                   .toString()
             : c.name;
-        const qint64 iid = newObjectId(m_db);
-        recordObject(m_db, iid, owner, cname, QStringLiteral("INDEX"));
-        SqlStmt(m_db,
-            QStringLiteral(
-                "INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
-                "table_id, uniqueness, "
-                "index_type, tablespace_name, generated) VALUES (?,?,?,?,?,?,'UNIQUE','NORMAL',?,?)"))
-            .bindAll(iid, owner, cname, owner, ct.name.name, id,
-                tablespace.isEmpty() ? QStringLiteral("USERS") : tablespace,
-                c.name.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"))
-            .run();
-        for (int i = 0; i < c.columns.size(); ++i)
-            SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?,?,?,NULL,'ASC')"))
-                .bindAll(iid, i + 1, c.columns[i])
-                .run();
+        recordKeyIndex(owner, cname, ct.name.name, id, c.columns, tablespace, c.name.isEmpty());
     }
     if (ct.asSelect) {
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);

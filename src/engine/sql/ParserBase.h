@@ -148,6 +148,7 @@ private:
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void generatedColumn(ColumnDef &col);
     bool jsonFunction(Expr &e);
+    ExprPtr groupingElement();
     void userOptions(engine::CreateUser &u);
 
     const QString &m_sql;

@@ -247,7 +247,7 @@ std::shared_ptr<Select> SqlParser::queryBlock()
     if (word("GROUP") && peek(1).isWord("BY")) {
         skip(2);
         do
-            s->groupBy.push_back(expr());
+            s->groupBy.push_back(groupingElement());
         while (acceptOp(","));
     }
     if (acceptWord("HAVING"))
@@ -368,6 +368,30 @@ std::unique_ptr<TableRef> SqlParser::tableRef()
         left = std::move(j);
     }
     return left;
+}
+
+// One element of GROUP BY: an expression, ROLLUP (...) or CUBE (...) (read as functions),
+// GROUPING SETS (...) (a function of that name) or () (an empty row), the last two in a
+// GROUPING SETS list.
+ExprPtr SqlParser::groupingElement()
+{
+    const int pos = peek().pos;
+    if (word("GROUPING") && peek(1).isWord("SETS")) {
+        skip(2);
+        auto e = make(Expr::Function, pos);
+        e->text = QStringLiteral("GROUPING SETS");
+        expectOp("(");
+        do
+            e->args.push_back(groupingElement());
+        while (acceptOp(","));
+        expectOp(")");
+        return finish(std::move(e));
+    }
+    if (op("(") && peek(1).isOp(")")) {
+        skip(2);
+        return finish(make(Expr::Row, pos));
+    }
+    return expr();
 }
 
 } // namespace engine

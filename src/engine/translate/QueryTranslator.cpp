@@ -359,25 +359,33 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         items[i] += QStringLiteral(" AS ") + quoteIdent(alias);
         scope.outputNames.insert((*columns)[i].name, i + 1);
     }
-    QString sql = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString())
-        + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql;
+    const QString head = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString());
+    QString whereSql;
     if (!where.empty()) {
         QStringList conds;
         for (const Expr *c : where)
             conds << condition(*c, scope);
-        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        whereSql = QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
+    QString sql = head + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql + whereSql;
+    // GROUP BY: one set of expressions, or (ROLLUP, CUBE, GROUPING SETS) several; groupSql holds
+    // every expression any set groups by.
     QStringList groupSql;
-    for (const auto &x : s.groupBy)
-        groupSql << expression(*x, scope).sql;
-    if (!groupSql.isEmpty())
+    std::vector<QStringList> sets = groupingSets(s.groupBy, scope);
+    for (const QStringList &set : sets)
+        for (const QString &g : set)
+            if (!groupSql.contains(g))
+                groupSql << g;
+    const bool severalSets = sets.size() > 1;
+    if (!severalSets && !groupSql.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + groupSql.join(QStringLiteral(", "));
     QString havingSql;
     if (s.having) {
         const Frag h = expression(*s.having, scope);
         havingSql = h.sql;
         aggregate = aggregate || h.aggregate;
-        sql += QStringLiteral(" HAVING ") + havingSql;
+        if (!severalSets)
+            sql += QStringLiteral(" HAVING ") + havingSql;
     }
     if (aggregate || !groupSql.isEmpty()) {
         // A grouped query may name a column outside an aggregate only as (part of) a GROUP BY
@@ -426,6 +434,43 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         order = orderBy(s.orderBy, scope, columns);
         scope.allowOutputNames = false;
     }
+    if (severalSets) {
+        // One grouped query a set, put together: what a set does not group by reads as NULL
+        // in its select list and HAVING, and GROUPING() tells which it is.
+        if (!limit.isEmpty())
+            fail(3001, QStringLiteral("unimplemented feature"));
+        QStringList parts;
+        for (const QStringList &set : sets) {
+            QStringList rolled;
+            for (const QString &g : std::as_const(groupSql))
+                if (!set.contains(g))
+                    rolled << g;
+            auto nulled = [&](QString text) {
+                text = resolveGrouping(text, rolled);
+                for (const QString &g : std::as_const(rolled))
+                    text.replace(g, QStringLiteral("NULL"));
+                return text;
+            };
+            QString part = head + nulled(items.join(QStringLiteral(", "))) + QStringLiteral(" FROM ")
+                + fromSql + whereSql;
+            if (!set.isEmpty())
+                part += QStringLiteral(" GROUP BY ") + set.join(QStringLiteral(", "));
+            if (!havingSql.isEmpty())
+                part += QStringLiteral(" HAVING ") + nulled(havingSql);
+            parts << part;
+        }
+        sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(") UNION ALL SELECT * FROM ("))
+            + QLatin1Char(')');
+        if (!order.isEmpty()) {
+            // The sets' rows are sorted together: only by what the select list shows.
+            for (const Source &src : scope.sources)
+                if (order.contains(src.sqlAlias + QStringLiteral(".")))
+                    fail(3001, QStringLiteral("unimplemented feature"));
+            sql += QLatin1Char(' ') + order;
+        }
+        return sql;
+    }
+    sql = resolveGrouping(sql, {});
     if (!limit.isEmpty()) {
         // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
         // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
@@ -488,6 +533,81 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
             + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
         if (s.offset)
             sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
+    }
+    return sql;
+}
+
+// The grouping sets of a GROUP BY: plain expressions belong to every set; ROLLUP (a, b) adds
+// (a, b), (a) and (); CUBE every subset; GROUPING SETS its own list, () the empty set. A
+// composite (a, b) counts as one element. Each set is given as its expressions' SQL.
+std::vector<QStringList> Translator::groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope)
+{
+    auto elements = [&](const Expr &e) {
+        QStringList out;
+        if (e.kind == Expr::Row)
+            for (const auto &a : e.args)
+                out << expression(*a, scope).sql;
+        else
+            out << expression(e, scope).sql;
+        return out;
+    };
+    std::vector<QStringList> sets {QStringList()};
+    for (const auto &g : groupBy) {
+        std::vector<QStringList> options;
+        const bool construct = g->kind == Expr::Function && g->parts.isEmpty()
+            && (g->text == QLatin1String("ROLLUP") || g->text == QLatin1String("CUBE")
+                || g->text == QLatin1String("GROUPING SETS"));
+        if (!construct) {
+            options.push_back(elements(*g));
+        } else if (g->text == QLatin1String("ROLLUP")) {
+            for (size_t n = g->args.size() + 1; n-- > 0;) {
+                QStringList o;
+                for (size_t i = 0; i < n; ++i)
+                    o << elements(*g->args[i]);
+                options.push_back(o);
+            }
+        } else if (g->text == QLatin1String("CUBE")) {
+            const size_t n = g->args.size();
+            if (n > 12)
+                fail(3001, QStringLiteral("unimplemented feature"));
+            for (size_t mask = (size_t(1) << n); mask-- > 0;) {
+                QStringList o;
+                for (size_t i = 0; i < n; ++i)
+                    if (mask & (size_t(1) << (n - 1 - i)))
+                        o << elements(*g->args[i]);
+                options.push_back(o);
+            }
+        } else {
+            for (const auto &a : g->args)
+                options.push_back(elements(*a));
+        }
+        std::vector<QStringList> product;
+        for (const QStringList &have : sets)
+            for (const QStringList &o : options) {
+                QStringList set = have;
+                for (const QString &x : o)
+                    if (!set.contains(x))
+                        set << x;
+                product.push_back(set);
+            }
+        sets = std::move(product);
+    }
+    if (sets.size() == 1 && sets.front().isEmpty())
+        sets.front().clear();
+    return sets;
+}
+
+// GROUPING and GROUPING_ID calls of a block, made with the block's grouping expressions rolled up:
+// 1 for an expression the row's set does not group by.
+QString Translator::resolveGrouping(QString sql, const QStringList &rolled)
+{
+    for (const GroupingCall &g : m_groupingCalls) {
+        if (!sql.contains(g.placeholder))
+            continue;
+        qint64 bits = 0;
+        for (const QString &a : g.args)
+            bits = bits * 2 + (rolled.contains(a) ? 1 : 0);
+        sql.replace(g.placeholder, QString::number(bits));
     }
     return sql;
 }

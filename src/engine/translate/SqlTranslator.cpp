@@ -319,13 +319,47 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
     return std::nullopt;
 }
 
+// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM.VALUE.
+std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
+{
+    const QString call = e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + e.text;
+    std::vector<Frag> a;
+    for (const auto &x : e.args)
+        a.push_back(expression(*x, scope));
+    auto need = [&](size_t count) {
+        if (a.size() != count)
+            fail(909, QStringLiteral("invalid number of arguments"));
+    };
+    if (call == QLatin1String("UTL_RAW.CAST_TO_RAW") || call == QLatin1String("SYS.UTL_RAW.CAST_TO_RAW")) {
+        need(1);
+        return Frag {
+            QStringLiteral("CAST(%1 AS BLOB)").arg(a[0].sql), OraType {OraType::Raw, 2000, -1, -1, false}};
+    }
+    if (call == QLatin1String("UTL_RAW.CAST_TO_VARCHAR2")
+        || call == QLatin1String("SYS.UTL_RAW.CAST_TO_VARCHAR2")) {
+        need(1);
+        return Frag {QStringLiteral("CAST(%1 AS TEXT)").arg(a[0].sql), charType(2000)};
+    }
+    if (call == QLatin1String("DBMS_RANDOM.VALUE") || call == QLatin1String("SYS.DBMS_RANDOM.VALUE")) {
+        const QString unit = QStringLiteral("((random() / 18446744073709551616.0) + 0.5)");
+        if (a.empty())
+            return Frag {unit, numberType()};
+        need(2);
+        return Frag {QStringLiteral("(%1 + (%2 - %1) * %3)").arg(a[0].sql, a[1].sql, unit), numberType()};
+    }
+    return std::nullopt;
+}
+
 Frag Translator::function(const Expr &e, Scope &scope)
 {
     const QString &n = e.text;
-    if (!e.parts.isEmpty())
+    if (!e.parts.isEmpty()) {
+        if (auto packaged = packageFunction(e, scope))
+            return *packaged;
         fail(904,
             QStringLiteral("\"%1\": invalid identifier")
                 .arg(e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + n));
+    }
     std::vector<Frag> a;
     bool agg = false;
     for (const auto &x : e.args) {
@@ -349,6 +383,16 @@ Frag Translator::function(const Expr &e, Scope &scope)
     if (n.startsWith(QLatin1String("JSON_")))
         if (auto json = jsonFunction(e, a, agg))
             return *json;
+    if ((n == QLatin1String("GROUPING") || n == QLatin1String("GROUPING_ID")) && !e.over) {
+        if (a.empty() || (n == QLatin1String("GROUPING") && a.size() != 1))
+            fail(909, QStringLiteral("invalid number of arguments"));
+        GroupingCall g;
+        g.placeholder = QStringLiteral("(ora$grouping%1)").arg(m_groupingCalls.size() + 1);
+        for (const Frag &f : a)
+            g.args << f.sql;
+        m_groupingCalls.push_back(g);
+        return Frag {g.placeholder, numberType(), true};
+    }
 
     // Aggregates and analytic functions.
     if (isAggregateName(n) || e.over) {

@@ -139,6 +139,17 @@ private:
             m_binds << name;
     }
     static void writable(const ColumnInfo &c, bool insert);
+    std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
+    std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
+    QString resolveGrouping(QString sql, const QStringList &rolled);
+    // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
+    // which of its arguments a row's grouping set rolls up.
+    struct GroupingCall
+    {
+        QString placeholder;
+        QStringList args;
+    };
+    std::vector<GroupingCall> m_groupingCalls;
     std::optional<Frag> jsonFunction(const Expr &e, const std::vector<Frag> &args, bool aggregate);
     static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
