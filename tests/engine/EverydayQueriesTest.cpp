@@ -73,6 +73,64 @@ TEST_F(EverydayQueries, OrderedAggregates)
     check(cases, std::size(cases));
 }
 
+TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
+{
+    auto row = [](std::initializer_list<const char *> cells) {
+        QStringList r;
+        for (const char *c : cells)
+            r << QString::fromLatin1(c);
+        return r;
+    };
+    const QueryCase cases[] = {
+        {"SELECT deptno, job, count(*), grouping(deptno), grouping_id(deptno, job) FROM emp WHERE deptno = "
+         "10 "
+         "GROUP BY ROLLUP (deptno, job) ORDER BY 1, 2",
+            {row({"10", "CLERK", "1", "0", "0"}), row({"10", "MANAGER", "1", "0", "0"}),
+                row({"10", "PRESIDENT", "1", "0", "0"}), row({"10", "NULL", "3", "0", "1"}),
+                row({"NULL", "NULL", "3", "1", "3"})}},
+        {"SELECT deptno, job, count(*) FROM emp WHERE deptno IN (10, 20) AND job IN ('CLERK', 'MANAGER') "
+         "GROUP BY CUBE "
+         "(deptno, job) ORDER BY 1, 2",
+            {row({"10", "CLERK", "1"}), row({"10", "MANAGER", "1"}), row({"10", "NULL", "2"}),
+                row({"20", "CLERK", "2"}), row({"20", "MANAGER", "1"}), row({"20", "NULL", "3"}),
+                row({"NULL", "CLERK", "3"}), row({"NULL", "MANAGER", "2"}), row({"NULL", "NULL", "5"})}},
+        {"SELECT deptno, sum(sal) FROM emp GROUP BY GROUPING SETS (deptno, ()) HAVING sum(sal) > 9000 ORDER "
+         "BY 1",
+            {row({"20", "10875"}), row({"30", "9400"}), row({"NULL", "29025"})}},
+        {"SELECT deptno, count(*) FROM emp GROUP BY deptno, ROLLUP (job) HAVING count(*) > 3 ORDER BY 1, 2",
+            {row({"20", "5"}), row({"30", "4"}), row({"30", "6"})}},
+        {"WITH f (n, fact) AS (SELECT 1, 1 FROM dual UNION ALL SELECT n + 1, fact * (n + 1) FROM f WHERE n < "
+         "5) "
+         "SELECT n, fact FROM f ORDER BY n DESC FETCH FIRST 1 ROWS ONLY",
+            {row({"5", "120"})}},
+        {"WITH chain (empno, path) AS (SELECT empno, ename FROM emp WHERE mgr IS NULL UNION ALL SELECT "
+         "e.empno, c.path || "
+         "'/' || e.ename FROM emp e JOIN chain c ON e.mgr = c.empno) SELECT path FROM chain WHERE path LIKE "
+         "'%FORD%' "
+         "ORDER BY 1",
+            {row({"KING/JONES/FORD"}), row({"KING/JONES/FORD/SMITH"})}},
+        {"SELECT * FROM (SELECT job, deptno, sal FROM emp) PIVOT (sum(sal) FOR deptno IN (10 AS d10, 20 AS "
+         "d20, 30 AS d30)) "
+         "WHERE job = 'CLERK'",
+            {row({"CLERK", "1300", "1900", "950"})}},
+        {"SELECT * FROM (SELECT deptno, job FROM emp) PIVOT (count(*) FOR job IN ('CLERK' clerks, "
+         "'MANAGER')) ORDER BY 1",
+            {row({"10", "1", "1"}), row({"20", "2", "1"}), row({"30", "1", "1"})}},
+        {"SELECT quarter, amount FROM (SELECT 10 q1, 20 q2, NULL q3 FROM dual) UNPIVOT (amount FOR quarter "
+         "IN (q1 AS 'Q1', "
+         "q2 AS 'Q2', q3 AS 'Q3')) ORDER BY 1",
+            {row({"Q1", "10"}), row({"Q2", "20"})}},
+        {"SELECT count(*) FROM (SELECT 10 q1, NULL q2 FROM dual) UNPIVOT INCLUDE NULLS (amount FOR quarter "
+         "IN (q1, q2))",
+            {row({"2"})}},
+        {"SELECT utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('abc')), CASE WHEN dbms_random.value(5, 6) "
+         "BETWEEN 5 AND 6 "
+         "THEN 'in' END FROM dual",
+            {row({"abc", "in"})}},
+    };
+    check(cases, std::size(cases));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();
@@ -87,6 +145,9 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
         {"SELECT first_value(comm IGNORE NULLS) OVER (ORDER BY empno) FROM emp", 3001},
         {"SELECT first_value(comm) IGNORE NULLS OVER (ORDER BY empno) FROM emp", 3001},
         {"SELECT listagg(ename, ',', 'x') WITHIN GROUP (ORDER BY ename) FROM emp", 909},
+        {"SELECT * FROM emp PARTITION (p1)", 3001},
+        {"SELECT * FROM emp PIVOT XML (count(*) FOR deptno IN (ANY))", 3001},
+        {"SELECT deptno, count(*) FROM emp WHERE rownum < 5 GROUP BY ROLLUP (deptno)", 3001},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

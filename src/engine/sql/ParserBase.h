@@ -149,6 +149,8 @@ private:
     void generatedColumn(ColumnDef &col);
     bool jsonFunction(Expr &e);
     ExprPtr groupingElement();
+    std::unique_ptr<TableRef> tableItem();
+    std::shared_ptr<PivotClause> pivotClause(const QString &source);
     void userOptions(engine::CreateUser &u);
 
     const QString &m_sql;

@@ -265,11 +265,88 @@ void SqlParser::tableAlias(TableRef &ref)
 {
     if (acceptWord("AS")) // Oracle refuses AS before a table alias
         fail(933, QStringLiteral("SQL command not properly ended"));
+    if ((word("PIVOT") && (peek(1).isOp("(") || peek(1).isWord("XML")))
+        || (word("UNPIVOT") && (peek(1).isOp("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE"))))
+        return;
     if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
         ref.alias = name();
 }
 
 std::unique_ptr<TableRef> SqlParser::tablePrimary()
+{
+    const int start = peek().pos;
+    auto ref = tableItem();
+    if (word("PIVOT") || word("UNPIVOT")) {
+        ref->pivot = pivotClause(textBetween(start, lastEnd()));
+        ref->alias.clear();
+        tableAlias(*ref);
+    }
+    return ref;
+}
+
+// PIVOT [XML] (agg [[AS] alias], ... FOR column IN (value [[AS] alias], ...)) or
+// UNPIVOT [INCLUDE | EXCLUDE NULLS] (value FOR name IN (column [AS label], ...)).
+std::shared_ptr<PivotClause> SqlParser::pivotClause(const QString &source)
+{
+    auto p = std::make_shared<PivotClause>();
+    p->sourceText = source;
+    p->unpivot = next().isWord("UNPIVOT");
+    auto alias = [this]() -> QString {
+        const bool as = acceptWord("AS");
+        if (peek().type == Token::String)
+            return QLatin1Char('\'') + next().str() + QLatin1Char('\'');
+        if (as || (peek().type == Token::Ident && !word("FOR")) || peek().type == Token::QuotedIdent)
+            return name();
+        return QString();
+    };
+    if (p->unpivot) {
+        if (acceptWord("INCLUDE")) {
+            expectWord("NULLS");
+            p->includeNulls = true;
+        } else if (acceptWord("EXCLUDE")) {
+            expectWord("NULLS");
+        }
+        expectOp("(");
+        p->valueColumn = name();
+        expectWord("FOR");
+        p->forColumn = name();
+        expectWord("IN");
+        expectOp("(");
+        do {
+            p->values << name();
+            p->valueAliases << alias();
+        } while (acceptOp(","));
+        expectOp(")");
+        expectOp(")");
+        return p;
+    }
+    if (word("XML"))
+        fail(3001, QStringLiteral("unimplemented feature"));
+    expectOp("(");
+    do {
+        const int pos = peek().pos;
+        expr();
+        p->aggregates << textBetween(pos, lastEnd());
+        p->aggregateAliases << alias();
+    } while (acceptOp(","));
+    expectWord("FOR");
+    if (op("("))
+        fail(3001, QStringLiteral("unimplemented feature")); // several FOR columns
+    p->forColumn = name();
+    expectWord("IN");
+    expectOp("(");
+    do {
+        const int pos = peek().pos;
+        expr();
+        p->values << textBetween(pos, lastEnd());
+        p->valueAliases << alias();
+    } while (acceptOp(","));
+    expectOp(")");
+    expectOp(")");
+    return p;
+}
+
+std::unique_ptr<TableRef> SqlParser::tableItem()
 {
     auto ref = std::make_unique<TableRef>();
     if (op("(")) {
@@ -307,11 +384,8 @@ std::unique_ptr<TableRef> SqlParser::tablePrimary()
     ref->owner = n.owner;
     ref->name = n.name;
     ref->dblink = n.dblink;
-    if (word("PARTITION") && peek(1).isOp("(")) { // partition extension: the whole table here
-        skip(2);
-        name();
-        expectOp(")");
-    }
+    if (word("PARTITION") || word("SUBPARTITION")) // a partition's rows alone: not carried out
+        fail(3001, QStringLiteral("unimplemented feature"));
     if (word("SAMPLE")) {
         skip();
         acceptWord("BLOCK");

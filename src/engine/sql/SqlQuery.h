@@ -20,6 +20,19 @@ struct SelectItem
     bool quotedAlias = false;
 };
 
+// PIVOT and UNPIVOT of a FROM item, kept as the texts they are made of: the translator writes
+// the grouped (or unioned) query they stand for once it knows the columns of the source.
+struct PivotClause
+{
+    bool unpivot = false;
+    bool includeNulls = false; // UNPIVOT INCLUDE NULLS
+    QString sourceText; // the FROM item as written, alias included
+    QStringList aggregates, aggregateAliases; // PIVOT: "sum(sal)", its alias or empty
+    QString forColumn; // PIVOT's FOR column; UNPIVOT's name column
+    QString valueColumn; // UNPIVOT's value column
+    QStringList values, valueAliases; // IN (...): PIVOT's values; UNPIVOT's columns and labels
+};
+
 struct TableRef
 {
     enum Kind { Table, Subquery, Join, TableFunction };
@@ -36,6 +49,7 @@ struct TableRef
     std::unique_ptr<TableRef> left, right;
     ExprPtr on;
     QStringList usingColumns;
+    std::shared_ptr<PivotClause> pivot;
 };
 
 struct CommonTable

@@ -113,8 +113,91 @@ RelationInfo Translator::resolveTable(const ObjectName &name)
     return *rel;
 }
 
+// PIVOT and UNPIVOT written out as the query they stand for, in Oracle SQL, once the columns of
+// their source are known: PIVOT groups by every column it does not name, one aggregate of a
+// CASE per value; UNPIVOT is a UNION ALL of one query per column.
+QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
+{
+    const QString source = QStringLiteral("(SELECT * FROM ") + p.sourceText + QLatin1Char(')');
+    const Statement probe = parseStatement(QStringLiteral("SELECT * FROM ") + p.sourceText);
+    QList<ResultColumn> cols;
+    query(*probe.select, scope.parent, &cols);
+    QStringList names;
+    for (const ResultColumn &c : cols)
+        names << c.name;
+    auto column = [&](const QString &n) {
+        if (!names.contains(n))
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(n));
+        return quoteIdent(n);
+    };
+    if (p.unpivot) {
+        QStringList rest = names;
+        for (const QString &c : p.values)
+            rest.removeAll(c);
+        QStringList parts;
+        for (int i = 0; i < p.values.size(); ++i) {
+            const QString label = p.valueAliases[i].isEmpty() ? quoteText(p.values[i]) : p.valueAliases[i];
+            QStringList items;
+            for (const QString &r : std::as_const(rest))
+                items << quoteIdent(r);
+            items << label + QLatin1Char(' ') + quoteIdent(p.forColumn)
+                  << column(p.values[i]) + QLatin1Char(' ') + quoteIdent(p.valueColumn);
+            parts << QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                    + source
+                    + (p.includeNulls ? QString()
+                                      : QStringLiteral(" WHERE ") + column(p.values[i])
+                                + QStringLiteral(" IS NOT NULL"));
+        }
+        return parts.join(QStringLiteral(" UNION ALL "));
+    }
+    // The columns an aggregate reads, found by their names in its text.
+    QStringList used {p.forColumn};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_$#]*"));
+    for (const QString &a : p.aggregates)
+        for (auto it = word.globalMatch(a); it.hasNext();)
+            used << it.next().captured().toUpper();
+    column(p.forColumn);
+    QStringList group, items;
+    for (const QString &n : std::as_const(names))
+        if (!used.contains(n)) {
+            group << quoteIdent(n);
+            items << quoteIdent(n);
+        }
+    for (int v = 0; v < p.values.size(); ++v) {
+        const QString valueName = p.valueAliases[v].isEmpty() ? p.values[v] : p.valueAliases[v];
+        for (int a = 0; a < p.aggregates.size(); ++a) {
+            const QString &agg = p.aggregates[a];
+            const qsizetype open = agg.indexOf(QLatin1Char('('));
+            if (open < 0 || !agg.endsWith(QLatin1Char(')')))
+                fail(56902, QStringLiteral("expect aggregate function inside pivot operation"));
+            QString arg = agg.mid(open + 1).chopped(1).trimmed();
+            if (arg == QLatin1String("*"))
+                arg = QStringLiteral("1");
+            QString colName = valueName;
+            if (!p.aggregateAliases[a].isEmpty())
+                colName += QLatin1Char('_') + p.aggregateAliases[a];
+            else if (p.aggregates.size() > 1)
+                fail(918, QStringLiteral("column ambiguously defined"));
+            items << agg.left(open) + QStringLiteral("(CASE WHEN ") + quoteIdent(p.forColumn)
+                    + QStringLiteral(" = ") + p.values[v] + QStringLiteral(" THEN ") + arg
+                    + QStringLiteral(" END) ") + quoteIdent(colName.toUpper());
+        }
+    }
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source
+        + (group.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", ")));
+}
+
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
+    if (ref.pivot) {
+        const Statement st = parseStatement(pivotQuery(*ref.pivot, scope));
+        QList<ResultColumn> cols;
+        const QString sub = query(*st.select, scope.parent, &cols);
+        src->alias = ref.alias;
+        for (const ResultColumn &c : cols)
+            src->columns << ColumnInfo::plain(c.name, c.type);
+        return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
+    }
     if (ref.kind == TableRef::Subquery) {
         QList<ResultColumn> cols;
         const QString sub = query(*ref.select, scope.parent, &cols);
@@ -218,7 +301,30 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
         QStringList parts;
         for (const CommonTable &ct : s.with) {
             QList<ResultColumn> cols;
-            const QString body = query(*ct.select, outer, &cols);
+            QString body;
+            const Select &cs = *ct.select;
+            if (!ct.columns.isEmpty() && cs.kind == Select::SetOp && cs.setOp == QLatin1String("UNION ALL")
+                && cs.orderBy.empty() && !cs.fetchFirst && !cs.offset) {
+                // Recursive WITH: the anchor gives the columns their types, the recursive member
+                // reads the table being made, and SQLite wants the two side by side.
+                QList<ResultColumn> anchor;
+                const QString left = query(*cs.left, outer, &anchor);
+                if (anchor.size() != ct.columns.size())
+                    fail(32039,
+                        QStringLiteral("number of WITH clause column names does not match number of elements "
+                                       "in select list"));
+                for (int i = 0; i < anchor.size(); ++i)
+                    anchor[i].name = ct.columns[i];
+                m_ctes.insert(ct.name, {QStringLiteral("w_") + ct.name, anchor});
+                QList<ResultColumn> recursive;
+                const QString right = query(*cs.right, outer, &recursive);
+                if (recursive.size() != anchor.size())
+                    fail(1789, QStringLiteral("query block has incorrect number of result columns"));
+                body = left + QStringLiteral(" UNION ALL ") + right;
+                cols = anchor;
+            } else {
+                body = query(cs, outer, &cols);
+            }
             if (!ct.columns.isEmpty()) {
                 if (ct.columns.size() != cols.size())
                     fail(32039,

@@ -140,6 +140,7 @@ private:
     }
     static void writable(const ColumnInfo &c, bool insert);
     std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
+    QString pivotQuery(const PivotClause &p, Scope &scope);
     std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
     QString resolveGrouping(QString sql, const QStringList &rolled);
     // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
