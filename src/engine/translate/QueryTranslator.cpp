@@ -189,18 +189,11 @@ QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
 
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
-    if (ref.pivot) {
-        const Statement st = parseStatement(pivotQuery(*ref.pivot, scope));
+    // An inline view, or the query a PIVOT or UNPIVOT stands for.
+    const Statement pivoted = ref.pivot ? parseStatement(pivotQuery(*ref.pivot, scope)) : Statement();
+    if (ref.pivot || ref.kind == TableRef::Subquery) {
         QList<ResultColumn> cols;
-        const QString sub = query(*st.select, scope.parent, &cols);
-        src->alias = ref.alias;
-        for (const ResultColumn &c : cols)
-            src->columns << ColumnInfo::plain(c.name, c.type);
-        return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
-    }
-    if (ref.kind == TableRef::Subquery) {
-        QList<ResultColumn> cols;
-        const QString sub = query(*ref.select, scope.parent, &cols);
+        const QString sub = query(ref.pivot ? *pivoted.select : *ref.select, scope.parent, &cols);
         src->alias = ref.alias;
         for (const ResultColumn &c : cols)
             src->columns << ColumnInfo::plain(c.name, c.type);
