@@ -136,3 +136,26 @@ TEST_F(ModernDdl, DefaultOnNullVirtualAndInvisibleColumns)
             QStringLiteral("C|3|a + b|NO|YES|NO"), QStringLiteral("D|||NO|NO|YES"),
             QStringLiteral("E|5|b * 10|NO|YES|NO"), QStringLiteral("F|6|a - b|NO|YES|NO")}));
 }
+
+TEST_F(ModernDdl, OneIndexOfAKindOnOneColumnList)
+{
+    run(QStringLiteral("CREATE TABLE ix (a NUMBER PRIMARY KEY, b NUMBER, c NUMBER)"));
+    const struct
+    {
+        const char *sql;
+        int code;
+    } cases[] = {
+        {"CREATE INDEX ix_b ON ix (b)", 0},
+        {"CREATE INDEX ix_b2 ON ix (b)", 1408},
+        {"CREATE UNIQUE INDEX ix_b3 ON ix (b)", 1408},
+        {"CREATE INDEX ix_a ON ix (a)", 1408}, // the primary key's index has the column
+        {"CREATE INDEX ix_bc ON ix (b, c)", 0},
+        {"CREATE INDEX ix_cb ON ix (c, b)", 0},
+        {"CREATE BITMAP INDEX ix_bb ON ix (b)", 0},
+        {"CREATE INDEX ix_up ON ix (upper(b))", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+}
