@@ -123,6 +123,19 @@ TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
         {"SELECT count(*) FROM (SELECT 10 q1, NULL q2 FROM dual) UNPIVOT INCLUDE NULLS (amount FOR quarter "
          "IN (q1, q2))",
             {row({"2"})}},
+        {"SELECT median(sal), percentile_cont(0.5) WITHIN GROUP (ORDER BY sal), percentile_disc(0.5) WITHIN "
+         "GROUP (ORDER "
+         "BY sal), percentile_cont(0.25) WITHIN GROUP (ORDER BY sal DESC) FROM emp",
+            {row({"1550", "1550", "1500", "2943.75"})}},
+        {"SELECT deptno, percentile_disc(0) WITHIN GROUP (ORDER BY sal) FROM emp GROUP BY deptno ORDER BY 1",
+            {row({"10", "1300"}), row({"20", "800"}), row({"30", "950"})}},
+        {"SELECT ename, round(ratio_to_report(sal) OVER (PARTITION BY deptno), 4) FROM emp WHERE deptno = 10 "
+         "ORDER BY 1",
+            {row({"CLARK", "0.28"}), row({"KING", "0.5714"}), row({"MILLER", "0.1486"})}},
+        {"SELECT CASE WHEN ora_hash('abc') = ora_hash('abc') THEN 1 END, CASE WHEN ora_hash('abc', 9) "
+         "BETWEEN 0 AND 9 "
+         "THEN 1 END, rawtohex(standard_hash('abc', 'SHA256')) FROM dual",
+            {row({"1", "1", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"})}},
         {"SELECT utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('abc')), CASE WHEN dbms_random.value(5, 6) "
          "BETWEEN 5 AND 6 "
          "THEN 'in' END FROM dual",
@@ -146,6 +159,8 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
         {"SELECT first_value(comm) IGNORE NULLS OVER (ORDER BY empno) FROM emp", 3001},
         {"SELECT listagg(ename, ',', 'x') WITHIN GROUP (ORDER BY ename) FROM emp", 909},
         {"SELECT * FROM emp PARTITION (p1)", 3001},
+        {"SELECT percentile_cont(1.5) WITHIN GROUP (ORDER BY sal) FROM emp", 30493},
+        {"SELECT standard_hash('x', 'SHA3') FROM dual", 45776},
         {"SELECT * FROM emp PIVOT XML (count(*) FOR deptno IN (ANY))", 3001},
         {"SELECT deptno, count(*) FROM emp WHERE rownum < 5 GROUP BY ROLLUP (deptno)", 3001},
     };

@@ -157,6 +157,77 @@ void medianFinal(sqlite3_context *ctx)
     freeHeapState<MedianState>(ctx);
 }
 
+// PERCENTILE_CONT and PERCENTILE_DISC: ora_percentile(p, value, descending, discrete). The
+// values kept are those MEDIAN keeps; p comes with every row and must stay between 0 and 1.
+struct PercentileState
+{
+    MedianState values;
+    double p = -1;
+    bool descending = false, discrete = false;
+};
+
+void percentileStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (typeOf(argv[1]) == SQLITE_NULL)
+        return;
+    guardedStep(ctx, [&] {
+        const double p = doubleArg(ctx, argv[0]);
+        if (typeOf(argv[0]) == SQLITE_NULL || p < 0 || p > 1)
+            throw EngineError(
+                30493, QStringLiteral("The percentile value should be a number between 0 and 1."));
+        PercentileState *s = heapState<PercentileState>(ctx, true);
+        s->p = p;
+        s->descending = sqlite3_value_int(argv[2]) != 0;
+        s->discrete = sqlite3_value_int(argv[3]) != 0;
+        s->values.push_back(doubleArg(ctx, argv[1]));
+    });
+}
+
+void percentileInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (typeOf(argv[1]) == SQLITE_NULL)
+        return;
+    guardedStep(ctx, [&] {
+        PercentileState *s = heapState<PercentileState>(ctx, false);
+        if (!s)
+            return;
+        const auto it = std::find(s->values.begin(), s->values.end(), doubleArg(ctx, argv[1]));
+        if (it != s->values.end())
+            s->values.erase(it);
+    });
+}
+
+void percentileValue(sqlite3_context *ctx)
+{
+    PercentileState *s = heapState<PercentileState>(ctx, false);
+    if (!s || s->values.empty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    MedianState v = s->values;
+    std::sort(v.begin(), v.end());
+    if (s->descending)
+        std::reverse(v.begin(), v.end());
+    const size_t n = v.size();
+    double result;
+    if (s->discrete) {
+        // The first value whose cumulative distribution reaches p.
+        const double at = std::ceil(s->p * double(n));
+        result = v[at <= 1 ? 0 : size_t(at) - 1];
+    } else {
+        const double rn = s->p * double(n - 1);
+        const size_t lo = size_t(std::floor(rn)), hi = size_t(std::ceil(rn));
+        result = lo == hi ? v[lo] : round15(v[lo] + (rn - double(lo)) * (v[hi] - v[lo]));
+    }
+    guardedStep(ctx, [&] { resultDouble(ctx, result); });
+}
+
+void percentileFinal(sqlite3_context *ctx)
+{
+    percentileValue(ctx);
+    freeHeapState<PercentileState>(ctx);
+}
+
 struct ListaggState
 {
     std::deque<std::string> items;
@@ -374,6 +445,7 @@ constexpr AggregateDef kFunctions[] = {
     {"ora_stddev", 1, momentsStep, stddevValue, stddevValue, momentsInverse},
     {"ora_variance", 1, momentsStep, varianceValue, varianceValue, momentsInverse},
     {"ora_median", 1, medianStep, medianFinal, medianValue, medianInverse},
+    {"ora_percentile", 4, percentileStep, percentileFinal, percentileValue, percentileInverse},
     {"ora_listagg", 1, listaggStep, listaggFinal, listaggValue, listaggInverse},
     {"ora_listagg", 2, listaggStep, listaggFinal, listaggValue, listaggInverse},
 };

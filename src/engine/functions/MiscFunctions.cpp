@@ -2,6 +2,7 @@
 // constraint, and the ROWID text of a row (SqlFunctions.h).
 #include "engine/functions/FunctionSupport.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -240,6 +241,48 @@ void fnRowidRow(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, qint64(rowid));
 }
 
+// ORA_HASH(expr [, max_bucket [, seed]]): a bucket from 0 to max_bucket (4294967295 when not
+// given). The hash is LOCAL's own (FNV-1a over the value's text), stable from run to run; its
+// numbers are not those an Oracle server gives.
+void fnOraHash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const qint64 maxBucket = argc > 1 ? integerArg(ctx, argv[1]) : 4294967295LL;
+    const qint64 seed = argc > 2 ? integerArg(ctx, argv[2]) : 0;
+    if (maxBucket < 0 || maxBucket > 4294967295LL || seed < 0 || seed > 4294967295LL) {
+        reportError(ctx, EngineError(1428, QStringLiteral("argument is out of range")).message());
+        return;
+    }
+    quint64 h = 14695981039346656037ULL ^ quint64(seed);
+    const QByteArray text = stringArg(ctx, argv[0]).toUtf8();
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    sqlite3_result_int64(ctx, qint64((h ^ (h >> 32)) % quint64(maxBucket + 1)));
+}
+
+// STANDARD_HASH(expr [, 'SHA1' | 'SHA256' | 'SHA384' | 'SHA512' | 'MD5']) over the value's text.
+void fnStandardHash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const QString method = argc > 1 ? stringArg(ctx, argv[1]).toUpper() : QStringLiteral("SHA1");
+    static const QHash<QString, QCryptographicHash::Algorithm> methods
+        = {{QStringLiteral("SHA1"), QCryptographicHash::Sha1},
+            {QStringLiteral("SHA256"), QCryptographicHash::Sha256},
+            {QStringLiteral("SHA384"), QCryptographicHash::Sha384},
+            {QStringLiteral("SHA512"), QCryptographicHash::Sha512},
+            {QStringLiteral("MD5"), QCryptographicHash::Md5}};
+    const auto it = methods.constFind(method);
+    if (it == methods.constEnd()) {
+        reportError(
+            ctx, EngineError(45776, QStringLiteral("Unsupported hash method %1").arg(method)).message());
+        return;
+    }
+    const QByteArray bytes = typeOf(argv[0]) == SQLITE_BLOB
+        ? QByteArray(static_cast<const char *>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]))
+        : stringArg(ctx, argv[0]).toUtf8();
+    resultBlob(ctx, QCryptographicHash::hash(bytes, *it));
+}
+
 // IS JSON as Oracle 19c has it: an object or an array, in text or in a BLOB.
 void fnIsJson(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -284,6 +327,8 @@ void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 constexpr ScalarDef kFunctions[] = {
     {"ora_is_json", 1, 1, strict<fnIsJson>, true},
+    {"ora_ora_hash", 1, 3, strict<fnOraHash>, true},
+    {"ora_standard_hash", 1, 2, strict<fnStandardHash>, true},
     {"ora_json_array", 0, -1, loose<fnJsonArray>, true},
     {"ora_user", 0, 0, loose<fnUser>, false},
     {"ora_constraint_violated", 3, 3, loose<fnConstraintViolated>, false},

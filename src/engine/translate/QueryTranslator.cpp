@@ -97,6 +97,7 @@ bool isAggregateName(const QString &n)
     static const QStringList aggs = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
         QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
+        QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"),
         QStringLiteral("JSON_OBJECTAGG")};
     return aggs.contains(n);
 }

@@ -436,6 +436,22 @@ Frag Translator::function(const Expr &e, Scope &scope)
                 for (const QString &k : std::as_const(keys))
                     inner += QStringLiteral(", ") + k;
             }
+        } else if (n == QLatin1String("PERCENTILE_CONT") || n == QLatin1String("PERCENTILE_DISC")) {
+            need(1, 1);
+            if (!e.withinGroup || e.withinGroup->size() != 1)
+                fail(30491, QStringLiteral("missing ORDER BY clause"));
+            const OrderItem &key = e.withinGroup->front();
+            fn = QStringLiteral("ora_percentile");
+            inner = a[0].sql + QStringLiteral(", ") + expression(*key.expr, scope).sql
+                + QLatin1String(key.desc ? ", 1" : ", 0")
+                + QLatin1String(n == QLatin1String("PERCENTILE_DISC") ? ", 1" : ", 0");
+        } else if (n == QLatin1String("RATIO_TO_REPORT") && e.over) {
+            need(1, 1);
+            if (!e.over->orderBy.empty())
+                fail(30487, QStringLiteral("ORDER BY not allowed here"));
+            return Frag {QStringLiteral("(CAST(%1 AS REAL) / nullif(sum(%1)%2, 0))")
+                             .arg(a[0].sql, overClause(*e.over, scope)),
+                numberType(), agg};
         } else if (n == QLatin1String("ROW_NUMBER") || n == QLatin1String("RANK")
             || n == QLatin1String("DENSE_RANK") || n == QLatin1String("NTILE")
             || n == QLatin1String("PERCENT_RANK") || n == QLatin1String("CUME_DIST")) {
@@ -608,6 +624,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"USERENV", "ora_userenv", 1, 1, 1},
         {"SYS_CONTEXT", "ora_sys_context", 2, 3, 1},
         {"SYS_GUID", "ora_sys_guid", 0, 0, 4},
+        {"ORA_HASH", "ora_ora_hash", 1, 3, 0},
+        {"STANDARD_HASH", "ora_standard_hash", 1, 2, 4},
         {"RAWTOHEX", "ora_rawtohex", 1, 1, 1},
         {"HEXTORAW", "ora_hextoraw", 1, 1, 4},
         {"TO_CLOB", "ora_to_clob", 1, 1, 1},
