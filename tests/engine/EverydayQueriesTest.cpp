@@ -210,6 +210,11 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
         {"SELECT id FROM docs WHERE json_exists(doc, '$.addr.city') OR json_exists(bin, '$.age') ORDER BY id",
             {{QStringLiteral("1")}, {QStringLiteral("2")}}},
         {"SELECT count(*) FROM docs WHERE doc IS NOT JSON OR bin IS JSON", one(QStringLiteral("1"))},
+        {"SELECT json_value('{\"s\":\"a\\\"b\",\"n\":\"12\",\"t\":true}', '$.s'), "
+         "json_value('{\"n\":\"12\"}', '$.n' "
+         "RETURNING NUMBER) + 1, nvl(to_char(json_value('{\"t\":true}', '$.t' RETURNING NUMBER)), 'none') "
+         "FROM dual",
+            {{QStringLiteral("a\"b"), QStringLiteral("13"), QStringLiteral("none")}}},
         // Not JSON: NULL by default.
         {"SELECT nvl(json_value('{bad', '$.a'), 'none') FROM dual", one(QStringLiteral("none"))},
         {"SELECT json_object('a' VALUE 1, 'b' : 'x', KEY 'c' VALUE json_array(1, NULL, 'z')) FROM dual",

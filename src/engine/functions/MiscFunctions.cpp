@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -296,6 +298,60 @@ void fnIsJson(sqlite3_context *ctx, int, sqlite3_value **argv)
         ctx, error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray()) ? 1 : 0);
 }
 
+// JSON_VALUE's answer from the JSON text of what its path found (SQLite's "->"): a scalar as
+// SQL text, or as a number when the second argument is 1; NULL for an object, an array or
+// JSON's null, and for a text that is no number when a number is asked for (NULL ON ERROR).
+void fnJsonScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const bool numeric = sqlite3_value_int(argv[1]) != 0;
+    const std::string_view t = utf8Of(argv[0]);
+    if (t.empty() || t.front() == '{' || t.front() == '[' || t == "null") {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (numeric && (t.front() == '-' || (t.front() >= '0' && t.front() <= '9'))) {
+        // A JSON number, the common case, read without a detour through QString.
+        qint64 whole = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+        if (ec == std::errc() && end == t.data() + t.size()) {
+            sqlite3_result_int64(ctx, whole);
+            return;
+        }
+        resultDouble(ctx, std::strtod(std::string(t).c_str(), nullptr));
+        return;
+    }
+    QString text;
+    if (t.front() == '"') {
+        if (t.find('\\') == std::string_view::npos) {
+            text = QString::fromUtf8(t.data() + 1, qsizetype(t.size()) - 2);
+        } else {
+            const QByteArray wrapped = QByteArray("[") + QByteArray(t.data(), qsizetype(t.size())) + ']';
+            text = QJsonDocument::fromJson(wrapped).array().first().toString();
+        }
+    } else {
+        if (numeric && (t == "true" || t == "false")) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        text = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    if (!numeric) {
+        resultText(ctx, text);
+        return;
+    }
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) {
+        sqlite3_result_int64(ctx, whole);
+        return;
+    }
+    const double d = text.toDouble(&ok);
+    if (ok)
+        resultDouble(ctx, d);
+    else
+        sqlite3_result_null(ctx);
+}
+
 // JSON_ARRAY with ABSENT ON NULL, its default: the NULL arguments are left out. An argument that
 // is JSON itself (another JSON function's result) goes in as it is.
 void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -327,6 +383,7 @@ void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 constexpr ScalarDef kFunctions[] = {
     {"ora_is_json", 1, 1, strict<fnIsJson>, true},
+    {"ora_json_scalar", 2, 2, strict<fnJsonScalar>, true},
     {"ora_ora_hash", 1, 3, strict<fnOraHash>, true},
     {"ora_standard_hash", 1, 2, strict<fnStandardHash>, true},
     {"ora_json_array", 0, -1, loose<fnJsonArray>, true},

@@ -275,13 +275,11 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
             return Frag {
                 QStringLiteral("(%1 AND json_type(%2, %3) IS NOT NULL)").arg(valid, d, p), numberType(), agg};
         if (n == QLatin1String("JSON_VALUE")) {
-            QString sql = QStringLiteral(
-                "CASE WHEN %1 THEN CASE json_type(%2, %3) WHEN 'object' THEN NULL WHEN 'array' THEN NULL "
-                "WHEN 'true' THEN 'true' WHEN 'false' THEN 'false' ELSE json_extract(%2, %3) END END")
-                              .arg(valid, d, p);
+            // One path lookup: "->" gives the JSON text of what the path finds.
             const OraType t = e.castType.kind == OraType::Unknown ? charType(4000) : e.castType;
-            if (t.isNumeric())
-                sql = QStringLiteral("ora_num(%1)").arg(sql);
+            const QString sql
+                = QStringLiteral("CASE WHEN %1 THEN ora_json_scalar(%2 -> %3, %4) END")
+                      .arg(valid, d, p, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
             return Frag {sql, t, agg};
         }
         const QString wrapped = (e.overflow & 2)
