@@ -159,3 +159,19 @@ TEST_F(ModernDdl, OneIndexOfAKindOnOneColumnList)
         EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
     }
 }
+
+TEST_F(ModernDdl, NegativeScaleRoundsAndNationalTypesCountCharacters)
+{
+    run(QStringLiteral("CREATE TABLE n (c NUMBER(5,-2), d NCHAR(3), e NVARCHAR2(4))"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT column_name, data_precision, data_scale, char_used FROM user_tab_columns WHERE "
+                  "table_name = 'N' ORDER BY column_id")),
+        (QStringList {QStringLiteral("C|5|-2|"), QStringLiteral("D|||C"), QStringLiteral("E|||C")}));
+    run(QStringLiteral("INSERT INTO n (c) VALUES (12345)"));
+    run(QStringLiteral("INSERT INTO n (c) VALUES (12351.7)"));
+    EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO n (c) VALUES (123456789)")), 1438);
+    EXPECT_EQ(rows(QStringLiteral("SELECT c FROM n ORDER BY c")),
+        (QStringList {QStringLiteral("12300"), QStringLiteral("12400")}));
+    // A scale of -1 cannot be told from none here: refused rather than stored unrounded.
+    EXPECT_EQ(errorOf(QStringLiteral("CREATE TABLE n1 (c NUMBER(3,-1))")), 3001);
+}

@@ -291,7 +291,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         else if (t.kind == OraType::Timestamp)
             row.scale = t.precision < 0 ? 6 : t.precision;
         if (t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long)
-            row.charUsed = t.charSemantics ? QStringLiteral("C") : QStringLiteral("B");
+            row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         row.nullable = !notNull.contains(c.name);
         row.oracleDefault = defaults[size_t(i)].first;
         row.sqliteDefault = defaults[size_t(i)].second;
@@ -494,7 +494,7 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
         if (t.scale != -1)
             row.scale = t.scale;
         if (t.isCharacter())
-            row.charUsed = t.charSemantics ? QStringLiteral("C") : QStringLiteral("B");
+            row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         if (x.notNull && dflt.isEmpty() && x.virtualSql.isEmpty()
             && queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdent(storage)))
                    .isValid())
@@ -842,7 +842,7 @@ void LocalCatalog::modifyColumns(const RelationInfo &rel, const std::vector<Colu
                 .bind(4, t.kind == OraType::Number && t.scale != -1 ? QVariant(t.scale) : QVariant())
                 .bind(5,
                     t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long
-                        ? QVariant(t.charSemantics ? QStringLiteral("C") : QStringLiteral("B"))
+                        ? QVariant(t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B"))
                         : QVariant())
                 .bind(6, t.isCharacter() ? t.length : 0)
                 .bind(7, t.sqlText())
