@@ -175,3 +175,22 @@ TEST_F(ModernDdl, NegativeScaleRoundsAndNationalTypesCountCharacters)
     // A scale of -1 cannot be told from none here: refused rather than stored unrounded.
     EXPECT_EQ(errorOf(QStringLiteral("CREATE TABLE n1 (c NUMBER(3,-1))")), 3001);
 }
+
+TEST_F(ModernDdl, TimestampsWithTimeZonesKeepTheirTypes)
+{
+    run(QStringLiteral(
+        "CREATE TABLE tz (a TIMESTAMP WITH TIME ZONE, b timestamp(3) with local time zone, c TIMESTAMP)"));
+    run(QStringLiteral("ALTER TABLE tz ADD (d TIMESTAMP(2) WITH TIME ZONE)"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT column_name, data_type, data_length, data_scale FROM user_tab_columns WHERE "
+                  "table_name = 'TZ' ORDER BY column_id")),
+        (QStringList {QStringLiteral("A|TIMESTAMP(6) WITH TIME ZONE|13|6"),
+            QStringLiteral("B|TIMESTAMP(3) WITH LOCAL TIME ZONE|11|3"), QStringLiteral("C|TIMESTAMP(6)|11|6"),
+            QStringLiteral("D|TIMESTAMP(2) WITH TIME ZONE|13|2")}));
+    run(QStringLiteral("INSERT INTO tz (a, b, c) VALUES (SYSTIMESTAMP, SYSTIMESTAMP, SYSTIMESTAMP)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM tz WHERE a = c")), QStringList {QStringLiteral("1")});
+    // A zone the session does not have is refused, not dropped.
+    EXPECT_NE(
+        errorOf(QStringLiteral("INSERT INTO tz (a) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00')")), 0);
+    EXPECT_NE(errorOf(QStringLiteral("CREATE TABLE bad (x NUMBER WITH TIME ZONE)")), 0);
+}

@@ -59,7 +59,10 @@ QString OraType::name() const
     case Date:
         return QStringLiteral("DATE");
     case Timestamp:
-        return QStringLiteral("TIMESTAMP(%1)").arg(precision < 0 ? 6 : precision);
+        return QStringLiteral("TIMESTAMP(%1)").arg(precision < 0 ? 6 : precision)
+            + (length == kWithTimeZone             ? QStringLiteral(" WITH TIME ZONE")
+                    : length == kWithLocalTimeZone ? QStringLiteral(" WITH LOCAL TIME ZONE")
+                                                   : QString());
     case RowId:
         return QStringLiteral("ROWID");
     case URowId:
@@ -103,8 +106,16 @@ QString OraType::sqlText() const
     }
 }
 
-OraType parseOraType(const QString &text)
+OraType parseOraType(const QString &textIn)
 {
+    static const QRegularExpression zone(QStringLiteral("\\s+WITH\\s+(LOCAL\\s+)?TIME\\s+ZONE\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = textIn;
+    int timeZone = 0;
+    if (const auto z = zone.match(text); z.hasMatch()) {
+        timeZone = z.capturedLength(1) > 0 ? OraType::kWithLocalTimeZone : OraType::kWithTimeZone;
+        text.truncate(z.capturedStart());
+    }
     static const QRegularExpression re(
         QStringLiteral("^\\s*([A-Z_][A-Z0-9_ "
                        "]*?)\\s*(?:\\(\\s*(\\*|\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?(BYTE|CHAR)?\\s*\\))?\\s*$"),
@@ -194,8 +205,12 @@ OraType parseOraType(const QString &text)
                 t.scale = -1;
             break;
         case K::Float:
+            t.precision = n1;
+            break;
         case K::Timestamp:
             t.precision = n1;
+            t.length = timeZone;
+            timeZone = 0;
             break;
         case K::Varchar2:
         case K::NVarchar2:
@@ -217,6 +232,8 @@ OraType parseOraType(const QString &text)
             if (!a.isEmpty())
                 return OraType {};
         }
+        if (timeZone) // WITH TIME ZONE belongs to TIMESTAMP alone
+            return OraType {};
         return t;
     }
     return t;

@@ -49,7 +49,7 @@ int dataLengthOf(const OraType &t)
     case OraType::Date:
         return 7;
     case OraType::Timestamp:
-        return 11;
+        return t.length == OraType::kWithTimeZone ? 13 : 11;
     case OraType::Clob:
     case OraType::Blob:
     case OraType::NClob:
@@ -488,11 +488,16 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
         const OraType &t = cd.virtualExpr ? x.virtualType : cd.type;
         // The shorter form of the type's attributes, as ADD COLUMN has always recorded them.
         ColumnRow row(rel.objectId, pos, cd.name, t);
-        row.dataLength = t.isNumeric() ? 22 : t.kind == OraType::Date ? 7 : t.length;
+        row.dataLength = t.isNumeric()     ? 22
+            : t.kind == OraType::Date      ? 7
+            : t.kind == OraType::Timestamp ? dataLengthOf(t)
+                                           : t.length;
         if (t.precision >= 0)
             row.precision = t.precision;
         if (t.scale != -1)
             row.scale = t.scale;
+        if (t.kind == OraType::Timestamp) // the fraction's digits, as CREATE TABLE records them
+            row.scale = t.precision < 0 ? 6 : t.precision;
         if (t.isCharacter())
             row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         if (x.notNull && dflt.isEmpty() && x.virtualSql.isEmpty()

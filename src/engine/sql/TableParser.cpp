@@ -537,11 +537,12 @@ ColumnDef SqlParser::columnDef(bool requireType)
             } while (depth > 0 && !atEnd());
             typeText = textBetween(tpos, lastEnd());
         }
-        if (typeText.startsWith(QLatin1String("TIMESTAMP")) && word("WITH")) {
+        if (typeText.startsWith(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) && word("WITH")) {
             skip();
-            acceptWord("LOCAL");
+            const bool local = acceptWord("LOCAL");
             expectWord("TIME");
             expectWord("ZONE");
+            typeText += local ? QStringLiteral(" WITH LOCAL TIME ZONE") : QStringLiteral(" WITH TIME ZONE");
         }
         col.type = parseOraType(typeText);
         if (col.type.kind == OraType::Unknown)
