@@ -139,3 +139,33 @@ TEST_F(StatementAtomicity, ViolationInTheMiddleUndoesTheStatementOnly)
         EXPECT_EQ(marks(), QStringLiteral("0"));
     }
 }
+
+// SELECT ... FOR UPDATE takes the lock a writer takes, and waits for it as the query says.
+TEST_F(StatementAtomicity, ForUpdateLocksAndWaitsAsTold)
+{
+    engine::LocalSession other;
+    other.login(m_dir.filePath(QStringLiteral("local.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    run(QStringLiteral("UPDATE marks SET n = 1"));
+    auto failure = [&](const char *sql) {
+        try {
+            rowsOf(other, QString::fromLatin1(sql));
+        } catch (const engine::EngineError &e) {
+            return e.code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(failure("SELECT * FROM big WHERE id = 1 FOR UPDATE NOWAIT"), 54);
+    EXPECT_EQ(failure("SELECT * FROM big WHERE id = 1 FOR UPDATE WAIT 1"), 30006);
+    EXPECT_EQ(failure("SELECT * FROM big WHERE id = 1"), 0); // a plain reader never waits
+    EXPECT_FALSE(other.inTransaction());
+    run(QStringLiteral("COMMIT"));
+    EXPECT_EQ(rowsOf(other, QStringLiteral("SELECT v FROM big WHERE id = 1 FOR UPDATE NOWAIT")),
+        QStringList {QStringLiteral("1")});
+    EXPECT_TRUE(other.inTransaction());
+    // Now this session's writer is the one kept out.
+    EXPECT_EQ(errorOf(QStringLiteral("UPDATE big SET v = 0 WHERE id = 1")), 54);
+    other.rollback();
+    EXPECT_EQ(errorOf(QStringLiteral("UPDATE big SET v = 0 WHERE id = 1")), 0);
+    EXPECT_EQ(errorOf(QStringLiteral("SELECT * FROM big FOR UPDATE SKIP LOCKED")), 3001);
+    run(QStringLiteral("ROLLBACK"));
+}

@@ -309,6 +309,23 @@ void SessionCore::beginWrite()
     m_transactionVersion = dataVersion();
 }
 
+// SELECT ... FOR UPDATE: the rows are locked by the file's write lock, taken as a writer takes
+// it, but waiting as the query says: not at all (ORA-00054) or n seconds (ORA-30006).
+void SessionCore::lockForUpdate(int waitSeconds)
+{
+    if (waitSeconds >= 0)
+        sqlite3_busy_timeout(m_db, waitSeconds * 1000);
+    try {
+        beginWrite();
+    } catch (const EngineError &e) {
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        if (e.code() == 54 && waitSeconds > 0)
+            fail(30006, QStringLiteral("resource busy; acquire with WAIT timeout expired"));
+        throw;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
 void SessionCore::commit()
 {
     checkAlive();

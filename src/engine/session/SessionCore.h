@@ -82,6 +82,7 @@ public:
 private:
     friend class LocalCatalog;
     void beginWrite();
+    void lockForUpdate(int waitSeconds);
     bool transactionGone();
     // Marks the session as writing for the scope's length (see m_writing); scopes nest.
     struct WriteScope

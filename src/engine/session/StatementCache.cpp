@@ -283,6 +283,8 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
     entry->dataVersion = dataVersion();
     if (st->kind == Statement::Query) {
         entry->translation = translateQuery(*st->select, *m_catalog, sql);
+        if (st->select->forUpdate)
+            entry->lockWait = st->select->forUpdateNoWait ? 0 : st->select->forUpdateWait;
     } else {
         entry->translation = translateDml(*st, *m_catalog);
         const char *priv = st->kind == Statement::Insert ? "INSERT"
@@ -317,11 +319,18 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         copy->kind = entry->kind;
         copy->translation = entry->translation;
         copy->dataVersion = entry->dataVersion;
+        copy->lockWait = entry->lockWait;
         copy->sql = entry->sql;
         prepareStatements(m_db, *copy);
         entry = copy;
     }
     const Translation &t = entry->translation;
+    if (entry->kind == Statement::Query && entry->lockWait != -2 && !m_inTransaction) {
+        if (held)
+            m_versionProbe->release();
+        held = false;
+        lockForUpdate(entry->lockWait);
+    }
     if (entry->kind == Statement::Query) {
         sqlite3_stmt *stmt = entry->stmts.front();
         if (sqlite3_stmt_busy(stmt))

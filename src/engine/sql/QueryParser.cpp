@@ -124,10 +124,14 @@ std::shared_ptr<Select> SqlParser::query()
         }
         if (acceptWord("NOWAIT"))
             left->forUpdateNoWait = true;
-        else if (acceptWord("WAIT"))
-            next();
-        else if (acceptWord("SKIP"))
-            expectWord("LOCKED");
+        else if (acceptWord("WAIT")) {
+            if (peek().type != Token::Number)
+                fail(30005, QStringLiteral("missing or invalid WAIT interval"));
+            left->forUpdateWait = next().text.toInt();
+        } else if (acceptWord("SKIP")) {
+            // Rows are locked by the file here: skipping the locked ones would skip them all.
+            fail(3001, QStringLiteral("unimplemented feature"));
+        }
     }
     if (!with.empty())
         left->with = std::move(with);

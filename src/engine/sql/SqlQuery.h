@@ -82,6 +82,7 @@ struct Select
     ExprPtr offset, fetchFirst; // OFFSET n ROWS FETCH FIRST m ROWS ONLY
     bool forUpdate = false;
     bool forUpdateNoWait = false;
+    int forUpdateWait = -1; // FOR UPDATE WAIT n: seconds; -1 when not written
     bool fromParens = false; // written inside parentheses
     int pos = 0, end = 0;
 };
