@@ -194,3 +194,21 @@ TEST_F(ModernDdl, TimestampsWithTimeZonesKeepTheirTypes)
         errorOf(QStringLiteral("INSERT INTO tz (a) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00')")), 0);
     EXPECT_NE(errorOf(QStringLiteral("CREATE TABLE bad (x NUMBER WITH TIME ZONE)")), 0);
 }
+
+TEST_F(ModernDdl, ReverseCompressedAndInvisibleIndexesAsOracleRecordsThem)
+{
+    run(QStringLiteral("CREATE TABLE ti (a NUMBER, b NUMBER, c NUMBER)"));
+    run(QStringLiteral("CREATE INDEX ti_a ON ti (a) REVERSE"));
+    run(QStringLiteral("CREATE INDEX ti_bc ON ti (b, c) COMPRESS 1"));
+    run(QStringLiteral("CREATE INDEX ti_ab ON ti (a, b) COMPRESS"));
+    run(QStringLiteral("CREATE UNIQUE INDEX ti_abc ON ti (a, b, c) COMPRESS"));
+    run(QStringLiteral("CREATE INDEX ti_c ON ti (c) INVISIBLE"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT index_name, index_type, compression, prefix_length, visibility FROM user_indexes "
+                  "WHERE table_name = 'TI' ORDER BY 1")),
+        (QStringList {QStringLiteral("TI_A|NORMAL/REV|DISABLED||VISIBLE"),
+            QStringLiteral("TI_AB|NORMAL|ENABLED|2|VISIBLE"),
+            QStringLiteral("TI_ABC|NORMAL|ENABLED|2|VISIBLE"),
+            QStringLiteral("TI_BC|NORMAL|ENABLED|1|VISIBLE"),
+            QStringLiteral("TI_C|NORMAL|DISABLED||INVISIBLE")}));
+}

@@ -147,10 +147,20 @@ Statement SqlParser::createStatement()
             ci->columns.push_back(std::move(ic));
         } while (acceptOp(","));
         expectOp(")");
-        skipOptions(ci->options);
+        // The index's options; VISIBLE and INVISIBLE among them, as ALTER INDEX records them.
+        auto options = [&] {
+            for (;;) {
+                skipOptions(ci->options);
+                if (acceptWord("INVISIBLE"))
+                    ci->options.append({QStringLiteral("INVISIBLE"), QString()});
+                else if (!acceptWord("VISIBLE"))
+                    return;
+            }
+        };
+        options();
         if (word("LOCAL") || word("GLOBAL")) {
             ci->partitioning = partitionClause(true);
-            skipOptions(ci->options);
+            options();
         }
         st.kind = Statement::CreateIndex;
         st.createIndex = ci;
