@@ -390,13 +390,8 @@ std::unique_ptr<TableRef> SqlParser::tableItem()
     ref->dblink = n.dblink;
     if (word("PARTITION") || word("SUBPARTITION")) // a partition's rows alone: not carried out
         fail(3001, QStringLiteral("unimplemented feature"));
-    if (word("SAMPLE")) {
-        skip();
-        acceptWord("BLOCK");
-        expectOp("(");
-        expr();
-        expectOp(")");
-    }
+    if (word("SAMPLE") && (peek(1).isOp("(") || peek(1).isWord("BLOCK"))) // a sample is not taken here
+        fail(3001, QStringLiteral("unimplemented feature"));
     tableAlias(*ref);
     return ref;
 }
