@@ -136,6 +136,14 @@ TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
          "BETWEEN 0 AND 9 "
          "THEN 1 END, rawtohex(standard_hash('abc', 'SHA256')) FROM dual",
             {row({"1", "1", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"})}},
+        {"SELECT column_value FROM TABLE(sys.odcinumberlist(3, 1, 2))", {row({"3"}), row({"1"}), row({"2"})}},
+        {"SELECT e.ename FROM TABLE(sys.odcivarchar2list('KING', 'FORD')) t JOIN emp e ON e.ename = "
+         "t.column_value "
+         "ORDER BY 1",
+            {row({"FORD"}), row({"KING"})}},
+        {"SELECT count(*) FROM emp WHERE empno IN (SELECT column_value FROM TABLE(sys.odcinumberlist(7369, "
+         "7499)))",
+            {row({"2"})}},
         {"SELECT utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('abc')), CASE WHEN dbms_random.value(5, 6) "
          "BETWEEN 5 AND 6 "
          "THEN 'in' END FROM dual",

@@ -200,8 +200,30 @@ QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &s
             src->columns << ColumnInfo::plain(c.name, c.type);
         return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
     }
-    if (ref.kind == TableRef::TableFunction)
-        fail(22905, QStringLiteral("cannot access rows from a non-nested table item"));
+    if (ref.kind == TableRef::TableFunction) {
+        // TABLE() over the collection constructors SQL knows, SYS.ODCINUMBERLIST and
+        // SYS.ODCIVARCHAR2LIST: one row a value, in order, as COLUMN_VALUE.
+        const Expr *e = ref.tableExpr.get();
+        const bool list = e && e->kind == Expr::Function
+            && (e->text == QLatin1String("ODCINUMBERLIST") || e->text == QLatin1String("ODCIVARCHAR2LIST"))
+            && (e->parts.isEmpty() || e->parts == QStringList {QStringLiteral("SYS")});
+        if (!list)
+            fail(22905, QStringLiteral("cannot access rows from a non-nested table item"));
+        const bool numbers = e->text == QLatin1String("ODCINUMBERLIST");
+        src->alias = ref.alias;
+        src->columns << ColumnInfo::plain(
+            QStringLiteral("COLUMN_VALUE"), numbers ? OraType::number() : OraType::varchar2(4000));
+        if (e->args.empty())
+            return QStringLiteral("(SELECT NULL AS \"COLUMN_VALUE\" WHERE 0) AS ") + sqlAlias;
+        QStringList rows;
+        for (const auto &a : e->args) {
+            const Frag f = expression(*a, scope);
+            rows << QStringLiteral("SELECT %1 AS \"COLUMN_VALUE\"")
+                        .arg(numbers ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql);
+        }
+        return QLatin1Char('(') + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS ")
+            + sqlAlias;
+    }
     // A common table of the WITH clause?
     if (ref.owner.isEmpty() && m_ctes.contains(ref.name)) {
         const auto &cte = m_ctes[ref.name];
