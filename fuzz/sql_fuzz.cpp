@@ -109,7 +109,7 @@ QList<ColumnInfo> ColumnsOf(const engine::CreateTable &ct)
 {
     QList<ColumnInfo> columns;
     for (const engine::ColumnDef &cd : ct.columns)
-        columns << ColumnInfo {cd.name, cd.type, true, {}};
+        columns << ColumnInfo::plain(cd.name, cd.type);
     return columns;
 }
 

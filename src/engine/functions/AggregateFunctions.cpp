@@ -1,6 +1,6 @@
-// The aggregate functions (SqlFunctions.h): STDDEV and VARIANCE by running moments, MEDIAN and
-// LISTAGG over the values kept. Each also runs as a window function, so every one can take a row
-// back out.
+// The aggregate functions (SqlFunctions.h): STDDEV and VARIANCE by running moments, MEDIAN,
+// PERCENTILE_CONT/DISC and LISTAGG over the values kept. Each also runs as a window function, so
+// every one can take a row back out.
 #include "engine/functions/FunctionSupport.h"
 
 #include <algorithm>
@@ -287,8 +287,8 @@ void listaggFinal(sqlite3_context *ctx)
 }
 
 // LISTAGG with what SQLite's group_concat cannot do on every version: WITHIN GROUP ordering,
-// DISTINCT beside a separator, ON OVERFLOW TRUNCATE. ora_listagg_ordered(spec, value, separator,
-// indicator, key...): spec is one letter each for DISTINCT (D or -), the overflow (T truncate,
+// DISTINCT beside a separator, ON OVERFLOW TRUNCATE. ora_listagg_ordered(flags, value, separator,
+// indicator, key...): flags is one letter each for DISTINCT (D or -), the overflow (T truncate,
 // E error) and WITH COUNT (C or -), then two a key, its direction (A, D) and where its NULLs go
 // (F, L). The rows are kept in the order they came, for a window to take them back out, and
 // sorted, stably, when the value is asked for.
@@ -308,7 +308,7 @@ struct OrderedItem
 struct OrderedListagg
 {
     std::deque<OrderedItem> items;
-    std::string spec, separator, indicator;
+    std::string flags, separator, indicator;
 };
 
 constexpr int kOrderedFixedArgs = 4;
@@ -319,8 +319,8 @@ void orderedStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     guardedStep(ctx, [&] {
         OrderedListagg *s = heapState<OrderedListagg>(ctx, true);
-        if (s->spec.empty()) {
-            s->spec = utf8Arg(ctx, argv[0]);
+        if (s->flags.empty()) {
+            s->flags = utf8Arg(ctx, argv[0]);
             s->separator = typeOf(argv[2]) == SQLITE_NULL ? std::string() : utf8Arg(ctx, argv[2]);
             s->indicator = typeOf(argv[3]) == SQLITE_NULL ? std::string() : utf8Arg(ctx, argv[3]);
         }
@@ -354,12 +354,12 @@ void orderedInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
         s->items.pop_front();
 }
 
-// Negative, zero or positive as a sorts before, with or after b under key k of spec.
-int compareKeys(const SortKey &a, const SortKey &b, const std::string &spec, size_t k)
+// Negative, zero or positive as a sorts before, with or after b under key k of flags.
+int compareKeys(const SortKey &a, const SortKey &b, const std::string &flags, size_t k)
 {
     const size_t at = 3 + 2 * k;
-    const bool desc = at < spec.size() && spec[at] == 'D';
-    const bool nullsFirst = at + 1 < spec.size() && spec[at + 1] == 'F';
+    const bool desc = at < flags.size() && flags[at] == 'D';
+    const bool nullsFirst = at + 1 < flags.size() && flags[at + 1] == 'F';
     if (a.type == SQLITE_NULL || b.type == SQLITE_NULL) {
         if (a.type == b.type)
             return 0;
@@ -388,11 +388,11 @@ void orderedValue(sqlite3_context *ctx)
         sorted.push_back(&i);
     std::stable_sort(sorted.begin(), sorted.end(), [s](const OrderedItem *a, const OrderedItem *b) {
         for (size_t k = 0; k < a->keys.size() && k < b->keys.size(); ++k)
-            if (const int c = compareKeys(a->keys[k], b->keys[k], s->spec, k))
+            if (const int c = compareKeys(a->keys[k], b->keys[k], s->flags, k))
                 return c < 0;
         return false;
     });
-    if (s->spec[0] == 'D') {
+    if (s->flags[0] == 'D') {
         std::vector<const OrderedItem *> unique;
         std::vector<std::string_view> seen;
         for (const OrderedItem *i : sorted) {
@@ -404,8 +404,8 @@ void orderedValue(sqlite3_context *ctx)
         sorted = std::move(unique);
     }
     constexpr size_t kLimit = 4000; // LISTAGG returns a VARCHAR2
-    const bool truncate = s->spec.size() > 1 && s->spec[1] == 'T';
-    const bool withCount = s->spec.size() > 2 && s->spec[2] == 'C';
+    const bool truncate = s->flags.size() > 1 && s->flags[1] == 'T';
+    const bool withCount = s->flags.size() > 2 && s->flags[2] == 'C';
     std::string out;
     size_t used = 0;
     for (; used < sorted.size(); ++used) {

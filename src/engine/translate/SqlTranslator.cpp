@@ -417,18 +417,18 @@ Frag Translator::function(const Expr &e, Scope &scope)
             if ((e.withinGroup && !e.withinGroup->empty()) || e.distinct || e.overflow) {
                 // The ordering, DISTINCT and the overflow go to an aggregate of its own: SQLite
                 // orders inside an aggregate only from 3.44, and takes DISTINCT with one argument.
-                QString spec = QLatin1String(e.distinct ? "D" : "-") + QLatin1String(e.overflow ? "T" : "E")
+                QString flags = QLatin1String(e.distinct ? "D" : "-") + QLatin1String(e.overflow ? "T" : "E")
                     + QLatin1String(e.overflow == 2 ? "C" : "-");
                 QStringList keys;
                 if (e.withinGroup) {
                     for (const OrderItem &item : *e.withinGroup) {
                         keys << expression(*item.expr, scope).sql;
                         const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
-                        spec += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+                        flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
                     }
                 }
                 fn = QStringLiteral("ora_listagg_ordered");
-                inner = quoteText(spec) + QStringLiteral(", ") + a[0].sql + QStringLiteral(", ")
+                inner = quoteText(flags) + QStringLiteral(", ") + a[0].sql + QStringLiteral(", ")
                     + (a.size() > 1 ? a[1].sql : QStringLiteral("NULL")) + QStringLiteral(", ")
                     + (e.overflow ? quoteText(e.overflowIndicator) : QStringLiteral("NULL"));
                 for (const QString &k : std::as_const(keys))
