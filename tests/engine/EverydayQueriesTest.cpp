@@ -136,6 +136,18 @@ TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
          "BETWEEN 0 AND 9 "
          "THEN 1 END, rawtohex(standard_hash('abc', 'SHA256')) FROM dual",
             {row({"1", "1", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"})}},
+        {"SELECT min(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate), max(ename) KEEP (DENSE_RANK LAST ORDER "
+         "BY sal), "
+         "count(*) KEEP (DENSE_RANK FIRST ORDER BY deptno), sum(sal) KEEP (DENSE_RANK LAST ORDER BY deptno) "
+         "FROM emp",
+            {row({"800", "KING", "3", "9400"})}},
+        {"SELECT deptno, min(ename) KEEP (DENSE_RANK FIRST ORDER BY sal DESC) FROM emp GROUP BY deptno ORDER "
+         "BY 1",
+            {row({"10", "KING"}), row({"20", "FORD"}), row({"30", "BLAKE"})}},
+        {"SELECT ename, max(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) OVER (PARTITION BY deptno) FROM "
+         "emp WHERE "
+         "deptno = 10 ORDER BY 1",
+            {row({"CLARK", "2450"}), row({"KING", "2450"}), row({"MILLER", "2450"})}},
         {"SELECT column_value FROM TABLE(sys.odcinumberlist(3, 1, 2))", {row({"3"}), row({"1"}), row({"2"})}},
         {"SELECT e.ename FROM TABLE(sys.odcivarchar2list('KING', 'FORD')) t JOIN emp e ON e.ename = "
          "t.column_value "
@@ -162,7 +174,7 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
     };
     const Case cases[] = {
         {"SELECT listagg(rpad('x', 1000, 'x'), ',') WITHIN GROUP (ORDER BY empno) FROM emp", 1489},
-        {"SELECT min(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) FROM emp", 3001},
+        {"SELECT median(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) FROM emp", 3001},
         {"SELECT first_value(comm IGNORE NULLS) OVER (ORDER BY empno) FROM emp", 3001},
         {"SELECT first_value(comm) IGNORE NULLS OVER (ORDER BY empno) FROM emp", 3001},
         {"SELECT listagg(ename, ',', 'x') WITHIN GROUP (ORDER BY ename) FROM emp", 909},

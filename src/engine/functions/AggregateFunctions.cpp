@@ -440,7 +440,116 @@ void orderedFinal(sqlite3_context *ctx)
     freeHeapState<OrderedListagg>(ctx);
 }
 
+// KEEP (DENSE_RANK FIRST | LAST ORDER BY ...): ora_keep(flags, value, key...), flags being the
+// aggregate (N MIN, X MAX, S SUM, A AVG, C COUNT), F or L, a blank, then the keys' as above.
+// The rows whose keys rank first (or last) are found when the value is asked for.
+struct KeepRow
+{
+    SortKey value;
+    std::vector<SortKey> keys;
+};
+
+struct KeepState
+{
+    std::deque<KeepRow> rows;
+    std::string flags;
+};
+
+SortKey sortKeyOf(sqlite3_context *ctx, sqlite3_value *v)
+{
+    const int t = typeOf(v);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+        return {SQLITE_FLOAT, sqlite3_value_double(v), {}};
+    if (t == SQLITE_NULL)
+        return {SQLITE_NULL, 0, {}};
+    if (t == SQLITE_BLOB)
+        return {SQLITE_BLOB, 0,
+            std::string(static_cast<const char *>(sqlite3_value_blob(v)), size_t(sqlite3_value_bytes(v)))};
+    (void)ctx;
+    return {SQLITE_TEXT, 0, std::string(utf8Of(v))};
+}
+
+void keepStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    guardedStep(ctx, [&] {
+        KeepState *s = heapState<KeepState>(ctx, true);
+        if (s->flags.empty())
+            s->flags = utf8Arg(ctx, argv[0]);
+        KeepRow row;
+        row.value = sortKeyOf(ctx, argv[1]);
+        for (int k = 2; k < argc; ++k)
+            row.keys.push_back(sortKeyOf(ctx, argv[k]));
+        s->rows.push_back(std::move(row));
+    });
+}
+
+void keepInverse(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    KeepState *s = heapState<KeepState>(ctx, false);
+    if (s && !s->rows.empty())
+        s->rows.pop_front();
+}
+
+void keepValue(sqlite3_context *ctx)
+{
+    KeepState *s = heapState<KeepState>(ctx, false);
+    const char kind = s && !s->flags.empty() ? s->flags[0] : 'C';
+    if (!s || s->rows.empty()) {
+        if (kind == 'C')
+            sqlite3_result_int64(ctx, 0);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    const bool last = s->flags.size() > 1 && s->flags[1] == 'L';
+    auto compare = [&](const KeepRow &a, const KeepRow &b) {
+        for (size_t k = 0; k < a.keys.size() && k < b.keys.size(); ++k)
+            if (const int c = compareKeys(a.keys[k], b.keys[k], s->flags, k))
+                return c;
+        return 0;
+    };
+    const KeepRow *best = &s->rows.front();
+    for (const KeepRow &r : s->rows) {
+        const int c = compare(r, *best);
+        if (last ? c > 0 : c < 0)
+            best = &r;
+    }
+    const SortKey *pick = nullptr;
+    double sum = 0;
+    qint64 count = 0;
+    for (const KeepRow &r : s->rows) {
+        if (compare(r, *best) != 0 || r.value.type == SQLITE_NULL)
+            continue;
+        ++count;
+        sum += r.value.number;
+        const std::string plain = "---";
+        if (!pick || (kind == 'N' && compareKeys(r.value, *pick, plain, 0) < 0)
+            || (kind == 'X' && compareKeys(r.value, *pick, plain, 0) > 0))
+            pick = &r.value;
+    }
+    if (kind == 'C') {
+        sqlite3_result_int64(ctx, count);
+    } else if (count == 0) {
+        sqlite3_result_null(ctx);
+    } else if (kind == 'S' || kind == 'A') {
+        guardedStep(ctx, [&] { resultDouble(ctx, round15(kind == 'S' ? sum : sum / double(count))); });
+    } else if (pick->type == SQLITE_FLOAT) {
+        guardedStep(ctx, [&] { resultDouble(ctx, pick->number); });
+    } else if (pick->type == SQLITE_BLOB) {
+        sqlite3_result_blob(ctx, pick->text.data(), int(pick->text.size()), SQLITE_TRANSIENT);
+    } else {
+        resultUtf8(ctx, pick->text);
+    }
+}
+
+void keepFinal(sqlite3_context *ctx)
+{
+    keepValue(ctx);
+    freeHeapState<KeepState>(ctx);
+}
+
 constexpr AggregateDef kFunctions[] = {
+    {"ora_keep", -1, keepStep, keepFinal, keepValue, keepInverse},
     {"ora_listagg_ordered", -1, orderedStep, orderedFinal, orderedValue, orderedInverse},
     {"ora_stddev", 1, momentsStep, stddevValue, stddevValue, momentsInverse},
     {"ora_variance", 1, momentsStep, varianceValue, varianceValue, momentsInverse},

@@ -634,9 +634,22 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
         orderByClause(*e->withinGroup);
         expectOp(")");
     }
-    // KEEP (DENSE_RANK FIRST | LAST ...) and IGNORE NULLS change what the function returns:
-    // refused rather than read past.
-    if (word("KEEP") || word("IGNORE"))
+    if (acceptWord("KEEP")) {
+        expectOp("(");
+        expectWord("DENSE_RANK");
+        if (acceptWord("FIRST")) {
+            e->keep = 1;
+        } else {
+            expectWord("LAST");
+            e->keep = 2;
+        }
+        e->withinGroup = std::make_shared<std::vector<OrderItem>>();
+        m_orderSiblings = false;
+        orderByClause(*e->withinGroup);
+        expectOp(")");
+    }
+    // IGNORE NULLS changes what the function returns: refused rather than read past.
+    if (word("IGNORE"))
         fail(3001, QStringLiteral("unimplemented feature"));
     if (acceptWord("RESPECT"))
         expectWord("NULLS");

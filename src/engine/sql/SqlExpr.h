@@ -107,6 +107,8 @@ struct Expr
     // LISTAGG's ON OVERFLOW: 0 ERROR, 1 TRUNCATE, 2 TRUNCATE WITH COUNT, with its indicator
     int overflow = 0;
     QString overflowIndicator;
+    // KEEP (DENSE_RANK FIRST | LAST ORDER BY ...): 1 FIRST, 2 LAST, the order in withinGroup
+    int keep = 0;
     int pos = 0, end = 0; // source text span, for column headings and messages
 
     // Every statement parsed builds and frees hundreds of nodes: they come from a per-thread

@@ -392,6 +392,27 @@ Frag Translator::function(const Expr &e, Scope &scope)
         return Frag {g.placeholder, numberType(), true};
     }
 
+    if (e.keep) {
+        // MIN, MAX, SUM, AVG or COUNT over the rows that rank first (or last) by the order.
+        static const QHash<QString, QChar> kinds = {{QStringLiteral("MIN"), QLatin1Char('N')},
+            {QStringLiteral("MAX"), QLatin1Char('X')}, {QStringLiteral("SUM"), QLatin1Char('S')},
+            {QStringLiteral("AVG"), QLatin1Char('A')}, {QStringLiteral("COUNT"), QLatin1Char('C')}};
+        if (!kinds.contains(n) || e.distinct || (a.size() != 1 && !e.star))
+            fail(3001, QStringLiteral("unimplemented feature"));
+        QString flags = QString(kinds.value(n)) + QLatin1Char(e.keep == 1 ? 'F' : 'L') + QLatin1Char('-');
+        QString keys;
+        for (const OrderItem &item : *e.withinGroup) {
+            keys += QStringLiteral(", ") + expression(*item.expr, scope).sql;
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+        }
+        const QString sql = QStringLiteral("ora_keep(%1, %2%3)")
+                                .arg(quoteText(flags), e.star ? QStringLiteral("1") : a[0].sql, keys);
+        return Frag {e.over ? sql + overClause(*e.over, scope) : sql,
+            n == QLatin1String("MIN") || n == QLatin1String("MAX") ? a[0].type : numberType(),
+            !e.over || agg};
+    }
+
     // Aggregates and analytic functions.
     if (isAggregateName(n) || e.over) {
         QString inner
