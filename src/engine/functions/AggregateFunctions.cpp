@@ -1,6 +1,6 @@
 // The aggregate functions (SqlFunctions.h): STDDEV and VARIANCE by running moments, MEDIAN,
-// PERCENTILE_CONT/DISC and LISTAGG over the values kept. Each also runs as a window function, so
-// every one can take a row back out.
+// PERCENTILE_CONT/DISC, LISTAGG and KEEP (DENSE_RANK ...) over the values kept. Each also runs as a
+// window function, so every one can take a row back out.
 #include "engine/functions/FunctionSupport.h"
 
 #include <algorithm>
