@@ -212,3 +212,26 @@ TEST_F(ModernDdl, ReverseCompressedAndInvisibleIndexesAsOracleRecordsThem)
             QStringLiteral("TI_BC|NORMAL|ENABLED|1|VISIBLE"),
             QStringLiteral("TI_C|NORMAL|DISABLED||INVISIBLE")}));
 }
+
+TEST_F(ModernDdl, InsertAllFeedsEveryBranchOrNone)
+{
+    run(QStringLiteral("CREATE TABLE t1 (a NUMBER, b VARCHAR2(14))"));
+    run(QStringLiteral("CREATE TABLE t2 (x NUMBER PRIMARY KEY, y VARCHAR2(10) DEFAULT 'dflt')"));
+    run(QStringLiteral(
+        "INSERT ALL INTO t1 (a, b) VALUES (deptno, dname) INTO t2 (x) VALUES (deptno * 10) INTO t1 VALUES "
+        "(deptno + 1, loc) SELECT deptno, dname, loc FROM dept WHERE deptno <= 20"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT a, b FROM t1 ORDER BY a")),
+        (QStringList {QStringLiteral("10|ACCOUNTING"), QStringLiteral("11|NEW YORK"),
+            QStringLiteral("20|RESEARCH"), QStringLiteral("21|DALLAS")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT x, y FROM t2 ORDER BY x")),
+        (QStringList {QStringLiteral("100|dflt"), QStringLiteral("200|dflt")}));
+    // A branch that fails takes the others' rows with it.
+    EXPECT_EQ(errorOf(QStringLiteral(
+                  "INSERT ALL INTO t1 VALUES (1, 'x') INTO t2 VALUES (100, 'dup') SELECT * FROM dual")),
+        1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM t1")), QStringList {QStringLiteral("4")});
+    EXPECT_EQ(errorOf(QStringLiteral("INSERT ALL INTO t1 VALUES (1) SELECT * FROM dual")), 947);
+    EXPECT_EQ(
+        errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') SELECT * FROM dual")),
+        3001);
+}

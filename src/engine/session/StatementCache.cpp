@@ -293,6 +293,9 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
         const auto &target = entry->translation.target;
         if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
             fail(1031, QStringLiteral("insufficient privileges"));
+        for (const RelationInfo &other : std::as_const(entry->translation.otherTargets))
+            if (!m_catalog->hasObjectPrivilege(other.owner, other.name, QString::fromLatin1(priv)))
+                fail(1031, QStringLiteral("insufficient privileges"));
     }
     prepareStatements(m_db, *entry);
     if (SessionRegistry *registry = m_instance->registry(); registry && m_state) {

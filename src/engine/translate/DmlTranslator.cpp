@@ -147,7 +147,63 @@ Translation Translator::runDml(const Statement &st)
         fail(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
     };
 
-    if (st.kind == Statement::Insert) {
+    if (st.kind == Statement::Insert && !st.insert->all.empty()) {
+        // INSERT ALL: one INSERT ... SELECT a branch over the same rows, run as one statement.
+        const engine::Insert &ins = *st.insert;
+        QList<ResultColumn> qcols;
+        const QString sub = query(*ins.select, nullptr, &qcols);
+        Source rowsSource;
+        rowsSource.sqlAlias = QStringLiteral("q");
+        for (const ResultColumn &c : std::as_const(qcols))
+            rowsSource.columns << ColumnInfo::plain(c.name, c.type);
+        for (const auto &branch : ins.all) {
+            Scope scope;
+            const RelationInfo rel = targetScope(branch->table, branch->alias, scope);
+            Scope rowScope;
+            rowScope.sources.push_back(rowsSource);
+            QList<const ColumnInfo *> cols;
+            if (branch->columns.isEmpty()) {
+                for (const ColumnInfo &c : rel.columns)
+                    if (!c.hidden)
+                        cols << &c;
+            } else {
+                for (const QString &c : branch->columns)
+                    cols << &findColumn(rel, c);
+            }
+            const int given = branch->values.empty() ? int(qcols.size()) : int(branch->values.front().size());
+            if (given < cols.size())
+                fail(947, QStringLiteral("not enough values"));
+            if (given > cols.size())
+                fail(913, QStringLiteral("too many values"));
+            QStringList names, vals;
+            for (int i = 0; i < cols.size(); ++i) {
+                writable(*cols[i], true);
+                names << quoteIdent(cols[i]->name);
+                Frag f;
+                if (branch->values.empty())
+                    f = Frag {QStringLiteral("q.") + quoteIdent(qcols[i].name), qcols[i].type};
+                else if (branch->values.front()[size_t(i)]->kind == Expr::Default)
+                    f = Frag {cols[i]->defaultSql.isEmpty() ? QStringLiteral("NULL") : cols[i]->defaultSql,
+                        cols[i]->type};
+                else
+                    f = expression(*branch->values.front()[size_t(i)], rowScope);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
+            }
+            for (const ColumnInfo &c : rel.columns)
+                if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty()) {
+                    names << quoteIdent(c.name);
+                    vals << c.defaultSql;
+                }
+            out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
+                    + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+                    + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sub
+                    + QStringLiteral(") AS q WHERE ") + kUnbroken;
+            if (!out.target)
+                out.target = rel;
+            else
+                out.otherTargets << rel;
+        }
+    } else if (st.kind == Statement::Insert) {
         const engine::Insert &ins = *st.insert;
         Scope scope;
         const RelationInfo rel = targetScope(ins.table, ins.alias, scope);

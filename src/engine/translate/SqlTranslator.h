@@ -85,6 +85,7 @@ struct Translation
     QList<ResultColumn> columns; // a query's result columns
     QStringList binds; // bind names, upper-cased, in order of first appearance
     std::optional<RelationInfo> target; // the table a DML statement changes
+    QList<RelationInfo> otherTargets; // the further tables of INSERT ALL
     std::vector<BindStore> bindStores; // binds whose store rules run as they are bound
 };
 
