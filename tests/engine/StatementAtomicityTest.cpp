@@ -169,3 +169,28 @@ TEST_F(StatementAtomicity, ForUpdateLocksAndWaitsAsTold)
     EXPECT_EQ(errorOf(QStringLiteral("SELECT * FROM big FOR UPDATE SKIP LOCKED")), 3001);
     run(QStringLiteral("ROLLBACK"));
 }
+
+// An anonymous block is one statement: a break or an error leaving it undoes what it changed,
+// and only that.
+TEST_F(StatementAtomicity, BlockIsUndoneAsOneStatement)
+{
+    const QString loop = QStringLiteral("BEGIN FOR r IN (SELECT id FROM big) LOOP EXECUTE IMMEDIATE 'INSERT "
+                                        "INTO marks VALUES (' || r.id || ')'; END "
+                                        "LOOP; END;");
+    run(QStringLiteral("INSERT INTO marks VALUES (-1)"));
+    EXPECT_EQ(brokenOff(loop), 1013);
+    EXPECT_EQ(marks(), QStringLiteral("1"));
+    EXPECT_TRUE(m_session.inTransaction());
+    // An error raised after the block's first changes takes them back too.
+    EXPECT_NE(errorOf(QStringLiteral("BEGIN INSERT INTO marks VALUES (1); INSERT INTO marks VALUES (2); "
+                                     "INSERT INTO nosuch VALUES (3); END;")),
+        0);
+    EXPECT_EQ(marks(), QStringLiteral("1"));
+    run(QStringLiteral("ROLLBACK"));
+    // A block that began the transaction takes it away whole.
+    EXPECT_NE(
+        errorOf(QStringLiteral("BEGIN INSERT INTO marks VALUES (1); INSERT INTO marks VALUES (1 / 0); END;")),
+        0);
+    EXPECT_EQ(marks(), QStringLiteral("0"));
+    EXPECT_FALSE(m_session.inTransaction());
+}

@@ -583,6 +583,32 @@ std::unique_ptr<EngineCursor> SessionCore::execute(
     return cursor;
 }
 
+// An anonymous block is one statement: when an error leaves it, what it changed is undone and
+// what came before it stays (a transaction the block itself began goes as a whole).
+void SessionCore::runBlockAtomically(const Statement &st, std::vector<EngineBind> &binds)
+{
+    const bool had = m_inTransaction;
+    if (had)
+        execSql(m_db, QStringLiteral("SAVEPOINT \"vm$block\""));
+    try {
+        runBlock(*this, st.calls, binds);
+    } catch (const EngineError &) {
+        if (had && !sqlite3_get_autocommit(m_db)) {
+            try {
+                execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$block\"; RELEASE \"vm$block\""));
+            } catch (const EngineError &) { } // the block committed: its savepoint went with it
+        } else if (!had && m_inTransaction && m_callDepth == 1) {
+            rollback();
+        }
+        throw;
+    }
+    if (had && !sqlite3_get_autocommit(m_db)) {
+        try {
+            execSql(m_db, QStringLiteral("RELEASE \"vm$block\""));
+        } catch (const EngineError &) { }
+    }
+}
+
 void SessionCore::trackStatement(const std::shared_ptr<SqlEntry> &sql)
 {
     if (m_state)
@@ -616,7 +642,20 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
 {
     if (rows)
         *rows = 0;
-    m_interrupted = false;
+    // A break ends the whole call, the statements a block runs included: only the outermost
+    // call starts unbroken.
+    if (m_callDepth == 0)
+        m_interrupted = false;
+    else if (m_interrupted)
+        fail(1013, QStringLiteral("user requested cancel of current operation"));
+    struct Depth
+    {
+        int &depth;
+        explicit Depth(int &d)
+            : depth(++d)
+        { }
+        ~Depth() { --depth; }
+    } depth(m_callDepth);
     if (m_env.statementTime.isValid())
         m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (m_versionProbe)
@@ -699,7 +738,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
         explainPlan(st);
         return nullptr;
     case Statement::Block:
-        runBlock(*this, st.calls, binds);
+        runBlockAtomically(st, binds);
         return nullptr;
     default:
         runDdl(st);

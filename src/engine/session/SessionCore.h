@@ -83,6 +83,7 @@ private:
     friend class LocalCatalog;
     void beginWrite();
     void lockForUpdate(int waitSeconds);
+    void runBlockAtomically(const Statement &st, std::vector<EngineBind> &binds);
     bool transactionGone();
     // Marks the session as writing for the scope's length (see m_writing); scopes nest.
     struct WriteScope
@@ -132,6 +133,7 @@ private:
     // Set while a DML statement writes: a break then fails the statement through
     // ora_unbroken() instead of interrupting SQLite, which would take the whole transaction.
     std::atomic<bool> m_writing {false};
+    int m_callDepth = 0; // calls in progress: a block's statements run inside its call
     std::unique_ptr<LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     QString m_lastSql; // the text of the last entry found in the cache, and that entry
