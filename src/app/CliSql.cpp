@@ -337,6 +337,8 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    // A script read from standard input: the values asked for are its next lines.
+    void setPromptInput(QTextStream *in) { m_promptInput = in; }
     int exitCode() const { return m_exitCode; }
 
 private:
@@ -437,8 +439,9 @@ private:
                 value = m_defines.value(name);
             } else {
                 out(QStringLiteral("Enter value for %1: ").arg(name.toLower()));
-                static QTextStream input(stdin);
-                value = input.readLine();
+                flush();
+                static QTextStream terminal(stdin);
+                value = (m_promptInput ? m_promptInput : &terminal)->readLine();
                 if (keep)
                     m_defines.insert(name, value);
             }
@@ -825,6 +828,7 @@ private:
     int m_exitCode = 0;
     std::FILE *m_spool = nullptr;
     QString m_spoolPath;
+    QTextStream *m_promptInput = nullptr;
 
 public:
     bool exited() const { return m_exited; }
@@ -897,6 +901,7 @@ int runSql(const QStringList &argsIn, const CliOutput &io)
             return 2;
         }
         QTextStream in(&f);
+        plus.setPromptInput(&in);
         plus.run(in, QDir::currentPath(), 0);
     }
     session.disconnect();

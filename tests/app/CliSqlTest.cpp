@@ -223,6 +223,19 @@ TEST_F(CliSql, StandardInputRunsEachStatementAsItArrives)
     EXPECT_EQ(cli.exitCode(), 5);
 }
 
+// A variable not defined is asked for, and a script on standard input gives its value on the next line.
+TEST_F(CliSql, UndefinedVariableTakesTheNextLineOfStandardInput)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(VELMORA_CLI_PROGRAM), {QStringLiteral("sql"), login(), QStringLiteral("--csv")});
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.write("SET VERIFY OFF\nselect '&what' w from dual;\nhello\nselect 'after' a from dual;\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.readAllStandardOutput(), QByteArray("Enter value for what: W\nhello\nA\nafter\n"));
+    EXPECT_EQ(cli.exitCode(), 0);
+}
+
 // Rows are printed as they are fetched, batch after batch, and counted.
 TEST_F(CliSql, LongResultsArePrintedWhole)
 {
