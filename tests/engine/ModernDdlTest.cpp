@@ -235,3 +235,29 @@ TEST_F(ModernDdl, InsertAllFeedsEveryBranchOrNone)
         errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') SELECT * FROM dual")),
         3001);
 }
+
+TEST_F(ModernDdl, DefaultListPartitionsComeLast)
+{
+    const struct
+    {
+        const char *sql;
+        int code;
+    } cases[] = {
+        {"CREATE TABLE lp1 (a NUMBER, r VARCHAR2(2)) PARTITION BY LIST (r) (PARTITION pd VALUES (DEFAULT), "
+         "PARTITION p1 "
+         "VALUES ('N'))",
+            14318},
+        {"CREATE TABLE lp2 (a NUMBER, r VARCHAR2(2)) PARTITION BY RANGE (a) SUBPARTITION BY LIST (r) "
+         "(PARTITION p1 VALUES "
+         "LESS THAN (10) (SUBPARTITION s1 VALUES (DEFAULT), SUBPARTITION s2 VALUES ('N')))",
+            14624},
+        {"CREATE TABLE lp3 (a NUMBER, r VARCHAR2(2)) PARTITION BY RANGE (a) SUBPARTITION BY LIST (r) "
+         "(PARTITION p1 VALUES "
+         "LESS THAN (10) (SUBPARTITION s1 VALUES ('N'), SUBPARTITION s2 VALUES (DEFAULT)))",
+            0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+}
