@@ -47,7 +47,7 @@ TEST_F(FixtureScripts, ShopInstallsOnAFreshFileWithEveryKeyCheckAndView)
         rowsOf(s, QStringLiteral("SELECT count(*) FROM user_indexes")), QStringList {QStringLiteral("16")});
     EXPECT_EQ(rowsOf(s, QStringLiteral("SELECT view_name FROM user_views ORDER BY 1")),
         (QStringList {QStringLiteral("CUSTOMER_ORDER_PRODUCTS"), QStringLiteral("PRODUCT_CATALOGUE"),
-            QStringLiteral("STORE_ORDERS")}));
+            QStringLiteral("PRODUCT_SIZES"), QStringLiteral("STORE_ORDERS")}));
     EXPECT_EQ(
         rowsOf(
             s, QStringLiteral("SELECT table_name, generation_type FROM user_tab_identity_cols ORDER BY 1")),
@@ -71,6 +71,13 @@ TEST_F(FixtureScripts, ShopInstallsOnAFreshFileWithEveryKeyCheckAndView)
         rowsOf(s, QStringLiteral("SELECT product_name, colour, sizes FROM product_catalogue ORDER BY 1")),
         (QStringList {QStringLiteral("Rain Coat|Yellow|[\"M\",\"L\",\"XL\"]"),
             QStringLiteral("Socks|Grey|[\"M\"]"), QStringLiteral("Wool Jumper|Green|[\"S\",\"M\",\"L\"]")}));
+
+    EXPECT_EQ(rowsOf(s,
+                  QStringLiteral(
+                      "SELECT product_name, size_no, size_code FROM product_sizes WHERE product_id IN (2, 3) "
+                      "ORDER BY 1, 2")),
+        (QStringList {QStringLiteral("Rain Coat|1|M"), QStringLiteral("Rain Coat|2|L"),
+            QStringLiteral("Rain Coat|3|XL"), QStringLiteral("Socks|1|M")}));
 
     // The identities go on past the rows loaded, and every key and check holds.
     s.execute(

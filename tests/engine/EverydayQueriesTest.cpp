@@ -251,6 +251,17 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
         {"SELECT json_objectagg(ename VALUE sal) FROM emp WHERE deptno = 10",
             one(QStringLiteral("{\"CLARK\":2450,\"KING\":5000,\"MILLER\":1300}"))},
         {"SELECT json_arrayagg(comm) FROM emp WHERE deptno = 10", one(QStringLiteral("NULL"))},
+        {"SELECT d.id, j.line, j.tag, j.has_city FROM docs d, JSON_TABLE(d.doc, '$.tags[*]' COLUMNS (line "
+         "FOR ORDINALITY, "
+         "tag VARCHAR2(5) PATH '$', has_city VARCHAR2(5) EXISTS PATH '$.city')) j ORDER BY 1, 2",
+            {{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("false")},
+                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("false")}}},
+        {"SELECT j.name, j.age, j.addr FROM docs d, JSON_TABLE(d.doc, '$' COLUMNS (name VARCHAR2(10) PATH "
+         "'$.name', age NUMBER PATH "
+         "'$.age', addr VARCHAR2(50) FORMAT JSON PATH '$.addr')) j WHERE d.id = 1",
+            {{QStringLiteral("Ann"), QStringLiteral("42"), QStringLiteral("{\"city\":\"Oslo\"}")}}},
+        {"SELECT sum(n) FROM JSON_TABLE('[1, 2, 3.5]', '$[*]' COLUMNS (n NUMBER PATH '$'))",
+            one(QStringLiteral("6.5"))},
     };
     check(cases, std::size(cases));
     const struct
@@ -262,6 +273,10 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
         {"SELECT json_value(doc, '$.a' DEFAULT 'x' ON ERROR) FROM docs", 3001},
         {"SELECT json_object('a' VALUE NULL ABSENT ON NULL) FROM dual", 3001},
         {"SELECT json_arrayagg(ename ORDER BY ename) FROM emp", 3001},
+        {"SELECT * FROM docs d, JSON_TABLE(d.doc, '$.tags[*]' COLUMNS (NESTED PATH '$[*]' COLUMNS (t "
+         "VARCHAR2(5) PATH "
+         "'$'))) j",
+            3001},
     };
     for (const auto &c : errors) {
         SCOPED_TRACE(c.sql);

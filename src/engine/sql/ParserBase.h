@@ -150,6 +150,7 @@ private:
     bool jsonFunction(Expr &e);
     ExprPtr groupingElement();
     std::unique_ptr<TableRef> tableItem();
+    std::shared_ptr<JsonTable> jsonTable();
     std::shared_ptr<PivotClause> pivotClause(const QString &source);
     void userOptions(engine::CreateUser &u);
 

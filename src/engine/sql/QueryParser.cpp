@@ -379,6 +379,14 @@ std::unique_ptr<TableRef> SqlParser::tableItem()
         tableAlias(*ref);
         return ref;
     }
+    if (word("JSON_TABLE") && peek(1).isOp("(")) {
+        skip(2);
+        ref->kind = TableRef::TableFunction;
+        ref->name = QStringLiteral("JSON_TABLE");
+        ref->jsonTable = jsonTable();
+        tableAlias(*ref);
+        return ref;
+    }
     if (word("LATERAL") && peek(1).isOp("(")) {
         skip();
         return tablePrimary();
@@ -465,6 +473,73 @@ ExprPtr SqlParser::groupingElement()
         return finish(make(Expr::Row, pos));
     }
     return expr();
+}
+
+// JSON_TABLE's arguments after its "(": the document, the row path and the COLUMNS, to the
+// closing ")". NESTED PATH and error clauses other than NULL ON ERROR / ON EMPTY are refused.
+std::shared_ptr<JsonTable> SqlParser::jsonTable()
+{
+    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
+    auto jt = std::make_shared<JsonTable>();
+    jt->document = std::shared_ptr<Expr>(expr().release());
+    if (acceptWord("FORMAT"))
+        expectWord("JSON");
+    expectOp(",");
+    if (peek().type != Token::String)
+        fail(40597, QStringLiteral("JSON path expression syntax error"));
+    jt->rowPath = next().str();
+    auto errorClauses = [&] {
+        while (word("NULL") && peek(1).isWord("ON")) {
+            skip(2);
+            if (!acceptWord("ERROR"))
+                expectWord("EMPTY");
+        }
+        if (word("ERROR") || word("DEFAULT") || word("TRUE") || word("FALSE"))
+            unimplemented();
+    };
+    errorClauses();
+    expectWord("COLUMNS");
+    expectOp("(");
+    do {
+        if (word("NESTED"))
+            unimplemented();
+        JsonTableColumn c;
+        c.name = name();
+        if (acceptWord("FOR")) {
+            expectWord("ORDINALITY");
+            c.ordinality = true;
+        } else {
+            const int tpos = peek().pos;
+            if (!word("PATH") && !word("EXISTS") && !word("FORMAT")) {
+                name();
+                while (peek().type == Token::Ident && !word("PATH") && !word("EXISTS") && !word("FORMAT")
+                    && !word("NULL") && !word("ERROR"))
+                    name();
+                if (acceptOp("(")) {
+                    while (!acceptOp(")") && !atEnd())
+                        skip();
+                }
+                c.typeText = textBetween(tpos, lastEnd());
+            }
+            if (acceptWord("FORMAT")) {
+                expectWord("JSON");
+                c.formatJson = true;
+            }
+            c.exists = acceptWord("EXISTS");
+            if (acceptWord("PATH")) {
+                if (peek().type != Token::String)
+                    fail(40597, QStringLiteral("JSON path expression syntax error"));
+                c.path = next().str();
+            } else {
+                c.path = QStringLiteral("$.") + c.name;
+            }
+            errorClauses();
+        }
+        jt->columns.push_back(std::move(c));
+    } while (acceptOp(","));
+    expectOp(")");
+    expectOp(")");
+    return jt;
 }
 
 } // namespace engine

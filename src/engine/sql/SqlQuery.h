@@ -33,6 +33,22 @@ struct PivotClause
     QStringList values, valueAliases; // IN (...): PIVOT's values; UNPIVOT's columns and labels
 };
 
+// JSON_TABLE (document, 'row path' COLUMNS (...)) of a FROM item.
+struct JsonTableColumn
+{
+    QString name;
+    QString typeText; // empty for FOR ORDINALITY
+    QString path; // '$.NAME' when not written
+    bool ordinality = false, exists = false, formatJson = false;
+};
+
+struct JsonTable
+{
+    std::shared_ptr<Expr> document;
+    QString rowPath;
+    std::vector<JsonTableColumn> columns;
+};
+
 struct TableRef
 {
     enum Kind { Table, Subquery, Join, TableFunction };
@@ -50,6 +66,7 @@ struct TableRef
     ExprPtr on;
     QStringList usingColumns;
     std::shared_ptr<PivotClause> pivot;
+    std::shared_ptr<JsonTable> jsonTable; // a TableFunction
 };
 
 struct CommonTable

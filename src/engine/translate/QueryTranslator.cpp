@@ -188,6 +188,54 @@ QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
         + (group.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", ")));
 }
 
+// JSON_TABLE over SQLite's json_each, joined to the FROM items before it: one row an element of
+// the row path's array (or one row for a path to anything else), its columns read out of the
+// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them.
+QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src)
+{
+    const Frag doc = expression(*jt.document, scope);
+    const QString d = doc.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(doc.sql) : doc.sql;
+    const QString valid = QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
+    QString from;
+    if (jt.rowPath.endsWith(QLatin1String("[*]")))
+        from = QStringLiteral("json_each(%1, %2)").arg(valid, quoteText(jt.rowPath.chopped(3)));
+    else
+        from
+            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(valid, quoteText(jt.rowPath));
+    const QString element
+        = QStringLiteral("CASE WHEN %1.type IN ('object', 'array') THEN %1.value END").arg(sqlAlias);
+    for (const JsonTableColumn &c : jt.columns) {
+        OraType t = c.typeText.isEmpty() ? OraType::number() : parseOraType(c.typeText);
+        if (t.kind == OraType::Unknown)
+            fail(902, QStringLiteral("invalid datatype"));
+        QString sql;
+        if (c.ordinality) {
+            sql = QStringLiteral("(%1.key + 1)").arg(sqlAlias);
+        } else if (c.exists) {
+            sql = QStringLiteral("CASE WHEN json_type(%1, %2) IS NOT NULL THEN %3 ELSE %4 END")
+                      .arg(element, quoteText(c.path),
+                          t.isNumeric() ? QStringLiteral("1") : QStringLiteral("'true'"),
+                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"));
+        } else if (c.formatJson) {
+            sql = QStringLiteral(
+                "CASE WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) END")
+                      .arg(element, quoteText(c.path));
+        } else if (c.path == QLatin1String("$")) {
+            sql = QStringLiteral("CASE WHEN %1.type NOT IN ('object', 'array', 'null') THEN %1.atom END")
+                      .arg(sqlAlias);
+        } else {
+            sql = QStringLiteral("ora_json_scalar(%1 -> %2, %3)")
+                      .arg(element, quoteText(c.path),
+                          t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson))
+            sql = QStringLiteral("ora_num(%1)").arg(sql);
+        src->columns << ColumnInfo::plain(c.name, t);
+        src->columnSql.insert(c.name, sql);
+    }
+    return from + QStringLiteral(" AS ") + sqlAlias;
+}
+
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
     // An inline view, or the query a PIVOT or UNPIVOT stands for.
@@ -199,6 +247,10 @@ QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &s
         for (const ResultColumn &c : cols)
             src->columns << ColumnInfo::plain(c.name, c.type);
         return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
+    }
+    if (ref.kind == TableRef::TableFunction && ref.jsonTable) {
+        src->alias = ref.alias;
+        return jsonTableSql(*ref.jsonTable, scope, sqlAlias, src);
     }
     if (ref.kind == TableRef::TableFunction) {
         // TABLE() over the collection constructors SQL knows, SYS.ODCINUMBERLIST and
@@ -463,7 +515,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                 for (const ColumnInfo &c : src.columns) {
                     if (c.name.startsWith(QLatin1String("__")) || c.hidden) // INVISIBLE stays out of *
                         continue;
-                    items << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name);
+                    items << src.columnRef(c.name);
                     columns->append(ResultColumn {c.name, c.type});
                 }
             }
@@ -606,7 +658,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         QStringList innerCols;
         for (const Source &src : scope.sources) {
             for (const ColumnInfo &c : src.columns)
-                innerCols << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name) + QStringLiteral(" AS ")
+                innerCols << src.columnRef(c.name) + QStringLiteral(" AS ")
                         + quoteIdent(src.sqlAlias + QLatin1Char('.') + c.name);
             if (src.hasRowid)
                 innerCols << src.sqlAlias + QStringLiteral(".rowid AS ")

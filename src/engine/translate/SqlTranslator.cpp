@@ -60,7 +60,7 @@ Frag Translator::column(const Expr &e, Scope &scope)
             }
         }
         if (found)
-            return Frag {found->sqlAlias + QLatin1Char('.') + quoteIdent(col), foundCol->type};
+            return Frag {found->columnRef(col), foundCol->type};
         if (qual.isEmpty() && col == QLatin1String("ROWID")) {
             const Source *only = nullptr;
             for (const Source &src : sc->sources)

@@ -45,6 +45,12 @@ struct Source
     bool hasRowid = false;
     bool hierarchy = false; // the CONNECT BY result: LEVEL and ROWID columns of its own
     QHash<const Expr *, QString> hierarchyColumns; // SYS_CONNECT_BY_PATH / CONNECT_BY_ROOT
+    QHash<QString, QString> columnSql; // columns read through an expression (JSON_TABLE's)
+    QString columnRef(const QString &name) const
+    {
+        const auto it = columnSql.constFind(name);
+        return it != columnSql.constEnd() ? *it : sqlAlias + QLatin1Char('.') + quoteIdent(name);
+    }
 };
 
 struct Scope
@@ -141,6 +147,7 @@ private:
     static void writable(const ColumnInfo &c, bool insert);
     std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
     QString pivotQuery(const PivotClause &p, Scope &scope);
+    QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
     std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
     QString resolveGrouping(QString sql, const QStringList &rolled);
     // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
