@@ -30,34 +30,39 @@ public:
     FuzzCatalog()
     {
         Add(RelationInfo::Table, QStringLiteral("SCOTT"), QStringLiteral("T1"), 1001,
-            {{QStringLiteral("ID"), OraType::number(10, 0), false, {}},
-                {QStringLiteral("NAME"), OraType::varchar2(30), true, {}},
-                {QStringLiteral("CREATED"), OraType::date(), true, QStringLiteral("ora_sysdate()")},
-                {QStringLiteral("PRICE"), OraType::number(9, 2), true, {}},
-                {QStringLiteral("NOTE"), OraType {OraType::Clob, 0, -1, -1, false}, true, {}},
-                {QStringLiteral("STAMP"), OraType {OraType::Timestamp, 0, 6, -1, false}, true, {}},
-                {QStringLiteral("DATA"), OraType {OraType::Raw, 16, -1, -1, false}, true, {}},
-                {QStringLiteral("FLAG"), OraType {OraType::Char, 1, -1, -1, false}, true, {}}});
+            {ColumnInfo::plain(QStringLiteral("ID"), OraType::number(10, 0), false),
+                ColumnInfo::plain(QStringLiteral("NAME"), OraType::varchar2(30), true),
+                ColumnInfo::plain(
+                    QStringLiteral("CREATED"), OraType::date(), true, QStringLiteral("ora_sysdate()")),
+                ColumnInfo::plain(QStringLiteral("PRICE"), OraType::number(9, 2), true),
+                ColumnInfo::plain(QStringLiteral("NOTE"), OraType {OraType::Clob, 0, -1, -1, false}, true),
+                ColumnInfo::plain(
+                    QStringLiteral("STAMP"), OraType {OraType::Timestamp, 0, 6, -1, false}, true),
+                ColumnInfo::plain(QStringLiteral("DATA"), OraType {OraType::Raw, 16, -1, -1, false}, true),
+                ColumnInfo::plain(QStringLiteral("FLAG"), OraType {OraType::Char, 1, -1, -1, false}, true)});
         Add(RelationInfo::Table, QStringLiteral("SCOTT"), QStringLiteral("T2"), 1002,
-            {{QStringLiteral("ID"), OraType::number(), false, {}},
-                {QStringLiteral("T1_ID"), OraType::number(10, 0), true, {}},
-                {QStringLiteral("AMOUNT"), OraType {OraType::BinaryDouble, 0, -1, -1, false}, true, {}},
-                {QStringLiteral("LABEL"), OraType {OraType::NVarchar2, 20, -1, -1, true}, true, {}},
-                {QStringLiteral("RATE"), OraType {OraType::Float, 0, 126, -1, false}, true, {}}});
+            {ColumnInfo::plain(QStringLiteral("ID"), OraType::number(), false),
+                ColumnInfo::plain(QStringLiteral("T1_ID"), OraType::number(10, 0), true),
+                ColumnInfo::plain(
+                    QStringLiteral("AMOUNT"), OraType {OraType::BinaryDouble, 0, -1, -1, false}, true),
+                ColumnInfo::plain(
+                    QStringLiteral("LABEL"), OraType {OraType::NVarchar2, 20, -1, -1, true}, true),
+                ColumnInfo::plain(
+                    QStringLiteral("RATE"), OraType {OraType::Float, 0, 126, -1, false}, true)});
         Add(RelationInfo::View, QStringLiteral("SCOTT"), QStringLiteral("V1"), 1003,
-            {{QStringLiteral("ID"), OraType::number(10, 0), true, {}},
-                {QStringLiteral("NAME"), OraType::varchar2(30), true, {}}});
+            {ColumnInfo::plain(QStringLiteral("ID"), OraType::number(10, 0), true),
+                ColumnInfo::plain(QStringLiteral("NAME"), OraType::varchar2(30), true)});
         m_relations[QStringLiteral("SCOTT.V1")].hasRowid = false;
         m_relations[QStringLiteral("SCOTT.V1")].readOnly = true;
         Add(RelationInfo::Dual, QStringLiteral("SYS"), QStringLiteral("DUAL"), 10,
-            {{QStringLiteral("DUMMY"), OraType::varchar2(1), true, {}}});
+            {ColumnInfo::plain(QStringLiteral("DUMMY"), OraType::varchar2(1), true)});
         m_relations[QStringLiteral("SYS.DUAL")].hasRowid = false;
         m_relations[QStringLiteral("SYS.DUAL")].storage.clear();
         Add(RelationInfo::Dictionary, QStringLiteral("SYS"), QStringLiteral("ALL_TABLES"), 20,
-            {{QStringLiteral("OWNER"), OraType::varchar2(128), false, {}},
-                {QStringLiteral("TABLE_NAME"), OraType::varchar2(128), false, {}},
-                {QStringLiteral("NUM_ROWS"), OraType::number(), true, {}},
-                {QStringLiteral("LAST_ANALYZED"), OraType::date(), true, {}}});
+            {ColumnInfo::plain(QStringLiteral("OWNER"), OraType::varchar2(128), false),
+                ColumnInfo::plain(QStringLiteral("TABLE_NAME"), OraType::varchar2(128), false),
+                ColumnInfo::plain(QStringLiteral("NUM_ROWS"), OraType::number(), true),
+                ColumnInfo::plain(QStringLiteral("LAST_ANALYZED"), OraType::date(), true)});
         m_relations[QStringLiteral("SYS.ALL_TABLES")].hasRowid = false;
         m_relations[QStringLiteral("SYS.ALL_TABLES")].readOnly = true;
     }
@@ -104,7 +109,7 @@ QList<ColumnInfo> ColumnsOf(const engine::CreateTable &ct)
 {
     QList<ColumnInfo> columns;
     for (const engine::ColumnDef &cd : ct.columns)
-        columns << ColumnInfo {cd.name, cd.type, true, {}};
+        columns << ColumnInfo::plain(cd.name, cd.type);
     return columns;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the LOCAL instance against raw SQLite on the same workloads (a join of 100,000 rows to
 # 1,000, COUNT(*) over 100,000 rows, 100,000 single-row inserts in one transaction, 10,000
-# lookups by key with a bind variable) and the parse and translation of a dictionary-style query,
+# lookups by key with a bind variable, LISTAGG ... WITHIN GROUP over 1,000,000 rows, JSON_VALUE out
+# of 100,000 documents) and the parse and translation of a dictionary-style query,
 # all in one run of engine_bench, and prints one line per workload:
 #   <name>: raw X ms, engine Y ms, ratio R
 # The two sides of each workload run back to back, in rounds; X and Y are the medians of the

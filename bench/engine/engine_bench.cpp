@@ -10,8 +10,10 @@
 //
 // Workloads: a join of 100,000 rows to 1,000 on a key with every row fetched, COUNT(*) over
 // 100,000 rows, 100,000 single-row inserts in one transaction, 10,000 lookups by key with a bind
-// variable, and the parse and translation alone of a dictionary-style query of about 1 KB (no
-// raw side: there is nothing to compare it with).
+// variable, LISTAGG ... WITHIN GROUP over 1,000,000 rows in 100,000 groups (against group_concat
+// over the rows in order), JSON_VALUE out of 100,000 documents (against json_extract), and the
+// parse and translation alone of a dictionary-style query of about 1 KB (no raw side: there is
+// nothing to compare it with).
 //
 // The two sides of a workload run back to back, in rounds (--rounds=N, 5 by default): a shared
 // machine changes speed by a third from one minute to the next, and only runs close in time
@@ -30,13 +32,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +51,9 @@ constexpr int kBigRows = 100000;
 constexpr int kSmallRows = 1000;
 constexpr int kInsertRows = 100000;
 constexpr int kLookups = 10000;
+constexpr int kListaggRows = 1000000;
+constexpr int kListaggGroups = 100000;
+constexpr int kJsonRows = 100000;
 
 // ---------------------------------------------------------------- raw SQLite
 
@@ -141,7 +146,16 @@ void SetUpRaw(Bench &b)
     Exec(b.raw,
         "CREATE TABLE b1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));"
         "CREATE TABLE b2 (id NUMERIC NOT NULL, name TEXT, PRIMARY KEY (id));"
-        "CREATE TABLE c1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));");
+        "CREATE TABLE c1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));"
+        "CREATE TABLE l1 (id NUMERIC NOT NULL, grp NUMERIC, name TEXT, PRIMARY KEY (id));"
+        "CREATE TABLE j1 (id NUMERIC NOT NULL, doc TEXT, PRIMARY KEY (id));");
+    Exec(b.raw,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+        "INSERT INTO l1 SELECT i, i % 100000, 'NAME ' || i FROM n");
+    Exec(b.raw,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO j1 SELECT i, '{\"id\":' || i || ',\"a\":{\"b\":' || (i % 97) || ',\"c\":\"x' || i || "
+        "'\"}}' FROM n");
     Exec(b.raw, "BEGIN");
     {
         Statement big(b.raw, "INSERT INTO b1 VALUES (?, ?, ?)");
@@ -181,6 +195,15 @@ void SetUpEngine(Bench &b)
         QStringLiteral("create table c1 (id number(10) primary key, grp number(10), name varchar2(30))"));
     InsertEngine(s, QStringLiteral("insert into b1 values (:id, :grp, :name)"), kBigRows, true);
     InsertEngine(s, QStringLiteral("insert into b2 values (:id, :name)"), kSmallRows, false);
+    s.execute(
+        QStringLiteral("create table l1 (id number(10) primary key, grp number(10), name varchar2(30))"));
+    s.execute(QStringLiteral("insert into l1 select level, mod(level, 100000), 'NAME ' || level from dual "
+                             "connect by level <= 1000000"));
+    s.execute(QStringLiteral(
+        "create table j1 (id number(10) primary key, doc varchar2(4000) check (doc is json))"));
+    s.execute(QStringLiteral(
+        "insert into j1 select level, '{\"id\":' || level || ',\"a\":{\"b\":' || mod(level, 97) || "
+        "',\"c\":\"x' || level || '\"}}' from dual connect by level <= 100000"));
     s.commit();
 }
 
@@ -329,6 +352,53 @@ void LookupsEngine(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
 
+// ---------------------------------------------------------------- LISTAGG and JSON_VALUE
+
+// LISTAGG in the order of the rows' keys, against SQLite's group_concat over rows given in that
+// order: 1,000,000 rows in 100,000 groups.
+void ListaggRaw(benchmark::State &state)
+{
+    Statement agg(g_bench->raw,
+        "SELECT grp, group_concat(name, ',') FROM (SELECT grp, name FROM l1 ORDER BY grp, id) GROUP BY grp");
+    for (auto _ : state) {
+        qint64 count = 0;
+        while (agg.Step()) {
+            benchmark::DoNotOptimize(sqlite3_column_text(agg.get(), 1));
+            ++count;
+        }
+        agg.Reset();
+        ExpectRows(state, count, kListaggGroups);
+    }
+}
+
+void ListaggEngine(benchmark::State &state)
+{
+    const QString sql
+        = QStringLiteral("select grp, listagg(name, ',') within group (order by id) from l1 group by grp");
+    std::vector<engine::EngineBind> none;
+    for (auto _ : state)
+        ExpectRows(state, FetchAll(*g_bench->session, sql, none), kListaggGroups);
+}
+
+// A number read out of each of 100,000 documents, summed.
+void JsonRaw(benchmark::State &state)
+{
+    Statement sum(g_bench->raw, "SELECT sum(json_extract(doc, '$.a.b')) FROM j1");
+    for (auto _ : state) {
+        sum.Step();
+        benchmark::DoNotOptimize(sqlite3_column_int64(sum.get(), 0));
+        sum.Reset();
+    }
+}
+
+void JsonEngine(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("select sum(json_value(doc, '$.a.b' returning number)) from j1");
+    std::vector<engine::EngineBind> none;
+    for (auto _ : state)
+        ExpectRows(state, FetchAll(*g_bench->session, sql, none), 1);
+}
+
 // ---------------------------------------------------------------- parse and translate
 
 // SCOTT's demo tables and DUAL, held in memory, so that only the front end is measured.
@@ -340,34 +410,34 @@ public:
         using engine::OraType;
         const OraType name10 = OraType::varchar2(10);
         Add(QStringLiteral("DEPT"), 73181,
-            {{QStringLiteral("DEPTNO"), OraType::number(2, 0), false, {}},
-                {QStringLiteral("DNAME"), OraType::varchar2(14), true, {}},
-                {QStringLiteral("LOC"), OraType::varchar2(13), true, {}}});
+            {engine::ColumnInfo::plain(QStringLiteral("DEPTNO"), OraType::number(2, 0), false),
+                engine::ColumnInfo::plain(QStringLiteral("DNAME"), OraType::varchar2(14), true),
+                engine::ColumnInfo::plain(QStringLiteral("LOC"), OraType::varchar2(13), true)});
         Add(QStringLiteral("EMP"), 73183,
-            {{QStringLiteral("EMPNO"), OraType::number(4, 0), false, {}},
-                {QStringLiteral("ENAME"), name10, true, {}},
-                {QStringLiteral("JOB"), OraType::varchar2(9), true, {}},
-                {QStringLiteral("MGR"), OraType::number(4, 0), true, {}},
-                {QStringLiteral("HIREDATE"), OraType::date(), true, {}},
-                {QStringLiteral("SAL"), OraType::number(7, 2), true, {}},
-                {QStringLiteral("COMM"), OraType::number(7, 2), true, {}},
-                {QStringLiteral("DEPTNO"), OraType::number(2, 0), true, {}}});
+            {engine::ColumnInfo::plain(QStringLiteral("EMPNO"), OraType::number(4, 0), false),
+                engine::ColumnInfo::plain(QStringLiteral("ENAME"), name10, true),
+                engine::ColumnInfo::plain(QStringLiteral("JOB"), OraType::varchar2(9), true),
+                engine::ColumnInfo::plain(QStringLiteral("MGR"), OraType::number(4, 0), true),
+                engine::ColumnInfo::plain(QStringLiteral("HIREDATE"), OraType::date(), true),
+                engine::ColumnInfo::plain(QStringLiteral("SAL"), OraType::number(7, 2), true),
+                engine::ColumnInfo::plain(QStringLiteral("COMM"), OraType::number(7, 2), true),
+                engine::ColumnInfo::plain(QStringLiteral("DEPTNO"), OraType::number(2, 0), true)});
         Add(QStringLiteral("BONUS"), 73185,
-            {{QStringLiteral("ENAME"), name10, true, {}},
-                {QStringLiteral("JOB"), OraType::varchar2(9), true, {}},
-                {QStringLiteral("SAL"), OraType::number(), true, {}},
-                {QStringLiteral("COMM"), OraType::number(), true, {}}});
+            {engine::ColumnInfo::plain(QStringLiteral("ENAME"), name10, true),
+                engine::ColumnInfo::plain(QStringLiteral("JOB"), OraType::varchar2(9), true),
+                engine::ColumnInfo::plain(QStringLiteral("SAL"), OraType::number(), true),
+                engine::ColumnInfo::plain(QStringLiteral("COMM"), OraType::number(), true)});
         Add(QStringLiteral("SALGRADE"), 73186,
-            {{QStringLiteral("GRADE"), OraType::number(), true, {}},
-                {QStringLiteral("LOSAL"), OraType::number(), true, {}},
-                {QStringLiteral("HISAL"), OraType::number(), true, {}}});
+            {engine::ColumnInfo::plain(QStringLiteral("GRADE"), OraType::number(), true),
+                engine::ColumnInfo::plain(QStringLiteral("LOSAL"), OraType::number(), true),
+                engine::ColumnInfo::plain(QStringLiteral("HISAL"), OraType::number(), true)});
         engine::RelationInfo dual;
         dual.kind = engine::RelationInfo::Dual;
         dual.owner = QStringLiteral("SYS");
         dual.name = QStringLiteral("DUAL");
         dual.objectId = 10;
         dual.hasRowid = false;
-        dual.columns = {{QStringLiteral("DUMMY"), OraType::varchar2(1), true, {}}};
+        dual.columns = {engine::ColumnInfo::plain(QStringLiteral("DUMMY"), OraType::varchar2(1), true)};
         m_relations.insert(QStringLiteral("SYS.DUAL"), dual);
     }
 
@@ -448,6 +518,8 @@ const Workload kWorkloads[] = {
     {"count", CountRaw, CountEngine, 0},
     {"inserts", InsertsRaw, InsertsEngine, 3},
     {"lookups", LookupsRaw, LookupsEngine, 0},
+    {"listagg", ListaggRaw, ListaggEngine, 0},
+    {"json_value", JsonRaw, JsonEngine, 0},
     {"parse+translate", nullptr, ParseTranslate, 0},
 };
 
@@ -506,7 +578,8 @@ void PrintRatios(const Collector &collector, int rounds)
         const std::vector<double> engine = find(std::string(w.name) + "/engine");
         if (!w.raw) {
             if (!engine.empty())
-                std::printf("%s: engine %.1f us per statement (target under 50 us)\n", w.name, Median(engine) * 1e6);
+                std::printf(
+                    "%s: engine %.1f us per statement (target under 50 us)\n", w.name, Median(engine) * 1e6);
             continue;
         }
         const std::vector<double> raw = find(std::string(w.name) + "/raw");

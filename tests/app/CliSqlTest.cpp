@@ -4,6 +4,9 @@
 #include "app/CliTestSupport.h"
 #include "common/TestSupport.h"
 
+#include "engine/LocalEngine.h"
+
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,6 +126,142 @@ TEST_F(CliSql, CsvAndConnectionFailures)
         2);
     EXPECT_EQ(runCli({QStringLiteral("nonsense")}).status, 2);
     EXPECT_EQ(runCli({QStringLiteral("--version")}).status, 0);
+}
+
+// A query in another process reads the committed rows while this one holds an update, and
+// does not wait for it.
+TEST_F(CliSql, ReaderInAnotherProcessDoesNotWaitForAWriter)
+{
+    ASSERT_EQ(
+        runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), QStringLiteral("select 1 from dual;")})
+            .status,
+        0);
+    engine::LocalSession writer;
+    writer.login(s_dir->filePath(QStringLiteral("cli.db")), QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+    writer.execute(QStringLiteral("update emp set sal = sal + 1000"));
+    writer.execute(QStringLiteral("lock table dept in exclusive mode"));
+    QProcess reader;
+    reader.start(QStringLiteral(VELMORA_CLI_PROGRAM),
+        {QStringLiteral("sql"), login(), QStringLiteral("--csv"), QStringLiteral("-c"),
+            QStringLiteral("select sum(sal) from emp; select count(*) from dept;")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(
+        QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("SUM(SAL)\n29025\nCOUNT(*)\n4\n"));
+    writer.rollback();
+}
+
+// The SQL*Plus commands install scripts use, each with what it prints and the exit status.
+TEST_F(CliSql, SqlPlusCommandsOfInstallScripts)
+{
+    QFile inner(s_dir->filePath(QStringLiteral("inner.sql")));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.write("PROMPT inner &&who\nselect '&tab' t from dual;\n");
+    inner.close();
+    const QString spool = s_dir->filePath(QStringLiteral("run.lst"));
+    struct Case
+    {
+        QString script;
+        QString out, err;
+        int status;
+    };
+    const Case cases[] = {
+        {QStringLiteral("REM a remark\nPROMPT Hello there\n-- a comment\nselect 1 n from dual;\n"),
+            QStringLiteral("Hello there\n\n         N\n----------\n         1\n\n1 row selected.\n\n"),
+            QString(), 0},
+        // Substitution, with the old and new lines while VERIFY is on, and inside a nested script.
+        {QStringLiteral("DEFINE tab = dept\nselect count(*) c from &tab;\nSET VERIFY OFF\nSET FEEDBACK "
+                        "OFF\nDEFINE who = 'me'\n@@%1\n")
+                .arg(inner.fileName()),
+            QStringLiteral("old   1: select count(*) c from &tab\nnew   1: select count(*) c from dept\n\n   "
+                           "      C\n----------\n"
+                           "         4\n\n1 row selected.\n\ninner me\n\nT\n----\ndept\n\n"),
+            QString(), 0},
+        {QStringLiteral("SET DEFINE OFF\nselect 'a&b' v from dual;\n"),
+            QStringLiteral("\nV\n---\na&b\n\n1 row selected.\n\n"), QString(), 0},
+        // Unknown commands and options are reported and the script goes on.
+        {QStringLiteral("frobnicate now\nSET BOGUS ON\nSET PAGESIZE 50\nCOLUMN ename FORMAT a10\nselect 2 n "
+                        "from dual;\n"),
+            QStringLiteral("\n         N\n----------\n         2\n\n1 row selected.\n\n"),
+            QStringLiteral("SP2-0734: unknown command beginning \"frobnicate now\" - rest of line ignored.\n"
+                           "SP2-0158: unknown SET option \"BOGUS\"\n"),
+            0},
+        // WHENEVER SQLERROR EXIT stops at the first error, with its code, and rolls back when told.
+        {QStringLiteral(
+             "WHENEVER SQLERROR EXIT 3 ROLLBACK\nSET FEEDBACK OFF\ninsert into dept values (50, 'X', 'Y');\n"
+             "select * from nosuch;\nselect 'never' from dual;\n"),
+            QString(), QStringLiteral("ORA-00942: table or view does not exist\n"), 3},
+        {QStringLiteral("WHENEVER SQLERROR EXIT SQL.SQLCODE\nselect 1/0 from dual;\n"), QString(),
+            QStringLiteral("ORA-01476: divisor is equal to zero\n"), 1476 % 256},
+        {QStringLiteral("select 'before' b from dual;\nEXIT 7\nselect 'after' from dual;\n"),
+            QStringLiteral("\nB\n------\nbefore\n\n1 row selected.\n\n"), QString(), 7},
+        {QStringLiteral("SPOOL %1\nPROMPT into the spool\nSPOOL OFF\nPROMPT not spooled\n").arg(spool),
+            QStringLiteral("into the spool\nnot spooled\n"), QString(), 0},
+        {QStringLiteral("SET SERVEROUTPUT ON\nEXEC dbms_output.put_line('from exec')\n"),
+            QStringLiteral("\nPL/SQL procedure successfully completed.\n\nfrom exec\n"), QString(), 0},
+        {QStringLiteral("@%1\n").arg(s_dir->filePath(QStringLiteral("missing"))), QString(),
+            QStringLiteral("SP2-0310: unable to open file \"%1.sql\"\n")
+                .arg(s_dir->filePath(QStringLiteral("missing"))),
+            1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), c.script});
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
+    }
+    EXPECT_EQ(runCli({QStringLiteral("sql"), login(), QStringLiteral("--csv"), QStringLiteral("-c"),
+                         QStringLiteral("select count(*) from dept where deptno = 50;")})
+                  .out,
+        QStringLiteral("COUNT(*)\n0\n"));
+    QFile spooled(spool);
+    ASSERT_TRUE(spooled.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(spooled.readAll()), QStringLiteral("into the spool\n"));
+}
+
+// Standard input is read statement by statement: the answer to the first comes before the
+// second is written.
+TEST_F(CliSql, StandardInputRunsEachStatementAsItArrives)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(VELMORA_CLI_PROGRAM), {QStringLiteral("sql"), login(), QStringLiteral("--csv")});
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.write("select 'first' a from dual;\n");
+    QByteArray got;
+    while (!got.contains("first\n") && cli.waitForReadyRead(30000))
+        got += cli.readAllStandardOutput();
+    EXPECT_EQ(got, QByteArray("A\nfirst\n"));
+    cli.write("select 'second' b from dual;\nexit 5\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.readAllStandardOutput(), QByteArray("B\nsecond\n"));
+    EXPECT_EQ(cli.exitCode(), 5);
+}
+
+// A variable not defined is asked for, and a script on standard input gives its value on the next line.
+TEST_F(CliSql, UndefinedVariableTakesTheNextLineOfStandardInput)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(VELMORA_CLI_PROGRAM), {QStringLiteral("sql"), login(), QStringLiteral("--csv")});
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.write("SET VERIFY OFF\nselect '&what' w from dual;\nhello\nselect 'after' a from dual;\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.readAllStandardOutput(), QByteArray("Enter value for what: W\nhello\nA\nafter\n"));
+    EXPECT_EQ(cli.exitCode(), 0);
+}
+
+// Rows are printed as they are fetched, batch after batch, and counted.
+TEST_F(CliSql, LongResultsArePrintedWhole)
+{
+    const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"),
+        QStringLiteral("select level n from dual connect by level <= 1234;")});
+    EXPECT_EQ(r.status, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(3).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(lines.value(3 + 1233).trimmed(), QStringLiteral("1234"));
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("\n1234 rows selected.\n\n")));
 }
 
 } // namespace

@@ -27,8 +27,8 @@ public:
         r.name = name;
         r.storage = QStringLiteral("SCOTT.T2");
         r.objectId = 1002;
-        r.columns = {{QStringLiteral("ID"), OraType::number(), false, {}},
-            {QStringLiteral("PRICE"), OraType::number(9, 2), true, {}}};
+        r.columns = {ColumnInfo::plain(QStringLiteral("ID"), OraType::number(), false),
+            ColumnInfo::plain(QStringLiteral("PRICE"), OraType::number(9, 2), true)};
         return r;
     }
     std::optional<QString> findSequence(const QString &, const QString &) override { return std::nullopt; }

@@ -9,6 +9,7 @@
 #include "engine/ddl/QueueDdl.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
 static void initCatalogResources()
@@ -68,6 +69,11 @@ void bootstrapCatalog(sqlite3 *db)
                        "VALUES (1, 'PUBLIC', 'LOCKED', ?)"))
         .bindAll(catalogTime())
         .run();
+}
+
+QString catalogUpgradeStamp()
+{
+    return QString::number(qHash(catalogScript(QStringLiteral("catalog-upgrade.sql"))), 16);
 }
 
 void upgradeCatalog(sqlite3 *db)

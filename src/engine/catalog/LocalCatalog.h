@@ -22,6 +22,8 @@ class SessionCore;
 void bootstrapCatalog(sqlite3 *db);
 // Adds the catalog tables later builds brought to a database made by an earlier one.
 void upgradeCatalog(sqlite3 *db);
+// Changes whenever upgradeCatalog has something new to do.
+QString catalogUpgradeStamp();
 
 // Password hashing (salted, iterated SHA-256); LOCAL compares passwords without regard to
 // case, as an Oracle instance with SEC_CASE_SENSITIVE_LOGON = FALSE does.
@@ -107,6 +109,21 @@ private:
 
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
+    // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
+    // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.
+    struct ColumnExtras
+    {
+        QString oracleDefault, sqliteDefault; // empty: the column's own
+        bool notNull = false;
+        QString virtualSql;
+        OraType virtualType; // the expression's, for a virtual column written without a type
+    };
+    ColumnExtras columnExtras(
+        qint64 tableId, const QString &owner, const ColumnDef &cd, const QList<ColumnInfo> &cols);
+    void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
+    // The dictionary's row of the index a primary or unique key makes (named as the key).
+    void recordKeyIndex(const QString &owner, const QString &name, const QString &table, qint64 tableId,
+        const QStringList &columns, const QString &tablespace, bool generated);
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);

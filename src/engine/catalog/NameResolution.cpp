@@ -24,7 +24,7 @@ std::optional<RelationInfo> LocalCatalog::relationByName(const QString &owner, c
         r.name = name;
         r.objectId = 10;
         r.hasRowid = false;
-        r.columns << ColumnInfo {QStringLiteral("DUMMY"), OraType::varchar2(1), true, {}};
+        r.columns << ColumnInfo::plain(QStringLiteral("DUMMY"), OraType::varchar2(1));
         m_relations.insert(key, r);
         return r;
     }
@@ -44,8 +44,10 @@ std::optional<RelationInfo> LocalCatalog::relationByName(const QString &owner, c
     r.hasRowid = r.kind == RelationInfo::Table;
     const bool temporary = st.text(2) == QLatin1String("Y");
     SqlStmt cols(m_db,
-        QStringLiteral("SELECT column_name, type_text, nullable, default_sqlite FROM \"vm$columns\" "
-                       "WHERE object_id = ? ORDER BY column_id"));
+        QStringLiteral("SELECT c.column_name, c.type_text, c.nullable, c.default_sqlite, a.identity, "
+                       "a.default_on_null, a.virtual_sql, a.hidden FROM \"vm$columns\" c LEFT JOIN "
+                       "\"vm$column_attrs\" a ON a.object_id = c.object_id AND a.column_name = c.column_name "
+                       "WHERE c.object_id = ? ORDER BY c.column_id"));
     cols.bind(1, r.objectId);
     while (cols.step()) {
         ColumnInfo c;
@@ -53,6 +55,10 @@ std::optional<RelationInfo> LocalCatalog::relationByName(const QString &owner, c
         c.type = parseOraType(cols.text(1));
         c.nullable = cols.text(2) != QLatin1String("N");
         c.defaultSql = cols.text(3);
+        c.identityAlways = cols.text(4) == QLatin1String("ALWAYS");
+        c.defaultOnNull = cols.text(5) == QLatin1String("Y");
+        c.virtualSql = cols.text(6);
+        c.hidden = cols.text(7) == QLatin1String("Y");
         r.columns << c;
     }
     if (r.kind == RelationInfo::View) {

@@ -9,3 +9,7 @@ CREATE TABLE IF NOT EXISTS "vm$partitions" (object_id INTEGER, partition_name TE
 CREATE INDEX IF NOT EXISTS "vm$partitions_object" ON "vm$partitions" (object_id);
 CREATE TABLE IF NOT EXISTS "vm$table_stats" (object_id INTEGER PRIMARY KEY, num_rows INTEGER, blocks INTEGER,
   empty_blocks INTEGER, avg_row_len INTEGER, sample_size INTEGER, last_analyzed TEXT);
+-- What a column has beyond the classic attributes: identity (ALWAYS, BY DEFAULT, BY DEFAULT ON NULL)
+-- with its sequence, DEFAULT ON NULL, a virtual column's expression, INVISIBLE.
+CREATE TABLE IF NOT EXISTS "vm$column_attrs" (object_id INTEGER, column_name TEXT, identity TEXT, sequence_name TEXT,
+  default_on_null TEXT, virtual_sql TEXT, hidden TEXT, PRIMARY KEY (object_id, column_name));

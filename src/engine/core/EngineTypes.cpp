@@ -28,27 +28,51 @@ bool OraType::isBinary() const
 QString OraType::name() const
 {
     switch (kind) {
-    case Number: return QStringLiteral("NUMBER");
-    case Float: return QStringLiteral("FLOAT");
-    case BinaryFloat: return QStringLiteral("BINARY_FLOAT");
-    case BinaryDouble: return QStringLiteral("BINARY_DOUBLE");
-    case Varchar2: return QStringLiteral("VARCHAR2");
-    case NVarchar2: return QStringLiteral("NVARCHAR2");
-    case Char: return QStringLiteral("CHAR");
-    case NChar: return QStringLiteral("NCHAR");
-    case Long: return QStringLiteral("LONG");
-    case Clob: return QStringLiteral("CLOB");
-    case NClob: return QStringLiteral("NCLOB");
-    case Blob: return QStringLiteral("BLOB");
-    case Raw: return QStringLiteral("RAW");
-    case LongRaw: return QStringLiteral("LONG RAW");
-    case Date: return QStringLiteral("DATE");
-    case Timestamp: return QStringLiteral("TIMESTAMP(%1)").arg(precision < 0 ? 6 : precision);
-    case RowId: return QStringLiteral("ROWID");
-    case URowId: return QStringLiteral("UROWID");
-    case BFile: return QStringLiteral("BFILE");
-    case Boolean: return QStringLiteral("BOOLEAN");
-    case Unknown: break;
+    case Number:
+        return QStringLiteral("NUMBER");
+    case Float:
+        return QStringLiteral("FLOAT");
+    case BinaryFloat:
+        return QStringLiteral("BINARY_FLOAT");
+    case BinaryDouble:
+        return QStringLiteral("BINARY_DOUBLE");
+    case Varchar2:
+        return QStringLiteral("VARCHAR2");
+    case NVarchar2:
+        return QStringLiteral("NVARCHAR2");
+    case Char:
+        return QStringLiteral("CHAR");
+    case NChar:
+        return QStringLiteral("NCHAR");
+    case Long:
+        return QStringLiteral("LONG");
+    case Clob:
+        return QStringLiteral("CLOB");
+    case NClob:
+        return QStringLiteral("NCLOB");
+    case Blob:
+        return QStringLiteral("BLOB");
+    case Raw:
+        return QStringLiteral("RAW");
+    case LongRaw:
+        return QStringLiteral("LONG RAW");
+    case Date:
+        return QStringLiteral("DATE");
+    case Timestamp:
+        return QStringLiteral("TIMESTAMP(%1)").arg(precision < 0 ? 6 : precision)
+            + (length == kWithTimeZone             ? QStringLiteral(" WITH TIME ZONE")
+                    : length == kWithLocalTimeZone ? QStringLiteral(" WITH LOCAL TIME ZONE")
+                                                   : QString());
+    case RowId:
+        return QStringLiteral("ROWID");
+    case URowId:
+        return QStringLiteral("UROWID");
+    case BFile:
+        return QStringLiteral("BFILE");
+    case Boolean:
+        return QStringLiteral("BOOLEAN");
+    case Unknown:
+        break;
     }
     return QStringLiteral("UNDEFINED");
 }
@@ -68,7 +92,10 @@ QString OraType::sqlText() const
         return precision < 0 ? QStringLiteral("FLOAT") : QStringLiteral("FLOAT(%1)").arg(precision);
     case Varchar2:
     case Char:
-        return QStringLiteral("%1(%2%3)").arg(name()).arg(length).arg(charSemantics ? QStringLiteral(" CHAR") : QString());
+        return QStringLiteral("%1(%2%3)")
+            .arg(name())
+            .arg(length)
+            .arg(charSemantics ? QStringLiteral(" CHAR") : QString());
     case NVarchar2:
     case NChar:
     case Raw:
@@ -79,10 +106,19 @@ QString OraType::sqlText() const
     }
 }
 
-OraType parseOraType(const QString &text)
+OraType parseOraType(const QString &textIn)
 {
+    static const QRegularExpression zone(QStringLiteral("\\s+WITH\\s+(LOCAL\\s+)?TIME\\s+ZONE\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = textIn;
+    int timeZone = 0;
+    if (const auto z = zone.match(text); z.hasMatch()) {
+        timeZone = z.capturedLength(1) > 0 ? OraType::kWithLocalTimeZone : OraType::kWithTimeZone;
+        text.truncate(z.capturedStart());
+    }
     static const QRegularExpression re(
-        QStringLiteral("^\\s*([A-Z_][A-Z0-9_ ]*?)\\s*(?:\\(\\s*(\\*|\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?(BYTE|CHAR)?\\s*\\))?\\s*$"),
+        QStringLiteral("^\\s*([A-Z_][A-Z0-9_ "
+                       "]*?)\\s*(?:\\(\\s*(\\*|\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?(BYTE|CHAR)?\\s*\\))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(text);
     OraType t;
@@ -92,33 +128,59 @@ OraType parseOraType(const QString &text)
     const QString a = m.captured(2), b = m.captured(3), unit = m.captured(4).toUpper();
     const int n1 = a == QLatin1String("*") || a.isEmpty() ? -1 : a.toInt();
     const int n2 = b.isEmpty() ? -1 : b.toInt();
-    struct Name {
+    struct Name
+    {
         const char *name;
         OraType::Kind kind;
     };
     using K = OraType;
     static const Name names[] = {
-        {"NUMBER", K::Number},          {"NUMERIC", K::Number},        {"DECIMAL", K::Number},
-        {"DEC", K::Number},             {"INTEGER", K::Number},        {"INT", K::Number},
-        {"SMALLINT", K::Number},        {"FLOAT", K::Float},           {"REAL", K::Float},
-        {"DOUBLE PRECISION", K::Float}, {"BINARY_FLOAT", K::BinaryFloat}, {"BINARY_DOUBLE", K::BinaryDouble},
-        {"VARCHAR2", K::Varchar2},      {"VARCHAR", K::Varchar2},      {"CHARACTER VARYING", K::Varchar2},
-        {"CHAR VARYING", K::Varchar2},  {"NVARCHAR2", K::NVarchar2},   {"NATIONAL CHARACTER VARYING", K::NVarchar2},
-        {"NATIONAL CHAR VARYING", K::NVarchar2}, {"NCHAR VARYING", K::NVarchar2}, {"CHAR", K::Char},
-        {"CHARACTER", K::Char},         {"NCHAR", K::NChar},           {"NATIONAL CHARACTER", K::NChar},
-        {"NATIONAL CHAR", K::NChar},    {"LONG", K::Long},             {"CLOB", K::Clob},
-        {"NCLOB", K::NClob},            {"BLOB", K::Blob},             {"RAW", K::Raw},
-        {"LONG RAW", K::LongRaw},       {"DATE", K::Date},             {"TIMESTAMP", K::Timestamp},
-        {"ROWID", K::RowId},            {"UROWID", K::URowId},         {"BFILE", K::BFile},
+        {"NUMBER", K::Number},
+        {"NUMERIC", K::Number},
+        {"DECIMAL", K::Number},
+        {"DEC", K::Number},
+        {"INTEGER", K::Number},
+        {"INT", K::Number},
+        {"SMALLINT", K::Number},
+        {"FLOAT", K::Float},
+        {"REAL", K::Float},
+        {"DOUBLE PRECISION", K::Float},
+        {"BINARY_FLOAT", K::BinaryFloat},
+        {"BINARY_DOUBLE", K::BinaryDouble},
+        {"VARCHAR2", K::Varchar2},
+        {"VARCHAR", K::Varchar2},
+        {"CHARACTER VARYING", K::Varchar2},
+        {"CHAR VARYING", K::Varchar2},
+        {"NVARCHAR2", K::NVarchar2},
+        {"NATIONAL CHARACTER VARYING", K::NVarchar2},
+        {"NATIONAL CHAR VARYING", K::NVarchar2},
+        {"NCHAR VARYING", K::NVarchar2},
+        {"CHAR", K::Char},
+        {"CHARACTER", K::Char},
+        {"NCHAR", K::NChar},
+        {"NATIONAL CHARACTER", K::NChar},
+        {"NATIONAL CHAR", K::NChar},
+        {"LONG", K::Long},
+        {"CLOB", K::Clob},
+        {"NCLOB", K::NClob},
+        {"BLOB", K::Blob},
+        {"RAW", K::Raw},
+        {"LONG RAW", K::LongRaw},
+        {"DATE", K::Date},
+        {"TIMESTAMP", K::Timestamp},
+        {"ROWID", K::RowId},
+        {"UROWID", K::URowId},
+        {"BFILE", K::BFile},
         {"BOOLEAN", K::Boolean},
     };
     for (const Name &n : names) {
         if (base != QLatin1String(n.name))
             continue;
         t.kind = n.kind;
-        if (base == QLatin1String("INTEGER") || base == QLatin1String("INT") || base == QLatin1String("SMALLINT")) {
+        if (base == QLatin1String("INTEGER") || base == QLatin1String("INT")
+            || base == QLatin1String("SMALLINT")) {
             if (!a.isEmpty())
-                return OraType{};
+                return OraType {};
             t.precision = 38;
             t.scale = 0;
             return t;
@@ -134,19 +196,27 @@ OraType parseOraType(const QString &text)
         switch (t.kind) {
         case K::Number:
             t.precision = n1;
-            t.scale = n2 < 0 && n1 >= 0 ? 0 : n2;
+            // -1 stands for a scale not given, so NUMBER(p,-1) cannot be held; other negative
+            // scales round to tens, hundreds and so on, as in Oracle.
+            if (!b.isEmpty() && n2 == -1)
+                fail(3001, QStringLiteral("unimplemented feature"));
+            t.scale = b.isEmpty() ? (n1 >= 0 ? 0 : -1) : n2;
             if (a == QLatin1String("*") && b.isEmpty())
                 t.scale = -1;
             break;
         case K::Float:
+            t.precision = n1;
+            break;
         case K::Timestamp:
             t.precision = n1;
+            t.length = timeZone;
+            timeZone = 0;
             break;
         case K::Varchar2:
         case K::NVarchar2:
         case K::Raw:
             if (n1 <= 0 || !b.isEmpty())
-                return OraType{};
+                return OraType {};
             t.length = n1;
             t.charSemantics = unit == QLatin1String("CHAR");
             break;
@@ -154,14 +224,16 @@ OraType parseOraType(const QString &text)
         case K::NChar:
         case K::URowId:
             if (!b.isEmpty())
-                return OraType{};
+                return OraType {};
             t.length = n1 < 0 ? 1 : n1;
             t.charSemantics = unit == QLatin1String("CHAR");
             break;
         default:
             if (!a.isEmpty())
-                return OraType{};
+                return OraType {};
         }
+        if (timeZone) // WITH TIME ZONE belongs to TIMESTAMP alone
+            return OraType {};
         return t;
     }
     return t;

@@ -20,7 +20,8 @@
 
 namespace engine {
 
-struct OraType {
+struct OraType
+{
     enum Kind {
         Unknown,
         Number,
@@ -45,28 +46,34 @@ struct OraType {
         Boolean, // PL/SQL only
     };
     Kind kind = Unknown;
-    int length = 0;      // characters or bytes of character and RAW types; 0 when not given
-    int precision = -1;  // NUMBER(p,s), FLOAT(p), TIMESTAMP(p); -1 when not given
-    int scale = -1;      // NUMBER(p,s); -1 when not given
+    int length = 0; // characters or bytes of character and RAW types; 0 when not given;
+                    // of a TIMESTAMP, its time zone (see kWithTimeZone)
+    int precision = -1; // NUMBER(p,s), FLOAT(p), TIMESTAMP(p); -1 when not given
+    int scale = -1; // NUMBER(p,s); -1 when not given
     bool charSemantics = false; // VARCHAR2(n CHAR)
 
+    // The length of a TIMESTAMP WITH TIME ZONE and of a TIMESTAMP WITH LOCAL TIME ZONE. Their
+    // values are kept as TIMESTAMP's: LOCAL's session time zone is UTC, and a literal with
+    // another offset is refused.
+    static constexpr int kWithTimeZone = 1, kWithLocalTimeZone = 2;
     static OraType number(int precision = -1, int scale = -1) { return {Number, 0, precision, scale, false}; }
     static OraType varchar2(int length) { return {Varchar2, length, -1, -1, false}; }
     static OraType date() { return {Date, 0, -1, -1, false}; }
 
-    bool isCharacter() const;  // VARCHAR2, NVARCHAR2, CHAR, NCHAR, LONG, CLOB, NCLOB
-    bool isNumeric() const;    // NUMBER, FLOAT, BINARY_FLOAT, BINARY_DOUBLE
-    bool isDateTime() const;   // DATE, TIMESTAMP
-    bool isBinary() const;     // RAW, LONG RAW, BLOB, BFILE
+    bool isCharacter() const; // VARCHAR2, NVARCHAR2, CHAR, NCHAR, LONG, CLOB, NCLOB
+    bool isNumeric() const; // NUMBER, FLOAT, BINARY_FLOAT, BINARY_DOUBLE
+    bool isDateTime() const; // DATE, TIMESTAMP
+    bool isBinary() const; // RAW, LONG RAW, BLOB, BFILE
     // A character column's length counts characters (CHAR semantics, NVARCHAR2, NCHAR), not bytes.
     bool lengthInCharacters() const { return charSemantics || kind == NVarchar2 || kind == NChar; }
     bool blankPadded() const { return kind == Char || kind == NChar; } // CHAR and NCHAR
-    QString name() const;      // the DATA_TYPE of the dictionary: "NUMBER", "VARCHAR2", "TIMESTAMP(6)"
-    QString sqlText() const;   // as DDL writes it: "NUMBER(7,2)", "VARCHAR2(10)", "CHAR(1 CHAR)"
+    QString name() const; // the DATA_TYPE of the dictionary: "NUMBER", "VARCHAR2", "TIMESTAMP(6)"
+    QString sqlText() const; // as DDL writes it: "NUMBER(7,2)", "VARCHAR2(10)", "CHAR(1 CHAR)"
 };
 
 // A column of a query's result: its name as the query gives it, and its type.
-struct ResultColumn {
+struct ResultColumn
+{
     QString name;
     OraType type;
 };

@@ -11,13 +11,15 @@ EngineError errorFromMessage(const QString &message)
     if (m.hasMatch())
         return EngineError(m.captured(1).toInt(), m.captured(2));
     // SQLite's own words for what Oracle reports with a code of its own.
-    struct Known {
+    struct Known
+    {
         const char *prefix;
         int code;
         const char *text;
     };
     static const Known known[] = {
-        {"ESCAPE expression must be a single character", 1425, "escape character must be character string of length 1"},
+        {"ESCAPE expression must be a single character", 1425,
+            "escape character must be character string of length 1"},
         {"misuse of aggregate", 934, "group function is not allowed here"},
         {"misuse of window function", 30483, "window  functions are not allowed here"},
         {"wrong number of arguments to function", 909, "invalid number of arguments"},
@@ -27,19 +29,25 @@ EngineError errorFromMessage(const QString &message)
         {"ambiguous column name", 918, "column ambiguously defined"},
         {"datatype mismatch", 932, "inconsistent datatypes"},
         {"row value misused", 920, "invalid relational operator"},
-        {"aggregate functions are not allowed in the GROUP BY clause", 934, "group function is not allowed here"},
+        {"aggregate functions are not allowed in the GROUP BY clause", 934,
+            "group function is not allowed here"},
         {"integer overflow", 1426, "numeric overflow"},
         {"string or blob too big", 1489, "result of string concatenation is too long"},
         {"parser stack overflow", 3095, "expression level is too deep"},
+        {"malformed JSON", 40441, "JSON syntax error"},
+        {"JSON path error", 40597, "JSON path expression syntax error"},
+        {"JSON cannot hold BLOB values", 40441, "JSON syntax error"},
         {"Expression tree is too large", 3095, "expression level is too deep"},
     };
     for (const Known &k : known)
         if (message.startsWith(QLatin1String(k.prefix)))
             return EngineError(k.code, QString::fromLatin1(k.text));
-    static const QRegularExpression subCols(QStringLiteral("^sub-select returns (\\d+) columns - expected (\\d+)"));
+    static const QRegularExpression subCols(
+        QStringLiteral("^sub-select returns (\\d+) columns - expected (\\d+)"));
     if (const auto sm = subCols.match(message); sm.hasMatch())
-        return sm.captured(1).toInt() > sm.captured(2).toInt() ? EngineError(913, QStringLiteral("too many values"))
-                                                               : EngineError(947, QStringLiteral("not enough values"));
+        return sm.captured(1).toInt() > sm.captured(2).toInt()
+            ? EngineError(913, QStringLiteral("too many values"))
+            : EngineError(947, QStringLiteral("not enough values"));
     return EngineError(600, QStringLiteral("internal error code, arguments: [sqlite], [%1]").arg(message));
 }
 
@@ -49,7 +57,8 @@ EngineError sqliteError(sqlite3 *db, int rc, const QString &context)
     if (code == SQLITE_INTERRUPT)
         return EngineError(1013, QStringLiteral("user requested cancel of current operation"));
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return EngineError(54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
+        return EngineError(
+            54, QStringLiteral("resource busy and acquire with NOWAIT specified or timeout expired"));
     if (code == SQLITE_FULL)
         return EngineError(1653, QStringLiteral("unable to extend table by 8 in tablespace USERS"));
     if (code == SQLITE_READONLY)
@@ -59,12 +68,14 @@ EngineError sqliteError(sqlite3 *db, int rc, const QString &context)
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     EngineError e = errorFromMessage(msg);
     if (e.code() == 600 && !context.isEmpty())
-        return EngineError(600, QStringLiteral("internal error code, arguments: [sqlite], [%1], [%2]")
-                                    .arg(msg, context.size() > 300 ? context.left(300) + QStringLiteral("...") : context));
+        return EngineError(600,
+            QStringLiteral("internal error code, arguments: [sqlite], [%1], [%2]")
+                .arg(msg, context.size() > 300 ? context.left(300) + QStringLiteral("...") : context));
     return e;
 }
 
-SqlStmt::SqlStmt(sqlite3 *db, const QString &sql) : m_db(db)
+SqlStmt::SqlStmt(sqlite3 *db, const QString &sql)
+    : m_db(db)
 {
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
@@ -100,12 +111,14 @@ SqlStmt &SqlStmt::bind(int index, const QVariant &v)
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(
+                m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(
+                m_stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         }
     }
@@ -142,7 +155,8 @@ QVariant SqlStmt::value(int c) const
     case SQLITE_TEXT:
         return text(c);
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
+        return QByteArray(
+            static_cast<const char *>(sqlite3_column_blob(m_stmt, c)), sqlite3_column_bytes(m_stmt, c));
     default:
         return {};
     }

@@ -256,6 +256,25 @@ QStringList LocalCatalog::referencedColumns(const QString &rOwner, const Constra
 
 // ALTER TABLE ... ADD CONSTRAINT: the table's storage stays; keys get their unique index, the
 // others triggers, each after the rows already there pass the new constraint (unless NOVALIDATE).
+void LocalCatalog::recordKeyIndex(const QString &owner, const QString &name, const QString &table,
+    qint64 tableId, const QStringList &columns, const QString &tablespace, bool generated)
+{
+    const qint64 iid = newObjectId(m_db);
+    recordObject(m_db, iid, owner, name, QStringLiteral("INDEX"));
+    SqlStmt(m_db,
+        QStringLiteral("INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
+                       "table_id, uniqueness, index_type, tablespace_name, generated) VALUES "
+                       "(?,?,?,?,?,?,'UNIQUE','NORMAL',?,?)"))
+        .bindAll(iid, owner, name, owner, table, tableId,
+            tablespace.isEmpty() ? QStringLiteral("USERS") : tablespace,
+            generated ? QStringLiteral("Y") : QStringLiteral("N"))
+        .run();
+    for (int i = 0; i < columns.size(); ++i)
+        SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?,?,?,NULL,'ASC')"))
+            .bindAll(iid, i + 1, columns[i])
+            .run();
+}
+
 void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<ConstraintDef> &constraints)
 {
     const QString owner = rel.owner;
@@ -275,12 +294,26 @@ void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<Con
                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {tag})
                     .isValid())
                 exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(tag)));
+            const bool takenOver = queryValue(m_db,
+                QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"),
+                {owner, cname})
+                                       .isValid();
             try {
                 exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                          .arg(quoteIdent(tag), quoteIdent(storage), joinQuoted(c.columns)));
+                if (!takenOver)
+                    recordKeyIndex(owner, cname, rel.name, rel.objectId, c.columns,
+                        queryValue(m_db,
+                            QStringLiteral("SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
+                            {rel.objectId})
+                            .toString(),
+                        c.name.isEmpty());
             } catch (const EngineError &e) {
-                if (e.text().contains(QLatin1String("UNIQUE")))
+                if (e.text().contains(QLatin1String("UNIQUE"))) {
+                    if (c.kind == ConstraintDef::Unique)
+                        fail(2299, QStringLiteral("cannot validate (%1) - duplicate keys found").arg(tag));
                     fail(2437, QStringLiteral("cannot validate (%1) - primary key violated").arg(tag));
+                }
                 throw;
             }
         } else if (c.kind == ConstraintDef::Check && (c.check || c.checkSource)) {

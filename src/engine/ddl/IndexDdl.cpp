@@ -39,6 +39,20 @@ void LocalCatalog::createIndex(const CreateIndex &ci)
         }
         parts << sql + (c.desc ? QStringLiteral(" DESC") : QString());
     }
+    if (!functionBased) {
+        // Oracle keeps one index of a kind on one list of columns.
+        QStringList wanted;
+        for (const IndexColumn &c : ci.columns)
+            wanted << c.expr->parts.first();
+        SqlStmt same(m_db,
+            QStringLiteral("SELECT (SELECT group_concat(column_name, ',') FROM (SELECT column_name FROM "
+                           "\"vm$ind_columns\" c WHERE c.index_id = i.object_id ORDER BY column_position)) "
+                           "FROM \"vm$indexes\" i WHERE i.table_id = ? AND (i.index_type = 'BITMAP') = ?"));
+        same.bindAll(rel->objectId, ci.bitmap ? 1 : 0);
+        while (same.step())
+            if (same.text(0) == wanted.join(QLatin1Char(',')))
+                fail(1408, QStringLiteral("such column list already indexed"));
+    }
     const QString storage = owner + QLatin1Char('.') + ci.name.name;
     try {
         exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")

@@ -59,6 +59,9 @@ void LocalCatalog::recordPartitions(qint64 objectId, const QString &objectType, 
     QSet<QString> names;
     for (size_t i = 0; i < parts.size(); ++i) {
         const PartitionDef &p = parts[i];
+        if (spec.method == QLatin1String("LIST") && i + 1 < parts.size()
+            && p.highValue.trimmed().compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0)
+            fail(14318, QStringLiteral("DEFAULT partition must be last partition specified"));
         if (spec.method == QLatin1String("RANGE") && i + 1 < parts.size()
             && p.highValue.toUpper().contains(QLatin1String("MAXVALUE")) && spec.columns.size() == 1)
             fail(14037,
@@ -115,6 +118,9 @@ void LocalCatalog::addPartitionRows(qint64 objectId, const PartitionDef &p, int 
     QSet<QString> names;
     for (size_t i = 0; i < subs.size(); ++i) {
         const PartitionDef &s = subs[i];
+        if (i + 1 < subs.size() && spec.subMethod == QLatin1String("LIST")
+            && s.highValue.trimmed().compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0)
+            fail(14624, QStringLiteral("DEFAULT subpartition must be last subpartition specified"));
         const QString name = s.name.isEmpty() ? QStringLiteral("SYS_SUBP%1").arg(newObjectId(m_db)) : s.name;
         if (names.contains(name))
             fail(14012,

@@ -49,7 +49,7 @@ int dataLengthOf(const OraType &t)
     case OraType::Date:
         return 7;
     case OraType::Timestamp:
-        return 11;
+        return t.length == OraType::kWithTimeZone ? 13 : 11;
     case OraType::Clob:
     case OraType::Blob:
     case OraType::NClob:
@@ -183,8 +183,23 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
             if (cd.defaultExpr)
                 dflt = translateColumnExpression(*cd.defaultExpr, {}, *this, nullptr, cd.defaultText);
             defaults.emplace_back(cd.defaultText, dflt);
-            for (const ConstraintDef &c : cd.constraints)
+            const ColumnExtras x = columnExtras(id, owner, cd, cols);
+            if (!x.oracleDefault.isEmpty())
+                defaults.back() = {x.oracleDefault, x.sqliteDefault};
+            cols[int(i)].virtualSql = x.virtualSql;
+            if (cd.virtualExpr)
+                cols[int(i)].type = x.virtualType;
+            bool notNullWritten = false;
+            for (const ConstraintDef &c : cd.constraints) {
+                notNullWritten = notNullWritten || c.kind == ConstraintDef::NotNull;
                 cons.push_back(shallowCopy(c));
+            }
+            if (x.notNull && !notNullWritten) {
+                ConstraintDef nn;
+                nn.kind = ConstraintDef::NotNull;
+                nn.columns << cd.name;
+                cons.push_back(std::move(nn));
+            }
         }
     }
     for (const ConstraintDef &c : ct.constraints)
@@ -276,7 +291,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         else if (t.kind == OraType::Timestamp)
             row.scale = t.precision < 0 ? 6 : t.precision;
         if (t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long)
-            row.charUsed = t.charSemantics ? QStringLiteral("C") : QStringLiteral("B");
+            row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         row.nullable = !notNull.contains(c.name);
         row.oracleDefault = defaults[size_t(i)].first;
         row.sqliteDefault = defaults[size_t(i)].second;
@@ -288,6 +303,9 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
     QStringList defs;
     for (const ColumnInfo &c : cols)
         defs << quoteIdent(c.name) + QLatin1Char(' ') + affinity(c.type)
+                + (c.virtualSql.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" GENERATED ALWAYS AS (%1) VIRTUAL").arg(c.virtualSql))
                 + (notNull.contains(c.name) ? QStringLiteral(" NOT NULL") : QString());
     QString fkSql;
     QList<ColumnInfo> checkCols = cols;
@@ -346,21 +364,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                 {id, c.kind == ConstraintDef::PrimaryKey ? QStringLiteral("P") : QStringLiteral("U")})
                   .toString()
             : c.name;
-        const qint64 iid = newObjectId(m_db);
-        recordObject(m_db, iid, owner, cname, QStringLiteral("INDEX"));
-        SqlStmt(m_db,
-            QStringLiteral(
-                "INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
-                "table_id, uniqueness, "
-                "index_type, tablespace_name, generated) VALUES (?,?,?,?,?,?,'UNIQUE','NORMAL',?,?)"))
-            .bindAll(iid, owner, cname, owner, ct.name.name, id,
-                tablespace.isEmpty() ? QStringLiteral("USERS") : tablespace,
-                c.name.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"))
-            .run();
-        for (int i = 0; i < c.columns.size(); ++i)
-            SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?,?,?,NULL,'ASC')"))
-                .bindAll(iid, i + 1, c.columns[i])
-                .run();
+        recordKeyIndex(owner, cname, ct.name.name, id, c.columns, tablespace, c.name.isEmpty());
     }
     if (ct.asSelect) {
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);
@@ -423,6 +427,11 @@ void LocalCatalog::alterTable(const AlterTable &at)
                            "? AND column_name = ?"))
             .bindAll(at.names[1], owner, rel->name, at.names[0])
             .run();
+        SqlStmt(m_db,
+            QStringLiteral(
+                "UPDATE \"vm$column_attrs\" SET column_name = ? WHERE object_id = ? AND column_name = ?"))
+            .bindAll(at.names[1], rel->objectId, at.names[0])
+            .run();
         break;
     }
     case AlterTable::ModifyColumns:
@@ -451,7 +460,8 @@ void LocalCatalog::alterTable(const AlterTable &at)
     m_relations.clear();
 }
 
-// ALTER TABLE ... ADD (columns): each column with its constraints, added as ADD CONSTRAINT would.
+// ALTER TABLE ... ADD (columns and constraints): each column with its constraints, added as ADD
+// CONSTRAINT would, then the list's own constraints.
 void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
 {
     const QString storage = rel.storage;
@@ -474,23 +484,36 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
             && queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdent(storage)))
                    .isValid())
             fail(1758, QStringLiteral("table must be empty to add mandatory (NOT NULL) column"));
-        const OraType &t = cd.type;
+        const ColumnExtras x = columnExtras(rel.objectId, rel.owner, cd, rel.columns);
+        const OraType &t = cd.virtualExpr ? x.virtualType : cd.type;
         // The shorter form of the type's attributes, as ADD COLUMN has always recorded them.
         ColumnRow row(rel.objectId, pos, cd.name, t);
-        row.dataLength = t.isNumeric() ? 22 : t.kind == OraType::Date ? 7 : t.length;
+        row.dataLength = t.isNumeric()     ? 22
+            : t.kind == OraType::Date      ? 7
+            : t.kind == OraType::Timestamp ? dataLengthOf(t)
+                                           : t.length;
         if (t.precision >= 0)
             row.precision = t.precision;
         if (t.scale != -1)
             row.scale = t.scale;
+        if (t.kind == OraType::Timestamp) // the fraction's digits, as CREATE TABLE records them
+            row.scale = t.precision < 0 ? 6 : t.precision;
         if (t.isCharacter())
-            row.charUsed = t.charSemantics ? QStringLiteral("C") : QStringLiteral("B");
-        row.nullable = !notNullCol;
-        row.oracleDefault = cd.defaultText;
-        row.sqliteDefault = dflt;
+            row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
+        if (x.notNull && dflt.isEmpty() && x.virtualSql.isEmpty()
+            && queryValue(m_db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdent(storage)))
+                   .isValid())
+            fail(1758, QStringLiteral("table must be empty to add mandatory (NOT NULL) column"));
+        row.nullable = !notNullCol && !x.notNull;
+        row.oracleDefault = x.oracleDefault.isEmpty() ? cd.defaultText : x.oracleDefault;
+        row.sqliteDefault = x.oracleDefault.isEmpty() ? dflt : x.sqliteDefault;
         insertColumnRow(m_db, row);
+        const QString extra = !x.virtualSql.isEmpty()
+            ? QStringLiteral(" GENERATED ALWAYS AS (%1) VIRTUAL").arg(x.virtualSql)
+            : dflt.isEmpty() ? QString()
+                             : QStringLiteral(" DEFAULT (%1)").arg(dflt);
         exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3%4")
-                 .arg(quoteIdent(storage), quoteIdent(cd.name), affinity(t),
-                     dflt.isEmpty() ? QString() : QStringLiteral(" DEFAULT (%1)").arg(dflt)));
+                 .arg(quoteIdent(storage), quoteIdent(cd.name), affinity(t), extra));
         m_relations.clear();
         for (const ConstraintDef &c : cd.constraints) {
             AlterTable add;
@@ -502,6 +525,113 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
             add.constraints.push_back(std::move(copy));
             alterTable(add);
         }
+    }
+    // The out-of-line constraints of the list, once its columns are there.
+    if (!at.constraints.empty()) {
+        m_relations.clear();
+        const auto now = relationByName(rel.owner, rel.name);
+        addConstraints(*now, at.constraints);
+    }
+}
+
+LocalCatalog::ColumnExtras LocalCatalog::columnExtras(
+    qint64 tableId, const QString &owner, const ColumnDef &cd, const QList<ColumnInfo> &cols)
+{
+    ColumnExtras x;
+    QString sequence;
+    if (!cd.identity.isEmpty()) {
+        if (!cd.type.isNumeric())
+            fail(30675, QStringLiteral("identity column must be a numeric type"));
+        if (queryValue(m_db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$column_attrs\" WHERE object_id = ? AND identity IS NOT NULL"),
+                {tableId})
+                .isValid())
+            fail(30669, QStringLiteral("table can have only one identity column"));
+        // The identity's own sequence, named after the table's object number as Oracle names it.
+        sequence = QStringLiteral("ISEQ$$_%1").arg(tableId);
+        CreateSequence cs = *cd.identityOptions;
+        cs.name = ObjectName {owner, sequence, {}};
+        cs.alter = false;
+        cs.startLimitValue = false;
+        createSequence(cs);
+        x.oracleDefault = QStringLiteral("\"%1\".\"%2\".nextval").arg(owner, sequence);
+        x.sqliteDefault
+            = QStringLiteral("ora_nextval(%1)").arg(quoteText(owner + QLatin1Char('.') + sequence));
+        x.notNull = true;
+    }
+    if (cd.defaultOnNull)
+        x.notNull = true;
+    if (cd.virtualExpr) {
+        if (cd.defaultExpr)
+            fail(54025, QStringLiteral("Virtual Columns cannot have a default value"));
+        x.virtualSql
+            = translateColumnExpression(*cd.virtualExpr, cols, *this, &x.virtualType, cd.virtualText);
+        if (x.virtualType.kind == OraType::Unknown)
+            x.virtualType = OraType::number();
+        if (cd.hasType)
+            x.virtualType = cd.type;
+        x.oracleDefault = cd.virtualText;
+    }
+    if (!cd.identity.isEmpty() || cd.defaultOnNull || cd.virtualExpr || cd.visibility == 2)
+        SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$column_attrs\" VALUES (?,?,?,?,?,?,?)"))
+            .bind(1, tableId)
+            .bind(2, cd.name)
+            .bind(3, cd.identity.isEmpty() ? QVariant() : QVariant(cd.identity))
+            .bind(4, sequence.isEmpty() ? QVariant() : QVariant(sequence))
+            .bind(5,
+                QString::fromLatin1(
+                    cd.defaultOnNull || cd.identity.endsWith(QLatin1String("ON NULL")) ? "Y" : "N"))
+            .bind(6, x.virtualSql.isEmpty() ? QVariant() : QVariant(x.virtualSql))
+            .bind(7, QString::fromLatin1(cd.visibility == 2 ? "Y" : "N"))
+            .run();
+    return x;
+}
+
+// ALTER TABLE ... MODIFY c GENERATED ... AS IDENTITY (options): the generation and the sequence
+// change; START WITH LIMIT VALUE moves the sequence past the column's highest value.
+void LocalCatalog::modifyIdentity(const RelationInfo &rel, const ColumnDef &cd)
+{
+    const QString sequence = queryValue(m_db,
+        QStringLiteral(
+            "SELECT sequence_name FROM \"vm$column_attrs\" WHERE object_id = ? AND column_name = ? "
+            "AND identity IS NOT NULL"),
+        {rel.objectId, cd.name})
+                                 .toString();
+    if (sequence.isEmpty())
+        fail(30673, QStringLiteral("column to be modified is not an identity column"));
+    SqlStmt(m_db,
+        QStringLiteral(
+            "UPDATE \"vm$column_attrs\" SET identity = ?, default_on_null = ? WHERE object_id = ? AND "
+            "column_name = ?"))
+        .bindAll(cd.identity, QString::fromLatin1(cd.identity.endsWith(QLatin1String("ON NULL")) ? "Y" : "N"),
+            rel.objectId, cd.name)
+        .run();
+    CreateSequence cs = *cd.identityOptions;
+    cs.name = ObjectName {rel.owner, sequence, {}};
+    cs.alter = true;
+    createSequence(cs);
+    std::optional<double> restart = cs.start;
+    if (cs.startLimitValue) {
+        const double inc = queryValue(m_db,
+            QStringLiteral("SELECT increment_by FROM \"vm$sequences\" WHERE owner = ? AND sequence_name = ?"),
+            {rel.owner, sequence})
+                               .toDouble();
+        const QVariant limit = queryValue(m_db,
+            QStringLiteral("SELECT %1(%2) FROM %3")
+                .arg(inc > 0 ? QStringLiteral("max") : QStringLiteral("min"), quoteIdent(cd.name),
+                    quoteIdent(rel.storage)));
+        if (limit.isValid() && !limit.isNull())
+            restart = limit.toDouble() + inc;
+    }
+    if (restart) {
+        SqlStmt(m_db,
+            QStringLiteral(
+                "UPDATE \"vm$sequences\" SET start_with = ? WHERE owner = ? AND sequence_name = ?"))
+            .bindAll(*restart, rel.owner, sequence)
+            .run();
+        // The numbers handed out so far are forgotten: the next starts at the new value.
+        m_session.m_instance->dropSequenceCache(rel.owner + QLatin1Char('.') + sequence);
     }
 }
 
@@ -571,8 +701,12 @@ void LocalCatalog::rebuildStorage(qint64 tableId)
     QStringList defs, names;
     for (const ColumnInfo &c : rel->columns) {
         defs << quoteIdent(c.name) + QLatin1Char(' ') + affinity(c.type)
+                + (c.virtualSql.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" GENERATED ALWAYS AS (%1) VIRTUAL").arg(c.virtualSql))
                 + (c.nullable ? QString() : QStringLiteral(" NOT NULL"));
-        names << quoteIdent(c.name);
+        if (c.virtualSql.isEmpty())
+            names << quoteIdent(c.name);
     }
     const QList<ConstraintRow> cons = constraintsOf(owner, table);
     QSet<QString> managedIndexes;
@@ -668,6 +802,10 @@ void LocalCatalog::modifyColumns(const RelationInfo &rel, const std::vector<Colu
                 old = &ci;
         if (!old)
             fail(904, QStringLiteral("\"%1\": invalid identifier").arg(cd.name));
+        if (!cd.identity.isEmpty()) {
+            modifyIdentity(rel, cd);
+            continue;
+        }
         const QString col = quoteIdent(cd.name);
         const bool hasRows = queryValue(m_db,
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL LIMIT 1").arg(quoteIdent(rel.storage), col))
@@ -709,7 +847,7 @@ void LocalCatalog::modifyColumns(const RelationInfo &rel, const std::vector<Colu
                 .bind(4, t.kind == OraType::Number && t.scale != -1 ? QVariant(t.scale) : QVariant())
                 .bind(5,
                     t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long
-                        ? QVariant(t.charSemantics ? QStringLiteral("C") : QStringLiteral("B"))
+                        ? QVariant(t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B"))
                         : QVariant())
                 .bind(6, t.isCharacter() ? t.length : 0)
                 .bind(7, t.sqlText())

@@ -227,15 +227,33 @@ const Family kFamilies[] = {
      "COLUMN_ID NUMBER, DEFAULT_LENGTH NUMBER, DATA_DEFAULT LONG, NUM_DISTINCT NUMBER, LOW_VALUE RAW(1000), HIGH_VALUE RAW(1000), "
      "DENSITY NUMBER, NUM_NULLS NUMBER, NUM_BUCKETS NUMBER, LAST_ANALYZED DATE, SAMPLE_SIZE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), "
      "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
-     "CHAR_USED VARCHAR2(1)",
+     "CHAR_USED VARCHAR2(1), IDENTITY_COLUMN VARCHAR2(3), DEFAULT_ON_NULL VARCHAR2(3), VIRTUAL_COLUMN VARCHAR2(3), "
+     "HIDDEN_COLUMN VARCHAR2(3)",
      "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
      // A primary key makes its columns NOT NULL, however it was added.
      "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" kc "
      "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
-     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, c.column_id, length(c.data_default), c.data_default, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, "
+     "CASE WHEN a.hidden = 'Y' THEN NULL ELSE c.column_id END, length(c.data_default), c.data_default, NULL, "
+     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
      "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
-     "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used "
-     "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
+     "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used, "
+     "CASE WHEN a.identity IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.default_on_null = 'Y' THEN 'YES' ELSE 'NO' END, "
+     "CASE WHEN a.virtual_sql IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.hidden = 'Y' THEN 'YES' ELSE 'NO' END "
+     "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
+     "LEFT JOIN \"vm$column_attrs\" a ON a.object_id = c.object_id AND a.column_name = c.column_name"},
+    // The identity columns, with the options of their sequences as Oracle words them.
+    {"TAB_IDENTITY_COLS", "OWNER", "TABLE_NAME",
+     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GENERATION_TYPE VARCHAR2(10), "
+     "SEQUENCE_NAME VARCHAR2(128), IDENTITY_OPTIONS VARCHAR2(298)",
+     "SELECT o.owner, o.object_name, a.column_name, CASE WHEN a.identity = 'ALWAYS' THEN 'ALWAYS' ELSE 'BY DEFAULT' END, "
+     "a.sequence_name, 'START WITH: ' || ora_to_char_number(s.start_with) || ', INCREMENT BY: ' || ora_to_char_number(s.increment_by) || "
+     "', MAX_VALUE: ' || CASE WHEN s.max_value >= 9.99999999999999e27 THEN '9999999999999999999999999999' ELSE "
+     "ora_to_char_number(s.max_value) END || ', MIN_VALUE: ' || ora_to_char_number(s.min_value) || ', CYCLE_FLAG: ' || "
+     "s.cycle_flag || ', CACHE_SIZE: ' || s.cache_size || ', ORDER_FLAG: ' || s.order_flag || "
+     "', SCALE_FLAG: N, EXTEND_FLAG: N, SESSION_FLAG: N, KEEP_VALUE: N' "
+     "FROM \"vm$column_attrs\" a JOIN \"vm$objects\" o ON o.object_id = a.object_id "
+     "JOIN \"vm$sequences\" s ON s.owner = o.owner AND s.sequence_name = a.sequence_name WHERE a.identity IS NOT NULL"},
     {"CONSTRAINTS", "OWNER", "TABLE_NAME",
      "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME VARCHAR2(128), "
      "SEARCH_CONDITION LONG, R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128), DELETE_RULE VARCHAR2(9), STATUS VARCHAR2(8), "
@@ -268,11 +286,15 @@ const Family kFamilies[] = {
      "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
      "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
      "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' ELSE '' END, "
-     "t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' "
+     "ELSE '' END, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
      "ELSE 'TABLE' END, t.uniqueness, "
      "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
-     "CASE WHEN typeof(ora_opt(t.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(t.options, 'COMPRESS', NULL) ELSE "
+     // COMPRESS without a count takes every key column, less the last of a unique index; an
+     // index-organized table's key index keeps the table's own COMPRESS n.
+     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS ') > 0 THEN coalesce(nullif(ora_opt(t.options, 'COMPRESS', NULL), ''), "
+     "(SELECT count(*) - CASE WHEN t.uniqueness = 'UNIQUE' THEN 1 ELSE 0 END FROM \"vm$ind_columns\" c "
+     "WHERE c.index_id = t.object_id)) ELSE "
      IOT_KEY_INDEX("CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, 'COMPRESS', NULL) END")
      " END, t.tablespace_name, "
      OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
@@ -470,11 +492,13 @@ void addDictionaryFamily(sqlite3 *db, qint64 &nextId, const DictionaryFamily &f,
         addDictionaryView(db, nextId, QStringLiteral("ALL_") + base, cols,
                 QStringLiteral("SELECT * FROM %1 AS b WHERE %2").arg(dba, visible), true, {QStringLiteral("ALL_") + base});
     if (!owner.isEmpty()) {
-        // USER_: the current user's own rows, without the owner column.
+        // USER_: the current user's own rows, without the owner column, which Oracle keeps
+        // in USER_CONSTRAINTS and USER_CONS_COLUMNS alone.
+        const bool keepOwner = base == QLatin1String("CONSTRAINTS") || base == QLatin1String("CONS_COLUMNS");
         QStringList userCols, selectCols;
         for (const QString &c : cols.split(QStringLiteral(", "))) {
             const QString n = c.left(c.indexOf(QLatin1Char(' ')));
-            if (n == owner)
+            if (n == owner && !keepOwner)
                 continue;
             userCols << c;
             selectCols << QStringLiteral("b.") + quoteIdent(n);

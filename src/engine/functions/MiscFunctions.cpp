@@ -2,10 +2,16 @@
 // constraint, and the ROWID text of a row (SqlFunctions.h).
 #include "engine/functions/FunctionSupport.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRandomGenerator>
 #include <QString>
 
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -237,7 +243,150 @@ void fnRowidRow(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, qint64(rowid));
 }
 
+// ORA_HASH(expr [, max_bucket [, seed]]): a bucket from 0 to max_bucket (4294967295 when not
+// given). The hash is LOCAL's own (FNV-1a over the value's text), stable from run to run; its
+// numbers are not those an Oracle server gives.
+void fnOraHash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const qint64 maxBucket = argc > 1 ? integerArg(ctx, argv[1]) : 4294967295LL;
+    const qint64 seed = argc > 2 ? integerArg(ctx, argv[2]) : 0;
+    if (maxBucket < 0 || maxBucket > 4294967295LL || seed < 0 || seed > 4294967295LL) {
+        reportError(ctx, EngineError(1428, QStringLiteral("argument is out of range")).message());
+        return;
+    }
+    quint64 h = 14695981039346656037ULL ^ quint64(seed);
+    const QByteArray text = stringArg(ctx, argv[0]).toUtf8();
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    sqlite3_result_int64(ctx, qint64((h ^ (h >> 32)) % quint64(maxBucket + 1)));
+}
+
+// STANDARD_HASH(expr [, 'SHA1' | 'SHA256' | 'SHA384' | 'SHA512' | 'MD5']) over the value's text.
+void fnStandardHash(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const QString method = argc > 1 ? stringArg(ctx, argv[1]).toUpper() : QStringLiteral("SHA1");
+    static const QHash<QString, QCryptographicHash::Algorithm> methods
+        = {{QStringLiteral("SHA1"), QCryptographicHash::Sha1},
+            {QStringLiteral("SHA256"), QCryptographicHash::Sha256},
+            {QStringLiteral("SHA384"), QCryptographicHash::Sha384},
+            {QStringLiteral("SHA512"), QCryptographicHash::Sha512},
+            {QStringLiteral("MD5"), QCryptographicHash::Md5}};
+    const auto it = methods.constFind(method);
+    if (it == methods.constEnd()) {
+        reportError(
+            ctx, EngineError(45776, QStringLiteral("Unsupported hash method %1").arg(method)).message());
+        return;
+    }
+    const QByteArray bytes = typeOf(argv[0]) == SQLITE_BLOB
+        ? QByteArray(static_cast<const char *>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]))
+        : stringArg(ctx, argv[0]).toUtf8();
+    resultBlob(ctx, QCryptographicHash::hash(bytes, *it));
+}
+
+// IS JSON as Oracle 19c has it: an object or an array, in text or in a BLOB.
+void fnIsJson(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray text = typeOf(argv[0]) == SQLITE_BLOB
+        ? QByteArray(static_cast<const char *>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]))
+        : QByteArray(
+            reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    sqlite3_result_int(
+        ctx, error.error == QJsonParseError::NoError && (doc.isObject() || doc.isArray()) ? 1 : 0);
+}
+
+// JSON_VALUE's answer from the JSON text of what its path found (SQLite's "->"): a scalar as
+// SQL text, or as a number when the second argument is 1; NULL for an object, an array or
+// JSON's null, and for a text that is no number when a number is asked for (NULL ON ERROR).
+void fnJsonScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const bool numeric = sqlite3_value_int(argv[1]) != 0;
+    const std::string_view t = utf8Of(argv[0]);
+    if (t.empty() || t.front() == '{' || t.front() == '[' || t == "null") {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (numeric && (t.front() == '-' || (t.front() >= '0' && t.front() <= '9'))) {
+        // A JSON number, the common case, read without a detour through QString.
+        qint64 whole = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+        if (ec == std::errc() && end == t.data() + t.size()) {
+            sqlite3_result_int64(ctx, whole);
+            return;
+        }
+        resultDouble(ctx, std::strtod(std::string(t).c_str(), nullptr));
+        return;
+    }
+    QString text;
+    if (t.front() == '"') {
+        if (t.find('\\') == std::string_view::npos) {
+            text = QString::fromUtf8(t.data() + 1, qsizetype(t.size()) - 2);
+        } else {
+            const QByteArray wrapped = QByteArray("[") + QByteArray(t.data(), qsizetype(t.size())) + ']';
+            text = QJsonDocument::fromJson(wrapped).array().first().toString();
+        }
+    } else {
+        if (numeric && (t == "true" || t == "false")) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        text = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    if (!numeric) {
+        resultText(ctx, text);
+        return;
+    }
+    bool ok = false;
+    const qint64 whole = text.toLongLong(&ok);
+    if (ok) {
+        sqlite3_result_int64(ctx, whole);
+        return;
+    }
+    const double d = text.toDouble(&ok);
+    if (ok)
+        resultDouble(ctx, d);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// JSON_ARRAY with ABSENT ON NULL, its default: the NULL arguments are left out. An argument that
+// is JSON itself (another JSON function's result) goes in as it is.
+void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    constexpr unsigned kJsonSubtype = 'J';
+    QByteArray out("[");
+    bool first = true;
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value *v = argv[i];
+        const int t = typeOf(v);
+        if (t == SQLITE_NULL)
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        const QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT || sqlite3_value_subtype(v) == kJsonSubtype)
+            out += text;
+        else
+            out += QJsonDocument(QJsonArray {QString::fromUtf8(text)})
+                       .toJson(QJsonDocument::Compact)
+                       .mid(1)
+                       .chopped(1);
+    }
+    out += ']';
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    sqlite3_result_subtype(ctx, kJsonSubtype);
+}
+
 constexpr ScalarDef kFunctions[] = {
+    {"ora_is_json", 1, 1, strict<fnIsJson>, true},
+    {"ora_json_scalar", 2, 2, strict<fnJsonScalar>, true},
+    {"ora_ora_hash", 1, 3, strict<fnOraHash>, true},
+    {"ora_standard_hash", 1, 2, strict<fnStandardHash>, true},
+    {"ora_json_array", 0, -1, loose<fnJsonArray>, true},
     {"ora_user", 0, 0, loose<fnUser>, false},
     {"ora_constraint_violated", 3, 3, loose<fnConstraintViolated>, false},
     {"ora_uid", 0, 0, loose<fnUid>, false},

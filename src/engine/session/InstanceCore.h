@@ -42,6 +42,7 @@ public:
 
 private:
     void create();
+    void openSequences();
     void seed();
 
     QString m_path;

@@ -120,6 +120,19 @@ void InstanceCore::create()
     // Every connection on the file knows the dynamic tables the V$ views read.
     registerDynamicTables(db, [] { return std::shared_ptr<const Snapshot>(); });
     execSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A file this build has opened before needs nothing written: opening it then never waits
+    // for another session's transaction, as a reader never does.
+    const QString stamp = catalogUpgradeStamp();
+    auto meta = [db](const char *key) {
+        return queryValue(
+            db, QStringLiteral("SELECT value FROM \"vm$meta\" WHERE key = ?"), {QString::fromLatin1(key)});
+    };
+    if (queryValue(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'vm$meta'")).isValid()
+        && meta("build_stamp").toString() == stamp
+        && meta("dictionary_version").toInt() == kDictionaryVersion) {
+        openSequences();
+        return;
+    }
     // A file is new when it has no catalog; several processes may find it new at once, so
     // the check and the creation happen under the write lock.
     execSql(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -135,10 +148,18 @@ void InstanceCore::create()
     }
     upgradeCatalog(db);
     installDictionary(db);
+    SqlStmt(db, QStringLiteral("INSERT OR REPLACE INTO \"vm$meta\" VALUES ('build_stamp', ?)"))
+        .bindAll(stamp)
+        .run();
     execSql(db, QStringLiteral("COMMIT"));
     if (fresh)
         seed();
-    rc = sqlite3_open_v2((m_path + QStringLiteral("-seq")).toUtf8().constData(), &m_seqDb,
+    openSequences();
+}
+
+void InstanceCore::openSequences()
+{
+    const int rc = sqlite3_open_v2((m_path + QStringLiteral("-seq")).toUtf8().constData(), &m_seqDb,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK)
         fail(27041, QStringLiteral("unable to open file %1-seq").arg(m_path));

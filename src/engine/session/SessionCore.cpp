@@ -57,6 +57,16 @@ void SessionCore::openConnection(const QString &path)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    // A break stops a reading statement at its next thousand steps. SQLite answers an
+    // interrupted write by rolling the whole transaction back, so a writing statement is left
+    // to ora_unbroken(), which fails it alone.
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void *p) {
+            auto *self = static_cast<SessionCore *>(p);
+            return self->m_interrupted && !self->m_writing ? 1 : 0;
+        },
+        this);
     execSql(m_db,
         QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
                        "PRAGMA recursive_triggers=OFF"));
@@ -65,11 +75,23 @@ void SessionCore::openConnection(const QString &path)
         fail(600, QStringLiteral("internal error code, arguments: [functions], [%1]").arg(error));
     registerStoreFunctions(m_db, &m_env);
     registerPlsqlCall(m_db, *this);
+    // Called once a row by every DML statement's translation.
+    sqlite3_create_function_v2(
+        m_db, "ora_unbroken", 0, SQLITE_UTF8, this,
+        [](sqlite3_context *ctx, int, sqlite3_value **) {
+            auto *self = static_cast<SessionCore *>(sqlite3_user_data(ctx));
+            if (self->m_interrupted)
+                resultError(ctx, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+            else
+                sqlite3_result_int(ctx, 1);
+        },
+        nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
         m_db, "ora_nextval", 1, SQLITE_UTF8, this,
         [](sqlite3_context *ctx, int, sqlite3_value **argv) {
             auto *self = static_cast<SessionCore *>(sqlite3_user_data(ctx));
             const QString key = argText(argv[0]);
+            const WriteScope writing(self->m_writing); // the sequence's row is written inside the query
             try {
                 const double v = self->m_instance->nextValue(self->m_db, key);
                 self->m_currval[key] = v;
@@ -245,9 +267,22 @@ void SessionCore::checkAlive()
 
 void SessionCore::interrupt()
 {
+    // Seen by the progress handler and ora_unbroken() on the session's own thread.
     m_interrupted = true;
-    if (sqlite3 *db = m_db)
-        sqlite3_interrupt(db);
+}
+
+// SQLite ends the whole transaction by itself on some failures (a disk full, an I/O error, a
+// kill). The session then says so once, rather than going on as if its work were still there.
+bool SessionCore::transactionGone()
+{
+    if (!m_inTransaction || !m_db || !sqlite3_get_autocommit(m_db))
+        return false;
+    m_inTransaction = false;
+    m_savepoints.clear();
+    forgetConstraintModes();
+    if (m_state)
+        m_state->transactionEnded(false);
+    return true;
 }
 
 bool SessionCore::callBroken() const
@@ -277,6 +312,23 @@ void SessionCore::beginWrite()
     m_transactionVersion = dataVersion();
 }
 
+// SELECT ... FOR UPDATE: the rows are locked by the file's write lock, taken as a writer takes
+// it, but waiting as the query says: not at all (ORA-00054) or n seconds (ORA-30006).
+void SessionCore::lockForUpdate(int waitSeconds)
+{
+    if (waitSeconds >= 0)
+        sqlite3_busy_timeout(m_db, waitSeconds * 1000);
+    try {
+        beginWrite();
+    } catch (const EngineError &e) {
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        if (e.code() == 54 && waitSeconds > 0)
+            fail(30006, QStringLiteral("resource busy; acquire with WAIT timeout expired"));
+        throw;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
 void SessionCore::commit()
 {
     checkAlive();
@@ -302,6 +354,8 @@ void SessionCore::commit()
                     .arg(broken));
         }
     }
+    if (transactionGone())
+        fail(2091, QStringLiteral("transaction rolled back"));
     execSql(m_db, QStringLiteral("COMMIT"));
     m_inTransaction = false;
     forgetConstraintModes();
@@ -324,7 +378,7 @@ void SessionCore::rollback()
         checkKilled();
     }
     forgetConstraintModes();
-    if (!m_inTransaction)
+    if (!m_inTransaction || transactionGone())
         return;
     execSql(m_db, QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
@@ -498,8 +552,19 @@ std::unique_ptr<EngineCursor> SessionCore::execute(
     // A kill found during the call logs the session out; logout keeps the state alive (see
     // m_endedState) for the lock below to be released.
     SessionState *const state = m_state.get();
-    if (!state)
-        return executeCall(sql, binds, rows);
+    // A failure that took the transaction with it is told as such.
+    auto told = [this](const EngineError &e) {
+        return transactionGone()
+            ? EngineError(e.code(), e.text() + QStringLiteral("\nORA-02091: transaction rolled back"))
+            : e;
+    };
+    if (!state) {
+        try {
+            return executeCall(sql, binds, rows);
+        } catch (const EngineError &e) {
+            throw told(e);
+        }
+    }
     // The call is the session's for its whole length: a kill waits for it, then rolls back.
     std::unique_lock call(state->callLock);
     checkKilled();
@@ -512,13 +577,39 @@ std::unique_ptr<EngineCursor> SessionCore::execute(
     std::unique_ptr<EngineCursor> cursor;
     try {
         cursor = executeCall(sql, binds, rows);
-    } catch (const EngineError &) {
+    } catch (const EngineError &e) {
         state->callEnded(elapsed(), -1, 0, 0);
         checkKilled(); // a call broken off by a kill reports the kill
-        throw;
+        throw told(e);
     }
     state->callEnded(elapsed(), m_callRows, m_callLockObject, m_callLockMode);
     return cursor;
+}
+
+// An anonymous block is one statement: when an error leaves it, what it changed is undone and
+// what came before it stays (a transaction the block itself began goes as a whole).
+void SessionCore::runBlockAtomically(const QString &block, std::vector<EngineBind> &binds)
+{
+    const bool had = m_inTransaction;
+    if (had)
+        execSql(m_db, QStringLiteral("SAVEPOINT \"vm$block\""));
+    try {
+        runAnonymousBlock(*this, block, binds);
+    } catch (const EngineError &) {
+        if (had && !sqlite3_get_autocommit(m_db)) {
+            try {
+                execSql(m_db, QStringLiteral("ROLLBACK TO \"vm$block\"; RELEASE \"vm$block\""));
+            } catch (const EngineError &) { } // the block committed: its savepoint went with it
+        } else if (!had && m_inTransaction && m_callDepth == 1) {
+            rollback();
+        }
+        throw;
+    }
+    if (had && !sqlite3_get_autocommit(m_db)) {
+        try {
+            execSql(m_db, QStringLiteral("RELEASE \"vm$block\""));
+        } catch (const EngineError &) { }
+    }
 }
 
 void SessionCore::trackStatement(const std::shared_ptr<SqlEntry> &sql)
@@ -586,8 +677,20 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
 {
     if (rows)
         *rows = 0;
-    if (m_blockDepth == 0)
+    // A break ends the whole call, the statements a block runs included: only the outermost
+    // call starts unbroken.
+    if (m_callDepth == 0 && m_blockDepth == 0)
         m_interrupted = false;
+    else if (m_interrupted)
+        fail(1013, QStringLiteral("user requested cancel of current operation"));
+    struct Depth
+    {
+        int &depth;
+        explicit Depth(int &d)
+            : depth(++d)
+        { }
+        ~Depth() { --depth; }
+    } depth(m_callDepth);
     if (m_env.statementTime.isValid())
         m_env.statementTime = QDateTime(); // read when the statement first asks for SYSDATE
     if (m_versionProbe)
@@ -615,7 +718,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
                 s.m_callLockMode = 0;
             }
         } retrack {*this, entry};
-        runAnonymousBlock(*this, sql, binds);
+        runBlockAtomically(sql, binds);
         return nullptr;
     }
     Statement st = parseStatement(sql);
@@ -698,7 +801,7 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
         explainPlan(st);
         return nullptr;
     case Statement::Block:
-        runAnonymousBlock(*this, st.text, binds);
+        runBlockAtomically(st.text, binds);
         return nullptr;
     default:
         runDdl(st);

@@ -89,6 +89,22 @@ public:
 private:
     friend class LocalCatalog;
     void beginWrite();
+    void lockForUpdate(int waitSeconds);
+    void runBlockAtomically(const QString &block, std::vector<EngineBind> &binds);
+    bool transactionGone();
+    // Marks the session as writing for the scope's length (see m_writing); scopes nest.
+    struct WriteScope
+    {
+        explicit WriteScope(std::atomic<bool> &flag)
+            : writing(flag)
+            , before(flag.exchange(true))
+        { }
+        ~WriteScope() { writing = before; }
+        WriteScope(const WriteScope &) = delete;
+        WriteScope &operator=(const WriteScope &) = delete;
+        std::atomic<bool> &writing;
+        const bool before;
+    };
     void openConnection(const QString &path);
     void checkAlive();
     void clearTransactionTemporaries();
@@ -123,6 +139,10 @@ private:
     QHash<QString, double> m_currval;
     OutputBuffer m_output;
     std::atomic<bool> m_interrupted {false};
+    // Set while a DML statement writes: a break then fails the statement through
+    // ora_unbroken() instead of interrupting SQLite, which would take the whole transaction.
+    std::atomic<bool> m_writing {false};
+    int m_callDepth = 0; // calls in progress: a block's statements run inside its call
     std::unique_ptr<LocalCatalog> m_catalog;
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     QString m_lastSql; // the text of the last entry found in the cache, and that entry

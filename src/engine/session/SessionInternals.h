@@ -48,6 +48,9 @@ struct PreparedEntry
     std::vector<std::vector<std::string>> texts; // per statement and bind, the bound UTF-8
     qint64 dataVersion = -1;
     bool busy = false;
+    // A query FOR UPDATE takes the file's write lock first: how long it waits for it, in
+    // seconds (0 NOWAIT; -1 as long as any writer waits); -2 for any other statement.
+    int lockWait = -2;
     std::shared_ptr<SqlEntry> sql; // its statement in the shared SQL area
     ~PreparedEntry()
     {

@@ -283,6 +283,8 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
     entry->dataVersion = dataVersion();
     if (st->kind == Statement::Query) {
         entry->translation = translateQuery(*st->select, *m_catalog, sql);
+        if (st->select->forUpdate)
+            entry->lockWait = st->select->forUpdateNoWait ? 0 : st->select->forUpdateWait;
     } else {
         entry->translation = translateDml(*st, *m_catalog);
         const char *priv = st->kind == Statement::Insert ? "INSERT"
@@ -291,6 +293,9 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
         const auto &target = entry->translation.target;
         if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
             fail(1031, QStringLiteral("insufficient privileges"));
+        for (const RelationInfo &other : std::as_const(entry->translation.otherTargets))
+            if (!m_catalog->hasObjectPrivilege(other.owner, other.name, QString::fromLatin1(priv)))
+                fail(1031, QStringLiteral("insufficient privileges"));
     }
     prepareStatements(m_db, *entry);
     if (SessionRegistry *registry = m_instance->registry(); registry && m_state) {
@@ -317,11 +322,18 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         copy->kind = entry->kind;
         copy->translation = entry->translation;
         copy->dataVersion = entry->dataVersion;
+        copy->lockWait = entry->lockWait;
         copy->sql = entry->sql;
         prepareStatements(m_db, *copy);
         entry = copy;
     }
     const Translation &t = entry->translation;
+    if (entry->kind == Statement::Query && entry->lockWait != -2 && !m_inTransaction) {
+        if (held)
+            m_versionProbe->release();
+        held = false;
+        lockForUpdate(entry->lockWait);
+    }
     if (entry->kind == Statement::Query) {
         sqlite3_stmt *stmt = entry->stmts.front();
         if (sqlite3_stmt_busy(stmt))
@@ -337,6 +349,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         return std::make_unique<LocalCursor>(m_db, entry, held ? m_versionProbe : nullptr, m_state);
     }
     beginWrite();
+    const WriteScope writing(m_writing);
     // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
     const bool several = entry->stmts.size() > 1;
     if (several)

@@ -23,7 +23,12 @@ std::shared_ptr<engine::CreateSequence> SqlParser::sequenceOptions(std::shared_p
     for (;;) {
         if (acceptWord("START")) {
             expectWord("WITH");
-            s->start = number();
+            if (acceptWord("LIMIT")) { // of an identity column: past the column's highest value
+                expectWord("VALUE");
+                s->startLimitValue = true;
+            } else {
+                s->start = number();
+            }
         } else if (acceptWord("INCREMENT")) {
             expectWord("BY");
             s->increment = number();
@@ -142,10 +147,20 @@ Statement SqlParser::createStatement()
             ci->columns.push_back(std::move(ic));
         } while (acceptOp(","));
         expectOp(")");
-        skipOptions(ci->options);
+        // The index's options; VISIBLE and INVISIBLE among them, as ALTER INDEX records them.
+        auto options = [&] {
+            for (;;) {
+                skipOptions(ci->options);
+                if (acceptWord("INVISIBLE"))
+                    ci->options.append({QStringLiteral("INVISIBLE"), QString()});
+                else if (!acceptWord("VISIBLE"))
+                    return;
+            }
+        };
+        options();
         if (word("LOCAL") || word("GLOBAL")) {
             ci->partitioning = partitionClause(true);
-            skipOptions(ci->options);
+            options();
         }
         st.kind = Statement::CreateIndex;
         st.createIndex = ci;

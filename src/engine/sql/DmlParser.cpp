@@ -19,6 +19,33 @@ void SqlParser::returningClause(std::vector<ExprPtr> &exprs, QStringList &into)
 std::shared_ptr<engine::Insert> SqlParser::insertStatement()
 {
     auto ins = std::make_shared<engine::Insert>();
+    if (word("FIRST") || (word("ALL") && peek(1).isWord("WHEN")))
+        fail(3001, QStringLiteral("unimplemented feature")); // conditional multitable inserts
+    if (acceptWord("ALL")) {
+        if (!word("INTO"))
+            fail(925, QStringLiteral("missing INTO keyword"));
+        while (acceptWord("INTO")) {
+            auto branch = std::make_shared<engine::Insert>();
+            branch->table = objectName();
+            if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES") && !word("INTO"))
+                branch->alias = name();
+            if (acceptOp("(")) {
+                branch->columns = nameList();
+                expectOp(")");
+            }
+            if (acceptWord("VALUES")) {
+                expectOp("(");
+                branch->values.push_back(exprList());
+                expectOp(")");
+            }
+            ins->all.push_back(std::move(branch));
+        }
+        if (!(word("SELECT") || word("WITH") || op("(")))
+            fail(928, QStringLiteral("missing SELECT keyword"));
+        ins->select = query();
+        ins->table = ins->all.front()->table;
+        return ins;
+    }
     expectWord("INTO");
     ins->table = objectName();
     if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES"))

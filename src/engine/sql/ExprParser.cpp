@@ -158,6 +158,21 @@ ExprPtr SqlParser::comparison()
                 l = finish(std::move(e));
                 continue;
             }
+            if (acceptWord("JSON")) {
+                // IS [NOT] JSON [FORMAT JSON] [STRICT | LAX] [WITH | WITHOUT UNIQUE KEYS]
+                e->text = QStringLiteral("JSON");
+                if (acceptWord("FORMAT"))
+                    expectWord("JSON");
+                if (!acceptWord("STRICT"))
+                    acceptWord("LAX");
+                if (acceptWord("WITH") || acceptWord("WITHOUT")) {
+                    expectWord("UNIQUE");
+                    expectWord("KEYS");
+                }
+                e->args.push_back(std::move(l));
+                l = finish(std::move(e));
+                continue;
+            }
             fail(908, QStringLiteral("missing NULL keyword"));
         }
         break;
@@ -408,6 +423,104 @@ ExprPtr SqlParser::primary()
     return finish(std::move(e));
 }
 
+// The SQL/JSON functions, whose arguments carry clauses of their own. The returned type goes to
+// castType; overflow has 1 for ERROR ON ERROR (else NULL ON ERROR) and 2 for an unconditional
+// wrapper; distinct marks WITH WRAPPER of JSON_QUERY, and ABSENT ON NULL of the constructors (their NULL ON
+// NULL leaves it clear). args of JSON_OBJECT and JSON_OBJECTAGG alternate names and values. False for another
+// name.
+bool SqlParser::jsonFunction(Expr &e)
+{
+    const QString &fname = e.text;
+    const bool query = fname == QLatin1String("JSON_VALUE") || fname == QLatin1String("JSON_QUERY")
+        || fname == QLatin1String("JSON_EXISTS");
+    const bool object = fname == QLatin1String("JSON_OBJECT") || fname == QLatin1String("JSON_OBJECTAGG");
+    const bool array = fname == QLatin1String("JSON_ARRAY") || fname == QLatin1String("JSON_ARRAYAGG");
+    if (!query && !object && !array)
+        return false;
+    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
+    auto formatJson = [this] {
+        if (acceptWord("FORMAT"))
+            expectWord("JSON");
+    };
+    e.distinct = array; // JSON_ARRAY and JSON_ARRAYAGG leave NULLs out unless told otherwise
+    if (query) {
+        e.args.push_back(expr());
+        formatJson();
+        expectOp(",");
+        e.args.push_back(expr());
+    } else if (!op(")")) {
+        do {
+            if ((word("NULL") && peek(1).isWord("ON")) || word("ABSENT") || word("RETURNING"))
+                break;
+            if (object) {
+                acceptWord("KEY");
+                e.args.push_back(expr());
+                if (!acceptOp(":"))
+                    expectWord("VALUE");
+            }
+            e.args.push_back(expr());
+            formatJson();
+            if (word("ORDER"))
+                unimplemented(); // JSON_ARRAYAGG ( ... ORDER BY ...)
+        } while (fname != QLatin1String("JSON_OBJECTAGG") && fname != QLatin1String("JSON_ARRAYAGG")
+            && acceptOp(","));
+    }
+    while (!op(")") && !atEnd()) {
+        if (acceptWord("RETURNING")) {
+            const int tpos = peek().pos;
+            QString typeText = name();
+            if (acceptOp("(")) {
+                while (!acceptOp(")") && !atEnd())
+                    skip();
+                typeText = textBetween(tpos, lastEnd());
+            }
+            e.castType = parseOraType(typeText);
+            if (e.castType.kind == OraType::Unknown)
+                fail(902, QStringLiteral("invalid datatype"));
+        } else if (acceptWord("WITH")) {
+            const bool conditional = acceptWord("CONDITIONAL");
+            if (!conditional)
+                acceptWord("UNCONDITIONAL");
+            acceptWord("ARRAY");
+            if (acceptWord("UNIQUE")) {
+                expectWord("KEYS");
+                continue;
+            }
+            expectWord("WRAPPER");
+            e.distinct = true;
+            if (!conditional)
+                e.overflow |= 2; // objects and arrays are wrapped too
+        } else if (acceptWord("WITHOUT")) {
+            acceptWord("ARRAY");
+            expectWord("WRAPPER");
+        } else if (word("NULL") || word("ERROR") || word("FALSE")) {
+            const bool error = word("ERROR");
+            skip();
+            expectWord("ON");
+            if (acceptWord("NULL")) {
+                e.distinct = false; // NULL ON NULL of a constructor
+            } else if (acceptWord("ERROR")) {
+                e.overflow = (e.overflow & 2) | (error ? 1 : 0);
+            } else {
+                expectWord("EMPTY");
+                if (error)
+                    unimplemented();
+            }
+        } else if (acceptWord("ABSENT")) {
+            expectWord("ON");
+            expectWord("NULL");
+            if (object)
+                unimplemented();
+            e.distinct = true;
+        } else if (acceptWord("STRICT")) {
+        } else {
+            unimplemented(); // DEFAULT ... ON ERROR, TRUE ON ERROR, PRETTY, ASCII and the rest
+        }
+    }
+    expectOp(")");
+    return true;
+}
+
 ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, int pos)
 {
     expectOp("(");
@@ -440,6 +553,9 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
             expectOp(")");
             return finish(std::move(e));
         }
+        if (fname.startsWith(QLatin1String("JSON_")))
+            if (jsonFunction(*e))
+                return finish(std::move(e));
         if (fname == QLatin1String("EXTRACT")) {
             e->kind = Expr::Extract;
             e->text = name();
@@ -484,9 +600,26 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
             if (isName(peek()) && peek(1).isOp("=>"))
                 skip(2);
             e->args.push_back(expr());
-            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) { // ON OVERFLOW ...
-                while (!op(")") && !atEnd())
-                    skip();
+            if (word("IGNORE"))
+                fail(3001, QStringLiteral("unimplemented feature"));
+            if (acceptWord("RESPECT"))
+                expectWord("NULLS");
+            if (fname == QLatin1String("LISTAGG") && acceptWord("ON")) {
+                // ON OVERFLOW ERROR | TRUNCATE ['indicator'] [WITH | WITHOUT COUNT]
+                expectWord("OVERFLOW");
+                if (!acceptWord("ERROR")) {
+                    expectWord("TRUNCATE");
+                    e->overflow = 2;
+                    e->overflowIndicator = QStringLiteral("...");
+                    if (peek().type == Token::String)
+                        e->overflowIndicator = next().str();
+                    if (acceptWord("WITHOUT"))
+                        e->overflow = 1;
+                    else
+                        acceptWord("WITH");
+                    if (previous().isWord("WITH") || previous().isWord("WITHOUT"))
+                        expectWord("COUNT");
+                }
             }
             if (!acceptOp(","))
                 break;
@@ -501,22 +634,25 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
         orderByClause(*e->withinGroup);
         expectOp(")");
     }
-    if (word("KEEP")) { // KEEP (DENSE_RANK FIRST|LAST ORDER BY ...)
-        skip();
+    if (acceptWord("KEEP")) {
         expectOp("(");
-        int depth = 1;
-        while (depth > 0 && !atEnd()) {
-            if (op("("))
-                ++depth;
-            else if (op(")"))
-                --depth;
-            skip();
+        expectWord("DENSE_RANK");
+        if (acceptWord("FIRST")) {
+            e->keep = 1;
+        } else {
+            expectWord("LAST");
+            e->keep = 2;
         }
+        e->withinGroup = std::make_shared<std::vector<OrderItem>>();
+        m_orderSiblings = false;
+        orderByClause(*e->withinGroup);
+        expectOp(")");
     }
-    if (word("IGNORE") || word("RESPECT")) {
-        skip();
+    // IGNORE NULLS changes what the function returns: refused rather than read past.
+    if (word("IGNORE"))
+        fail(3001, QStringLiteral("unimplemented feature"));
+    if (acceptWord("RESPECT"))
         expectWord("NULLS");
-    }
     if (word("OVER"))
         overClause(*e);
     return finish(std::move(e));

@@ -146,6 +146,12 @@ private:
     QStringList storeIn();
     QString m_subMethod; // of the partitioning clause being read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
+    void generatedColumn(ColumnDef &col);
+    bool jsonFunction(Expr &e);
+    ExprPtr groupingElement();
+    std::unique_ptr<TableRef> tableItem();
+    std::shared_ptr<JsonTable> jsonTable();
+    std::shared_ptr<PivotClause> pivotClause(const QString &source);
     void userOptions(engine::CreateUser &u);
 
     const QString &m_sql;

@@ -124,10 +124,14 @@ std::shared_ptr<Select> SqlParser::query()
         }
         if (acceptWord("NOWAIT"))
             left->forUpdateNoWait = true;
-        else if (acceptWord("WAIT"))
-            next();
-        else if (acceptWord("SKIP"))
-            expectWord("LOCKED");
+        else if (acceptWord("WAIT")) {
+            if (peek().type != Token::Number)
+                fail(30005, QStringLiteral("missing or invalid WAIT interval"));
+            left->forUpdateWait = next().text.toInt();
+        } else if (acceptWord("SKIP")) {
+            // Rows are locked by the file here: skipping the locked ones would skip them all.
+            fail(3001, QStringLiteral("unimplemented feature"));
+        }
     }
     if (!with.empty())
         left->with = std::move(with);
@@ -247,7 +251,7 @@ std::shared_ptr<Select> SqlParser::queryBlock()
     if (word("GROUP") && peek(1).isWord("BY")) {
         skip(2);
         do
-            s->groupBy.push_back(expr());
+            s->groupBy.push_back(groupingElement());
         while (acceptOp(","));
     }
     if (acceptWord("HAVING"))
@@ -265,11 +269,88 @@ void SqlParser::tableAlias(TableRef &ref)
 {
     if (acceptWord("AS")) // Oracle refuses AS before a table alias
         fail(933, QStringLiteral("SQL command not properly ended"));
+    if ((word("PIVOT") && (peek(1).isOp("(") || peek(1).isWord("XML")))
+        || (word("UNPIVOT") && (peek(1).isOp("(") || peek(1).isWord("INCLUDE") || peek(1).isWord("EXCLUDE"))))
+        return;
     if ((peek().type == Token::Ident && !isReserved(peek().text)) || peek().type == Token::QuotedIdent)
         ref.alias = name();
 }
 
 std::unique_ptr<TableRef> SqlParser::tablePrimary()
+{
+    const int start = peek().pos;
+    auto ref = tableItem();
+    if (word("PIVOT") || word("UNPIVOT")) {
+        ref->pivot = pivotClause(textBetween(start, lastEnd()));
+        ref->alias.clear();
+        tableAlias(*ref);
+    }
+    return ref;
+}
+
+// PIVOT [XML] (agg [[AS] alias], ... FOR column IN (value [[AS] alias], ...)) or
+// UNPIVOT [INCLUDE | EXCLUDE NULLS] (value FOR name IN (column [AS label], ...)).
+std::shared_ptr<PivotClause> SqlParser::pivotClause(const QString &source)
+{
+    auto p = std::make_shared<PivotClause>();
+    p->sourceText = source;
+    p->unpivot = next().isWord("UNPIVOT");
+    auto alias = [this]() -> QString {
+        const bool as = acceptWord("AS");
+        if (peek().type == Token::String)
+            return QLatin1Char('\'') + next().str() + QLatin1Char('\'');
+        if (as || (peek().type == Token::Ident && !word("FOR")) || peek().type == Token::QuotedIdent)
+            return name();
+        return QString();
+    };
+    if (p->unpivot) {
+        if (acceptWord("INCLUDE")) {
+            expectWord("NULLS");
+            p->includeNulls = true;
+        } else if (acceptWord("EXCLUDE")) {
+            expectWord("NULLS");
+        }
+        expectOp("(");
+        p->valueColumn = name();
+        expectWord("FOR");
+        p->forColumn = name();
+        expectWord("IN");
+        expectOp("(");
+        do {
+            p->values << name();
+            p->valueAliases << alias();
+        } while (acceptOp(","));
+        expectOp(")");
+        expectOp(")");
+        return p;
+    }
+    if (word("XML"))
+        fail(3001, QStringLiteral("unimplemented feature"));
+    expectOp("(");
+    do {
+        const int pos = peek().pos;
+        expr();
+        p->aggregates << textBetween(pos, lastEnd());
+        p->aggregateAliases << alias();
+    } while (acceptOp(","));
+    expectWord("FOR");
+    if (op("("))
+        fail(3001, QStringLiteral("unimplemented feature")); // several FOR columns
+    p->forColumn = name();
+    expectWord("IN");
+    expectOp("(");
+    do {
+        const int pos = peek().pos;
+        expr();
+        p->values << textBetween(pos, lastEnd());
+        p->valueAliases << alias();
+    } while (acceptOp(","));
+    expectOp(")");
+    expectOp(")");
+    return p;
+}
+
+std::unique_ptr<TableRef> SqlParser::tableItem()
 {
     auto ref = std::make_unique<TableRef>();
     if (op("(")) {
@@ -298,6 +379,14 @@ std::unique_ptr<TableRef> SqlParser::tablePrimary()
         tableAlias(*ref);
         return ref;
     }
+    if (word("JSON_TABLE") && peek(1).isOp("(")) {
+        skip(2);
+        ref->kind = TableRef::TableFunction;
+        ref->name = QStringLiteral("JSON_TABLE");
+        ref->jsonTable = jsonTable();
+        tableAlias(*ref);
+        return ref;
+    }
     if (word("LATERAL") && peek(1).isOp("(")) {
         skip();
         return tablePrimary();
@@ -307,18 +396,10 @@ std::unique_ptr<TableRef> SqlParser::tablePrimary()
     ref->owner = n.owner;
     ref->name = n.name;
     ref->dblink = n.dblink;
-    if (word("PARTITION") && peek(1).isOp("(")) { // partition extension: the whole table here
-        skip(2);
-        name();
-        expectOp(")");
-    }
-    if (word("SAMPLE")) {
-        skip();
-        acceptWord("BLOCK");
-        expectOp("(");
-        expr();
-        expectOp(")");
-    }
+    if (word("PARTITION") || word("SUBPARTITION")) // a partition's rows alone: not carried out
+        fail(3001, QStringLiteral("unimplemented feature"));
+    if (word("SAMPLE") && (peek(1).isOp("(") || peek(1).isWord("BLOCK"))) // a sample is not taken here
+        fail(3001, QStringLiteral("unimplemented feature"));
     tableAlias(*ref);
     return ref;
 }
@@ -368,6 +449,97 @@ std::unique_ptr<TableRef> SqlParser::tableRef()
         left = std::move(j);
     }
     return left;
+}
+
+// One element of GROUP BY: an expression, ROLLUP (...) or CUBE (...) (read as functions),
+// GROUPING SETS (...) (a function of that name) or () (an empty row), the last two in a
+// GROUPING SETS list.
+ExprPtr SqlParser::groupingElement()
+{
+    const int pos = peek().pos;
+    if (word("GROUPING") && peek(1).isWord("SETS")) {
+        skip(2);
+        auto e = make(Expr::Function, pos);
+        e->text = QStringLiteral("GROUPING SETS");
+        expectOp("(");
+        do
+            e->args.push_back(groupingElement());
+        while (acceptOp(","));
+        expectOp(")");
+        return finish(std::move(e));
+    }
+    if (op("(") && peek(1).isOp(")")) {
+        skip(2);
+        return finish(make(Expr::Row, pos));
+    }
+    return expr();
+}
+
+// JSON_TABLE's arguments after its "(": the document, the row path and the COLUMNS, to the
+// closing ")". NESTED PATH and error clauses other than NULL ON ERROR / ON EMPTY are refused.
+std::shared_ptr<JsonTable> SqlParser::jsonTable()
+{
+    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
+    auto jt = std::make_shared<JsonTable>();
+    jt->document = std::shared_ptr<Expr>(expr().release());
+    if (acceptWord("FORMAT"))
+        expectWord("JSON");
+    expectOp(",");
+    if (peek().type != Token::String)
+        fail(40597, QStringLiteral("JSON path expression syntax error"));
+    jt->rowPath = next().str();
+    auto errorClauses = [&] {
+        while (word("NULL") && peek(1).isWord("ON")) {
+            skip(2);
+            if (!acceptWord("ERROR"))
+                expectWord("EMPTY");
+        }
+        if (word("ERROR") || word("DEFAULT") || word("TRUE") || word("FALSE"))
+            unimplemented();
+    };
+    errorClauses();
+    expectWord("COLUMNS");
+    expectOp("(");
+    do {
+        if (word("NESTED"))
+            unimplemented();
+        JsonTableColumn c;
+        c.name = name();
+        if (acceptWord("FOR")) {
+            expectWord("ORDINALITY");
+            c.ordinality = true;
+        } else {
+            const int tpos = peek().pos;
+            if (!word("PATH") && !word("EXISTS") && !word("FORMAT")) {
+                name();
+                while (peek().type == Token::Ident && !word("PATH") && !word("EXISTS") && !word("FORMAT")
+                    && !word("NULL") && !word("ERROR"))
+                    name();
+                if (acceptOp("(")) {
+                    while (!acceptOp(")") && !atEnd())
+                        skip();
+                }
+                c.typeText = textBetween(tpos, lastEnd());
+            }
+            if (acceptWord("FORMAT")) {
+                expectWord("JSON");
+                c.formatJson = true;
+            }
+            c.exists = acceptWord("EXISTS");
+            if (acceptWord("PATH")) {
+                if (peek().type != Token::String)
+                    fail(40597, QStringLiteral("JSON path expression syntax error"));
+                c.path = next().str();
+            } else {
+                c.path = QStringLiteral("$.") + c.name;
+            }
+            errorClauses();
+        }
+        jt->columns.push_back(std::move(c));
+    } while (acceptOp(","));
+    expectOp(")");
+    expectOp(")");
+    return jt;
 }
 
 } // namespace engine

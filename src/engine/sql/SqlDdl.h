@@ -36,6 +36,8 @@ struct ConstraintDef
     const Expr *checkSource = nullptr; // the condition of a copy whose owner keeps check
 };
 
+struct CreateSequence;
+
 struct ColumnDef
 {
     QString name;
@@ -45,6 +47,13 @@ struct ColumnDef
     QString defaultText; // as written, for the dictionary's DATA_DEFAULT
     std::vector<ConstraintDef> constraints; // inline ones, NOT NULL included
     bool explicitNull = false; // NULL written (ALTER TABLE ... MODIFY c NULL)
+    bool defaultOnNull = false; // DEFAULT ON NULL: a NULL stored takes the default
+    // GENERATED ... AS IDENTITY: "ALWAYS", "BY DEFAULT" or "BY DEFAULT ON NULL", with its options
+    QString identity;
+    std::shared_ptr<CreateSequence> identityOptions;
+    ExprPtr virtualExpr; // [GENERATED ALWAYS] AS (expr) [VIRTUAL]
+    QString virtualText;
+    int visibility = 0; // 0 not written, 1 VISIBLE, 2 INVISIBLE
 };
 
 // Storage, logging and other options the instance records but cannot act on physically:
@@ -148,6 +157,7 @@ struct CreateSequence
     bool noMinValue = false, noMaxValue = false;
     std::optional<bool> cycle, order;
     std::optional<int> cache; // 0 for NOCACHE
+    bool startLimitValue = false; // START WITH LIMIT VALUE
 };
 
 struct CreateSynonym

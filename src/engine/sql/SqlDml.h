@@ -20,6 +20,9 @@ struct Insert
     std::shared_ptr<Select> select;
     std::vector<ExprPtr> returning;
     QStringList returningInto; // bind names
+    // INSERT ALL INTO ... INTO ... subquery: the branches (table, columns, one row of VALUES or
+    // none), each fed every row of select.
+    std::vector<std::shared_ptr<Insert>> all;
 };
 
 struct Assignment

@@ -71,7 +71,7 @@ struct Expr
         In, // args[0] IN (args[1..]) or args[0] IN (select); negated
         Between, // args[0] BETWEEN args[1] AND args[2]; negated
         Like, // args[0] LIKE args[1] [ESCAPE args[2]]; negated (LIKEC, LIKE2, LIKE4 alike)
-        IsNull, // args[0] IS [NOT] NULL; negated
+        IsNull, // args[0] IS [NOT] NULL; negated; text JSON for IS [NOT] JSON
         RowNum,
         Level,
         SeqValue, // parts = [owner,] sequence; text = NEXTVAL or CURRVAL
@@ -104,6 +104,11 @@ struct Expr
     std::shared_ptr<Over> over;
     // WITHIN GROUP (ORDER BY ...) of LISTAGG and the like
     std::shared_ptr<std::vector<struct OrderItem>> withinGroup;
+    // LISTAGG's ON OVERFLOW: 0 ERROR, 1 TRUNCATE, 2 TRUNCATE WITH COUNT, with its indicator
+    int overflow = 0;
+    QString overflowIndicator;
+    // KEEP (DENSE_RANK FIRST | LAST ORDER BY ...): 1 FIRST, 2 LAST, the order in withinGroup
+    int keep = 0;
     int pos = 0, end = 0; // source text span, for column headings and messages
 
     // Every statement parsed builds and frees hundreds of nodes: they come from a per-thread

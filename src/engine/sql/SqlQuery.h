@@ -20,6 +20,35 @@ struct SelectItem
     bool quotedAlias = false;
 };
 
+// PIVOT and UNPIVOT of a FROM item, kept as the texts they are made of: the translator writes
+// the grouped (or unioned) query they stand for once it knows the columns of the source.
+struct PivotClause
+{
+    bool unpivot = false;
+    bool includeNulls = false; // UNPIVOT INCLUDE NULLS
+    QString sourceText; // the FROM item as written, alias included
+    QStringList aggregates, aggregateAliases; // PIVOT: "sum(sal)", its alias or empty
+    QString forColumn; // PIVOT's FOR column; UNPIVOT's name column
+    QString valueColumn; // UNPIVOT's value column
+    QStringList values, valueAliases; // IN (...): PIVOT's values; UNPIVOT's columns and labels
+};
+
+// JSON_TABLE (document, 'row path' COLUMNS (...)) of a FROM item.
+struct JsonTableColumn
+{
+    QString name;
+    QString typeText; // empty for FOR ORDINALITY
+    QString path; // '$.NAME' when not written
+    bool ordinality = false, exists = false, formatJson = false;
+};
+
+struct JsonTable
+{
+    std::shared_ptr<Expr> document;
+    QString rowPath;
+    std::vector<JsonTableColumn> columns;
+};
+
 struct TableRef
 {
     enum Kind { Table, Subquery, Join, TableFunction };
@@ -36,6 +65,8 @@ struct TableRef
     std::unique_ptr<TableRef> left, right;
     ExprPtr on;
     QStringList usingColumns;
+    std::shared_ptr<PivotClause> pivot;
+    std::shared_ptr<JsonTable> jsonTable; // a TableFunction
 };
 
 struct CommonTable
@@ -68,6 +99,7 @@ struct Select
     ExprPtr offset, fetchFirst; // OFFSET n ROWS FETCH FIRST m ROWS ONLY
     bool forUpdate = false;
     bool forUpdateNoWait = false;
+    int forUpdateWait = -1; // FOR UPDATE WAIT n: seconds; -1 when not written
     bool fromParens = false; // written inside parentheses
     int pos = 0, end = 0;
 };

@@ -517,7 +517,7 @@ ColumnDef SqlParser::columnDef(bool requireType)
     col.name = name();
     const bool typeFollows = peek().type == Token::Ident && !word("DEFAULT") && !word("CONSTRAINT")
         && !word("NOT") && !word("NULL") && !word("PRIMARY") && !word("UNIQUE") && !word("CHECK")
-        && !word("REFERENCES");
+        && !word("REFERENCES") && !word("GENERATED") && !word("AS") && !word("VISIBLE") && !word("INVISIBLE");
     if (typeFollows) {
         const int tpos = peek().pos;
         QString typeText = next().str();
@@ -537,11 +537,12 @@ ColumnDef SqlParser::columnDef(bool requireType)
             } while (depth > 0 && !atEnd());
             typeText = textBetween(tpos, lastEnd());
         }
-        if (typeText.startsWith(QLatin1String("TIMESTAMP")) && word("WITH")) {
+        if (typeText.startsWith(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) && word("WITH")) {
             skip();
-            acceptWord("LOCAL");
+            const bool local = acceptWord("LOCAL");
             expectWord("TIME");
             expectWord("ZONE");
+            typeText += local ? QStringLiteral(" WITH LOCAL TIME ZONE") : QStringLiteral(" WITH TIME ZONE");
         }
         col.type = parseOraType(typeText);
         if (col.type.kind == OraType::Unknown)
@@ -555,20 +556,66 @@ ColumnDef SqlParser::columnDef(bool requireType)
         if (col.type.kind == OraType::Varchar2 && col.type.length > 4000)
             fail(910, QStringLiteral("specified length too long for its datatype"));
     } else {
-        if (requireType)
+        if (requireType && !word("GENERATED") && !word("AS")) // a virtual column may leave its type out
             fail(902, QStringLiteral("invalid datatype"));
         col.hasType = false;
     }
+    if (acceptWord("VISIBLE"))
+        col.visibility = 1;
+    else if (acceptWord("INVISIBLE"))
+        col.visibility = 2;
     if (acceptWord("DEFAULT")) {
         if (acceptWord("ON")) {
             expectWord("NULL");
+            col.defaultOnNull = true;
         }
         const int pos = peek().pos;
         col.defaultExpr = expr();
         col.defaultText = textBetween(pos, lastEnd());
+    } else if (word("GENERATED") || word("AS")) {
+        generatedColumn(col);
     }
     inlineConstraints(col);
     return col;
+}
+
+// GENERATED {ALWAYS | BY DEFAULT [ON NULL]} AS IDENTITY [(options)], or a virtual column's
+// [GENERATED ALWAYS] AS (expr) [VIRTUAL].
+void SqlParser::generatedColumn(ColumnDef &col)
+{
+    QString how = QStringLiteral("ALWAYS");
+    if (acceptWord("GENERATED")) {
+        if (acceptWord("BY")) {
+            expectWord("DEFAULT");
+            how = QStringLiteral("BY DEFAULT");
+            if (acceptWord("ON")) {
+                expectWord("NULL");
+                how = QStringLiteral("BY DEFAULT ON NULL");
+            }
+        } else {
+            acceptWord("ALWAYS");
+        }
+    }
+    expectWord("AS");
+    if (acceptWord("IDENTITY")) {
+        col.identity = how;
+        col.identityOptions = std::make_shared<CreateSequence>();
+        if (acceptOp("(")) {
+            sequenceOptions(col.identityOptions);
+            expectOp(")");
+        } else {
+            sequenceOptions(col.identityOptions);
+        }
+        return;
+    }
+    if (how != QLatin1String("ALWAYS"))
+        fail(2000, QStringLiteral("missing IDENTITY keyword"));
+    expectOp("(");
+    const int pos = peek().pos;
+    col.virtualExpr = expr();
+    col.virtualText = textBetween(pos, lastEnd());
+    expectOp(")");
+    acceptWord("VIRTUAL");
 }
 
 ConstraintDef SqlParser::outOfLineConstraint()
@@ -656,7 +703,7 @@ std::shared_ptr<engine::CreateTable> SqlParser::createTable(bool globalTemporary
                 onlyNames = false;
             } else {
                 ColumnDef col = columnDef(false);
-                if (col.hasType)
+                if (col.hasType || col.virtualExpr)
                     onlyNames = false;
                 ct->columns.push_back(std::move(col));
             }
@@ -664,7 +711,7 @@ std::shared_ptr<engine::CreateTable> SqlParser::createTable(bool globalTemporary
         expectOp(")");
         if (!word("AS")) {
             for (const ColumnDef &c : ct->columns)
-                if (!c.hasType)
+                if (!c.hasType && !c.virtualExpr)
                     fail(902, QStringLiteral("invalid datatype"));
         } else if (!onlyNames) {
             fail(1773, QStringLiteral("may not specify column datatypes in this CREATE TABLE"));

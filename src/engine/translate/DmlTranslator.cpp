@@ -4,6 +4,14 @@
 
 namespace engine::translator_impl {
 
+namespace {
+
+// Every row a DML statement visits asks whether the session has been broken off: the
+// statement then fails alone (see the session's progress handler).
+const QString kUnbroken = QStringLiteral("ora_unbroken()");
+
+} // namespace
+
 // ---------------------------------------------------------------- DML
 
 // A value on its way into a column: converted, checked and rounded as Oracle stores it.
@@ -90,6 +98,28 @@ void Translator::takeBindStores(Translation &out)
     m_storeCandidates.clear();
 }
 
+// A column named in INSERT (insert) or in SET: virtual and always-generated identity columns
+// take no value.
+void Translator::writable(const ColumnInfo &c, bool insert)
+{
+    if (!c.virtualSql.isEmpty())
+        fail(insert ? 54013 : 54017,
+            insert ? QStringLiteral("INSERT operation disallowed on virtual columns")
+                   : QStringLiteral("UPDATE operation disallowed on virtual columns"));
+    if (c.identityAlways)
+        fail(insert ? 32795 : 32796,
+            insert ? QStringLiteral("cannot insert into a generated always identity column")
+                   : QStringLiteral("cannot update a generated always identity column"));
+}
+
+// A value for a DEFAULT ON NULL column: the default stands in for a NULL.
+QString Translator::onNull(const ColumnInfo &c, const QString &valueSql)
+{
+    if (!c.defaultOnNull || c.defaultSql.isEmpty())
+        return valueSql;
+    return QStringLiteral("coalesce(%1, %2)").arg(valueSql, c.defaultSql);
+}
+
 Translation Translator::runDml(const Statement &st)
 {
     Translation out;
@@ -117,15 +147,74 @@ Translation Translator::runDml(const Statement &st)
         fail(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
     };
 
-    if (st.kind == Statement::Insert) {
+    if (st.kind == Statement::Insert && !st.insert->all.empty()) {
+        // INSERT ALL: one INSERT ... SELECT a branch over the same rows, run as one statement.
+        const engine::Insert &ins = *st.insert;
+        QList<ResultColumn> qcols;
+        const QString sub = query(*ins.select, nullptr, &qcols);
+        Source rowsSource;
+        rowsSource.sqlAlias = QStringLiteral("q");
+        for (const ResultColumn &c : std::as_const(qcols))
+            rowsSource.columns << ColumnInfo::plain(c.name, c.type);
+        for (const auto &branch : ins.all) {
+            Scope scope;
+            const RelationInfo rel = targetScope(branch->table, branch->alias, scope);
+            Scope rowScope;
+            rowScope.sources.push_back(rowsSource);
+            QList<const ColumnInfo *> cols;
+            if (branch->columns.isEmpty()) {
+                for (const ColumnInfo &c : rel.columns)
+                    if (!c.hidden)
+                        cols << &c;
+            } else {
+                for (const QString &c : branch->columns)
+                    cols << &findColumn(rel, c);
+            }
+            const int given = branch->values.empty() ? int(qcols.size()) : int(branch->values.front().size());
+            if (given < cols.size())
+                fail(947, QStringLiteral("not enough values"));
+            if (given > cols.size())
+                fail(913, QStringLiteral("too many values"));
+            QStringList names, vals;
+            for (int i = 0; i < cols.size(); ++i) {
+                writable(*cols[i], true);
+                names << quoteIdent(cols[i]->name);
+                Frag f;
+                if (branch->values.empty())
+                    f = Frag {QStringLiteral("q.") + quoteIdent(qcols[i].name), qcols[i].type};
+                else if (branch->values.front()[size_t(i)]->kind == Expr::Default)
+                    f = Frag {cols[i]->defaultSql.isEmpty() ? QStringLiteral("NULL") : cols[i]->defaultSql,
+                        cols[i]->type};
+                else
+                    f = expression(*branch->values.front()[size_t(i)], rowScope);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
+            }
+            for (const ColumnInfo &c : rel.columns)
+                if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty()) {
+                    names << quoteIdent(c.name);
+                    vals << c.defaultSql;
+                }
+            out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
+                    + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+                    + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sub
+                    + QStringLiteral(") AS q WHERE ") + kUnbroken;
+            if (!out.target)
+                out.target = rel;
+            else
+                out.otherTargets << rel;
+        }
+    } else if (st.kind == Statement::Insert) {
         const engine::Insert &ins = *st.insert;
         Scope scope;
         const RelationInfo rel = targetScope(ins.table, ins.alias, scope);
         Scope valueScope; // VALUES cannot name the target's columns
         QList<const ColumnInfo *> cols;
         if (ins.columns.isEmpty()) {
+            // Invisible columns are not among the values; a virtual or always-generated one
+            // is, and takes none, as in Oracle.
             for (const ColumnInfo &c : rel.columns)
-                cols << &c;
+                if (!c.hidden)
+                    cols << &c;
         } else {
             for (const QString &c : ins.columns) {
                 const ColumnInfo *ci = &findColumn(rel, c);
@@ -134,10 +223,13 @@ Translation Translator::runDml(const Statement &st)
                 cols << ci;
             }
         }
+        if (!ins.values.empty() && int(ins.values.front().size()) == cols.size())
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
         // Columns left out get their defaults, as Oracle fills them.
         QList<const ColumnInfo *> defaults;
         for (const ColumnInfo &c : rel.columns)
-            if (!cols.contains(&c) && !c.defaultSql.isEmpty())
+            if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty())
                 defaults << &c;
         QStringList names;
         for (const ColumnInfo *c : cols)
@@ -159,7 +251,7 @@ Translation Translator::runDml(const Statement &st)
                     continue;
                 }
                 const Frag f = expression(*row[size_t(i)], valueScope);
-                vals << store(*cols[i], f.sql, f.type, rel);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
             }
             for (const ColumnInfo *c : defaults)
                 vals << c->defaultSql;
@@ -171,14 +263,17 @@ Translation Translator::runDml(const Statement &st)
                 fail(947, QStringLiteral("not enough values"));
             if (qcols.size() > cols.size())
                 fail(913, QStringLiteral("too many values"));
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
             QStringList vals;
             for (int i = 0; i < cols.size(); ++i)
-                vals << store(*cols[i], QStringLiteral("q.\"C%1\"").arg(i + 1), qcols[i].type, rel);
+                vals << store(
+                    *cols[i], onNull(*cols[i], QStringLiteral("q.\"C%1\"").arg(i + 1)), qcols[i].type, rel);
             for (const ColumnInfo *c : defaults)
                 vals << c->defaultSql;
-            // "WHERE true" keeps SQLite from reading a following ON as an upsert clause.
+            // The WHERE also keeps SQLite from reading a following ON as an upsert clause.
             sql += QStringLiteral("SELECT ") + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
-                + sub + QStringLiteral(") AS q WHERE true");
+                + sub + QStringLiteral(") AS q WHERE ") + kUnbroken;
         }
         out.sql << sql;
         out.target = rel;
@@ -190,6 +285,7 @@ Translation Translator::runDml(const Statement &st)
         for (const Assignment &a : upd.set) {
             if (a.columns.size() == 1) {
                 const ColumnInfo &c = findColumn(rel, a.columns.first());
+                writable(c, false);
                 if (a.value->kind == Expr::Default) {
                     sets << quoteIdent(c.name) + QStringLiteral(" = ")
                             + (c.defaultSql.isEmpty() ? QStringLiteral("NULL") : c.defaultSql);
@@ -199,8 +295,10 @@ Translation Translator::runDml(const Statement &st)
                 sets << quoteIdent(c.name) + QStringLiteral(" = ") + store(c, f.sql, f.type, rel);
             } else {
                 QStringList names;
-                for (const QString &n : a.columns)
+                for (const QString &n : a.columns) {
+                    writable(findColumn(rel, n), false);
                     names << quoteIdent(findColumn(rel, n).name);
+                }
                 QList<ResultColumn> qcols;
                 const QString sub = query(*a.value->select, &scope, &qcols);
                 if (qcols.size() != a.columns.size())
@@ -213,8 +311,10 @@ Translation Translator::runDml(const Statement &st)
         }
         QString sql = QStringLiteral("UPDATE ") + quoteIdent(rel.storage) + QStringLiteral(" AS t SET ")
             + sets.join(QStringLiteral(", "));
-        if (upd.where)
-            sql += QStringLiteral(" WHERE ") + condition(*upd.where, scope);
+        sql += QStringLiteral(" WHERE ")
+            + (upd.where ? QLatin1Char('(') + condition(*upd.where, scope) + QStringLiteral(") AND ")
+                         : QString())
+            + kUnbroken;
         out.sql << sql;
         out.target = rel;
     } else if (st.kind == Statement::Delete) {
@@ -222,8 +322,10 @@ Translation Translator::runDml(const Statement &st)
         Scope scope;
         const RelationInfo rel = targetScope(del.table, del.alias, scope);
         QString sql = QStringLiteral("DELETE FROM ") + quoteIdent(rel.storage) + QStringLiteral(" AS t");
-        if (del.where)
-            sql += QStringLiteral(" WHERE ") + condition(*del.where, scope);
+        sql += QStringLiteral(" WHERE ")
+            + (del.where ? QLatin1Char('(') + condition(*del.where, scope) + QStringLiteral(") AND ")
+                         : QString())
+            + kUnbroken;
         out.sql << sql;
         out.target = rel;
     } else if (st.kind == Statement::Merge) {
@@ -243,6 +345,7 @@ Translation Translator::runDml(const Statement &st)
             QStringList sets;
             for (const Assignment &a : m.updateSet) {
                 const ColumnInfo &c = findColumn(rel, a.columns.first());
+                writable(c, false);
                 const Frag f = expression(*a.value, srcScope);
                 sets << quoteIdent(c.name) + QStringLiteral(" = (SELECT ") + store(c, f.sql, f.type, rel)
                         + QStringLiteral(" FROM ") + sourceSql + QStringLiteral(" WHERE ") + on
@@ -252,23 +355,27 @@ Translation Translator::runDml(const Statement &st)
                 = QStringLiteral("EXISTS (SELECT 1 FROM ") + sourceSql + QStringLiteral(" WHERE ") + on;
             if (m.updateWhere)
                 where += QStringLiteral(" AND ") + condition(*m.updateWhere, srcScope);
-            where += QLatin1Char(')');
+            where += QStringLiteral(") AND ") + kUnbroken;
             out.sql << QStringLiteral("UPDATE ") + quoteIdent(rel.storage) + QStringLiteral(" AS t SET ")
                     + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where;
             if (m.deleteWhere)
                 out.sql << QStringLiteral("DELETE FROM ") + quoteIdent(rel.storage)
                         + QStringLiteral(" AS t WHERE EXISTS (SELECT 1 FROM ") + sourceSql
                         + QStringLiteral(" WHERE ") + on + QStringLiteral(" AND ")
-                        + condition(*m.deleteWhere, srcScope) + QLatin1Char(')');
+                        + condition(*m.deleteWhere, srcScope) + QStringLiteral(") AND ") + kUnbroken;
         }
         if (!m.insertValues.empty()) {
             QList<const ColumnInfo *> cols;
-            if (m.insertColumns.isEmpty())
+            if (m.insertColumns.isEmpty()) {
                 for (const ColumnInfo &c : rel.columns)
-                    cols << &c;
-            else
+                    if (!c.hidden)
+                        cols << &c;
+            } else {
                 for (const QString &c : m.insertColumns)
                     cols << &findColumn(rel, c);
+            }
+            for (const ColumnInfo *c : cols)
+                writable(*c, true);
             if (int(m.insertValues.size()) != cols.size())
                 fail(int(m.insertValues.size()) < cols.size() ? 947 : 913,
                     int(m.insertValues.size()) < cols.size() ? QStringLiteral("not enough values")
@@ -279,12 +386,18 @@ Translation Translator::runDml(const Statement &st)
             for (int i = 0; i < cols.size(); ++i) {
                 names << quoteIdent(cols[i]->name);
                 const Frag f = expression(*m.insertValues[size_t(i)], insScope);
-                vals << store(*cols[i], f.sql, f.type, rel);
+                vals << store(*cols[i], onNull(*cols[i], f.sql), f.type, rel);
             }
+            for (const ColumnInfo &c : rel.columns)
+                if (!cols.contains(&c) && !c.defaultSql.isEmpty() && c.virtualSql.isEmpty()) {
+                    names << quoteIdent(c.name);
+                    vals << c.defaultSql;
+                }
             QString where = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + quoteIdent(rel.storage)
                 + QStringLiteral(" AS t WHERE ") + on + QLatin1Char(')');
             if (m.insertWhere)
                 where += QStringLiteral(" AND ") + condition(*m.insertWhere, insScope);
+            where += QStringLiteral(" AND ") + kUnbroken;
             out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
                     + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
                     + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + sourceSql

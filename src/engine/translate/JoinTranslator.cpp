@@ -332,6 +332,8 @@ QString Translator::hierarchicalBlock(
     for (const SelectItem &item : s.items) {
         if (item.expr->kind == Expr::Star) {
             for (const ColumnInfo &c : src.columns) {
+                if (c.hidden)
+                    continue;
                 items << a + QLatin1Char('.') + quoteIdent(c.name);
                 columns->append(ResultColumn {c.name, c.type});
             }

@@ -96,7 +96,9 @@ bool isAggregateName(const QString &n)
 {
     static const QStringList aggs = {QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("AVG"),
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
-        QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG")};
+        QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
+        QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"),
+        QStringLiteral("JSON_OBJECTAGG")};
     return aggs.contains(n);
 }
 
@@ -112,25 +114,175 @@ RelationInfo Translator::resolveTable(const ObjectName &name)
     return *rel;
 }
 
+// PIVOT and UNPIVOT written out as the query they stand for, in Oracle SQL, once the columns of
+// their source are known: PIVOT groups by every column it does not name, one aggregate of a
+// CASE per value; UNPIVOT is a UNION ALL of one query per column.
+QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
+{
+    const QString source = QStringLiteral("(SELECT * FROM ") + p.sourceText + QLatin1Char(')');
+    const Statement probe = parseStatement(QStringLiteral("SELECT * FROM ") + p.sourceText);
+    QList<ResultColumn> cols;
+    query(*probe.select, scope.parent, &cols);
+    QStringList names;
+    for (const ResultColumn &c : cols)
+        names << c.name;
+    auto column = [&](const QString &n) {
+        if (!names.contains(n))
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(n));
+        return quoteIdent(n);
+    };
+    if (p.unpivot) {
+        QStringList rest = names;
+        for (const QString &c : p.values)
+            rest.removeAll(c);
+        QStringList parts;
+        for (int i = 0; i < p.values.size(); ++i) {
+            const QString label = p.valueAliases[i].isEmpty() ? quoteText(p.values[i]) : p.valueAliases[i];
+            QStringList items;
+            for (const QString &r : std::as_const(rest))
+                items << quoteIdent(r);
+            items << label + QLatin1Char(' ') + quoteIdent(p.forColumn)
+                  << column(p.values[i]) + QLatin1Char(' ') + quoteIdent(p.valueColumn);
+            parts << QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                    + source
+                    + (p.includeNulls ? QString()
+                                      : QStringLiteral(" WHERE ") + column(p.values[i])
+                                + QStringLiteral(" IS NOT NULL"));
+        }
+        return parts.join(QStringLiteral(" UNION ALL "));
+    }
+    // The columns an aggregate reads, found by their names in its text.
+    QStringList used {p.forColumn};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_$#]*"));
+    for (const QString &a : p.aggregates)
+        for (auto it = word.globalMatch(a); it.hasNext();)
+            used << it.next().captured().toUpper();
+    column(p.forColumn);
+    QStringList group, items;
+    for (const QString &n : std::as_const(names))
+        if (!used.contains(n)) {
+            group << quoteIdent(n);
+            items << quoteIdent(n);
+        }
+    for (int v = 0; v < p.values.size(); ++v) {
+        const QString valueName = p.valueAliases[v].isEmpty() ? p.values[v] : p.valueAliases[v];
+        for (int a = 0; a < p.aggregates.size(); ++a) {
+            const QString &agg = p.aggregates[a];
+            const qsizetype open = agg.indexOf(QLatin1Char('('));
+            if (open < 0 || !agg.endsWith(QLatin1Char(')')))
+                fail(56902, QStringLiteral("expect aggregate function inside pivot operation"));
+            QString arg = agg.mid(open + 1).chopped(1).trimmed();
+            if (arg == QLatin1String("*"))
+                arg = QStringLiteral("1");
+            QString colName = valueName;
+            if (!p.aggregateAliases[a].isEmpty())
+                colName += QLatin1Char('_') + p.aggregateAliases[a];
+            else if (p.aggregates.size() > 1)
+                fail(918, QStringLiteral("column ambiguously defined"));
+            items << agg.left(open) + QStringLiteral("(CASE WHEN ") + quoteIdent(p.forColumn)
+                    + QStringLiteral(" = ") + p.values[v] + QStringLiteral(" THEN ") + arg
+                    + QStringLiteral(" END) ") + quoteIdent(colName.toUpper());
+        }
+    }
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + source
+        + (group.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", ")));
+}
+
+// JSON_TABLE over SQLite's json_each, joined to the FROM items before it: one row an element of
+// the row path's array (or one row for a path to anything else), its columns read out of the
+// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them.
+QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src)
+{
+    const Frag doc = expression(*jt.document, scope);
+    const QString d = doc.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(doc.sql) : doc.sql;
+    const QString valid = QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
+    QString from;
+    if (jt.rowPath.endsWith(QLatin1String("[*]")))
+        from = QStringLiteral("json_each(%1, %2)").arg(valid, quoteText(jt.rowPath.chopped(3)));
+    else
+        from
+            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(valid, quoteText(jt.rowPath));
+    const QString element
+        = QStringLiteral("CASE WHEN %1.type IN ('object', 'array') THEN %1.value END").arg(sqlAlias);
+    for (const JsonTableColumn &c : jt.columns) {
+        OraType t = c.typeText.isEmpty() ? OraType::number() : parseOraType(c.typeText);
+        if (t.kind == OraType::Unknown)
+            fail(902, QStringLiteral("invalid datatype"));
+        QString sql;
+        if (c.ordinality) {
+            sql = QStringLiteral("(%1.key + 1)").arg(sqlAlias);
+        } else if (c.exists) {
+            sql = QStringLiteral("CASE WHEN json_type(%1, %2) IS NOT NULL THEN %3 ELSE %4 END")
+                      .arg(element, quoteText(c.path),
+                          t.isNumeric() ? QStringLiteral("1") : QStringLiteral("'true'"),
+                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"));
+        } else if (c.formatJson) {
+            sql = QStringLiteral(
+                "CASE WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) END")
+                      .arg(element, quoteText(c.path));
+        } else if (c.path == QLatin1String("$")) {
+            sql = QStringLiteral("CASE WHEN %1.type NOT IN ('object', 'array', 'null') THEN %1.atom END")
+                      .arg(sqlAlias);
+        } else {
+            sql = QStringLiteral("ora_json_scalar(%1 -> %2, %3)")
+                      .arg(element, quoteText(c.path),
+                          t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson))
+            sql = QStringLiteral("ora_num(%1)").arg(sql);
+        src->columns << ColumnInfo::plain(c.name, t);
+        src->columnSql.insert(c.name, sql);
+    }
+    return from + QStringLiteral(" AS ") + sqlAlias;
+}
+
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
-    if (ref.kind == TableRef::Subquery) {
+    // An inline view, or the query a PIVOT or UNPIVOT stands for.
+    const Statement pivoted = ref.pivot ? parseStatement(pivotQuery(*ref.pivot, scope)) : Statement();
+    if (ref.pivot || ref.kind == TableRef::Subquery) {
         QList<ResultColumn> cols;
-        const QString sub = query(*ref.select, scope.parent, &cols);
+        const QString sub = query(ref.pivot ? *pivoted.select : *ref.select, scope.parent, &cols);
         src->alias = ref.alias;
         for (const ResultColumn &c : cols)
-            src->columns << ColumnInfo {c.name, c.type, true, {}};
+            src->columns << ColumnInfo::plain(c.name, c.type);
         return QLatin1Char('(') + sub + QStringLiteral(") AS ") + sqlAlias;
     }
-    if (ref.kind == TableRef::TableFunction)
-        fail(22905, QStringLiteral("cannot access rows from a non-nested table item"));
+    if (ref.kind == TableRef::TableFunction && ref.jsonTable) {
+        src->alias = ref.alias;
+        return jsonTableSql(*ref.jsonTable, scope, sqlAlias, src);
+    }
+    if (ref.kind == TableRef::TableFunction) {
+        // TABLE() over the collection constructors SQL knows, SYS.ODCINUMBERLIST and
+        // SYS.ODCIVARCHAR2LIST: one row a value, in order, as COLUMN_VALUE.
+        const Expr *e = ref.tableExpr.get();
+        const bool list = e && e->kind == Expr::Function
+            && (e->text == QLatin1String("ODCINUMBERLIST") || e->text == QLatin1String("ODCIVARCHAR2LIST"))
+            && (e->parts.isEmpty() || e->parts == QStringList {QStringLiteral("SYS")});
+        if (!list)
+            fail(22905, QStringLiteral("cannot access rows from a non-nested table item"));
+        const bool numbers = e->text == QLatin1String("ODCINUMBERLIST");
+        src->alias = ref.alias;
+        src->columns << ColumnInfo::plain(
+            QStringLiteral("COLUMN_VALUE"), numbers ? OraType::number() : OraType::varchar2(4000));
+        if (e->args.empty())
+            return QStringLiteral("(SELECT NULL AS \"COLUMN_VALUE\" WHERE 0) AS ") + sqlAlias;
+        QStringList rows;
+        for (const auto &a : e->args) {
+            const Frag f = expression(*a, scope);
+            rows << QStringLiteral("SELECT %1 AS \"COLUMN_VALUE\"")
+                        .arg(numbers ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql);
+        }
+        return QLatin1Char('(') + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS ")
+            + sqlAlias;
+    }
     // A common table of the WITH clause?
     if (ref.owner.isEmpty() && m_ctes.contains(ref.name)) {
         const auto &cte = m_ctes[ref.name];
         src->alias = ref.alias.isEmpty() ? ref.name : ref.alias;
         src->tableName = ref.name;
         for (const ResultColumn &c : cte.second)
-            src->columns << ColumnInfo {c.name, c.type, true, {}};
+            src->columns << ColumnInfo::plain(c.name, c.type);
         return quoteIdent(cte.first) + QStringLiteral(" AS ") + sqlAlias;
     }
     const RelationInfo rel = resolveTable(ObjectName {ref.owner, ref.name, ref.dblink});
@@ -217,7 +369,30 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
         QStringList parts;
         for (const CommonTable &ct : s.with) {
             QList<ResultColumn> cols;
-            const QString body = query(*ct.select, outer, &cols);
+            QString body;
+            const Select &cs = *ct.select;
+            if (!ct.columns.isEmpty() && cs.kind == Select::SetOp && cs.setOp == QLatin1String("UNION ALL")
+                && cs.orderBy.empty() && !cs.fetchFirst && !cs.offset) {
+                // Recursive WITH: the anchor gives the columns their types, the recursive member
+                // reads the table being made, and SQLite wants the two side by side.
+                QList<ResultColumn> anchor;
+                const QString left = query(*cs.left, outer, &anchor);
+                if (anchor.size() != ct.columns.size())
+                    fail(32039,
+                        QStringLiteral("number of WITH clause column names does not match number of elements "
+                                       "in select list"));
+                for (int i = 0; i < anchor.size(); ++i)
+                    anchor[i].name = ct.columns[i];
+                m_ctes.insert(ct.name, {QStringLiteral("w_") + ct.name, anchor});
+                QList<ResultColumn> recursive;
+                const QString right = query(*cs.right, outer, &recursive);
+                if (recursive.size() != anchor.size())
+                    fail(1789, QStringLiteral("query block has incorrect number of result columns"));
+                body = left + QStringLiteral(" UNION ALL ") + right;
+                cols = anchor;
+            } else {
+                body = query(cs, outer, &cols);
+            }
             if (!ct.columns.isEmpty()) {
                 if (ct.columns.size() != cols.size())
                     fail(32039,
@@ -338,9 +513,9 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                     continue;
                 any = true;
                 for (const ColumnInfo &c : src.columns) {
-                    if (c.name.startsWith(QLatin1String("__")))
+                    if (c.name.startsWith(QLatin1String("__")) || c.hidden) // INVISIBLE stays out of *
                         continue;
-                    items << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name);
+                    items << src.columnRef(c.name);
                     columns->append(ResultColumn {c.name, c.type});
                 }
             }
@@ -358,25 +533,33 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         items[i] += QStringLiteral(" AS ") + quoteIdent(alias);
         scope.outputNames.insert((*columns)[i].name, i + 1);
     }
-    QString sql = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString())
-        + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql;
+    const QString head = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString());
+    QString whereSql;
     if (!where.empty()) {
         QStringList conds;
         for (const Expr *c : where)
             conds << condition(*c, scope);
-        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        whereSql = QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
+    QString sql = head + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + fromSql + whereSql;
+    // GROUP BY: one set of expressions, or (ROLLUP, CUBE, GROUPING SETS) several; groupSql holds
+    // every expression any set groups by.
     QStringList groupSql;
-    for (const auto &x : s.groupBy)
-        groupSql << expression(*x, scope).sql;
-    if (!groupSql.isEmpty())
+    std::vector<QStringList> sets = groupingSets(s.groupBy, scope);
+    for (const QStringList &set : sets)
+        for (const QString &g : set)
+            if (!groupSql.contains(g))
+                groupSql << g;
+    const bool severalSets = sets.size() > 1;
+    if (!severalSets && !groupSql.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + groupSql.join(QStringLiteral(", "));
     QString havingSql;
     if (s.having) {
         const Frag h = expression(*s.having, scope);
         havingSql = h.sql;
         aggregate = aggregate || h.aggregate;
-        sql += QStringLiteral(" HAVING ") + havingSql;
+        if (!severalSets)
+            sql += QStringLiteral(" HAVING ") + havingSql;
     }
     if (aggregate || !groupSql.isEmpty()) {
         // A grouped query may name a column outside an aggregate only as (part of) a GROUP BY
@@ -425,6 +608,43 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         order = orderBy(s.orderBy, scope, columns);
         scope.allowOutputNames = false;
     }
+    if (severalSets) {
+        // One grouped query a set, put together: what a set does not group by reads as NULL
+        // in its select list and HAVING, and GROUPING() tells which it is.
+        if (!limit.isEmpty())
+            fail(3001, QStringLiteral("unimplemented feature"));
+        QStringList parts;
+        for (const QStringList &set : sets) {
+            QStringList rolled;
+            for (const QString &g : std::as_const(groupSql))
+                if (!set.contains(g))
+                    rolled << g;
+            auto nulled = [&](QString text) {
+                text = resolveGrouping(text, rolled);
+                for (const QString &g : std::as_const(rolled))
+                    text.replace(g, QStringLiteral("NULL"));
+                return text;
+            };
+            QString part = head + nulled(items.join(QStringLiteral(", "))) + QStringLiteral(" FROM ")
+                + fromSql + whereSql;
+            if (!set.isEmpty())
+                part += QStringLiteral(" GROUP BY ") + set.join(QStringLiteral(", "));
+            if (!havingSql.isEmpty())
+                part += QStringLiteral(" HAVING ") + nulled(havingSql);
+            parts << part;
+        }
+        sql = QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(") UNION ALL SELECT * FROM ("))
+            + QLatin1Char(')');
+        if (!order.isEmpty()) {
+            // The sets' rows are sorted together: only by what the select list shows.
+            for (const Source &src : scope.sources)
+                if (order.contains(src.sqlAlias + QStringLiteral(".")))
+                    fail(3001, QStringLiteral("unimplemented feature"));
+            sql += QLatin1Char(' ') + order;
+        }
+        return sql;
+    }
+    sql = resolveGrouping(sql, {});
     if (!limit.isEmpty()) {
         // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
         // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
@@ -438,7 +658,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         QStringList innerCols;
         for (const Source &src : scope.sources) {
             for (const ColumnInfo &c : src.columns)
-                innerCols << src.sqlAlias + QLatin1Char('.') + quoteIdent(c.name) + QStringLiteral(" AS ")
+                innerCols << src.columnRef(c.name) + QStringLiteral(" AS ")
                         + quoteIdent(src.sqlAlias + QLatin1Char('.') + c.name);
             if (src.hasRowid)
                 innerCols << src.sqlAlias + QStringLiteral(".rowid AS ")
@@ -487,6 +707,81 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
             + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
         if (s.offset)
             sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
+    }
+    return sql;
+}
+
+// The grouping sets of a GROUP BY: plain expressions belong to every set; ROLLUP (a, b) adds
+// (a, b), (a) and (); CUBE every subset; GROUPING SETS its own list, () the empty set. A
+// composite (a, b) counts as one element. Each set is given as its expressions' SQL.
+std::vector<QStringList> Translator::groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope)
+{
+    auto elements = [&](const Expr &e) {
+        QStringList out;
+        if (e.kind == Expr::Row)
+            for (const auto &a : e.args)
+                out << expression(*a, scope).sql;
+        else
+            out << expression(e, scope).sql;
+        return out;
+    };
+    std::vector<QStringList> sets {QStringList()};
+    for (const auto &g : groupBy) {
+        std::vector<QStringList> options;
+        const bool construct = g->kind == Expr::Function && g->parts.isEmpty()
+            && (g->text == QLatin1String("ROLLUP") || g->text == QLatin1String("CUBE")
+                || g->text == QLatin1String("GROUPING SETS"));
+        if (!construct) {
+            options.push_back(elements(*g));
+        } else if (g->text == QLatin1String("ROLLUP")) {
+            for (size_t n = g->args.size() + 1; n-- > 0;) {
+                QStringList o;
+                for (size_t i = 0; i < n; ++i)
+                    o << elements(*g->args[i]);
+                options.push_back(o);
+            }
+        } else if (g->text == QLatin1String("CUBE")) {
+            const size_t n = g->args.size();
+            if (n > 12)
+                fail(3001, QStringLiteral("unimplemented feature"));
+            for (size_t mask = (size_t(1) << n); mask-- > 0;) {
+                QStringList o;
+                for (size_t i = 0; i < n; ++i)
+                    if (mask & (size_t(1) << (n - 1 - i)))
+                        o << elements(*g->args[i]);
+                options.push_back(o);
+            }
+        } else {
+            for (const auto &a : g->args)
+                options.push_back(elements(*a));
+        }
+        std::vector<QStringList> product;
+        for (const QStringList &have : sets)
+            for (const QStringList &o : options) {
+                QStringList set = have;
+                for (const QString &x : o)
+                    if (!set.contains(x))
+                        set << x;
+                product.push_back(set);
+            }
+        sets = std::move(product);
+    }
+    if (sets.size() == 1 && sets.front().isEmpty())
+        sets.front().clear();
+    return sets;
+}
+
+// GROUPING and GROUPING_ID calls of a block, made with the block's grouping expressions rolled up:
+// 1 for an expression the row's set does not group by.
+QString Translator::resolveGrouping(QString sql, const QStringList &rolled)
+{
+    for (const GroupingCall &g : m_groupingCalls) {
+        if (!sql.contains(g.placeholder))
+            continue;
+        qint64 bits = 0;
+        for (const QString &a : g.args)
+            bits = bits * 2 + (rolled.contains(a) ? 1 : 0);
+        sql.replace(g.placeholder, QString::number(bits));
     }
     return sql;
 }

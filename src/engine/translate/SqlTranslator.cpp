@@ -68,7 +68,7 @@ Frag Translator::column(const Expr &e, Scope &scope)
             }
         }
         if (found)
-            return Frag {found->sqlAlias + QLatin1Char('.') + quoteIdent(col), foundCol->type};
+            return Frag {found->columnRef(col), foundCol->type};
         if (qual.isEmpty() && col == QLatin1String("ROWID")) {
             const Source *only = nullptr;
             for (const Source &src : sc->sources)
@@ -268,6 +268,97 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them
+// NULL (NULL ON ERROR, Oracle's default) or fails the statement (ERROR ON ERROR); JSON_VALUE
+// gives scalars only and JSON_QUERY objects and arrays only, wrapped in an array when asked.
+std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Frag> &a, bool agg)
+{
+    const QString &n = e.text;
+    auto documentOf = [](const Frag &f) {
+        return f.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(f.sql) : f.sql;
+    };
+    const bool errorOnError = e.overflow & 1;
+    if (n == QLatin1String("JSON_VALUE") || n == QLatin1String("JSON_QUERY")
+        || n == QLatin1String("JSON_EXISTS")) {
+        const QString d = documentOf(a[0]), p = a[1].sql;
+        const QString valid = errorOnError ? QStringLiteral("1") : QStringLiteral("json_valid(%1)").arg(d);
+        if (n == QLatin1String("JSON_EXISTS"))
+            return Frag {
+                QStringLiteral("(%1 AND json_type(%2, %3) IS NOT NULL)").arg(valid, d, p), numberType(), agg};
+        if (n == QLatin1String("JSON_VALUE")) {
+            // One path lookup: "->" gives the JSON text of what the path finds.
+            const OraType t = e.castType.kind == OraType::Unknown ? charType(4000) : e.castType;
+            const QString sql
+                = QStringLiteral("CASE WHEN %1 THEN ora_json_scalar(%2 -> %3, %4) END")
+                      .arg(valid, d, p, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
+            return Frag {sql, t, agg};
+        }
+        const QString wrapped = (e.overflow & 2)
+            ? QStringLiteral("WHEN json_type(%1, %2) IS NOT NULL THEN json_array(json_extract(%1, %2))")
+                  .arg(d, p)
+            : e.distinct
+            ? QStringLiteral("WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) "
+                             "WHEN json_type(%1, %2) IS NOT NULL THEN json_array(json_extract(%1, %2))")
+                  .arg(d, p)
+            : QStringLiteral("WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2)")
+                  .arg(d, p);
+        return Frag {
+            QStringLiteral("CASE WHEN %1 THEN CASE %2 END END").arg(valid, wrapped), charType(4000), agg};
+    }
+    QStringList args;
+    for (const Frag &f : a)
+        args << f.sql;
+    if (n == QLatin1String("JSON_OBJECT"))
+        return Frag {
+            QStringLiteral("json_object(%1)").arg(args.join(QStringLiteral(", "))), charType(4000), agg};
+    if (n == QLatin1String("JSON_ARRAY"))
+        return Frag {e.distinct ? QStringLiteral("ora_json_array(%1)").arg(args.join(QStringLiteral(", ")))
+                                : QStringLiteral("json_array(%1)").arg(args.join(QStringLiteral(", "))),
+            charType(4000), agg};
+    if (e.over)
+        fail(3001, QStringLiteral("unimplemented feature"));
+    if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1)
+        return Frag {
+            QStringLiteral("nullif(json_group_array(%1)%2, '[]')")
+                .arg(args[0],
+                    e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[0]) : QString()),
+            charType(4000), true};
+    if (n == QLatin1String("JSON_OBJECTAGG") && a.size() == 2)
+        return Frag {QStringLiteral("json_group_object(%1, %2)").arg(args[0], args[1]), charType(4000), true};
+    return std::nullopt;
+}
+
+// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM.VALUE.
+std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
+{
+    const QString call = e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + e.text;
+    std::vector<Frag> a;
+    for (const auto &x : e.args)
+        a.push_back(expression(*x, scope));
+    auto need = [&](size_t count) {
+        if (a.size() != count)
+            fail(909, QStringLiteral("invalid number of arguments"));
+    };
+    if (call == QLatin1String("UTL_RAW.CAST_TO_RAW") || call == QLatin1String("SYS.UTL_RAW.CAST_TO_RAW")) {
+        need(1);
+        return Frag {
+            QStringLiteral("CAST(%1 AS BLOB)").arg(a[0].sql), OraType {OraType::Raw, 2000, -1, -1, false}};
+    }
+    if (call == QLatin1String("UTL_RAW.CAST_TO_VARCHAR2")
+        || call == QLatin1String("SYS.UTL_RAW.CAST_TO_VARCHAR2")) {
+        need(1);
+        return Frag {QStringLiteral("CAST(%1 AS TEXT)").arg(a[0].sql), charType(2000)};
+    }
+    if (call == QLatin1String("DBMS_RANDOM.VALUE") || call == QLatin1String("SYS.DBMS_RANDOM.VALUE")) {
+        const QString unit = QStringLiteral("((random() / 18446744073709551616.0) + 0.5)");
+        if (a.empty())
+            return Frag {unit, numberType()};
+        need(2);
+        return Frag {QStringLiteral("(%1 + (%2 - %1) * %3)").arg(a[0].sql, a[1].sql, unit), numberType()};
+    }
+    return std::nullopt;
+}
+
 Frag Translator::function(const Expr &e, Scope &scope)
 {
     const QString &n = e.text;
@@ -280,10 +371,13 @@ Frag Translator::function(const Expr &e, Scope &scope)
             return storedFunctionCall(*key, args);
         }
     }
-    if (!e.parts.isEmpty())
+    if (!e.parts.isEmpty()) {
+        if (auto packaged = packageFunction(e, scope))
+            return *packaged;
         fail(904,
             QStringLiteral("\"%1\": invalid identifier")
                 .arg(e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + n));
+    }
     std::vector<Frag> a;
     bool agg = false;
     for (const auto &x : e.args) {
@@ -304,6 +398,41 @@ Frag Translator::function(const Expr &e, Scope &scope)
         return Frag {QString::fromLatin1(fn) + QLatin1Char('(') + args() + QLatin1Char(')'), t, agg};
     };
 
+    if (n.startsWith(QLatin1String("JSON_")))
+        if (auto json = jsonFunction(e, a, agg))
+            return *json;
+    if ((n == QLatin1String("GROUPING") || n == QLatin1String("GROUPING_ID")) && !e.over) {
+        if (a.empty() || (n == QLatin1String("GROUPING") && a.size() != 1))
+            fail(909, QStringLiteral("invalid number of arguments"));
+        GroupingCall g;
+        g.placeholder = QStringLiteral("(ora$grouping%1)").arg(m_groupingCalls.size() + 1);
+        for (const Frag &f : a)
+            g.args << f.sql;
+        m_groupingCalls.push_back(g);
+        return Frag {g.placeholder, numberType(), true};
+    }
+
+    if (e.keep) {
+        // MIN, MAX, SUM, AVG or COUNT over the rows that rank first (or last) by the order.
+        static const QHash<QString, QChar> kinds = {{QStringLiteral("MIN"), QLatin1Char('N')},
+            {QStringLiteral("MAX"), QLatin1Char('X')}, {QStringLiteral("SUM"), QLatin1Char('S')},
+            {QStringLiteral("AVG"), QLatin1Char('A')}, {QStringLiteral("COUNT"), QLatin1Char('C')}};
+        if (!kinds.contains(n) || e.distinct || (a.size() != 1 && !e.star))
+            fail(3001, QStringLiteral("unimplemented feature"));
+        QString flags = QString(kinds.value(n)) + QLatin1Char(e.keep == 1 ? 'F' : 'L') + QLatin1Char('-');
+        QString keys;
+        for (const OrderItem &item : *e.withinGroup) {
+            keys += QStringLiteral(", ") + expression(*item.expr, scope).sql;
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+        }
+        const QString sql = QStringLiteral("ora_keep(%1, %2%3)")
+                                .arg(quoteText(flags), e.star ? QStringLiteral("1") : a[0].sql, keys);
+        return Frag {e.over ? sql + overClause(*e.over, scope) : sql,
+            n == QLatin1String("MIN") || n == QLatin1String("MAX") ? a[0].type : numberType(),
+            !e.over || agg};
+    }
+
     // Aggregates and analytic functions.
     if (isAggregateName(n) || e.over) {
         QString inner
@@ -323,10 +452,45 @@ Frag Translator::function(const Expr &e, Scope &scope)
             || n == QLatin1String("MEDIAN")) {
             fn = QStringLiteral("ora_") + n.toLower();
         } else if (n == QLatin1String("LISTAGG")) {
+            need(1, 2);
             fn = QStringLiteral("ora_listagg");
-            type = charType();
-            if (e.withinGroup && !e.withinGroup->empty())
-                inner += QLatin1Char(' ') + orderBy(*e.withinGroup, scope, nullptr);
+            type = charType(4000);
+            if ((e.withinGroup && !e.withinGroup->empty()) || e.distinct || e.overflow) {
+                // The ordering, DISTINCT and the overflow go to an aggregate of its own: SQLite
+                // orders inside an aggregate only from 3.44, and takes DISTINCT with one argument.
+                QString flags = QLatin1String(e.distinct ? "D" : "-") + QLatin1String(e.overflow ? "T" : "E")
+                    + QLatin1String(e.overflow == 2 ? "C" : "-");
+                QStringList keys;
+                if (e.withinGroup) {
+                    for (const OrderItem &item : *e.withinGroup) {
+                        keys << expression(*item.expr, scope).sql;
+                        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+                        flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+                    }
+                }
+                fn = QStringLiteral("ora_listagg_ordered");
+                inner = quoteText(flags) + QStringLiteral(", ") + a[0].sql + QStringLiteral(", ")
+                    + (a.size() > 1 ? a[1].sql : QStringLiteral("NULL")) + QStringLiteral(", ")
+                    + (e.overflow ? quoteText(e.overflowIndicator) : QStringLiteral("NULL"));
+                for (const QString &k : std::as_const(keys))
+                    inner += QStringLiteral(", ") + k;
+            }
+        } else if (n == QLatin1String("PERCENTILE_CONT") || n == QLatin1String("PERCENTILE_DISC")) {
+            need(1, 1);
+            if (!e.withinGroup || e.withinGroup->size() != 1)
+                fail(30491, QStringLiteral("missing ORDER BY clause"));
+            const OrderItem &key = e.withinGroup->front();
+            fn = QStringLiteral("ora_percentile");
+            inner = a[0].sql + QStringLiteral(", ") + expression(*key.expr, scope).sql
+                + QLatin1String(key.desc ? ", 1" : ", 0")
+                + QLatin1String(n == QLatin1String("PERCENTILE_DISC") ? ", 1" : ", 0");
+        } else if (n == QLatin1String("RATIO_TO_REPORT") && e.over) {
+            need(1, 1);
+            if (!e.over->orderBy.empty())
+                fail(30487, QStringLiteral("ORDER BY not allowed here"));
+            return Frag {QStringLiteral("(CAST(%1 AS REAL) / nullif(sum(%1)%2, 0))")
+                             .arg(a[0].sql, overClause(*e.over, scope)),
+                numberType(), agg};
         } else if (n == QLatin1String("ROW_NUMBER") || n == QLatin1String("RANK")
             || n == QLatin1String("DENSE_RANK") || n == QLatin1String("NTILE")
             || n == QLatin1String("PERCENT_RANK") || n == QLatin1String("CUME_DIST")) {
@@ -499,6 +663,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"USERENV", "ora_userenv", 1, 1, 1},
         {"SYS_CONTEXT", "ora_sys_context", 2, 3, 1},
         {"SYS_GUID", "ora_sys_guid", 0, 0, 4},
+        {"ORA_HASH", "ora_ora_hash", 1, 3, 0},
+        {"STANDARD_HASH", "ora_standard_hash", 1, 2, 4},
         {"RAWTOHEX", "ora_rawtohex", 1, 1, 1},
         {"HEXTORAW", "ora_hextoraw", 1, 1, 4},
         {"TO_CLOB", "ora_to_clob", 1, 1, 1},
@@ -693,6 +859,10 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     }
     case Expr::IsNull: {
         const Frag v = expression(*e.args[0], scope);
+        if (e.text == QLatin1String("JSON")) // NULL stays NULL, so a check lets it pass
+            return Frag {QStringLiteral("(ora_is_json(%1) = %2)")
+                             .arg(v.sql, e.negated ? QStringLiteral("0") : QStringLiteral("1")),
+                numberType(), v.aggregate};
         return Frag {
             QStringLiteral("(%1 IS %2NULL)").arg(v.sql, e.negated ? QStringLiteral("NOT ") : QString()),
             numberType(), v.aggregate};

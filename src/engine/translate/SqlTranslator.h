@@ -22,18 +22,35 @@
 
 namespace engine {
 
-struct ColumnInfo {
+struct ColumnInfo
+{
     QString name;
     OraType type;
     bool nullable = true;
     QString defaultSql; // the default as SQLite text (translated when the column was defined)
+    bool identityAlways = false; // GENERATED ALWAYS AS IDENTITY: never given a value
+    bool defaultOnNull = false; // a NULL stored takes the default (DEFAULT ON NULL, BY DEFAULT ON NULL)
+    QString virtualSql; // a virtual column's expression as SQLite text; empty for a stored column
+    bool hidden = false; // INVISIBLE: left out of * and of an INSERT without a column list
+
+    static ColumnInfo plain(
+        const QString &name, const OraType &type, bool nullable = true, const QString &defaultSql = {})
+    {
+        ColumnInfo c;
+        c.name = name;
+        c.type = type;
+        c.nullable = nullable;
+        c.defaultSql = defaultSql;
+        return c;
+    }
 };
 
-struct RelationInfo {
+struct RelationInfo
+{
     enum Kind { Table, View, Dual, Dictionary };
     Kind kind = Table;
     QString owner, name;
-    QString storage;     // the SQLite table or view name, unquoted
+    QString storage; // the SQLite table or view name, unquoted
     qint64 objectId = 0; // for ROWID texts
     QList<ColumnInfo> columns;
     bool hasRowid = true;
@@ -58,18 +75,21 @@ public:
 // A bind variable written straight into a column. Its value is checked and converted by the
 // store rules as it is bound (LocalInstance), in place of a store function around it in the
 // SQL: the common INSERT ... VALUES (:a, :b) is spared a function call per value.
-struct BindStore {
-    QString bind;   // upper case, without the colon
-    OraType type;   // the column's type: a NUMBER or a character type
+struct BindStore
+{
+    QString bind; // upper case, without the colon
+    OraType type; // the column's type: a NUMBER or a character type
     QString column; // "OWNER"."TABLE"."COLUMN", for the error text
 };
 
-struct Translation {
-    QStringList sql;             // SQLite statements to run in order (one but for MERGE)
+struct Translation
+{
+    QStringList sql; // SQLite statements to run in order (one but for MERGE)
     QList<ResultColumn> columns; // a query's result columns
-    QStringList binds;           // bind names, upper-cased, in order of first appearance
+    QStringList binds; // bind names, upper-cased, in order of first appearance
     std::optional<RelationInfo> target; // the table a DML statement changes
-    std::vector<BindStore> bindStores;  // binds whose store rules run as they are bound
+    QList<RelationInfo> otherTargets; // the further tables of INSERT ALL
+    std::vector<BindStore> bindStores; // binds whose store rules run as they are bound
 };
 
 // Each throws EngineError with Oracle's code (ORA-00904, ORA-00942, ORA-00918, ...).
@@ -78,8 +98,8 @@ Translation translateDml(const Statement &statement, CatalogResolver &catalog);
 
 // An expression over one table's columns (DEFAULT values, CHECK conditions, index
 // expressions), as SQLite text; columns are written bare and quoted.
-QString translateColumnExpression(const Expr &expr, const QList<ColumnInfo> &columns, CatalogResolver &catalog,
-                                  OraType *type = nullptr, const QString &sourceText = QString());
+QString translateColumnExpression(const Expr &expr, const QList<ColumnInfo> &columns,
+    CatalogResolver &catalog, OraType *type = nullptr, const QString &sourceText = QString());
 
 // "name" quoted for SQLite.
 QString quoteIdent(const QString &name);

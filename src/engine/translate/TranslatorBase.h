@@ -45,6 +45,12 @@ struct Source
     bool hasRowid = false;
     bool hierarchy = false; // the CONNECT BY result: LEVEL and ROWID columns of its own
     QHash<const Expr *, QString> hierarchyColumns; // SYS_CONNECT_BY_PATH / CONNECT_BY_ROOT
+    QHash<QString, QString> columnSql; // columns read through an expression (JSON_TABLE's)
+    QString columnRef(const QString &name) const
+    {
+        const auto it = columnSql.constFind(name);
+        return it != columnSql.constEnd() ? *it : sqlAlias + QLatin1Char('.') + quoteIdent(name);
+    }
 };
 
 struct Scope
@@ -120,7 +126,8 @@ private:
         case Expr::Quantified:
             return;
         case Expr::Function:
-            if (e.text == QLatin1String("REGEXP_LIKE") || e.text == QLatin1String("LNNVL"))
+            if (e.text == QLatin1String("REGEXP_LIKE") || e.text == QLatin1String("LNNVL")
+                || e.text == QLatin1String("JSON_EXISTS"))
                 return;
             break;
         default:
@@ -137,6 +144,22 @@ private:
         if (!m_binds.contains(name))
             m_binds << name;
     }
+    static void writable(const ColumnInfo &c, bool insert);
+    std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
+    QString pivotQuery(const PivotClause &p, Scope &scope);
+    QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
+    std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
+    QString resolveGrouping(QString sql, const QStringList &rolled);
+    // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
+    // which of its arguments a row's grouping set rolls up.
+    struct GroupingCall
+    {
+        QString placeholder;
+        QStringList args;
+    };
+    std::vector<GroupingCall> m_groupingCalls;
+    std::optional<Frag> jsonFunction(const Expr &e, const std::vector<Frag> &args, bool aggregate);
+    static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
         const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);
     void takeBindStores(Translation &out);

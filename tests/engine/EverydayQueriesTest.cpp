@@ -1,0 +1,286 @@
+// Everyday queries on the demo schemas, by feature group, with the rows Oracle returns; and the
+// clauses LOCAL cannot carry out, refused with Oracle's error rather than read past.
+#include "LocalTestDb.h"
+
+namespace {
+
+struct QueryCase
+{
+    const char *sql;
+    QList<QStringList> expected;
+};
+
+QList<QStringList> one(const QString &v)
+{
+    return {QStringList {v}};
+}
+
+} // namespace
+
+class EverydayQueries : public LocalTestDb
+{
+protected:
+    void check(const QueryCase *cases, size_t n)
+    {
+        auto s = connect();
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(cases[i].sql);
+            try {
+                EXPECT_EQ(rows(*s, QString::fromLatin1(cases[i].sql)), cases[i].expected);
+            } catch (const EngineError &e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
+        }
+    }
+};
+
+TEST_F(EverydayQueries, OrderedAggregates)
+{
+    const QueryCase cases[] = {
+        {"SELECT listagg(ename, ',') WITHIN GROUP (ORDER BY ename) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("CLARK,KING,MILLER"))},
+        {"SELECT deptno, listagg(DISTINCT job, ',') WITHIN GROUP (ORDER BY job DESC) FROM emp GROUP BY "
+         "deptno ORDER BY 1",
+            {{QStringLiteral("10"), QStringLiteral("PRESIDENT,MANAGER,CLERK")},
+                {QStringLiteral("20"), QStringLiteral("MANAGER,CLERK,ANALYST")},
+                {QStringLiteral("30"), QStringLiteral("SALESMAN,MANAGER,CLERK")}}},
+        // Ties keep the later key's order; NULL commissions sort last ascending.
+        {"SELECT listagg(ename, ' ') WITHIN GROUP (ORDER BY comm, ename) FROM emp WHERE deptno = 30",
+            one(QStringLiteral("TURNER ALLEN WARD MARTIN BLAKE JAMES"))},
+        {"SELECT listagg(ename, ' ') WITHIN GROUP (ORDER BY comm DESC NULLS LAST) FROM emp WHERE deptno = 30 "
+         "AND comm IS "
+         "NOT NULL",
+            one(QStringLiteral("MARTIN WARD ALLEN TURNER"))},
+        {"SELECT listagg(ename) WITHIN GROUP (ORDER BY empno) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("CLARKKINGMILLER"))},
+        {"SELECT DISTINCT listagg(ename, ';') WITHIN GROUP (ORDER BY hiredate) OVER (PARTITION BY deptno) "
+         "FROM emp WHERE "
+         "deptno = 10",
+            one(QStringLiteral("CLARK;KING;MILLER"))},
+        // Overflow: 14 values of 1,000 bytes; three fit with room for the indicator and count.
+        {"SELECT substr(listagg(rpad('x', 1000, 'x'), ',' ON OVERFLOW TRUNCATE '~' WITH COUNT) WITHIN GROUP "
+         "(ORDER BY "
+         "empno), 2995) FROM emp",
+            one(QStringLiteral("xxxxxxxx,~(11)"))},
+        {"SELECT length(listagg(rpad('x', 1000, 'x'), ',' ON OVERFLOW TRUNCATE WITHOUT COUNT) WITHIN GROUP "
+         "(ORDER BY "
+         "empno)) FROM emp",
+            one(QStringLiteral("3006"))},
+        {"SELECT listagg(ename, ',' ON OVERFLOW ERROR) WITHIN GROUP (ORDER BY ename) FROM emp WHERE deptno = "
+         "10",
+            one(QStringLiteral("CLARK,KING,MILLER"))},
+    };
+    check(cases, std::size(cases));
+}
+
+TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
+{
+    auto row = [](std::initializer_list<const char *> cells) {
+        QStringList r;
+        for (const char *c : cells)
+            r << QString::fromLatin1(c);
+        return r;
+    };
+    const QueryCase cases[] = {
+        {"SELECT deptno, job, count(*), grouping(deptno), grouping_id(deptno, job) FROM emp WHERE deptno = "
+         "10 "
+         "GROUP BY ROLLUP (deptno, job) ORDER BY 1, 2",
+            {row({"10", "CLERK", "1", "0", "0"}), row({"10", "MANAGER", "1", "0", "0"}),
+                row({"10", "PRESIDENT", "1", "0", "0"}), row({"10", "NULL", "3", "0", "1"}),
+                row({"NULL", "NULL", "3", "1", "3"})}},
+        {"SELECT deptno, job, count(*) FROM emp WHERE deptno IN (10, 20) AND job IN ('CLERK', 'MANAGER') "
+         "GROUP BY CUBE "
+         "(deptno, job) ORDER BY 1, 2",
+            {row({"10", "CLERK", "1"}), row({"10", "MANAGER", "1"}), row({"10", "NULL", "2"}),
+                row({"20", "CLERK", "2"}), row({"20", "MANAGER", "1"}), row({"20", "NULL", "3"}),
+                row({"NULL", "CLERK", "3"}), row({"NULL", "MANAGER", "2"}), row({"NULL", "NULL", "5"})}},
+        {"SELECT deptno, sum(sal) FROM emp GROUP BY GROUPING SETS (deptno, ()) HAVING sum(sal) > 9000 ORDER "
+         "BY 1",
+            {row({"20", "10875"}), row({"30", "9400"}), row({"NULL", "29025"})}},
+        {"SELECT deptno, count(*) FROM emp GROUP BY deptno, ROLLUP (job) HAVING count(*) > 3 ORDER BY 1, 2",
+            {row({"20", "5"}), row({"30", "4"}), row({"30", "6"})}},
+        {"WITH f (n, fact) AS (SELECT 1, 1 FROM dual UNION ALL SELECT n + 1, fact * (n + 1) FROM f WHERE n < "
+         "5) "
+         "SELECT n, fact FROM f ORDER BY n DESC FETCH FIRST 1 ROWS ONLY",
+            {row({"5", "120"})}},
+        {"WITH chain (empno, path) AS (SELECT empno, ename FROM emp WHERE mgr IS NULL UNION ALL SELECT "
+         "e.empno, c.path || "
+         "'/' || e.ename FROM emp e JOIN chain c ON e.mgr = c.empno) SELECT path FROM chain WHERE path LIKE "
+         "'%FORD%' "
+         "ORDER BY 1",
+            {row({"KING/JONES/FORD"}), row({"KING/JONES/FORD/SMITH"})}},
+        {"SELECT * FROM (SELECT job, deptno, sal FROM emp) PIVOT (sum(sal) FOR deptno IN (10 AS d10, 20 AS "
+         "d20, 30 AS d30)) "
+         "WHERE job = 'CLERK'",
+            {row({"CLERK", "1300", "1900", "950"})}},
+        {"SELECT * FROM (SELECT deptno, job FROM emp) PIVOT (count(*) FOR job IN ('CLERK' clerks, "
+         "'MANAGER')) ORDER BY 1",
+            {row({"10", "1", "1"}), row({"20", "2", "1"}), row({"30", "1", "1"})}},
+        {"SELECT quarter, amount FROM (SELECT 10 q1, 20 q2, NULL q3 FROM dual) UNPIVOT (amount FOR quarter "
+         "IN (q1 AS 'Q1', "
+         "q2 AS 'Q2', q3 AS 'Q3')) ORDER BY 1",
+            {row({"Q1", "10"}), row({"Q2", "20"})}},
+        {"SELECT count(*) FROM (SELECT 10 q1, NULL q2 FROM dual) UNPIVOT INCLUDE NULLS (amount FOR quarter "
+         "IN (q1, q2))",
+            {row({"2"})}},
+        {"SELECT median(sal), percentile_cont(0.5) WITHIN GROUP (ORDER BY sal), percentile_disc(0.5) WITHIN "
+         "GROUP (ORDER "
+         "BY sal), percentile_cont(0.25) WITHIN GROUP (ORDER BY sal DESC) FROM emp",
+            {row({"1550", "1550", "1500", "2943.75"})}},
+        {"SELECT deptno, percentile_disc(0) WITHIN GROUP (ORDER BY sal) FROM emp GROUP BY deptno ORDER BY 1",
+            {row({"10", "1300"}), row({"20", "800"}), row({"30", "950"})}},
+        {"SELECT ename, round(ratio_to_report(sal) OVER (PARTITION BY deptno), 4) FROM emp WHERE deptno = 10 "
+         "ORDER BY 1",
+            {row({"CLARK", "0.28"}), row({"KING", "0.5714"}), row({"MILLER", "0.1486"})}},
+        {"SELECT CASE WHEN ora_hash('abc') = ora_hash('abc') THEN 1 END, CASE WHEN ora_hash('abc', 9) "
+         "BETWEEN 0 AND 9 "
+         "THEN 1 END, rawtohex(standard_hash('abc', 'SHA256')) FROM dual",
+            {row({"1", "1", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"})}},
+        {"SELECT min(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate), max(ename) KEEP (DENSE_RANK LAST ORDER "
+         "BY sal), "
+         "count(*) KEEP (DENSE_RANK FIRST ORDER BY deptno), sum(sal) KEEP (DENSE_RANK LAST ORDER BY deptno) "
+         "FROM emp",
+            {row({"800", "KING", "3", "9400"})}},
+        {"SELECT deptno, min(ename) KEEP (DENSE_RANK FIRST ORDER BY sal DESC) FROM emp GROUP BY deptno ORDER "
+         "BY 1",
+            {row({"10", "KING"}), row({"20", "FORD"}), row({"30", "BLAKE"})}},
+        {"SELECT ename, max(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) OVER (PARTITION BY deptno) FROM "
+         "emp WHERE "
+         "deptno = 10 ORDER BY 1",
+            {row({"CLARK", "2450"}), row({"KING", "2450"}), row({"MILLER", "2450"})}},
+        {"SELECT column_value FROM TABLE(sys.odcinumberlist(3, 1, 2))", {row({"3"}), row({"1"}), row({"2"})}},
+        {"SELECT e.ename FROM TABLE(sys.odcivarchar2list('KING', 'FORD')) t JOIN emp e ON e.ename = "
+         "t.column_value "
+         "ORDER BY 1",
+            {row({"FORD"}), row({"KING"})}},
+        {"SELECT count(*) FROM emp WHERE empno IN (SELECT column_value FROM TABLE(sys.odcinumberlist(7369, "
+         "7499)))",
+            {row({"2"})}},
+        {"SELECT utl_raw.cast_to_varchar2(utl_raw.cast_to_raw('abc')), CASE WHEN dbms_random.value(5, 6) "
+         "BETWEEN 5 AND 6 "
+         "THEN 'in' END FROM dual",
+            {row({"abc", "in"})}},
+    };
+    check(cases, std::size(cases));
+}
+
+TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
+{
+    auto s = connect();
+    struct Case
+    {
+        const char *sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"SELECT listagg(rpad('x', 1000, 'x'), ',') WITHIN GROUP (ORDER BY empno) FROM emp", 1489},
+        {"SELECT median(sal) KEEP (DENSE_RANK FIRST ORDER BY hiredate) FROM emp", 3001},
+        {"SELECT first_value(comm IGNORE NULLS) OVER (ORDER BY empno) FROM emp", 3001},
+        {"SELECT first_value(comm) IGNORE NULLS OVER (ORDER BY empno) FROM emp", 3001},
+        {"SELECT listagg(ename, ',', 'x') WITHIN GROUP (ORDER BY ename) FROM emp", 909},
+        {"SELECT * FROM emp PARTITION (p1)", 3001},
+        {"SELECT count(*) FROM emp SAMPLE (10)", 3001},
+        {"ALTER SESSION SET NLS_SORT = GERMAN", 3001},
+        {"ALTER SESSION SET TIME_ZONE = '+02:00'", 3001},
+        {"ALTER SESSION SET NLS_COMP = LINGUISTIC", 3001},
+        {"ALTER SESSION SET TIME_ZONE = 'UTC'", 0},
+        {"ALTER SESSION SET NLS_SORT = BINARY", 0},
+        {"SELECT percentile_cont(1.5) WITHIN GROUP (ORDER BY sal) FROM emp", 30493},
+        {"SELECT standard_hash('x', 'SHA3') FROM dual", 45776},
+        {"SELECT * FROM emp PIVOT XML (count(*) FOR deptno IN (ANY))", 3001},
+        {"SELECT deptno, count(*) FROM emp WHERE rownum < 5 GROUP BY ROLLUP (deptno)", 3001},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
+    }
+}
+
+TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
+{
+    auto s = connect();
+    s->execute(QStringLiteral(
+        "CREATE TABLE docs (id NUMBER, doc VARCHAR2(4000) CONSTRAINT docs_json CHECK (doc IS JSON), "
+        "bin BLOB CONSTRAINT docs_bin_json CHECK (bin IS JSON))"));
+    s->execute(QStringLiteral(
+        "INSERT INTO docs (id, doc) VALUES (1, '{\"name\":\"Ann\",\"tags\":[\"a\",\"b\"],\"age\":42,"
+        "\"ok\":true,\"addr\":{\"city\":\"Oslo\"}}')"));
+    std::vector<EngineBind> blob {
+        {QStringLiteral("B"), QByteArray("{\"name\":\"Bo\",\"age\":7}"), {}, false}};
+    s->execute(QStringLiteral("INSERT INTO docs (id, bin) VALUES (2, :b)"), blob);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("INSERT INTO docs (id, doc) VALUES (3, 'not json')")), 2290);
+    std::vector<EngineBind> bad {{QStringLiteral("B"), QByteArray("[1,"), {}, false}};
+    try {
+        s->execute(QStringLiteral("INSERT INTO docs (id, bin) VALUES (4, :b)"), bad);
+        ADD_FAILURE() << "a BLOB that is not JSON got past its check";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.code(), 2290);
+    }
+    s->execute(QStringLiteral("COMMIT"));
+    const QueryCase cases[] = {
+        {"SELECT id, json_value(coalesce(doc, to_char(id)), '$.name'), json_value(doc, '$.age' RETURNING "
+         "NUMBER) + 1, "
+         "json_value(doc, '$.ok'), json_value(doc, '$.addr') FROM docs WHERE id = 1",
+            {{QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("43"), QStringLiteral("true"),
+                QStringLiteral("NULL")}}},
+        {"SELECT json_value(bin, '$.name'), json_value(bin, '$.age' RETURNING NUMBER) * 2 FROM docs WHERE id "
+         "= 2",
+            {{QStringLiteral("Bo"), QStringLiteral("14")}}},
+        {"SELECT json_query(doc, '$.tags'), json_query(doc, '$.name' WITH WRAPPER), json_query(doc, '$.addr' "
+         "WITH "
+         "CONDITIONAL WRAPPER), json_query(doc, '$.addr' WITH WRAPPER), json_query(doc, '$.name') FROM docs "
+         "WHERE id = 1",
+            {{QStringLiteral("[\"a\",\"b\"]"), QStringLiteral("[\"Ann\"]"),
+                QStringLiteral("{\"city\":\"Oslo\"}"), QStringLiteral("[{\"city\":\"Oslo\"}]"),
+                QStringLiteral("NULL")}}},
+        {"SELECT id FROM docs WHERE json_exists(doc, '$.addr.city') OR json_exists(bin, '$.age') ORDER BY id",
+            {{QStringLiteral("1")}, {QStringLiteral("2")}}},
+        {"SELECT count(*) FROM docs WHERE doc IS NOT JSON OR bin IS JSON", one(QStringLiteral("1"))},
+        {"SELECT json_value('{\"s\":\"a\\\"b\",\"n\":\"12\",\"t\":true}', '$.s'), "
+         "json_value('{\"n\":\"12\"}', '$.n' "
+         "RETURNING NUMBER) + 1, nvl(to_char(json_value('{\"t\":true}', '$.t' RETURNING NUMBER)), 'none') "
+         "FROM dual",
+            {{QStringLiteral("a\"b"), QStringLiteral("13"), QStringLiteral("none")}}},
+        // Not JSON: NULL by default.
+        {"SELECT nvl(json_value('{bad', '$.a'), 'none') FROM dual", one(QStringLiteral("none"))},
+        {"SELECT json_object('a' VALUE 1, 'b' : 'x', KEY 'c' VALUE json_array(1, NULL, 'z')) FROM dual",
+            one(QStringLiteral("{\"a\":1,\"b\":\"x\",\"c\":[1,\"z\"]}"))},
+        {"SELECT json_array(1, NULL, 'q' NULL ON NULL) FROM dual", one(QStringLiteral("[1,null,\"q\"]"))},
+        {"SELECT json_arrayagg(ename) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("[\"CLARK\",\"KING\",\"MILLER\"]"))},
+        {"SELECT json_objectagg(ename VALUE sal) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("{\"CLARK\":2450,\"KING\":5000,\"MILLER\":1300}"))},
+        {"SELECT json_arrayagg(comm) FROM emp WHERE deptno = 10", one(QStringLiteral("NULL"))},
+        {"SELECT d.id, j.line, j.tag, j.has_city FROM docs d, JSON_TABLE(d.doc, '$.tags[*]' COLUMNS (line "
+         "FOR ORDINALITY, "
+         "tag VARCHAR2(5) PATH '$', has_city VARCHAR2(5) EXISTS PATH '$.city')) j ORDER BY 1, 2",
+            {{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("false")},
+                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("b"), QStringLiteral("false")}}},
+        {"SELECT j.name, j.age, j.addr FROM docs d, JSON_TABLE(d.doc, '$' COLUMNS (name VARCHAR2(10) PATH "
+         "'$.name', age NUMBER PATH "
+         "'$.age', addr VARCHAR2(50) FORMAT JSON PATH '$.addr')) j WHERE d.id = 1",
+            {{QStringLiteral("Ann"), QStringLiteral("42"), QStringLiteral("{\"city\":\"Oslo\"}")}}},
+        {"SELECT sum(n) FROM JSON_TABLE('[1, 2, 3.5]', '$[*]' COLUMNS (n NUMBER PATH '$'))",
+            one(QStringLiteral("6.5"))},
+    };
+    check(cases, std::size(cases));
+    const struct
+    {
+        const char *sql;
+        int code;
+    } errors[] = {
+        {"SELECT json_value('{bad', '$.a' ERROR ON ERROR) FROM dual", 40441},
+        {"SELECT json_value(doc, '$.a' DEFAULT 'x' ON ERROR) FROM docs", 3001},
+        {"SELECT json_object('a' VALUE NULL ABSENT ON NULL) FROM dual", 3001},
+        {"SELECT json_arrayagg(ename ORDER BY ename) FROM emp", 3001},
+        {"SELECT * FROM docs d, JSON_TABLE(d.doc, '$.tags[*]' COLUMNS (NESTED PATH '$[*]' COLUMNS (t "
+         "VARCHAR2(5) PATH "
+         "'$'))) j",
+            3001},
+    };
+    for (const auto &c : errors) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
+    }
+    s->execute(QStringLiteral("DROP TABLE docs"));
+}
