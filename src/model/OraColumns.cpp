@@ -8,6 +8,7 @@
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 
+#include <QMap>
 #include <QSet>
 
 namespace {
@@ -487,6 +488,7 @@ void TColumnList::Load()
             c->VirtualExpression = c->DefaultValue.trimmed();
             c->DefaultValue.clear();
         }
+        c->Invisible = yes("HIDDEN_COLUMN");
         Add(std::move(c));
     }
     for (q.first(); !q.eof(); q.next()) {
@@ -498,6 +500,39 @@ void TColumnList::Load()
     loadIdentityAndVirtualColumns();
 }
 
+QString IdentityOptionsClause(const QString &options)
+{
+    // ALL_TAB_IDENTITY_COLS.IDENTITY_OPTIONS: "START WITH: 10, INCREMENT BY: 5, MAX_VALUE: ...".
+    QMap<QString, QString> o;
+    for (const QString &part : options.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            o.insert(part.left(colon).trimmed().toUpper(), part.mid(colon + 1).trimmed());
+    }
+    QStringList out;
+    const auto given = [&o](const char *key, const char *byDefault) {
+        const QString v = o.value(QLatin1String(key));
+        return !v.isEmpty() && v != QLatin1String(byDefault) ? v : QString();
+    };
+    if (const QString v = given("START WITH", "1"); !v.isEmpty())
+        out << QStringLiteral("START WITH ") + v;
+    if (const QString v = given("INCREMENT BY", "1"); !v.isEmpty())
+        out << QStringLiteral("INCREMENT BY ") + v;
+    if (const QString v = given("MAX_VALUE", "9999999999999999999999999999"); !v.isEmpty())
+        out << QStringLiteral("MAXVALUE ") + v;
+    if (const QString v = given("MIN_VALUE", "1"); !v.isEmpty())
+        out << QStringLiteral("MINVALUE ") + v;
+    if (o.value(QStringLiteral("CYCLE_FLAG")) == QLatin1String("Y"))
+        out << QStringLiteral("CYCLE");
+    if (const QString v = o.value(QStringLiteral("CACHE_SIZE")); v == QLatin1String("0"))
+        out << QStringLiteral("NOCACHE");
+    else if (!v.isEmpty() && v != QLatin1String("20"))
+        out << QStringLiteral("CACHE ") + v;
+    if (o.value(QStringLiteral("ORDER_FLAG")) == QLatin1String("Y"))
+        out << QStringLiteral("ORDER");
+    return out.join(QLatin1Char(' '));
+}
+
 // ALL_TAB_COLUMNS names neither the kind of an identity column nor a virtual column; servers
 // that have them say so in ALL_TAB_IDENTITY_COLS and ALL_TAB_COLS. A server without those views
 // has neither kind of column.
@@ -507,8 +542,9 @@ void TColumnList::loadIdentityAndVirtualColumns()
     try {
         OraQuery q(Session);
         OpenQuery(q,
-            QStringLiteral("Select COLUMN_NAME, GENERATION_TYPE   from ALL_TAB_IDENTITY_COLS  where OWNER = "
-                           ":pOwner    and TABLE_NAME = :pTable "),
+            QStringLiteral(
+                "Select COLUMN_NAME, GENERATION_TYPE, IDENTITY_OPTIONS   from ALL_TAB_IDENTITY_COLS  "
+                "where OWNER = :pOwner    and TABLE_NAME = :pTable "),
             binds);
         for (q.first(); !q.eof(); q.next()) {
             const int i = IndexOf(q.text(QStringLiteral("COLUMN_NAME")));
@@ -520,6 +556,7 @@ void TColumnList::loadIdentityAndVirtualColumns()
                     && c->Identity == QLatin1String("BY DEFAULT ON NULL")
                 ? c->Identity
                 : generation;
+            c->IdentityOptions = IdentityOptionsClause(q.text(QStringLiteral("IDENTITY_OPTIONS")));
             c->DefaultValue.clear();
         }
     } catch (const OraError &) { }
@@ -559,11 +596,15 @@ QString TColumnList::GetColumnsClause(const QString &, const QString &) const
         const QString name = QuoteName(c.Name);
         columns += QStringLiteral("  ") + name + QString(width - name.size() + 1, QLatin1Char(' '))
             + GetColumnTypeText(c);
+        if (c.Invisible)
+            columns += QStringLiteral(" INVISIBLE");
         if (!c.VirtualExpression.isEmpty())
             columns += QStringLiteral(" GENERATED ALWAYS AS (") + c.VirtualExpression
                 + QStringLiteral(") VIRTUAL");
         else if (!c.Identity.isEmpty())
-            columns += QStringLiteral(" GENERATED ") + c.Identity + QStringLiteral(" AS IDENTITY");
+            columns += QStringLiteral(" GENERATED ") + c.Identity + QStringLiteral(" AS IDENTITY")
+                + (c.IdentityOptions.isEmpty() ? QString()
+                                               : QStringLiteral(" (") + c.IdentityOptions + QLatin1Char(')'));
         else if (!c.DefaultValue.isEmpty())
             columns += (c.DefaultOnNull ? QStringLiteral(" DEFAULT ON NULL ") : QStringLiteral(" DEFAULT "))
                 + c.DefaultValue;

@@ -55,6 +55,9 @@ TLoggingMode LoggingModeFromText(const QString &text);
 // A name as a statement must write it: bare when Oracle would read it back unchanged (an upper
 // case letter first, then upper case letters, digits, _, $ and #, and not a reserved word),
 // else in double quotes (an Oracle name never holds one itself). Empty stays empty.
+// The options of ALL_TAB_IDENTITY_COLS.IDENTITY_OPTIONS as an identity clause writes them, those at
+// Oracle's defaults left out ("START WITH 10 INCREMENT BY 5"); empty when all are defaults.
+QString IdentityOptionsClause(const QString &options);
 QString QuoteName(const QString &name);
 // owner.name with each part written as QuoteName writes it; the name alone when owner is empty.
 QString QualifiedName(const QString &owner, const QString &name);
@@ -141,6 +144,10 @@ public:
     bool DefaultOnNull = false; // DEFAULT ON NULL
     QString Identity; // "ALWAYS", "BY DEFAULT" or "BY DEFAULT ON NULL" for an identity column
     QString VirtualExpression; // the expression of a virtual column
+    // The identity's sequence options as the script writes them ("START WITH 10 INCREMENT BY 5"),
+    // those at Oracle's defaults left out; empty for none.
+    QString IdentityOptions;
+    bool Invisible = false; // INVISIBLE: left out of SELECT * and INSERT without a column list
     QString NotNullConstraintName; // the user's name of the column's NOT NULL constraint
     // NOT NULL only as a column of the primary key, with no constraint of its own: writing NOT
     // NULL would add one.

@@ -128,13 +128,14 @@ TEST_F(ModernDdl, DefaultOnNullVirtualAndInvisibleColumns)
     run(QStringLiteral("UPDATE t SET b = b * 10"));
     EXPECT_EQ(rows(QStringLiteral("SELECT a, b, c, e, f FROM t ORDER BY b")),
         (QStringList {QStringLiteral("5|20|25|200|-15"), QStringLiteral("5|30|35|300|-25")}));
+    // Visible columns are numbered without a gap for the invisible one, as Oracle numbers them.
     EXPECT_EQ(
         rows(QStringLiteral(
             "SELECT column_name, column_id, data_default, default_on_null, virtual_column, hidden_column "
             "FROM user_tab_columns WHERE table_name = 'T' ORDER BY column_name")),
         (QStringList {QStringLiteral("A|1|5|YES|NO|NO"), QStringLiteral("B|2||NO|NO|NO"),
             QStringLiteral("C|3|a + b|NO|YES|NO"), QStringLiteral("D|||NO|NO|YES"),
-            QStringLiteral("E|5|b * 10|NO|YES|NO"), QStringLiteral("F|6|a - b|NO|YES|NO")}));
+            QStringLiteral("E|4|b * 10|NO|YES|NO"), QStringLiteral("F|5|a - b|NO|YES|NO")}));
 }
 
 TEST_F(ModernDdl, OneIndexOfAKindOnOneColumnList)

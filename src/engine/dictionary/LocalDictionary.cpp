@@ -105,258 +105,395 @@ using Family = DictionaryFamily;
 
 const Family kFamilies[] = {
     {"USERS", "USERNAME", nullptr,
-     "USERNAME VARCHAR2(128), USER_ID NUMBER, PASSWORD VARCHAR2(4000), ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, "
-     "EXPIRY_DATE DATE, DEFAULT_TABLESPACE VARCHAR2(30), TEMPORARY_TABLESPACE VARCHAR2(30), CREATED DATE, PROFILE VARCHAR2(128), "
-     "INITIAL_RSRC_CONSUMER_GROUP VARCHAR2(128), EXTERNAL_NAME VARCHAR2(4000), AUTHENTICATION_TYPE VARCHAR2(8), COMMON VARCHAR2(3), "
-     "ORACLE_MAINTAINED VARCHAR2(1)",
-     "SELECT username, user_id, NULL, account_status, lock_date, expiry_date, default_tablespace, temporary_tablespace, created, "
-     "profile, 'DEFAULT_CONSUMER_GROUP', NULL, 'PASSWORD', 'NO', CASE WHEN username IN ('SYS', 'SYSTEM') THEN 'Y' ELSE 'N' END "
-     "FROM \"vm$users\" WHERE username <> 'PUBLIC'"},
+        "USERNAME VARCHAR2(128), USER_ID NUMBER, PASSWORD VARCHAR2(4000), ACCOUNT_STATUS VARCHAR2(32), "
+        "LOCK_DATE DATE, "
+        "EXPIRY_DATE DATE, DEFAULT_TABLESPACE VARCHAR2(30), TEMPORARY_TABLESPACE VARCHAR2(30), CREATED DATE, "
+        "PROFILE VARCHAR2(128), "
+        "INITIAL_RSRC_CONSUMER_GROUP VARCHAR2(128), EXTERNAL_NAME VARCHAR2(4000), AUTHENTICATION_TYPE "
+        "VARCHAR2(8), COMMON VARCHAR2(3), "
+        "ORACLE_MAINTAINED VARCHAR2(1)",
+        "SELECT username, user_id, NULL, account_status, lock_date, expiry_date, default_tablespace, "
+        "temporary_tablespace, created, "
+        "profile, 'DEFAULT_CONSUMER_GROUP', NULL, 'PASSWORD', 'NO', CASE WHEN username IN ('SYS', 'SYSTEM') "
+        "THEN 'Y' ELSE 'N' END "
+        "FROM \"vm$users\" WHERE username <> 'PUBLIC'"},
     {"OBJECTS", "OWNER", "OBJECT_NAME",
-     "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), SUBOBJECT_NAME VARCHAR2(128), OBJECT_ID NUMBER, DATA_OBJECT_ID NUMBER, "
-     "OBJECT_TYPE VARCHAR2(23), CREATED DATE, LAST_DDL_TIME DATE, TIMESTAMP VARCHAR2(19), STATUS VARCHAR2(7), "
-     "TEMPORARY VARCHAR2(1), GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1)",
-     "SELECT owner, object_name, subobject_name, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') THEN object_id END, "
-     "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), status, temporary, generated, 'N' FROM \"vm$objects\""},
+        "OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), SUBOBJECT_NAME VARCHAR2(128), OBJECT_ID NUMBER, "
+        "DATA_OBJECT_ID NUMBER, "
+        "OBJECT_TYPE VARCHAR2(23), CREATED DATE, LAST_DDL_TIME DATE, TIMESTAMP VARCHAR2(19), STATUS "
+        "VARCHAR2(7), "
+        "TEMPORARY VARCHAR2(1), GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1)",
+        "SELECT owner, object_name, subobject_name, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') "
+        "THEN object_id END, "
+        "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), status, temporary, generated, "
+        "'N' FROM \"vm$objects\""},
     {"TABLES", "OWNER", "TABLE_NAME", TABLE_COLUMNS_HEAD ", " TABLE_COLUMNS_TAIL,
-     "SELECT " TABLE_SELECT_HEAD ", " TABLE_SELECT_TAIL " " TABLE_FROM},
+        "SELECT " TABLE_SELECT_HEAD ", " TABLE_SELECT_TAIL " " TABLE_FROM},
     {"ALL_TABLES", "OWNER", "TABLE_NAME",
-     TABLE_COLUMNS_HEAD ", OBJECT_ID_TYPE VARCHAR2(16), TABLE_TYPE_OWNER VARCHAR2(128), TABLE_TYPE VARCHAR2(128), " TABLE_COLUMNS_TAIL,
-     "SELECT " TABLE_SELECT_HEAD ", CASE WHEN instr(t.options, 'OBJECT IDENTIFIER PRIMARY_KEY') > 0 THEN 'USER-DEFINED' "
-     "WHEN instr(' ' || t.options, ' OF ') > 0 THEN 'SYSTEM GENERATED' END, "
-     "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), 1, instr(ora_opt(t.options, 'OF', NULL), '.') - 1) END, "
-     "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), instr(ora_opt(t.options, 'OF', NULL), '.') + 1) END, "
-     TABLE_SELECT_TAIL " " TABLE_FROM},
+        TABLE_COLUMNS_HEAD ", OBJECT_ID_TYPE VARCHAR2(16), TABLE_TYPE_OWNER VARCHAR2(128), TABLE_TYPE "
+                           "VARCHAR2(128), " TABLE_COLUMNS_TAIL,
+        "SELECT " TABLE_SELECT_HEAD
+        ", CASE WHEN instr(t.options, 'OBJECT IDENTIFIER PRIMARY_KEY') > 0 THEN 'USER-DEFINED' "
+        "WHEN instr(' ' || t.options, ' OF ') > 0 THEN 'SYSTEM GENERATED' END, "
+        "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), 1, "
+        "instr(ora_opt(t.options, 'OF', NULL), '.') - 1) END, "
+        "CASE WHEN instr(' ' || t.options, ' OF ') > 0 THEN substr(ora_opt(t.options, 'OF', NULL), "
+        "instr(ora_opt(t.options, 'OF', NULL), '.') + 1) END, " TABLE_SELECT_TAIL " " TABLE_FROM},
     {"PART_TABLES", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE VARCHAR2(9), SUBPARTITIONING_TYPE VARCHAR2(9), "
-     "PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, PARTITIONING_KEY_COUNT NUMBER, SUBPARTITIONING_KEY_COUNT NUMBER, "
-     "STATUS VARCHAR2(8), DEF_TABLESPACE_NAME VARCHAR2(30), DEF_PCT_FREE NUMBER, DEF_PCT_USED NUMBER, DEF_INI_TRANS NUMBER, "
-     "DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), DEF_NEXT_EXTENT VARCHAR2(40), DEF_MIN_EXTENTS VARCHAR2(40), "
-     "DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), DEF_FREELISTS NUMBER, DEF_FREELIST_GROUPS NUMBER, "
-     "DEF_LOGGING VARCHAR2(7), DEF_COMPRESSION VARCHAR2(8), DEF_BUFFER_POOL VARCHAR2(7), REF_PTN_CONSTRAINT_NAME VARCHAR2(128), "
-     "INTERVAL VARCHAR2(1000)",
-     "SELECT t.owner, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
-     "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL), "
-     "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), json_array_length(po.sub_key_columns), 'VALID', "
-     "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "40") ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", "
-     "'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' WHEN instr(' ' || t.options || ' ', ' LOGGING ') > 0 "
-     "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', NULL, po.interval_text "
-     "FROM \"vm$part_objects\" po JOIN \"vm$tables\" t ON t.object_id = po.object_id"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE VARCHAR2(9), SUBPARTITIONING_TYPE "
+        "VARCHAR2(9), "
+        "PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, PARTITIONING_KEY_COUNT NUMBER, "
+        "SUBPARTITIONING_KEY_COUNT NUMBER, "
+        "STATUS VARCHAR2(8), DEF_TABLESPACE_NAME VARCHAR2(30), DEF_PCT_FREE NUMBER, DEF_PCT_USED NUMBER, "
+        "DEF_INI_TRANS NUMBER, "
+        "DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), DEF_NEXT_EXTENT VARCHAR2(40), "
+        "DEF_MIN_EXTENTS VARCHAR2(40), "
+        "DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), DEF_FREELISTS NUMBER, "
+        "DEF_FREELIST_GROUPS NUMBER, "
+        "DEF_LOGGING VARCHAR2(7), DEF_COMPRESSION VARCHAR2(8), DEF_BUFFER_POOL VARCHAR2(7), "
+        "REF_PTN_CONSTRAINT_NAME VARCHAR2(128), "
+        "INTERVAL VARCHAR2(1000)",
+        "SELECT t.owner, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
+        "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name "
+        "IS NULL), "
+        "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), "
+        "json_array_length(po.sub_key_columns), 'VALID', "
+        "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "40") ", " OPT(
+            "INITRANS", "1") ", " OPT("MAXTRANS",
+            "255") ", "
+                   "'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
+                   "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' WHEN instr(' ' || "
+                   "t.options || ' ', ' LOGGING ') > 0 "
+                   "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', NULL, po.interval_text "
+                   "FROM \"vm$part_objects\" po JOIN \"vm$tables\" t ON t.object_id = po.object_id"},
     {"TAB_PARTITIONS", "TABLE_OWNER", "TABLE_NAME",
-     "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME VARCHAR2(128), "
-     "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION NUMBER, " PART_STORAGE_COLUMNS,
-     "SELECT t.owner, t.table_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, p.partition_name, "
-     "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = p.partition_name "
-     "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), p.position, " PART_STORAGE_SELECT " "
-     "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
-     "JOIN \"vm$tables\" t ON t.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+        "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME "
+        "VARCHAR2(128), "
+        "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION "
+        "NUMBER, " PART_STORAGE_COLUMNS,
+        "SELECT t.owner, t.table_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, "
+        "p.partition_name, "
+        "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = "
+        "p.partition_name "
+        "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), "
+        "p.position, " PART_STORAGE_SELECT " "
+        "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
+        "JOIN \"vm$tables\" t ON t.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
     {"TAB_SUBPARTITIONS", "TABLE_OWNER", "TABLE_NAME",
-     "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(128), "
-     "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, " PART_STORAGE_COLUMNS,
-     "SELECT t.owner, t.table_name, p.partition_name, p.subpartition_name, p.high_value, length(p.high_value), p.sub_position, "
-     PART_STORAGE_SELECT " FROM \"vm$partitions\" p JOIN \"vm$tables\" t ON t.object_id = p.object_id "
-     "WHERE p.subpartition_name IS NOT NULL"},
+        "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), "
+        "SUBPARTITION_NAME VARCHAR2(128), "
+        "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, " PART_STORAGE_COLUMNS,
+        "SELECT t.owner, t.table_name, p.partition_name, p.subpartition_name, p.high_value, "
+        "length(p.high_value), p.sub_position, " PART_STORAGE_SELECT
+        " FROM \"vm$partitions\" p JOIN \"vm$tables\" t ON t.object_id = p.object_id "
+        "WHERE p.subpartition_name IS NOT NULL"},
     {"PART_KEY_COLUMNS", "OWNER", "NAME",
-     "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER",
-     "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
-     "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.key_columns) j"},
+        "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), "
+        "COLUMN_POSITION NUMBER",
+        "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
+        "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.key_columns) j"},
     {"SUBPART_KEY_COLUMNS", "OWNER", "NAME",
-     "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER",
-     "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
-     "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.sub_key_columns) j"},
+        "OWNER VARCHAR2(128), NAME VARCHAR2(128), OBJECT_TYPE CHAR(5), COLUMN_NAME VARCHAR2(4000), "
+        "COLUMN_POSITION NUMBER",
+        "SELECT o.owner, o.object_name, po.object_type, j.value, j.key + 1 FROM \"vm$part_objects\" po "
+        "JOIN \"vm$objects\" o ON o.object_id = po.object_id, json_each(po.sub_key_columns) j"},
     {"PART_INDEXES", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE VARCHAR2(9), "
-     "SUBPARTITIONING_TYPE VARCHAR2(9), PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, PARTITIONING_KEY_COUNT NUMBER, "
-     "SUBPARTITIONING_KEY_COUNT NUMBER, LOCALITY VARCHAR2(6), ALIGNMENT VARCHAR2(12), DEF_TABLESPACE_NAME VARCHAR2(30), "
-     "DEF_PCT_FREE NUMBER, DEF_INI_TRANS NUMBER, DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), DEF_NEXT_EXTENT VARCHAR2(40), "
-     "DEF_MIN_EXTENTS VARCHAR2(40), DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), DEF_FREELISTS NUMBER, "
-     "DEF_FREELIST_GROUPS NUMBER, DEF_LOGGING VARCHAR2(7), DEF_BUFFER_POOL VARCHAR2(7)",
-     "SELECT t.owner, t.index_name, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
-     "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL), "
-     "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), json_array_length(po.sub_key_columns), "
-     "po.locality, CASE WHEN po.locality = 'LOCAL' THEN 'PREFIXED' ELSE 'PREFIXED' END, t.tablespace_name, " OPT("PCTFREE", "10") ", "
-     OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
-     "'NONE', 'DEFAULT' FROM \"vm$part_objects\" po JOIN \"vm$indexes\" t ON t.object_id = po.object_id"},
+        "OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITIONING_TYPE "
+        "VARCHAR2(9), "
+        "SUBPARTITIONING_TYPE VARCHAR2(9), PARTITION_COUNT NUMBER, DEF_SUBPARTITION_COUNT NUMBER, "
+        "PARTITIONING_KEY_COUNT NUMBER, "
+        "SUBPARTITIONING_KEY_COUNT NUMBER, LOCALITY VARCHAR2(6), ALIGNMENT VARCHAR2(12), DEF_TABLESPACE_NAME "
+        "VARCHAR2(30), "
+        "DEF_PCT_FREE NUMBER, DEF_INI_TRANS NUMBER, DEF_MAX_TRANS NUMBER, DEF_INITIAL_EXTENT VARCHAR2(40), "
+        "DEF_NEXT_EXTENT VARCHAR2(40), "
+        "DEF_MIN_EXTENTS VARCHAR2(40), DEF_MAX_EXTENTS VARCHAR2(40), DEF_PCT_INCREASE VARCHAR2(40), "
+        "DEF_FREELISTS NUMBER, "
+        "DEF_FREELIST_GROUPS NUMBER, DEF_LOGGING VARCHAR2(7), DEF_BUFFER_POOL VARCHAR2(7)",
+        "SELECT t.owner, t.index_name, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
+        "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name "
+        "IS NULL), "
+        "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), "
+        "json_array_length(po.sub_key_columns), "
+        "po.locality, CASE WHEN po.locality = 'LOCAL' THEN 'PREFIXED' ELSE 'PREFIXED' END, "
+        "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("INITRANS", "2") ", " OPT(
+            "MAXTRANS", "255") ", 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
+                               "'NONE', 'DEFAULT' FROM \"vm$part_objects\" po JOIN \"vm$indexes\" t ON "
+                               "t.object_id = po.object_id"},
     {"IND_PARTITIONS", "INDEX_OWNER", "INDEX_NAME",
-     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME VARCHAR2(128), "
-     "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION NUMBER, STATUS VARCHAR2(8), "
-     IND_PART_STORAGE_COLUMNS,
-     "SELECT i.owner, i.index_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, p.partition_name, "
-     "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = p.partition_name "
-     "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), p.position, 'USABLE', " IND_PART_STORAGE_SELECT " "
-     "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
-     "JOIN \"vm$indexes\" i ON i.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+        "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME "
+        "VARCHAR2(128), "
+        "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION NUMBER, "
+        "STATUS VARCHAR2(8), " IND_PART_STORAGE_COLUMNS,
+        "SELECT i.owner, i.index_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, "
+        "p.partition_name, "
+        "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = "
+        "p.partition_name "
+        "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), p.position, "
+        "'USABLE', " IND_PART_STORAGE_SELECT " "
+        "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
+        "JOIN \"vm$indexes\" i ON i.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
     {"IND_SUBPARTITIONS", "INDEX_OWNER", "INDEX_NAME",
-     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(128), "
-     "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, STATUS VARCHAR2(8), " IND_PART_STORAGE_COLUMNS,
-     "SELECT i.owner, i.index_name, p.partition_name, p.subpartition_name, p.high_value, length(p.high_value), p.sub_position, "
-     "'USABLE', " IND_PART_STORAGE_SELECT " FROM \"vm$partitions\" p JOIN \"vm$indexes\" i ON i.object_id = p.object_id "
-     "WHERE p.subpartition_name IS NOT NULL"},
+        "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), "
+        "SUBPARTITION_NAME VARCHAR2(128), "
+        "HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, SUBPARTITION_POSITION NUMBER, STATUS "
+        "VARCHAR2(8), " IND_PART_STORAGE_COLUMNS,
+        "SELECT i.owner, i.index_name, p.partition_name, p.subpartition_name, p.high_value, "
+        "length(p.high_value), p.sub_position, "
+        "'USABLE', " IND_PART_STORAGE_SELECT
+        " FROM \"vm$partitions\" p JOIN \"vm$indexes\" i ON i.object_id = p.object_id "
+        "WHERE p.subpartition_name IS NOT NULL"},
     {"QUEUE_TABLES", "OWNER", "QUEUE_TABLE",
-     "OWNER VARCHAR2(128), QUEUE_TABLE VARCHAR2(128), TYPE VARCHAR2(7), OBJECT_TYPE VARCHAR2(261), SORT_ORDER VARCHAR2(22), "
-     "RECIPIENTS VARCHAR2(8), MESSAGE_GROUPING VARCHAR2(13), COMPATIBLE VARCHAR2(6), PRIMARY_INSTANCE NUMBER, "
-     "SECONDARY_INSTANCE NUMBER, OWNER_INSTANCE NUMBER, USER_COMMENT VARCHAR2(2000), SECURE VARCHAR2(3)",
-     "SELECT owner, queue_table, type, object_type, sort_order, recipients, message_grouping, compatible, "
-     "primary_instance, secondary_instance, 1, user_comment, secure FROM \"vm$queue_tables\""},
+        "OWNER VARCHAR2(128), QUEUE_TABLE VARCHAR2(128), TYPE VARCHAR2(7), OBJECT_TYPE VARCHAR2(261), "
+        "SORT_ORDER VARCHAR2(22), "
+        "RECIPIENTS VARCHAR2(8), MESSAGE_GROUPING VARCHAR2(13), COMPATIBLE VARCHAR2(6), PRIMARY_INSTANCE "
+        "NUMBER, "
+        "SECONDARY_INSTANCE NUMBER, OWNER_INSTANCE NUMBER, USER_COMMENT VARCHAR2(2000), SECURE VARCHAR2(3)",
+        "SELECT owner, queue_table, type, object_type, sort_order, recipients, message_grouping, compatible, "
+        "primary_instance, secondary_instance, 1, user_comment, secure FROM \"vm$queue_tables\""},
     {"EXTERNAL_TABLES", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TYPE_OWNER CHAR(3), TYPE_NAME VARCHAR2(128), DEFAULT_DIRECTORY_OWNER CHAR(3), "
-     "DEFAULT_DIRECTORY_NAME VARCHAR2(128), REJECT_LIMIT VARCHAR2(40), ACCESS_TYPE VARCHAR2(7), ACCESS_PARAMETERS VARCHAR2(4000), "
-     "PROPERTY VARCHAR2(10)",
-     "SELECT t.owner, t.table_name, 'SYS', ora_external(t.options, 'TYPE'), 'SYS', ora_external(t.options, 'DEFAULT DIRECTORY'), "
-     "coalesce(ora_opt(t.options, 'REJECT LIMIT', NULL), '0'), 'CLOB', ora_external(t.options, 'ACCESS PARAMETERS'), 'ALL' "
-     "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL'"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TYPE_OWNER CHAR(3), TYPE_NAME VARCHAR2(128), "
+        "DEFAULT_DIRECTORY_OWNER CHAR(3), "
+        "DEFAULT_DIRECTORY_NAME VARCHAR2(128), REJECT_LIMIT VARCHAR2(40), ACCESS_TYPE VARCHAR2(7), "
+        "ACCESS_PARAMETERS VARCHAR2(4000), "
+        "PROPERTY VARCHAR2(10)",
+        "SELECT t.owner, t.table_name, 'SYS', ora_external(t.options, 'TYPE'), 'SYS', "
+        "ora_external(t.options, 'DEFAULT DIRECTORY'), "
+        "coalesce(ora_opt(t.options, 'REJECT LIMIT', NULL), '0'), 'CLOB', ora_external(t.options, 'ACCESS "
+        "PARAMETERS'), 'ALL' "
+        "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL'"},
     // One row a file of an external table's LOCATION, with its directory: the one written before
     // the file name (DIR:'file'), else the table's default directory.
     {"EXTERNAL_LOCATIONS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), LOCATION VARCHAR2(4000), DIRECTORY_OWNER CHAR(3), DIRECTORY_NAME VARCHAR2(128)",
-     "WITH RECURSIVE loc(owner, table_name, dflt, item, rest, n) AS ("
-     "SELECT t.owner, t.table_name, ora_external(t.options, 'DEFAULT DIRECTORY'), NULL, ora_external(t.options, 'LOCATION') || ',', 0 "
-     "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' AND ora_external(t.options, 'LOCATION') IS NOT NULL "
-     "UNION ALL SELECT owner, table_name, dflt, trim(substr(rest, 1, instr(rest, ',') - 1)), substr(rest, instr(rest, ',') + 1), n + 1 "
-     "FROM loc WHERE instr(rest, ',') > 0) "
-     "SELECT owner, table_name, "
-     "trim(trim(CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN substr(item, instr(item, ':') + 1) "
-     "ELSE item END), ''''), 'SYS', "
-     "CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN upper(trim(substr(item, 1, instr(item, ':') - 1))) "
-     "ELSE dflt END "
-     "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), LOCATION VARCHAR2(4000), DIRECTORY_OWNER CHAR(3), "
+        "DIRECTORY_NAME VARCHAR2(128)",
+        "WITH RECURSIVE loc(owner, table_name, dflt, item, rest, n) AS ("
+        "SELECT t.owner, t.table_name, ora_external(t.options, 'DEFAULT DIRECTORY'), NULL, "
+        "ora_external(t.options, 'LOCATION') || ',', 0 "
+        "FROM \"vm$tables\" t WHERE ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' AND "
+        "ora_external(t.options, 'LOCATION') IS NOT NULL "
+        "UNION ALL SELECT owner, table_name, dflt, trim(substr(rest, 1, instr(rest, ',') - 1)), substr(rest, "
+        "instr(rest, ',') + 1), n + 1 "
+        "FROM loc WHERE instr(rest, ',') > 0) "
+        "SELECT owner, table_name, "
+        "trim(trim(CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN substr(item, "
+        "instr(item, ':') + 1) "
+        "ELSE item END), ''''), 'SYS', "
+        "CASE WHEN instr(item, ':') > 0 AND instr(item, ':') < instr(item, '''') THEN "
+        "upper(trim(substr(item, 1, instr(item, ':') - 1))) "
+        "ELSE dflt END "
+        "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), DATA_TYPE_MOD VARCHAR2(3), "
-     "DATA_TYPE_OWNER VARCHAR2(128), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, DATA_SCALE NUMBER, NULLABLE VARCHAR2(1), "
-     "COLUMN_ID NUMBER, DEFAULT_LENGTH NUMBER, DATA_DEFAULT LONG, NUM_DISTINCT NUMBER, LOW_VALUE RAW(1000), HIGH_VALUE RAW(1000), "
-     "DENSITY NUMBER, NUM_NULLS NUMBER, NUM_BUCKETS NUMBER, LAST_ANALYZED DATE, SAMPLE_SIZE NUMBER, CHARACTER_SET_NAME VARCHAR2(44), "
-     "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, CHAR_LENGTH NUMBER, "
-     "CHAR_USED VARCHAR2(1), IDENTITY_COLUMN VARCHAR2(3), DEFAULT_ON_NULL VARCHAR2(3), VIRTUAL_COLUMN VARCHAR2(3), "
-     "HIDDEN_COLUMN VARCHAR2(3)",
-     "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, c.data_precision, c.data_scale, "
-     // A primary key makes its columns NOT NULL, however it was added.
-     "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" kc "
-     "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
-     "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, "
-     "CASE WHEN a.hidden = 'Y' THEN NULL ELSE c.column_id END, length(c.data_default), c.data_default, NULL, "
-     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-     "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE 'CHAR_CS' END END, "
-     "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, c.char_used, "
-     "CASE WHEN a.identity IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.default_on_null = 'Y' THEN 'YES' ELSE 'NO' END, "
-     "CASE WHEN a.virtual_sql IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.hidden = 'Y' THEN 'YES' ELSE 'NO' END "
-     "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
-     "LEFT JOIN \"vm$column_attrs\" a ON a.object_id = c.object_id AND a.column_name = c.column_name"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), "
+        "DATA_TYPE_MOD VARCHAR2(3), "
+        "DATA_TYPE_OWNER VARCHAR2(128), DATA_LENGTH NUMBER, DATA_PRECISION NUMBER, DATA_SCALE NUMBER, "
+        "NULLABLE VARCHAR2(1), "
+        "COLUMN_ID NUMBER, DEFAULT_LENGTH NUMBER, DATA_DEFAULT LONG, NUM_DISTINCT NUMBER, LOW_VALUE "
+        "RAW(1000), HIGH_VALUE RAW(1000), "
+        "DENSITY NUMBER, NUM_NULLS NUMBER, NUM_BUCKETS NUMBER, LAST_ANALYZED DATE, SAMPLE_SIZE NUMBER, "
+        "CHARACTER_SET_NAME VARCHAR2(44), "
+        "CHAR_COL_DECL_LENGTH NUMBER, GLOBAL_STATS VARCHAR2(3), USER_STATS VARCHAR2(3), AVG_COL_LEN NUMBER, "
+        "CHAR_LENGTH NUMBER, "
+        "CHAR_USED VARCHAR2(1), IDENTITY_COLUMN VARCHAR2(3), DEFAULT_ON_NULL VARCHAR2(3), VIRTUAL_COLUMN "
+        "VARCHAR2(3), "
+        "HIDDEN_COLUMN VARCHAR2(3)",
+        "SELECT o.owner, o.object_name, c.column_name, c.data_type, NULL, NULL, c.data_length, "
+        "c.data_precision, c.data_scale, "
+        // A primary key makes its columns NOT NULL, however it was added.
+        "CASE WHEN c.nullable = 'Y' AND EXISTS (SELECT 1 FROM \"vm$constraints\" k JOIN \"vm$cons_columns\" "
+        "kc "
+        "ON kc.owner = k.owner AND kc.constraint_name = k.constraint_name WHERE k.table_id = c.object_id "
+        "AND k.constraint_type = 'P' AND kc.column_name = c.column_name) THEN 'N' ELSE c.nullable END, "
+        // Visible columns are numbered without gaps, as Oracle numbers them; an invisible one has none.
+        "CASE WHEN a.hidden = 'Y' THEN NULL ELSE c.column_id - (SELECT count(*) FROM \"vm$column_attrs\" h "
+        "JOIN \"vm$columns\" hc ON hc.object_id = h.object_id AND hc.column_name = h.column_name "
+        "WHERE h.object_id = c.object_id AND h.hidden = 'Y' AND hc.column_id < c.column_id) END, "
+        "length(c.data_default), c.data_default, NULL, "
+        "NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "CASE WHEN c.char_used IS NOT NULL THEN CASE WHEN c.data_type LIKE 'N%' THEN 'NCHAR_CS' ELSE "
+        "'CHAR_CS' END END, "
+        "CASE WHEN c.char_used IS NOT NULL THEN c.data_length END, 'NO', 'NO', NULL, c.char_length, "
+        "c.char_used, "
+        "CASE WHEN a.identity IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.default_on_null = 'Y' THEN "
+        "'YES' ELSE 'NO' END, "
+        "CASE WHEN a.virtual_sql IS NOT NULL THEN 'YES' ELSE 'NO' END, CASE WHEN a.hidden = 'Y' THEN 'YES' "
+        "ELSE 'NO' END "
+        "FROM \"vm$columns\" c JOIN \"vm$objects\" o ON o.object_id = c.object_id "
+        "LEFT JOIN \"vm$column_attrs\" a ON a.object_id = c.object_id AND a.column_name = c.column_name"},
     // The identity columns, with the options of their sequences as Oracle words them.
     {"TAB_IDENTITY_COLS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GENERATION_TYPE VARCHAR2(10), "
-     "SEQUENCE_NAME VARCHAR2(128), IDENTITY_OPTIONS VARCHAR2(298)",
-     "SELECT o.owner, o.object_name, a.column_name, CASE WHEN a.identity = 'ALWAYS' THEN 'ALWAYS' ELSE 'BY DEFAULT' END, "
-     "a.sequence_name, 'START WITH: ' || ora_to_char_number(s.start_with) || ', INCREMENT BY: ' || ora_to_char_number(s.increment_by) || "
-     "', MAX_VALUE: ' || CASE WHEN s.max_value >= 9.99999999999999e27 THEN '9999999999999999999999999999' ELSE "
-     "ora_to_char_number(s.max_value) END || ', MIN_VALUE: ' || ora_to_char_number(s.min_value) || ', CYCLE_FLAG: ' || "
-     "s.cycle_flag || ', CACHE_SIZE: ' || s.cache_size || ', ORDER_FLAG: ' || s.order_flag || "
-     "', SCALE_FLAG: N, EXTEND_FLAG: N, SESSION_FLAG: N, KEEP_VALUE: N' "
-     "FROM \"vm$column_attrs\" a JOIN \"vm$objects\" o ON o.object_id = a.object_id "
-     "JOIN \"vm$sequences\" s ON s.owner = o.owner AND s.sequence_name = a.sequence_name WHERE a.identity IS NOT NULL"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GENERATION_TYPE "
+        "VARCHAR2(10), "
+        "SEQUENCE_NAME VARCHAR2(128), IDENTITY_OPTIONS VARCHAR2(298)",
+        "SELECT o.owner, o.object_name, a.column_name, CASE WHEN a.identity = 'ALWAYS' THEN 'ALWAYS' ELSE "
+        "'BY DEFAULT' END, "
+        "a.sequence_name, 'START WITH: ' || ora_to_char_number(s.start_with) || ', INCREMENT BY: ' || "
+        "ora_to_char_number(s.increment_by) || "
+        "', MAX_VALUE: ' || CASE WHEN s.max_value >= 9.99999999999999e27 THEN '9999999999999999999999999999' "
+        "ELSE "
+        "ora_to_char_number(s.max_value) END || ', MIN_VALUE: ' || ora_to_char_number(s.min_value) || ', "
+        "CYCLE_FLAG: ' || "
+        "s.cycle_flag || ', CACHE_SIZE: ' || s.cache_size || ', ORDER_FLAG: ' || s.order_flag || "
+        "', SCALE_FLAG: N, EXTEND_FLAG: N, SESSION_FLAG: N, KEEP_VALUE: N' "
+        "FROM \"vm$column_attrs\" a JOIN \"vm$objects\" o ON o.object_id = a.object_id "
+        "JOIN \"vm$sequences\" s ON s.owner = o.owner AND s.sequence_name = a.sequence_name WHERE a.identity "
+        "IS NOT NULL"},
     {"CONSTRAINTS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME VARCHAR2(128), "
-     "SEARCH_CONDITION LONG, R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128), DELETE_RULE VARCHAR2(9), STATUS VARCHAR2(8), "
-     "DEFERRABLE VARCHAR2(14), DEFERRED VARCHAR2(9), VALIDATED VARCHAR2(13), GENERATED VARCHAR2(14), BAD VARCHAR2(3), "
-     "RELY VARCHAR2(4), LAST_CHANGE DATE, INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INVALID VARCHAR2(7), "
-     "VIEW_RELATED VARCHAR2(14)",
-     "SELECT owner, constraint_name, constraint_type, table_name, search_condition, r_owner, r_constraint_name, delete_rule, "
-     "status, \"deferrable\", \"deferred\", validated, generated, NULL, NULL, last_change, index_owner, index_name, NULL, NULL "
-     "FROM \"vm$constraints\" "
-     // A view's WITH CHECK OPTION is a constraint of type V, its WITH READ ONLY one of type O.
-     "UNION ALL SELECT v.owner, coalesce(v.restriction_name, 'SYS_C' || printf('%07d', v.object_id)), "
-     "CASE WHEN v.check_option = 'Y' THEN 'V' ELSE 'O' END, v.view_name, NULL, NULL, NULL, NULL, 'ENABLED', "
-     "'NOT DEFERRABLE', 'IMMEDIATE', 'NOT VALIDATED', "
-     "CASE WHEN v.restriction_name IS NULL THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL, NULL, NULL, "
-     "NULL, NULL FROM \"vm$views\" v WHERE v.owner <> 'SYS' AND (v.check_option = 'Y' OR v.read_only = 'Y')"},
+        "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1), TABLE_NAME "
+        "VARCHAR2(128), "
+        "SEARCH_CONDITION LONG, R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128), DELETE_RULE "
+        "VARCHAR2(9), STATUS VARCHAR2(8), "
+        "DEFERRABLE VARCHAR2(14), DEFERRED VARCHAR2(9), VALIDATED VARCHAR2(13), GENERATED VARCHAR2(14), BAD "
+        "VARCHAR2(3), "
+        "RELY VARCHAR2(4), LAST_CHANGE DATE, INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INVALID "
+        "VARCHAR2(7), "
+        "VIEW_RELATED VARCHAR2(14)",
+        "SELECT owner, constraint_name, constraint_type, table_name, search_condition, r_owner, "
+        "r_constraint_name, delete_rule, "
+        "status, \"deferrable\", \"deferred\", validated, generated, NULL, NULL, last_change, index_owner, "
+        "index_name, NULL, NULL "
+        "FROM \"vm$constraints\" "
+        // A view's WITH CHECK OPTION is a constraint of type V, its WITH READ ONLY one of type O.
+        "UNION ALL SELECT v.owner, coalesce(v.restriction_name, 'SYS_C' || printf('%07d', v.object_id)), "
+        "CASE WHEN v.check_option = 'Y' THEN 'V' ELSE 'O' END, v.view_name, NULL, NULL, NULL, NULL, "
+        "'ENABLED', "
+        "'NOT DEFERRABLE', 'IMMEDIATE', 'NOT VALIDATED', "
+        "CASE WHEN v.restriction_name IS NULL THEN 'GENERATED NAME' ELSE 'USER NAME' END, NULL, NULL, NULL, "
+        "NULL, NULL, "
+        "NULL, NULL FROM \"vm$views\" v WHERE v.owner <> 'SYS' AND (v.check_option = 'Y' OR v.read_only = "
+        "'Y')"},
     {"CONS_COLUMNS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), POSITION NUMBER",
-     "SELECT cc.owner, cc.constraint_name, cc.table_name, cc.column_name, "
-     "CASE WHEN c.constraint_type = 'C' THEN NULL ELSE cc.position END FROM \"vm$cons_columns\" cc "
-     "JOIN \"vm$constraints\" c ON c.owner = cc.owner AND c.constraint_name = cc.constraint_name"},
+        "OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME "
+        "VARCHAR2(4000), POSITION NUMBER",
+        "SELECT cc.owner, cc.constraint_name, cc.table_name, cc.column_name, "
+        "CASE WHEN c.constraint_type = 'C' THEN NULL ELSE cc.position END FROM \"vm$cons_columns\" cc "
+        "JOIN \"vm$constraints\" c ON c.owner = cc.owner AND c.constraint_name = cc.constraint_name"},
     {"INDEXES", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INDEX_TYPE VARCHAR2(27), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
-     "TABLE_TYPE VARCHAR2(11), UNIQUENESS VARCHAR2(9), COMPRESSION VARCHAR2(13), PREFIX_LENGTH NUMBER, TABLESPACE_NAME VARCHAR2(30), "
-     "INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, MAX_EXTENTS NUMBER, "
-     "PCT_INCREASE NUMBER, PCT_THRESHOLD NUMBER, INCLUDE_COLUMN NUMBER, FREELISTS NUMBER, FREELIST_GROUPS NUMBER, PCT_FREE NUMBER, "
-     "LOGGING VARCHAR2(3), BLEVEL NUMBER, LEAF_BLOCKS NUMBER, DISTINCT_KEYS NUMBER, AVG_LEAF_BLOCKS_PER_KEY NUMBER, "
-     "AVG_DATA_BLOCKS_PER_KEY NUMBER, CLUSTERING_FACTOR NUMBER, STATUS VARCHAR2(8), NUM_ROWS NUMBER, SAMPLE_SIZE NUMBER, "
-     "LAST_ANALYZED DATE, DEGREE VARCHAR2(40), INSTANCES VARCHAR2(40), PARTITIONED VARCHAR2(3), TEMPORARY VARCHAR2(1), "
-     "GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1), BUFFER_POOL VARCHAR2(7), USER_STATS VARCHAR2(3), DURATION VARCHAR2(15), "
-     "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS VARCHAR2(1000), "
-     "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS VARCHAR2(8), "
-     "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
-     "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') > 0 THEN '/REV' "
-     "ELSE '' END, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
-     "ELSE 'TABLE' END, t.uniqueness, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
-     // COMPRESS without a count takes every key column, less the last of a unique index; an
-     // index-organized table's key index keeps the table's own COMPRESS n.
-     "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS ') > 0 THEN coalesce(nullif(ora_opt(t.options, 'COMPRESS', NULL), ''), "
-     "(SELECT count(*) - CASE WHEN t.uniqueness = 'UNIQUE' THEN 1 ELSE 0 END FROM \"vm$ind_columns\" c "
-     "WHERE c.index_id = t.object_id)) ELSE "
-     IOT_KEY_INDEX("CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, 'COMPRESS', NULL) END")
-     " END, t.tablespace_name, "
-     OPT("INITRANS", "2") ", " OPT("MAXTRANS", "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
-     "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", "
-     OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX("ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", "
-     IOT_KEY_INDEX("(SELECT col.column_id FROM \"vm$columns\" col WHERE col.object_id = tb.object_id "
-                   "AND col.column_name = ora_opt(tb.options, 'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE", "10") ", "
-     "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
-     "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' ELSE 'VALID' END, NULL, NULL, NULL, "
-     "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES", "1") ", 40), "
-     "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' END, 'N', "
-     "t.generated, 'N', " OPT("BUFFER_POOL", "'DEFAULT'") ", 'NO', NULL, NULL, NULL, NULL, NULL, 'NO', NULL, "
-     "NULL, CASE WHEN t.index_type LIKE 'FUNCTION%' THEN 'ENABLED' END, 'NO', "
-     "CASE WHEN instr(' ' || t.options || ' ', ' INVISIBLE ') > 0 THEN 'INVISIBLE' ELSE 'VISIBLE' END FROM \"vm$indexes\" t"},
+        "OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INDEX_TYPE VARCHAR2(27), TABLE_OWNER VARCHAR2(128), "
+        "TABLE_NAME VARCHAR2(128), "
+        "TABLE_TYPE VARCHAR2(11), UNIQUENESS VARCHAR2(9), COMPRESSION VARCHAR2(13), PREFIX_LENGTH NUMBER, "
+        "TABLESPACE_NAME VARCHAR2(30), "
+        "INI_TRANS NUMBER, MAX_TRANS NUMBER, INITIAL_EXTENT NUMBER, NEXT_EXTENT NUMBER, MIN_EXTENTS NUMBER, "
+        "MAX_EXTENTS NUMBER, "
+        "PCT_INCREASE NUMBER, PCT_THRESHOLD NUMBER, INCLUDE_COLUMN NUMBER, FREELISTS NUMBER, FREELIST_GROUPS "
+        "NUMBER, PCT_FREE NUMBER, "
+        "LOGGING VARCHAR2(3), BLEVEL NUMBER, LEAF_BLOCKS NUMBER, DISTINCT_KEYS NUMBER, "
+        "AVG_LEAF_BLOCKS_PER_KEY NUMBER, "
+        "AVG_DATA_BLOCKS_PER_KEY NUMBER, CLUSTERING_FACTOR NUMBER, STATUS VARCHAR2(8), NUM_ROWS NUMBER, "
+        "SAMPLE_SIZE NUMBER, "
+        "LAST_ANALYZED DATE, DEGREE VARCHAR2(40), INSTANCES VARCHAR2(40), PARTITIONED VARCHAR2(3), TEMPORARY "
+        "VARCHAR2(1), "
+        "GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1), BUFFER_POOL VARCHAR2(7), USER_STATS VARCHAR2(3), "
+        "DURATION VARCHAR2(15), "
+        "PCT_DIRECT_ACCESS NUMBER, ITYP_OWNER VARCHAR2(128), ITYP_NAME VARCHAR2(128), PARAMETERS "
+        "VARCHAR2(1000), "
+        "GLOBAL_STATS VARCHAR2(3), DOMIDX_STATUS VARCHAR2(12), DOMIDX_OPSTATUS VARCHAR2(6), FUNCIDX_STATUS "
+        "VARCHAR2(8), "
+        "JOIN_INDEX VARCHAR2(3), VISIBILITY VARCHAR2(9)",
+        "SELECT t.owner, t.index_name, t.index_type || CASE WHEN instr(' ' || t.options || ' ', ' REVERSE ') "
+        "> 0 THEN '/REV' "
+        "ELSE '' END, t.table_owner, t.table_name, CASE WHEN t.index_type = 'CLUSTER' THEN 'CLUSTER' "
+        "ELSE 'TABLE' END, t.uniqueness, "
+        "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "
+        // COMPRESS without a count takes every key column, less the last of a unique index; an
+        // index-organized table's key index keeps the table's own COMPRESS n.
+        "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS ') > 0 THEN coalesce(nullif(ora_opt(t.options, "
+        "'COMPRESS', NULL), ''), "
+        "(SELECT count(*) - CASE WHEN t.uniqueness = 'UNIQUE' THEN 1 ELSE 0 END FROM \"vm$ind_columns\" c "
+        "WHERE c.index_id = t.object_id)) ELSE " IOT_KEY_INDEX(
+            "CASE WHEN typeof(ora_opt(tb.options, 'COMPRESS', NULL)) = 'integer' THEN ora_opt(tb.options, "
+            "'COMPRESS', NULL) END") " END, t.tablespace_name, " OPT("INITRANS", "2") ", " OPT("MAXTRANS",
+            "255") ", ora_opt_bytes(t.options, 'INITIAL', 65536), "
+                   "ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", " OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " IOT_KEY_INDEX(
+                       "ora_opt(tb.options, 'PCTTHRESHOLD', 50)") ", " IOT_KEY_INDEX("(SELECT col.column_id "
+                                                                                     "FROM \"vm$columns\" "
+                                                                                     "col WHERE "
+                                                                                     "col.object_id = "
+                                                                                     "tb.object_id "
+                                                                                     "AND col.column_name = "
+                                                                                     "ora_opt(tb.options, "
+                                                                                     "'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE",
+                       "10") ", "
+                             "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE "
+                             "'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' "
+                             "ELSE 'VALID' END, NULL, NULL, NULL, "
+                             "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES",
+                                 "1") ", 40), "
+                                      "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE "
+                                      "po.object_id = t.object_id) THEN 'YES' ELSE 'NO' END, 'N', "
+                                      "t.generated, 'N', " OPT("BUFFER_POOL",
+                                          "'DEFAULT'") ", 'NO', NULL, NULL, NULL, NULL, NULL, 'NO', NULL, "
+                                                       "NULL, CASE WHEN t.index_type LIKE 'FUNCTION%' THEN "
+                                                       "'ENABLED' END, 'NO', "
+                                                       "CASE WHEN instr(' ' || t.options || ' ', ' INVISIBLE "
+                                                       "') > 0 THEN 'INVISIBLE' ELSE 'VISIBLE' END FROM "
+                                                       "\"vm$indexes\" t"},
     {"IND_COLUMNS", "INDEX_OWNER", "TABLE_NAME",
-     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
-     "COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER, COLUMN_LENGTH NUMBER, CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4)",
-     "SELECT i.owner, i.index_name, i.table_owner, i.table_name, c.column_name, c.column_position, "
-     "coalesce(col.data_length, 22), coalesce(col.char_length, 0), c.descend FROM \"vm$ind_columns\" c "
-     "JOIN \"vm$indexes\" i ON i.object_id = c.index_id "
-     "LEFT JOIN \"vm$columns\" col ON col.object_id = i.table_id AND col.column_name = c.column_name"},
+        "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME "
+        "VARCHAR2(128), "
+        "COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER, COLUMN_LENGTH NUMBER, CHAR_LENGTH NUMBER, "
+        "DESCEND VARCHAR2(4)",
+        "SELECT i.owner, i.index_name, i.table_owner, i.table_name, c.column_name, c.column_position, "
+        "coalesce(col.data_length, 22), coalesce(col.char_length, 0), c.descend FROM \"vm$ind_columns\" c "
+        "JOIN \"vm$indexes\" i ON i.object_id = c.index_id "
+        "LEFT JOIN \"vm$columns\" col ON col.object_id = i.table_id AND col.column_name = c.column_name"},
     {"IND_EXPRESSIONS", "INDEX_OWNER", "TABLE_NAME",
-     "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
-     "COLUMN_EXPRESSION LONG, COLUMN_POSITION NUMBER",
-     "SELECT i.owner, i.index_name, i.table_owner, i.table_name, c.column_expression, c.column_position "
-     "FROM \"vm$ind_columns\" c JOIN \"vm$indexes\" i ON i.object_id = c.index_id WHERE c.column_expression IS NOT NULL"},
+        "INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME "
+        "VARCHAR2(128), "
+        "COLUMN_EXPRESSION LONG, COLUMN_POSITION NUMBER",
+        "SELECT i.owner, i.index_name, i.table_owner, i.table_name, c.column_expression, c.column_position "
+        "FROM \"vm$ind_columns\" c JOIN \"vm$indexes\" i ON i.object_id = c.index_id WHERE "
+        "c.column_expression IS NOT NULL"},
     {"SEQUENCES", "SEQUENCE_OWNER", "SEQUENCE_NAME",
-     "SEQUENCE_OWNER VARCHAR2(128), SEQUENCE_NAME VARCHAR2(128), MIN_VALUE NUMBER, MAX_VALUE NUMBER, INCREMENT_BY NUMBER, "
-     "CYCLE_FLAG VARCHAR2(1), ORDER_FLAG VARCHAR2(1), CACHE_SIZE NUMBER, LAST_NUMBER NUMBER",
-     "SELECT owner, sequence_name, min_value, max_value, increment_by, cycle_flag, order_flag, cache_size, "
-     "ora_seq_last(owner || '.' || sequence_name, start_with) FROM \"vm$sequences\""},
+        "SEQUENCE_OWNER VARCHAR2(128), SEQUENCE_NAME VARCHAR2(128), MIN_VALUE NUMBER, MAX_VALUE NUMBER, "
+        "INCREMENT_BY NUMBER, "
+        "CYCLE_FLAG VARCHAR2(1), ORDER_FLAG VARCHAR2(1), CACHE_SIZE NUMBER, LAST_NUMBER NUMBER",
+        "SELECT owner, sequence_name, min_value, max_value, increment_by, cycle_flag, order_flag, "
+        "cache_size, "
+        "ora_seq_last(owner || '.' || sequence_name, start_with) FROM \"vm$sequences\""},
     {"SYNONYMS", "OWNER", "SYNONYM_NAME",
-     "OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), DB_LINK VARCHAR2(128), "
-     "ORIGIN_CON_ID NUMBER",
-     "SELECT owner, synonym_name, table_owner, table_name, db_link, 0 FROM \"vm$synonyms\""},
+        "OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128), TABLE_NAME "
+        "VARCHAR2(128), DB_LINK VARCHAR2(128), "
+        "ORIGIN_CON_ID NUMBER",
+        "SELECT owner, synonym_name, table_owner, table_name, db_link, 0 FROM \"vm$synonyms\""},
     {"VIEWS", "OWNER", "VIEW_NAME",
-     "OWNER VARCHAR2(128), VIEW_NAME VARCHAR2(128), TEXT_LENGTH NUMBER, TEXT LONG, TYPE_TEXT_LENGTH NUMBER, TYPE_TEXT VARCHAR2(4000), "
-     "OID_TEXT_LENGTH NUMBER, OID_TEXT VARCHAR2(4000), VIEW_TYPE_OWNER VARCHAR2(128), VIEW_TYPE VARCHAR2(128), "
-     "SUPERVIEW_NAME VARCHAR2(128), READ_ONLY VARCHAR2(1)",
-     "SELECT owner, view_name, length(" VIEW_TEXT "), " VIEW_TEXT ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, read_only "
-     "FROM \"vm$views\""},
+        "OWNER VARCHAR2(128), VIEW_NAME VARCHAR2(128), TEXT_LENGTH NUMBER, TEXT LONG, TYPE_TEXT_LENGTH "
+        "NUMBER, TYPE_TEXT VARCHAR2(4000), "
+        "OID_TEXT_LENGTH NUMBER, OID_TEXT VARCHAR2(4000), VIEW_TYPE_OWNER VARCHAR2(128), VIEW_TYPE "
+        "VARCHAR2(128), "
+        "SUPERVIEW_NAME VARCHAR2(128), READ_ONLY VARCHAR2(1)",
+        "SELECT owner, view_name, length(" VIEW_TEXT "), " VIEW_TEXT
+        ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, read_only "
+        "FROM \"vm$views\""},
     {"TAB_COMMENTS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLE_TYPE VARCHAR2(11), COMMENTS VARCHAR2(4000)",
-     "SELECT o.owner, o.object_name, o.object_type, (SELECT m.comments FROM \"vm$comments\" m WHERE m.owner = o.owner "
-     "AND m.table_name = o.object_name AND m.column_name IS NULL) FROM \"vm$objects\" o WHERE o.object_type IN ('TABLE', 'VIEW')"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLE_TYPE VARCHAR2(11), COMMENTS VARCHAR2(4000)",
+        "SELECT o.owner, o.object_name, o.object_type, (SELECT m.comments FROM \"vm$comments\" m WHERE "
+        "m.owner = o.owner "
+        "AND m.table_name = o.object_name AND m.column_name IS NULL) FROM \"vm$objects\" o WHERE "
+        "o.object_type IN ('TABLE', 'VIEW')"},
     {"COL_COMMENTS", "OWNER", "TABLE_NAME",
-     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), COMMENTS VARCHAR2(4000)",
-     "SELECT o.owner, o.object_name, c.column_name, (SELECT m.comments FROM \"vm$comments\" m WHERE m.owner = o.owner "
-     "AND m.table_name = o.object_name AND m.column_name = c.column_name) FROM \"vm$columns\" c "
-     "JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), COMMENTS VARCHAR2(4000)",
+        "SELECT o.owner, o.object_name, c.column_name, (SELECT m.comments FROM \"vm$comments\" m WHERE "
+        "m.owner = o.owner "
+        "AND m.table_name = o.object_name AND m.column_name = c.column_name) FROM \"vm$columns\" c "
+        "JOIN \"vm$objects\" o ON o.object_id = c.object_id"},
     {"SYS_PRIVS", "GRANTEE", nullptr,
-     "GRANTEE VARCHAR2(128), PRIVILEGE VARCHAR2(40), ADMIN_OPTION VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
-     "SELECT grantee, privilege, admin_option, 'NO', 'NO' FROM \"vm$sys_privs\" WHERE privilege NOT IN ('SYSDBA', 'SYSOPER')"},
+        "GRANTEE VARCHAR2(128), PRIVILEGE VARCHAR2(40), ADMIN_OPTION VARCHAR2(3), COMMON VARCHAR2(3), "
+        "INHERITED VARCHAR2(3)",
+        "SELECT grantee, privilege, admin_option, 'NO', 'NO' FROM \"vm$sys_privs\" WHERE privilege NOT IN "
+        "('SYSDBA', 'SYSOPER')"},
     {"ROLE_PRIVS", "GRANTEE", nullptr,
-     "GRANTEE VARCHAR2(128), GRANTED_ROLE VARCHAR2(128), ADMIN_OPTION VARCHAR2(3), DELEGATE_OPTION VARCHAR2(3), "
-     "DEFAULT_ROLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
-     "SELECT grantee, granted_role, admin_option, 'NO', default_role, 'NO', 'NO' FROM \"vm$role_privs\""},
+        "GRANTEE VARCHAR2(128), GRANTED_ROLE VARCHAR2(128), ADMIN_OPTION VARCHAR2(3), DELEGATE_OPTION "
+        "VARCHAR2(3), "
+        "DEFAULT_ROLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+        "SELECT grantee, granted_role, admin_option, 'NO', default_role, 'NO', 'NO' FROM \"vm$role_privs\""},
     {"TS_QUOTAS", "USERNAME", nullptr,
-     "TABLESPACE_NAME VARCHAR2(30), USERNAME VARCHAR2(128), BYTES NUMBER, MAX_BYTES NUMBER, BLOCKS NUMBER, MAX_BLOCKS NUMBER, "
-     "DROPPED VARCHAR2(3)",
-     "SELECT tablespace_name, username, 0, max_bytes, 0, CASE WHEN max_bytes < 0 THEN -1 ELSE max_bytes / 8192 END, 'NO' "
-     "FROM \"vm$quotas\""},
+        "TABLESPACE_NAME VARCHAR2(30), USERNAME VARCHAR2(128), BYTES NUMBER, MAX_BYTES NUMBER, BLOCKS "
+        "NUMBER, MAX_BLOCKS NUMBER, "
+        "DROPPED VARCHAR2(3)",
+        "SELECT tablespace_name, username, 0, max_bytes, 0, CASE WHEN max_bytes < 0 THEN -1 ELSE max_bytes / "
+        "8192 END, 'NO' "
+        "FROM \"vm$quotas\""},
 };
 
 // The NLS parameters, with the date format given (the session's, or the database's default).
