@@ -611,8 +611,10 @@ void TDBAfrm::fillChart(TPageView &page)
     const TChart &def = page.Def->Chart;
     QChart *chart = page.Chart->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis); // which hands it back to be deleted
+        delete axis;
+    }
     OraQuery *rows = page.Master->Query();
     const int category = rows->isActive() ? rows->fieldIndex(def.Category) : -1;
     if (category < 0)

@@ -478,7 +478,7 @@ public:
                     x = x->parent;
                 if (x && size_t(s.target->ref.slot) < x->slots.size()) {
                     Value &place = x->slots[size_t(s.target->ref.slot)];
-                    const TypePtr &t
+                    const TypePtr t
                         = place.c && place.c->type ? place.c->type : x->types[size_t(s.target->ref.slot)];
                     if (!v.c && !place.c && t && t->kind == TypeSpec::Scalar && t->ora.kind == OraType::Number
                         && t->ora.precision < 0 && t->ora.scale < 0
@@ -863,7 +863,8 @@ public:
         return x->types[size_t(r.slot)];
     }
 
-    void assignTo(Value &place, const Value &v, const TypePtr &t, const SourcePos &pos)
+    // t by value: it may be the type held by place's own composite, which the assignment replaces.
+    void assignTo(Value &place, const Value &v, TypePtr t, const SourcePos &pos)
     {
         if (v.c) {
             if (v.c->kind == Composite::Cursor) {
