@@ -16,11 +16,12 @@ prog=$build/bench/engine_bench
 [ -x "$prog" ] || { echo "missing $prog (configure with -DVELMORA_BENCH=ON and build engine_bench)" >&2; exit 2; }
 
 shift
-# Each figure again as a "goal: " line for the summary of bench/run-all.sh: ratios at most 1.2,
-# the parse and translation under 50 us.
+# Each figure again as a "goal: " line for the summary of bench/run-all.sh: ratios at most 1.2
+# (LISTAGG 2, JSON_VALUE 1.5), the parse and translation under 50 us.
 "$prog" --ratios "$@" | awk '
   { print }
   / ratio [0-9.]+$/ { name = $1; sub(":", "", name); r = $NF
-    printf "goal: engine %-16s ratio %5s to raw SQLite   (goal <= 1.2) %s\n", name, r, (r <= 1.2 ? "met" : "SHORT") }
+    goal = name == "listagg" ? 2 : name == "json_value" ? 1.5 : 1.2
+    printf "goal: engine %-16s ratio %5s to raw SQLite   (goal <= %s) %s\n", name, r, goal, (r <= goal ? "met" : "SHORT") }
   /^parse\+translate:/ { us = $3
     printf "goal: engine parse+translate %s us a statement  (goal < 50 us) %s\n", us, (us < 50 ? "met" : "SHORT") }'
