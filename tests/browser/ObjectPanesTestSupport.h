@@ -25,6 +25,17 @@ class ObjectPaneTest : public BrowserTest
 protected:
     void SetUp() override
     {
+        {
+            // The rights a DBA gives a developer who keeps links and directories.
+            OraSession system;
+            system.setConnectString(QStringLiteral("system/manager@") + server());
+            system.connect();
+            ASSERT_TRUE(
+                ExecSQLAndWait(QStringLiteral("grant create database link, create public database link, "
+                                              "drop public database link, create any directory, "
+                                              "drop any directory, select any dictionary to scott"),
+                    QString(), &system));
+        }
         BrowserTest::SetUp();
         runnerUi = std::make_unique<TShellRunnerUi>(mainFrm.get());
         runnerUi->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {

@@ -470,13 +470,17 @@ QComboBox *SchemaBox(QWidget *parent, const char *name, OraSession *session)
 // ---------------------------------------------------------------- grants and synonyms pages
 
 void TObjectPropertiesFrm::addGrantsPage(
-    const char *name, std::function<TGrantList *()> grants, const QString &refreshCaption)
+    const char *name, int kind, std::function<TGrantList *()> grants, const QString &refreshCaption)
 {
     QWidget *page = addPage(name, QStringLiteral("Grants"));
     addCommand(page, "btnGrantPrivileges", QStringLiteral("Grant Privileges"), QStringLiteral("list-add"),
-        [this, grants] {
+        [this, grants, kind] {
             TGrantList *list = grants();
-            if (list && !list->ObjectName.isEmpty() && TGrantsFrm::Run(list, MessageBoxFn()))
+            if (!list || list->ObjectName.isEmpty())
+                return;
+            // The kind decides which privileges the dialog offers.
+            list->ObjectKind = quint8(kind);
+            if (TGrantsFrm::Run(list, MessageBoxFn()))
                 Refresh();
         });
     addSeparator(page);

@@ -90,7 +90,7 @@ protected:
 
     // The "Grants" page (grid gridGrants) and the "Synonyms" page (grid gridSynonyms) with their
     // commands; the getters give the shown object's lists (nullptr while none is loaded).
-    void addGrantsPage(const char *name, std::function<TGrantList *()> grants,
+    void addGrantsPage(const char *name, int kind, std::function<TGrantList *()> grants,
         const QString &refreshCaption = QStringLiteral("Refresh Grant"));
     void addSynonymsPage(const char *name, std::function<TSynonymList *()> synonyms, int kind);
     void showGrantAndSynonymRows(TGrantList *grants, TSynonymList *synonyms);

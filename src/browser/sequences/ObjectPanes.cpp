@@ -1,7 +1,12 @@
 #include "browser/sequences/ObjectPanes.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/directories/frmDirectoryProperties.h"
+#include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/frmSequenceProperties.h"
+#include "browser/synonyms/frmSynonymProperties.h"
+#include "browser/triggers/frmTriggerProperties.h"
+#include "browser/views/frmViewProperties.h"
 
 namespace {
 
@@ -18,8 +23,19 @@ TBaseform *add(TDBObjects &panes)
 TBaseform *AddObjectPane(TDBObjects &panes, int kind)
 {
     switch (kind) {
+    case okViews:
+        return add<TViewPropertiesFrm>(panes);
+    case okTriggers:
+        return add<TTriggerPropertiesFrm>(panes);
     case okSequences:
         return add<TSequencePropertiesFrm>(panes);
+    case okSynonyms:
+    case okPublicSynonyms:
+        return add<TSynonymPropertiesFrm>(panes);
+    case okDatabaseLinks:
+        return add<TDatabaseLinkPropertiesFrm>(panes);
+    case okDirectories:
+        return add<TDirectoryPropertiesFrm>(panes);
     default:
         return nullptr;
     }

@@ -45,7 +45,8 @@ TSequencePropertiesFrm::TSequencePropertiesFrm(QWidget *parent)
             {"edtCycleFlag", QStringLiteral("Cycle :")}, {"edtOrderFlag", QStringLiteral("Order :")}});
     page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    addGrantsPage("tsSequenceGrants", [this] { return m_sequence ? m_sequence->Grants.get() : nullptr; });
+    addGrantsPage(
+        "tsSequenceGrants", okSequences, [this] { return m_sequence ? m_sequence->Grants.get() : nullptr; });
     addSynonymsPage(
         "tsSequenceSynonyms", [this] { return m_sequence ? m_sequence->Synonyms.get() : nullptr; },
         okSequences);
