@@ -25,17 +25,9 @@ class ObjectPaneTest : public BrowserTest
 protected:
     void SetUp() override
     {
-        {
-            // The rights a DBA gives a developer who keeps links and directories.
-            OraSession system;
-            system.setConnectString(QStringLiteral("system/manager@") + server());
-            system.connect();
-            ASSERT_TRUE(
-                ExecSQLAndWait(QStringLiteral("grant create database link, create public database link, "
-                                              "drop public database link, create any directory, "
-                                              "drop any directory, select any dictionary to scott"),
-                    QString(), &system));
-        }
+        // The rights a DBA gives a developer who keeps links and directories, for this test only.
+        ASSERT_TRUE(
+            asSystem(QStringLiteral("grant ") + QLatin1String(kRights) + QStringLiteral(" to scott")));
         BrowserTest::SetUp();
         runnerUi = std::make_unique<TShellRunnerUi>(mainFrm.get());
         runnerUi->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
@@ -49,6 +41,19 @@ protected:
     {
         runnerUi.reset();
         BrowserTest::TearDown();
+        EXPECT_TRUE(
+            asSystem(QStringLiteral("revoke ") + QLatin1String(kRights) + QStringLiteral(" from scott")));
+    }
+
+    static constexpr const char *kRights = "create database link, create public database link, drop public "
+                                           "database link, create any directory, drop any directory, select "
+                                           "any dictionary";
+    static bool asSystem(const QString &sql)
+    {
+        OraSession system;
+        system.setConnectString(QStringLiteral("system/manager@") + server());
+        system.connect();
+        return ExecSQLAndWait(sql, QString(), &system);
     }
 
     template<typename TPane>
