@@ -541,10 +541,8 @@ bool TTriggerDetailFrm::SpecifiedColumns() const
 void TTriggerDetailFrm::SetUpdateColumns(const QStringList &columns)
 {
     m_pendingColumns = columns;
-    if (m_someColumns->isChecked())
-        fillColumns();
-    else
-        m_someColumns->setChecked(true);
+    m_someColumns->setChecked(true);
+    fillColumns();
 }
 
 QStringList TTriggerDetailFrm::CheckedUpdateColumns() const
