@@ -119,9 +119,10 @@ TGrantsFrm::TGrantsFrm(TGrantList *grants, QWidget *parent)
 
     std::unique_ptr<RecordTable> users;
     try {
-        users = QueryIntoTable(grants->Session,
-            QStringLiteral(
-                "SELECT username name FROM all_users UNION SELECT 'PUBLIC' FROM DUAL ORDER BY 1 asc "));
+        if (grants->Session)
+            users = QueryIntoTable(grants->Session,
+                QStringLiteral(
+                    "SELECT username name FROM all_users UNION SELECT 'PUBLIC' FROM DUAL ORDER BY 1 asc "));
     } catch (const OraError &e) {
         warn(e.message());
     }

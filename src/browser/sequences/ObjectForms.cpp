@@ -33,6 +33,20 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// The form rows' labels take their names from the boxes they label ("edtPath" gives "lblPath"),
+// so the interface language finds them.
+void nameLabels(QWidget *form)
+{
+    static const QRegularExpression prefix(QStringLiteral("^[a-z]+"));
+    for (QLabel *label : form->findChildren<QLabel *>())
+        if (label->objectName().isEmpty() && label->buddy() && !label->buddy()->objectName().isEmpty())
+            label->setObjectName(QStringLiteral("lbl") + label->buddy()->objectName().remove(prefix));
+}
+
+} // namespace
+
 TObjectPropertiesFrm::TObjectPropertiesFrm(int kindIcon, const QString &designDescription, QWidget *parent)
     : TBaseform(parent)
 {
@@ -378,6 +392,7 @@ void TObjectDetailDlg::finishPages()
     m_pages->addTab(page, QStringLiteral("DDL"));
     m_pages->setCurrentIndex(0);
     m_shownPage = 0;
+    nameLabels(this);
     PrepareForm(this);
 }
 
