@@ -58,6 +58,9 @@ TObjectPropertiesFrm::TObjectPropertiesFrm(int kindIcon, const QString &designDe
     m_description = new QLabel(designDescription, header);
     m_description->setObjectName(QStringLiteral("lblDescription"));
     m_description->setTextFormat(Qt::PlainText);
+    // A long status line wraps rather than widening the pane past the browser's tree.
+    m_description->setWordWrap(true);
+    m_description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = m_description->font();
     bold.setBold(true);
     m_description->setFont(bold);
@@ -180,7 +183,7 @@ void TObjectPropertiesFrm::addFields(QWidget *page, const QList<QPair<const char
         auto *edit = new QLineEdit(box);
         edit->setObjectName(QLatin1String(f.first));
         edit->setReadOnly(true);
-        edit->setMinimumWidth(240);
+        edit->setMinimumWidth(160);
         auto *label = new QLabel(f.second, box);
         label->setObjectName(QStringLiteral("lbl") + QLatin1String(f.first).mid(3));
         label->setBuddy(edit);
