@@ -11,6 +11,7 @@
 #include "browser/synonyms/frmSynonyms.h"
 #include "browser/tables/frmTableProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
+#include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
@@ -65,6 +66,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TSynonymPropertiesFrm synonymPane;
             TDatabaseLinkPropertiesFrm linkPane;
             TDirectoryPropertiesFrm directoryPane;
+            TUserPropertiesFrm userPane;
             TSequence sequence;
             TSequenceDetailFrm sequenceDialog(&sequence);
             TView view;
@@ -89,8 +91,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     int lines = 0;
     for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "SequencePropertiesFrm",
              "ViewPropertiesFrm", "TriggerPropertiesFrm", "SynonymPropertiesFrm", "DatabaseLinkPropertiesFrm",
-             "DirectoryPropertiesFrm", "SequenceDetailFrm", "ViewDetailFrm", "TriggerDetailFrm",
-             "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
+             "DirectoryPropertiesFrm", "UserPropertiesFrm", "SequenceDetailFrm", "ViewDetailFrm",
+             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

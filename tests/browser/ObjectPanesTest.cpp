@@ -353,3 +353,33 @@ TEST_F(ObjectPanesTest, ALinkIsNotAlteredWithoutItsPasswordNorMadeForAnotherSche
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectPanesTest, TheUserPaneShowsTheAccountItsRolesAndQuotas)
+{
+    ASSERT_TRUE(asSystem(QStringLiteral(
+        "create user PANE_U identified by \"pw\" default tablespace USERS quota 5M on USERS")));
+    ASSERT_TRUE(asSystem(QStringLiteral("grant connect to PANE_U")));
+    browser->RefreshKind(okUsers);
+    auto *pane = show<TObjectPropertiesFrm>(okUsers, QStringLiteral("PANE_U"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->FieldText("edtUserName"), QStringLiteral("PANE_U"));
+    EXPECT_EQ(pane->FieldText("edtDefaultTablespace"), QStringLiteral("USERS"));
+    EXPECT_TRUE(pane->ScriptText().contains(QStringLiteral("CREATE USER PANE_U")))
+        << pane->ScriptText().toStdString();
+    const QStringList roles = gridColumn(pane->Grid("gridRoles"), QStringLiteral("Role Name"));
+    const QStringList granted = gridColumn(pane->Grid("gridRoles"), QStringLiteral("Granted"));
+    ASSERT_TRUE(roles.contains(QStringLiteral("CONNECT")));
+    EXPECT_EQ(granted.at(roles.indexOf(QStringLiteral("CONNECT"))), QStringLiteral("YES"));
+    const QStringList spaces = gridColumn(pane->Grid("gridQuotas"), QStringLiteral("Tablespace"));
+    ASSERT_TRUE(spaces.contains(QStringLiteral("USERS")));
+    EXPECT_EQ(gridColumn(pane->Grid("gridQuotas"), QStringLiteral("Quota"))
+                  .at(spaces.indexOf(QStringLiteral("USERS"))),
+        QStringLiteral("5"));
+    // No dialog yet: the create and alter commands are not offered.
+    EXPECT_EQ(pane->Command("btnCreateUser"), nullptr);
+    EXPECT_EQ(pane->Command("btnAlterUser"), nullptr);
+}
+
+} // namespace

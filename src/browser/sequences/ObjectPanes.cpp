@@ -6,6 +6,7 @@
 #include "browser/sequences/frmSequenceProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
+#include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
 
 namespace {
@@ -34,6 +35,8 @@ TBaseform *AddObjectPane(TDBObjects &panes, int kind)
         return add<TSynonymPropertiesFrm>(panes);
     case okDatabaseLinks:
         return add<TDatabaseLinkPropertiesFrm>(panes);
+    case okUsers:
+        return add<TUserPropertiesFrm>(panes);
     case okDirectories:
         return add<TDirectoryPropertiesFrm>(panes);
     default:
