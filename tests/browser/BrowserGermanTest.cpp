@@ -19,6 +19,7 @@
 #include "model/OraSequence.h"
 #include "model/OraSynonym.h"
 #include "model/OraTriger.h"
+#include "model/OraUser.h"
 #include "model/OraView.h"
 #include "platform/IniFile.h"
 #include "shell/SettingsTestSupport.h"
@@ -67,6 +68,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TDatabaseLinkPropertiesFrm linkPane;
             TDirectoryPropertiesFrm directoryPane;
             TUserPropertiesFrm userPane;
+            TUser user;
+            TUserDetailFrm userDialog(&user);
             TSequence sequence;
             TSequenceDetailFrm sequenceDialog(&sequence);
             TView view;
@@ -91,8 +94,9 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     int lines = 0;
     for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "SequencePropertiesFrm",
              "ViewPropertiesFrm", "TriggerPropertiesFrm", "SynonymPropertiesFrm", "DatabaseLinkPropertiesFrm",
-             "DirectoryPropertiesFrm", "UserPropertiesFrm", "SequenceDetailFrm", "ViewDetailFrm",
-             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
+             "DirectoryPropertiesFrm", "UserPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm",
+             "ViewDetailFrm", "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm",
+             "SynonymsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -10,10 +10,12 @@
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "browser/triggers/frmTriggerProperties.h"
+#include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
 #include "model/OraDBLink.h"
 #include "model/OraGrants.h"
 #include "model/OraTriger.h"
+#include "model/OraUser.h"
 #include "model/OraView.h"
 
 #include <QListWidget>
@@ -377,9 +379,89 @@ TEST_F(ObjectPanesTest, TheUserPaneShowsTheAccountItsRolesAndQuotas)
     EXPECT_EQ(gridColumn(pane->Grid("gridQuotas"), QStringLiteral("Quota"))
                   .at(spaces.indexOf(QStringLiteral("USERS"))),
         QStringLiteral("5"));
-    // No dialog yet: the create and alter commands are not offered.
-    EXPECT_EQ(pane->Command("btnCreateUser"), nullptr);
-    EXPECT_EQ(pane->Command("btnAlterUser"), nullptr);
+}
+
+TEST_F(ObjectPanesTest, AUserMadeInTheDialogLogsInWithItsRolesAndQuota)
+{
+    ASSERT_TRUE(asSystem(QStringLiteral("create user PANE_SEED identified by \"pw\"")));
+    browser->RefreshKind(okUsers);
+    auto *pane = show<TUserPropertiesFrm>(okUsers, QStringLiteral("PANE_SEED"));
+    ASSERT_NE(pane, nullptr);
+    onDialog<TUserDetailFrm>([](TUserDetailFrm *d) {
+        EXPECT_TRUE(d->CreateMode());
+        setText(d, "edtUserName", QStringLiteral("PANE_NEW"));
+        setText(d, "edtNewPassword", QStringLiteral("Secret#1"));
+        setText(d, "edtConfirmPassword", QStringLiteral("Secret#1"));
+        setText(d, "lcTablespace", QStringLiteral("USERS"));
+        d->SetCell(0, QStringLiteral("CONNECT"), 1, QStringLiteral("YES"));
+        d->SetCell(0, QStringLiteral("CONNECT"), 3, QStringLiteral("YES"));
+        d->SetCell(2, QStringLiteral("USERS"), 2, QStringLiteral("10"));
+        d->SetCell(2, QStringLiteral("USERS"), 3, QStringLiteral("MB"));
+        d->Pages()->setCurrentIndex(d->Pages()->count() - 1);
+        EXPECT_TRUE(d->DDLText().contains(QStringLiteral("QUOTA 10M ON USERS")))
+            << d->DDLText().toStdString();
+        EXPECT_TRUE(d->Execute());
+    });
+    pane->Command("btnCreateUser")->trigger();
+    EXPECT_TRUE(driven);
+    OraSession login;
+    login.setConnectString(QStringLiteral("PANE_NEW/Secret#1@") + server());
+    EXPECT_NO_THROW(login.connect());
+    EXPECT_EQ(value(QStringLiteral("select granted_role from dba_role_privs where grantee = 'PANE_NEW'")),
+        QStringLiteral("CONNECT"));
+    EXPECT_EQ(value(QStringLiteral("select tablespace_name from dba_ts_quotas where username = 'PANE_NEW'")),
+        QStringLiteral("USERS"));
+
+    pane = show<TUserPropertiesFrm>(okUsers, QStringLiteral("PANE_NEW"));
+    ASSERT_NE(pane, nullptr);
+    onDialog<TUserDetailFrm>([](TUserDetailFrm *d) {
+        EXPECT_FALSE(d->CreateMode());
+        // The roles and quota it holds are ticked; an open account is not "expired".
+        EXPECT_EQ(d->Grid(0)->item(d->RowOf(0, QStringLiteral("CONNECT")), 1)->checkState(), Qt::Checked);
+        EXPECT_FALSE(child<QCheckBox>(d, "chkPasswordExpired")->isChecked());
+        child<QCheckBox>(d, "chkAccountLocked")->setChecked(true);
+        d->Pages()->setCurrentIndex(d->Pages()->count() - 1);
+        EXPECT_FALSE(d->DDLText().contains(QStringLiteral("PASSWORD EXPIRE"))) << d->DDLText().toStdString();
+        EXPECT_FALSE(d->DDLText().contains(QStringLiteral("IDENTIFIED BY")));
+        EXPECT_TRUE(d->Execute());
+    });
+    pane->Command("btnAlterUser")->trigger();
+    EXPECT_TRUE(value(QStringLiteral("select account_status from dba_users where username = 'PANE_NEW'"))
+                    .startsWith(QStringLiteral("LOCKED")));
+
+    pane = show<TUserPropertiesFrm>(okUsers, QStringLiteral("PANE_NEW"));
+    ASSERT_NE(pane, nullptr);
+    question = QMessageBox::Yes;
+    pane->Command("btnDropUser")->trigger();
+    EXPECT_TRUE(
+        value(QStringLiteral("select username from dba_users where username = 'PANE_NEW'")).isEmpty());
+    EXPECT_FALSE(inTree(okUsers, QStringLiteral("PANE_NEW")));
+}
+
+TEST_F(ObjectPanesTest, TheUserDialogRefusesWhatIsMissing)
+{
+    struct Case
+    {
+        QString Name, Password, Confirm, Warning;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("User Name must be specified")},
+        {QStringLiteral("U1"), QString(), QString(), QStringLiteral("Password must be specified")},
+        {QStringLiteral("U1"), QStringLiteral("a"), QStringLiteral("A"),
+            QStringLiteral("Passwords do not match")},
+    };
+    for (const Case &c : cases) {
+        TUser user;
+        user.Session = browser->Session();
+        TUserDetailFrm d(&user);
+        QStringList warnings;
+        d.SetMessageBox([&](QWidget *, QMessageBox::Icon, const QString &text) { warnings << text; });
+        setText(&d, "edtUserName", c.Name);
+        setText(&d, "edtNewPassword", c.Password);
+        setText(&d, "edtConfirmPassword", c.Confirm);
+        EXPECT_FALSE(d.Execute());
+        EXPECT_EQ(warnings, QStringList {c.Warning});
+    }
 }
 
 } // namespace

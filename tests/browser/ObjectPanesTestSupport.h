@@ -47,7 +47,7 @@ protected:
 
     static constexpr const char *kRights = "create database link, create public database link, drop public "
                                            "database link, create any directory, drop any directory, select "
-                                           "any dictionary";
+                                           "any dictionary, create user, alter user, drop user, grant any role, grant any privilege";
     static bool asSystem(const QString &sql)
     {
         OraSession system;
