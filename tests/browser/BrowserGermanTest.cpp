@@ -7,6 +7,7 @@
 #include "browser/grants/frmGrants.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/frmSequenceProperties.h"
+#include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "browser/tables/frmTableProperties.h"
@@ -68,6 +69,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TDatabaseLinkPropertiesFrm linkPane;
             TDirectoryPropertiesFrm directoryPane;
             TUserPropertiesFrm userPane;
+            TTablespacePropertiesFrm tablespacePane;
+            TRollbackSegmentPropertiesFrm rollbackPane;
             TUser user;
             TUserDetailFrm userDialog(&user);
             TSequence sequence;
@@ -94,9 +97,9 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     int lines = 0;
     for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "SequencePropertiesFrm",
              "ViewPropertiesFrm", "TriggerPropertiesFrm", "SynonymPropertiesFrm", "DatabaseLinkPropertiesFrm",
-             "DirectoryPropertiesFrm", "UserPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm",
-             "ViewDetailFrm", "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm",
-             "SynonymsFrm"}) {
+             "DirectoryPropertiesFrm", "UserPropertiesFrm", "TablespacePropertiesFrm",
+             "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
+             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -7,6 +7,7 @@
 #include "browser/directories/frmDirectoryProperties.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
+#include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "browser/triggers/frmTriggerProperties.h"
@@ -461,6 +462,33 @@ TEST_F(ObjectPanesTest, TheUserDialogRefusesWhatIsMissing)
         setText(&d, "edtConfirmPassword", c.Confirm);
         EXPECT_FALSE(d.Execute());
         EXPECT_EQ(warnings, QStringList {c.Warning});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectPanesTest, TheTablespacePaneShowsItsSettingsAndItsKindOfFiles)
+{
+    struct Case
+    {
+        QString Name, Contents, FileKind;
+    };
+    const Case cases[] = {{QStringLiteral("USERS"), QStringLiteral("Permanent"), QStringLiteral("DATAFILE")},
+        {QStringLiteral("TEMP"), QStringLiteral("Temporary"), QStringLiteral("TEMPFILE")}};
+    for (const Case &c : cases) {
+        auto *pane = show<TTablespacePropertiesFrm>(okTablespaces, c.Name);
+        ASSERT_NE(pane, nullptr) << c.Name.toStdString();
+        EXPECT_EQ(pane->FieldText("edtName"), c.Name);
+        EXPECT_EQ(pane->FieldText("edtContents"), c.Contents);
+        EXPECT_EQ(pane->Description(), c.Name);
+        EXPECT_TRUE(pane->ScriptText().contains(c.Name)) << pane->ScriptText().toStdString();
+        ASSERT_GT(pane->Files()->rowCount(), 0) << c.Name.toStdString();
+        EXPECT_EQ(pane->Files()->item(0, 4)->text(), c.FileKind);
+        EXPECT_TRUE(pane->ScriptText().contains(c.FileKind)) << pane->ScriptText().toStdString();
+        // No create or alter dialog yet: those commands are not offered.
+        EXPECT_EQ(pane->Command("btnCreateTablespace"), nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "browser/directories/frmDirectoryProperties.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/frmSequenceProperties.h"
+#include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
@@ -37,6 +38,10 @@ TBaseform *AddObjectPane(TDBObjects &panes, int kind)
         return add<TDatabaseLinkPropertiesFrm>(panes);
     case okUsers:
         return add<TUserPropertiesFrm>(panes);
+    case okTablespaces:
+        return add<TTablespacePropertiesFrm>(panes);
+    case okRollbackSegments:
+        return add<TRollbackSegmentPropertiesFrm>(panes);
     case okDirectories:
         return add<TDirectoryPropertiesFrm>(panes);
     default:
