@@ -3,6 +3,7 @@
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/sequences/ObjectPanes.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/frmTableProperties.h"
 #include "dbaccess/DBQuery.h"
@@ -452,6 +453,8 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             tablePane->KindPopup = m_popupTable;
             tablePane->SetHooks(m_messageBox, m_question, m_fileDialog);
             objectPane = tablePane;
+        } else if (TBaseform *own = AddObjectPane(m_panes, kind)) {
+            objectPane = own;
         } else {
             // The kinds without a detail pane of their own show their list for each object.
             objectPane = m_panes.Add<TSchemaBrowserListFrm>();

@@ -1,9 +1,27 @@
 // The schema browser's windows in the German language file that comes with the program: every
 // caption and hint they carry, and every message key the browser looks up, has its German text.
 #include "browser/BrowserCommands.h"
+#include "browser/directories/frmDirectoryProperties.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/grants/frmGrants.h"
+#include "browser/links/frmDatabaseLinkProperties.h"
+#include "browser/sequences/frmSequenceProperties.h"
+#include "browser/storage/frmStorageProperties.h"
+#include "browser/synonyms/frmSynonymProperties.h"
+#include "browser/synonyms/frmSynonyms.h"
 #include "browser/tables/frmTableProperties.h"
+#include "browser/triggers/frmTriggerProperties.h"
+#include "browser/users/frmUserProperties.h"
+#include "browser/views/frmViewProperties.h"
+#include "model/OraDBLink.h"
+#include "model/OraDirectory.h"
+#include "model/OraGrants.h"
+#include "model/OraSequence.h"
+#include "model/OraSynonym.h"
+#include "model/OraTriger.h"
+#include "model/OraUser.h"
+#include "model/OraView.h"
 #include "platform/IniFile.h"
 #include "shell/SettingsTestSupport.h"
 #include "shell/ShellTestSupport.h"
@@ -43,6 +61,33 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         ASSERT_NE(browser, nullptr);
         TSchemaBrowserListFrm list;
         TTablePropertiesFrm table;
+        {
+            TSequencePropertiesFrm sequencePane;
+            TViewPropertiesFrm viewPane;
+            TTriggerPropertiesFrm triggerPane;
+            TSynonymPropertiesFrm synonymPane;
+            TDatabaseLinkPropertiesFrm linkPane;
+            TDirectoryPropertiesFrm directoryPane;
+            TUserPropertiesFrm userPane;
+            TTablespacePropertiesFrm tablespacePane;
+            TRollbackSegmentPropertiesFrm rollbackPane;
+            TUser user;
+            TUserDetailFrm userDialog(&user);
+            TSequence sequence;
+            TSequenceDetailFrm sequenceDialog(&sequence);
+            TView view;
+            TViewDetailFrm viewDialog(&view);
+            TTrigger trigger;
+            TTriggerDetailFrm triggerDialog(&trigger);
+            TDBLink link;
+            TDatabaseLinkDetailFrm linkDialog(&link);
+            TDBDirectory directory;
+            TDirectoryDetailFrm directoryDialog(&directory);
+            TGrantList grants;
+            TGrantsFrm grantsDialog(&grants);
+            TSynonymList synonyms;
+            TSynonymsFrm synonymsDialog(&synonyms, 0);
+        }
         main.close();
     }
     const IniFile harvested(path(QStringLiteral("harvest.ini")));
@@ -50,7 +95,11 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     ASSERT_EQ(german.skippedLines(), 0);
     QStringList missing;
     int lines = 0;
-    for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm"}) {
+    for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "SequencePropertiesFrm",
+             "ViewPropertiesFrm", "TriggerPropertiesFrm", "SynonymPropertiesFrm", "DatabaseLinkPropertiesFrm",
+             "DirectoryPropertiesFrm", "UserPropertiesFrm", "TablespacePropertiesFrm",
+             "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
+             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -215,13 +215,13 @@ TEST_F(SchemaBrowserTest, PopupsOfferOnlyCommandsThatWork)
             }
 
     // The objects of kinds without a pane of their own show their kind's list.
-    QTreeWidgetItem *user = objectNode(b, okUsers, QStringLiteral("SCOTT"));
-    ASSERT_NE(user, nullptr);
-    b->NodeClick(user, true);
+    QTreeWidgetItem *privilege = objectNode(b, okSysPrivs, QStringLiteral("CREATE SESSION"));
+    ASSERT_NE(privilege, nullptr);
+    b->NodeClick(privilege, true);
     auto *list = qobject_cast<TSchemaBrowserListFrm *>(b->CurrentPane.data());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Description(), QStringLiteral("SCOTT"));
-    EXPECT_EQ(list->Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Username"));
+    EXPECT_EQ(list->Description(), QStringLiteral("CREATE SESSION"));
+    EXPECT_EQ(list->Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Privilege"));
     EXPECT_EQ(b->LastPopup(), nullptr);
 }
 

@@ -1,0 +1,220 @@
+#include "browser/storage/frmStorageProperties.h"
+
+#include "browser/BrowserQueries.h"
+#include "dbaccess/Translate.h"
+#include "model/ModelAction.h"
+#include "model/OraRollbackSegment.h"
+#include "model/OraTablespace.h"
+#include "platform/FormSetup.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+QString number(double value)
+{
+    return SizeText(value);
+}
+
+QString yesNo(bool flag)
+{
+    return flag ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+// The texts of a code, in the order of the codes; empty outside them.
+QString pick(int code, const QStringList &texts)
+{
+    return code >= 0 && code < texts.size() ? texts.at(code) : QString();
+}
+
+} // namespace
+
+TTablespacePropertiesFrm::TTablespacePropertiesFrm(QWidget *parent)
+    : TObjectPropertiesFrm(okTablespaces, QStringLiteral("Tablespace Description"), parent)
+{
+    setObjectName(QStringLiteral("TablespacePropertiesFrm"));
+    Tabs()->setObjectName(QStringLiteral("pcTablespaceProperties"));
+    QWidget *page = addPage("tsTablespaceDetails", QStringLiteral("Properties"));
+    addCommand(page, "btnDropTablespace", QStringLiteral("Drop Tablespace"), QStringLiteral("edit-delete"),
+        [this] { command(0); });
+    addSeparator(page);
+    addCommand(page, "btnTakeOn", QStringLiteral("Take On"), QStringLiteral("media-playback-start"),
+        [this] { command(1); });
+    addCommand(page, "btnTakeOff", QStringLiteral("Take Off"), QStringLiteral("media-playback-pause"),
+        [this] { command(2); });
+    addSeparator(page);
+    addCommand(page, "btnRefreshTablespace", QStringLiteral("Refresh Tablespace"),
+        QStringLiteral("view-refresh"), [this] { Refresh(); });
+    addFields(page,
+        {{"edtName", QStringLiteral("Name :")}, {"edtBlockSize", QStringLiteral("Block Size :")},
+            {"edtInitialExtend", QStringLiteral("Initial Extend :")},
+            {"edtNextExtend", QStringLiteral("Next Extend :")},
+            {"edtMinExtents", QStringLiteral("Min Extents :")},
+            {"edtMaxExtents", QStringLiteral("Max Extents :")},
+            {"edtPctIncrease", QStringLiteral("Pct Increase :")}, {"edtStatus", QStringLiteral("Status :")},
+            {"edtContents", QStringLiteral("Contents :")}, {"edtLogging", QStringLiteral("Logging :")},
+            {"edtExtentManagement", QStringLiteral("Extent Management :")},
+            {"edtSegmentSpaceManagement", QStringLiteral("Auto Segment Space Management :")},
+            {"edtBigFile", QStringLiteral("Big File :")}});
+    page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    page = addPage("tsTablespaceDataFiles", QStringLiteral("Data Files"), false);
+    m_files = new QTableWidget(0, 5, page);
+    m_files->setObjectName(QStringLiteral("gridDataFiles"));
+    m_files->setHorizontalHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Size"),
+        QStringLiteral("Unit"), QStringLiteral("Auto Extend"), QStringLiteral("Kind")});
+    m_files->verticalHeader()->hide();
+    m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_files->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    page->layout()->addWidget(m_files);
+    page = addPage("tsTablespaceScripts", QStringLiteral("Scripts"), false);
+    m_script = addScript(page, "redtDDL");
+    PrepareForm(this);
+}
+
+TTablespacePropertiesFrm::~TTablespacePropertiesFrm() = default;
+
+void TTablespacePropertiesFrm::Refresh()
+{
+    m_tablespace = std::make_unique<TTablespace>();
+    m_tablespace->Session = Session();
+    m_tablespace->Name = ObjectName;
+    bool found = false;
+    guarded([this, &found] { found = m_tablespace->Load(); });
+    if (!found)
+        m_tablespace->Name.clear();
+    const TTablespace &t = *m_tablespace;
+    setDescription(t.Name);
+    const bool named = !t.Name.isEmpty();
+    setField("edtName", t.Name);
+    setField("edtBlockSize", named ? number(t.BlockSize) : QString());
+    setField("edtInitialExtend", named ? number(t.InitialExtent) : QString());
+    setField("edtNextExtend", named ? number(t.NextExtent) : QString());
+    setField("edtMinExtents", named ? number(t.MinExtents) : QString());
+    setField("edtMaxExtents", named ? number(t.MaxExtents) : QString());
+    setField("edtPctIncrease", named ? number(t.PctIncrease) : QString());
+    setField("edtStatus",
+        named ? pick(t.TablespaceStatus,
+            {QStringLiteral("Online"), QStringLiteral("Offline"), QStringLiteral("Read Only")})
+              : QString());
+    setField("edtContents",
+        named ? pick(
+            t.Contents, {QStringLiteral("Permanent"), QStringLiteral("Temporary"), QStringLiteral("Undo")})
+              : QString());
+    setField("edtLogging",
+        named ? pick(
+            t.Logging, {QStringLiteral("Default"), QStringLiteral("Logging"), QStringLiteral("No Logging")})
+              : QString());
+    setField("edtExtentManagement",
+        named ? (t.LocalExtents ? QStringLiteral("Local") : QStringLiteral("Dictionary")) : QString());
+    setField("edtSegmentSpaceManagement",
+        named ? (t.AutoSegmentSpace ? QStringLiteral("Auto") : QStringLiteral("Manual")) : QString());
+    setField("edtBigFile", named ? yesNo(t.Bigfile) : QString());
+    // A temporary tablespace's files are temp files.
+    const QString kind = t.Contents == tcTemporary ? QStringLiteral("TEMPFILE") : QStringLiteral("DATAFILE");
+    m_files->setRowCount(named ? t.Count() : 0);
+    for (int i = 0; named && i < t.Count(); ++i) {
+        const DataFile &f = *t.Items(i);
+        const QStringList cells {f.FileName, number(f.FileSize), f.SizeUnit, yesNo(f.AutoExtend), kind};
+        for (int c = 0; c < cells.size(); ++c)
+            m_files->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    m_files->resizeColumnsToContents();
+    setScript(m_script, named ? t.GetCreateScript() : QString());
+}
+
+void TTablespacePropertiesFrm::command(int which)
+{
+    if (!m_tablespace || m_tablespace->Name.isEmpty())
+        return;
+    TTablespace &t = *m_tablespace;
+    int done = 0;
+    if (which == 0) {
+        if (!confirm(TranslateString(
+                QStringLiteral("strConfirmDropTablespace"), QStringLiteral("Drop tablespace %1 ?"))
+                         .arg(t.Name)))
+            return;
+        done = t.Drop();
+    } else {
+        done = which == 1 ? t.TakeOnline() : t.TakeOffline();
+    }
+    if (done == 1)
+        refreshKind(okTablespaces);
+}
+
+// ---------------------------------------------------------------- rollback segments
+
+TRollbackSegmentPropertiesFrm::TRollbackSegmentPropertiesFrm(QWidget *parent)
+    : TObjectPropertiesFrm(okRollbackSegments, QStringLiteral("Rollback Segment Description"), parent)
+{
+    setObjectName(QStringLiteral("RollbackSegmentPropertiesFrm"));
+    Tabs()->setObjectName(QStringLiteral("pcRollbackSegmentProperties"));
+    QWidget *page = addPage("tsRollbackSegmentDetails", QStringLiteral("Properties"));
+    addCommand(page, "btnDropRollbackSegment", QStringLiteral("Drop RollbackSegment"),
+        QStringLiteral("edit-delete"), [this] { command(0); });
+    addSeparator(page);
+    addCommand(page, "btnTakeOn", QStringLiteral("Take On"), QStringLiteral("media-playback-start"),
+        [this] { command(1); });
+    addCommand(page, "btnTakeOff", QStringLiteral("Take Off"), QStringLiteral("media-playback-pause"),
+        [this] { command(2); });
+    addSeparator(page);
+    addCommand(page, "btnRefreshRollbackSegment", QStringLiteral("Refresh RollbackSegment"),
+        QStringLiteral("view-refresh"), [this] { Refresh(); });
+    addFields(page,
+        {{"edtName", QStringLiteral("Name :")}, {"edtTablespace", QStringLiteral("Tablespace :")},
+            {"edtOnline", QStringLiteral("Online :")}, {"edtPublic", QStringLiteral("Public :")},
+            {"edtInitialExtend", QStringLiteral("Initial Extend :")},
+            {"edtNextExtend", QStringLiteral("Next Extend :")},
+            {"edtMinExtents", QStringLiteral("Min Extents :")},
+            {"edtMaxExtents", QStringLiteral("Max Extents :")}});
+    page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    page = addPage("tsRollbackSegmentScripts", QStringLiteral("Scripts"), false);
+    m_script = addScript(page, "redtDDL");
+    PrepareForm(this);
+}
+
+TRollbackSegmentPropertiesFrm::~TRollbackSegmentPropertiesFrm() = default;
+
+void TRollbackSegmentPropertiesFrm::Refresh()
+{
+    m_segment = std::make_unique<TRollbackSegment>();
+    m_segment->Session = Session();
+    m_segment->Name = ObjectName;
+    bool found = false;
+    guarded([this, &found] { found = m_segment->Load(); });
+    if (!found)
+        m_segment->Name.clear();
+    const TRollbackSegment &s = *m_segment;
+    const bool named = !s.Name.isEmpty();
+    setDescription(s.Name);
+    setField("edtName", s.Name);
+    setField("edtTablespace", s.Tablespace);
+    setField("edtOnline", named ? yesNo(s.SegmentStatus == QLatin1String("ONLINE")) : QString());
+    setField("edtPublic", named ? yesNo(s.IsPublic) : QString());
+    setField("edtInitialExtend", named ? number(s.InitialExtent) : QString());
+    setField("edtNextExtend", named ? number(s.NextExtent) : QString());
+    setField("edtMinExtents", named ? number(s.MinExtents) : QString());
+    setField("edtMaxExtents", named ? number(s.MaxExtents) : QString());
+    setScript(m_script, named ? s.GetCreateScript() : QString());
+}
+
+void TRollbackSegmentPropertiesFrm::command(int which)
+{
+    if (!m_segment || m_segment->Name.isEmpty())
+        return;
+    TRollbackSegment &s = *m_segment;
+    int done = 0;
+    if (which == 0) {
+        if (!confirm(TranslateString(
+                QStringLiteral("strConfirmDropRollbackSegment"), QStringLiteral("Drop rollback segment %1 ?"))
+                         .arg(s.Name)))
+            return;
+        done = s.Drop();
+    } else {
+        done = which == 1 ? s.TakeOnline() : s.TakeOffline();
+    }
+    if (done == 1)
+        refreshKind(okRollbackSegments);
+}

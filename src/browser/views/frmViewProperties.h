@@ -1,0 +1,73 @@
+// The view pane (one view: its columns, data, grants, triggers, synonyms, what uses it and what it
+// uses, and its script) and the view dialog that creates or replaces a view through TView.
+#pragma once
+
+#include "browser/sequences/ObjectForms.h"
+
+#include <memory>
+
+class OraQuery;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class TView;
+
+class TViewPropertiesFrm : public TObjectPropertiesFrm
+{
+    Q_OBJECT
+public:
+    explicit TViewPropertiesFrm(QWidget *parent = nullptr);
+    ~TViewPropertiesFrm() override;
+
+    void Refresh() override;
+    TView *View() const { return m_view.get(); }
+
+    void CreateView();
+    void AlterView();
+    void DropView();
+    void CompileView();
+    void LoadTriggers();
+    // The trigger of the trigger grid's current row: drop, enable, disable or compile.
+    void TriggerCommand(int command);
+    void SwitchAllTriggers(bool enable);
+
+protected:
+    void pageShown(int index) override;
+
+private:
+    void loadData();
+    void showTriggerScript();
+    QString pageName(int index) const;
+
+    std::unique_ptr<TView> m_view;
+    std::unique_ptr<OraQuery> m_data;
+    QTextEdit *m_triggerScript = nullptr;
+};
+
+class TViewDetailFrm : public TObjectDetailDlg
+{
+    Q_OBJECT
+public:
+    explicit TViewDetailFrm(TView *view, QWidget *parent = nullptr);
+
+    static bool Run(TView *view, const TMessageBoxFn &messageBox = {});
+
+protected:
+    bool validate() override;
+    QString script() const override;
+    int execute(const QString &script) override;
+
+private:
+    TView *m_view;
+    QComboBox *m_schema;
+    QLineEdit *m_name;
+    QPlainTextEdit *m_query;
+    QCheckBox *m_restrict;
+    QRadioButton *m_readOnly;
+    QRadioButton *m_checkOption;
+    QLineEdit *m_constraint;
+    QCheckBox *m_force;
+    QPlainTextEdit *m_comment;
+};
