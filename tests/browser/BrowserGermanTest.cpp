@@ -1,13 +1,19 @@
 // The schema browser's windows in the German language file that comes with the program: every
 // caption and hint they carry, and every message key the browser looks up, has its German text.
 #include "browser/BrowserCommands.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/tables/frmTableProperties.h"
+#include "model/OraConstraint.h"
+#include "model/OraTable.h"
 #include "platform/IniFile.h"
 #include "shell/SettingsTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDirIterator>
 #include <QFile>
@@ -43,6 +49,24 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         ASSERT_NE(browser, nullptr);
         TSchemaBrowserListFrm list;
         TTablePropertiesFrm table;
+        // Each command dialog once per code, so every option panel goes through the language.
+        const auto cancelNext = [] {
+            QTimer::singleShot(0, [] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+        };
+        TTable tableObject;
+        tableObject.Name = QStringLiteral("T");
+        for (int code : {ccDrop, ccCopy, ccLock, ccRename, ccTruncate, ccAnalyze}) {
+            cancelNext();
+            TTableEventsFrm::Run(tableObject, code);
+        }
+        TConstraint constraint;
+        cancelNext();
+        TTableEventsFrm::Run(constraint, ccRename);
+        cancelNext();
+        TSchemaPublicEventFrm::Run(constraint, ccDrop);
         main.close();
     }
     const IniFile harvested(path(QStringLiteral("harvest.ini")));
@@ -50,7 +74,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     ASSERT_EQ(german.skippedLines(), 0);
     QStringList missing;
     int lines = 0;
-    for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm"}) {
+    for (const char *section :
+        {"SchemaBrowserFrm", "TablePropertiesFrm", "TableEventsFrm", "SchemaPublicEventFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

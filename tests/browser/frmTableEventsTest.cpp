@@ -170,19 +170,23 @@ TEST_F(CommandDialogTest, TheTableBarsCommandsDoWhatTheirOptionsSay)
     };
     const TCase cases[] = {
         {"btnTruncateTable", "Truncate Tables",
-            [](QDialog *d) { d->findChild<QRadioButton *>(QStringLiteral("rbReuseStorage"))->setChecked(true); },
+            [](QDialog *d) {
+                d->findChild<QRadioButton *>(QStringLiteral("rbReuseStorage"))->setChecked(true);
+            },
             "select count(*) from CMD_T", "0"},
         {"btnAnalyzeTable", "Analyze Tables", {},
             "select count(*) from user_tables where table_name = 'CMD_T' and last_analyzed is not null", "1"},
         {"btnCopyTable", "Copy Tables",
             [](QDialog *d) {
-                d->findChild<QLineEdit *>(QStringLiteral("edtNewTableName"))->setText(QStringLiteral("CMD_COPY"));
+                d->findChild<QLineEdit *>(QStringLiteral("edtNewTableName"))
+                    ->setText(QStringLiteral("CMD_COPY"));
                 d->findChild<QCheckBox *>(QStringLiteral("chkIncludeData"))->setChecked(true);
             },
             "select count(*) from CMD_COPY", "3"},
         {"btnRenameTable", "Rename Tables",
             [](QDialog *d) {
-                d->findChild<QLineEdit *>(QStringLiteral("edtNewName"))->setText(QStringLiteral("CMD_RENAMED"));
+                d->findChild<QLineEdit *>(QStringLiteral("edtNewName"))
+                    ->setText(QStringLiteral("CMD_RENAMED"));
             },
             "select count(*) from user_tables where table_name in ('CMD_T', 'CMD_RENAMED') "
             "group by table_name",
@@ -205,7 +209,8 @@ TEST_F(CommandDialogTest, TheTableBarsCommandsDoWhatTheirOptionsSay)
         EXPECT_FALSE(seen.OpenAfter) << lastMessage().toStdString();
         EXPECT_EQ(value(QLatin1String(c.Check)), QLatin1String(c.Expected));
         for (const char *t : {"CMD_T", "CMD_COPY", "CMD_RENAMED"})
-            if (value(QStringLiteral("select count(*) from user_tables where table_name = '%1'").arg(QLatin1String(t)))
+            if (value(QStringLiteral("select count(*) from user_tables where table_name = '%1'")
+                          .arg(QLatin1String(t)))
                 == QLatin1String("1"))
                 sql(QStringLiteral("drop table %1").arg(QLatin1String(t)));
     }
@@ -253,7 +258,8 @@ TEST_F(CommandDialogTest, EachLockModeTakesTheLockChosen)
     OraSession dba;
     dba.setConnectString(QStringLiteral("SYSTEM/MANAGER@") + server());
     dba.connect();
-    const QString objectId = value(QStringLiteral("select object_id from user_objects where object_name = 'LOCK_T'"));
+    const QString objectId
+        = value(QStringLiteral("select object_id from user_objects where object_name = 'LOCK_T'"));
     const auto lockMode = [&dba, &objectId] {
         OraQuery q(&dba);
         q.setSQL(QStringLiteral("select lmode from v$lock where type = 'TM' and id1 = ") + objectId);
@@ -289,8 +295,7 @@ TEST_F(CommandDialogTest, ConstraintCommandsChangeTheDictionary)
     b->RefreshKind(0);
     TTablePropertiesFrm *pane = showTable(b, QStringLiteral("CONS_T"), Tab::tabKeys);
     ASSERT_NE(pane, nullptr);
-    const QString status
-        = QStringLiteral("select status from user_constraints where constraint_name = '%1'");
+    const QString status = QStringLiteral("select status from user_constraints where constraint_name = '%1'");
     const struct
     {
         Tab::TTab Page;
@@ -316,7 +321,8 @@ TEST_F(CommandDialogTest, ConstraintCommandsChangeTheDictionary)
         EXPECT_EQ(value(status.arg(name)), "ENABLED");
 
         whenAsked([](QDialog *d) {
-            d->findChild<QLineEdit *>(QStringLiteral("edtNewConstraintName"))->setText(QStringLiteral("CONS_NEW"));
+            d->findChild<QLineEdit *>(QStringLiteral("edtNewConstraintName"))
+                ->setText(QStringLiteral("CONS_NEW"));
         });
         click(pane, QByteArray("btnRename" + word).constData());
         EXPECT_EQ(seen.Caption, QStringLiteral("Rename Constraints"));
@@ -346,7 +352,8 @@ TEST_F(CommandDialogTest, ColumnAndIndexCommandsOfTheTablePane)
     click(pane, "btnDropColumn");
     EXPECT_EQ(seen.Caption, QStringLiteral("Drop Columns"));
     EXPECT_EQ(seen.Object, QStringLiteral("COLIX_T.C"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from user_tab_columns where table_name = 'COLIX_T'")), "2");
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from user_tab_columns where table_name = 'COLIX_T'")), "2");
     EXPECT_EQ(pane->Grid(Tab::tabColumns)->model()->rowCount(), 2); // reloaded
 
     pane->Tabs()->setCurrentIndex(Tab::tabIndexes);
@@ -355,7 +362,8 @@ TEST_F(CommandDialogTest, ColumnAndIndexCommandsOfTheTablePane)
         click(pane, button);
         EXPECT_FALSE(seen.OpenAfter) << button << lastMessage().toStdString();
     }
-    whenAsked([](QDialog *d) { d->findChild<QRadioButton *>(QStringLiteral("rbCompute"))->setChecked(true); });
+    whenAsked(
+        [](QDialog *d) { d->findChild<QRadioButton *>(QStringLiteral("rbCompute"))->setChecked(true); });
     click(pane, "btnAnalyzeIndex");
     EXPECT_EQ(seen.Caption, QStringLiteral("Analyze Indexes"));
     EXPECT_FALSE(seen.OpenAfter) << lastMessage().toStdString();

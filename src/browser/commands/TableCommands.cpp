@@ -53,12 +53,11 @@ class TInstaller
 public:
     explicit TInstaller(TTablePropertiesFrm *pane)
         : m_pane(pane)
-    {
-    }
+    { }
 
     // A button before the refresh button of the tab's bar; run says whether it succeeded.
-    void add(TTab tab, const QString &name, const QString &caption, const char *icon, std::function<bool()> run,
-        bool reloadTab, int refreshKind = -1)
+    void add(TTab tab, const QString &name, const QString &caption, const char *icon,
+        std::function<bool()> run, bool reloadTab, int refreshKind = -1)
     {
         QToolBar *bar = m_pane->Tabs()->widget(tab)->findChild<QToolBar *>();
         if (!bar)
@@ -98,19 +97,22 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
             return TTableEventsFrm::Run(t, code, pane);
         };
     };
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnDropTable"), QStringLiteral("Drop Table"), "edit-delete", table(ccDrop), false,
-        kTables);
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnTruncateTable"), QStringLiteral("Truncate Table"), "edit-clear",
-        table(ccTruncate), false);
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnLockTable"), QStringLiteral("Lock Table"), "object-locked", table(ccLock), false);
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnAnalyzeTable"), QStringLiteral("Analyze Table"), "view-statistics",
-        table(ccAnalyze), true);
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnCopyTable"), QStringLiteral("Copy Table"), "edit-copy", table(ccCopy), false,
-        kTables);
-    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnRenameTable"), QStringLiteral("Rename Table"), "edit-rename",
-        table(ccRename), false, kTables);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnDropTable"), QStringLiteral("Drop Table"),
+        "edit-delete", table(ccDrop), false, kTables);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnTruncateTable"),
+        QStringLiteral("Truncate Table"), "edit-clear", table(ccTruncate), false);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnLockTable"), QStringLiteral("Lock Table"),
+        "object-locked", table(ccLock), false);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnAnalyzeTable"),
+        QStringLiteral("Analyze Table"), "view-statistics", table(ccAnalyze), true);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnCopyTable"), QStringLiteral("Copy Table"),
+        "edit-copy", table(ccCopy), false, kTables);
+    in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnRenameTable"),
+        QStringLiteral("Rename Table"), "edit-rename", table(ccRename), false, kTables);
 
-    in.add(TTablePropertiesFrm::tabColumns, QStringLiteral("btnDropColumn"), QStringLiteral("Drop Column from this table"), "edit-delete",
+    in.add(
+        TTablePropertiesFrm::tabColumns, QStringLiteral("btnDropColumn"),
+        QStringLiteral("Drop Column from this table"), "edit-delete",
         [pane] {
             const QString column = currentField(pane, TTablePropertiesFrm::tabColumns, "COLUMN_NAME");
             if (column.isEmpty())
@@ -138,14 +140,14 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
             return options ? TTableEventsFrm::Run(i, code, pane) : TSchemaPublicEventFrm::Run(i, code, pane);
         };
     };
-    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnDropIndex"), QStringLiteral("Drop Index"), "edit-delete", index(ccDrop, false),
-        true, kIndexes);
-    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnAnalyzeIndex"), QStringLiteral("Analyze Index"), "view-statistics",
-        index(ccAnalyze, true), false);
-    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnRebuildIndex"), QStringLiteral("Rebuild Index"), "view-refresh",
-        index(ccRebuild, false), false);
-    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnCoalesceIndex"), QStringLiteral("Coalesce Index"), "format-join-node",
-        index(ccCoalesce, false), false);
+    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnDropIndex"), QStringLiteral("Drop Index"),
+        "edit-delete", index(ccDrop, false), true, kIndexes);
+    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnAnalyzeIndex"),
+        QStringLiteral("Analyze Index"), "view-statistics", index(ccAnalyze, true), false);
+    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnRebuildIndex"),
+        QStringLiteral("Rebuild Index"), "view-refresh", index(ccRebuild, false), false);
+    in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnCoalesceIndex"),
+        QStringLiteral("Coalesce Index"), "format-join-node", index(ccCoalesce, false), false);
 
     struct TConstraintTab
     {
@@ -168,7 +170,8 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
                 k.Owner = pane->SchemaName;
                 k.TableName = pane->ObjectName;
                 k.Session = pane->Session();
-                return options ? TTableEventsFrm::Run(k, code, pane) : TSchemaPublicEventFrm::Run(k, code, pane);
+                return options ? TTableEventsFrm::Run(k, code, pane)
+                               : TSchemaPublicEventFrm::Run(k, code, pane);
             };
         };
         const char *verbs[] = {"Drop", "Enable", "Disable", "Rename"};
@@ -195,18 +198,19 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
             return TSchemaPublicEventFrm::Run(t, code, pane);
         };
     };
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDropTrigger"), QStringLiteral("Drop Trigger"), "edit-delete",
-        trigger(ccDrop), true);
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnEnableTrigger"), QStringLiteral("Enable Trigger"), "dialog-ok-apply",
-        trigger(ccEnable), true, kTriggers);
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDisableTrigger"), QStringLiteral("Disable Trigger"), "process-stop",
-        trigger(ccDisable), true, kTriggers);
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnEnableAllTriggers"), QStringLiteral("Enable All Triggers"), "dialog-ok-apply",
-        table(ccEnableAllTriggers), true, kTriggers);
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDisableAllTriggers"), QStringLiteral("Disable All Triggers"), "process-stop",
-        table(ccDisableAllTriggers), true, kTriggers);
-    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnCompileTrigger"), QStringLiteral("Compile Trigger"), "run-build",
-        trigger(ccCompile), true);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDropTrigger"), QStringLiteral("Drop Trigger"),
+        "edit-delete", trigger(ccDrop), true);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnEnableTrigger"),
+        QStringLiteral("Enable Trigger"), "dialog-ok-apply", trigger(ccEnable), true, kTriggers);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDisableTrigger"),
+        QStringLiteral("Disable Trigger"), "process-stop", trigger(ccDisable), true, kTriggers);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnEnableAllTriggers"),
+        QStringLiteral("Enable All Triggers"), "dialog-ok-apply", table(ccEnableAllTriggers), true,
+        kTriggers);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnDisableAllTriggers"),
+        QStringLiteral("Disable All Triggers"), "process-stop", table(ccDisableAllTriggers), true, kTriggers);
+    in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnCompileTrigger"),
+        QStringLiteral("Compile Trigger"), "run-build", trigger(ccCompile), true);
 }
 
 void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
@@ -226,7 +230,8 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
         return a;
     };
     QAction *first = popupTable->actions().size() > 2 ? popupTable->actions().at(2) : nullptr;
-    QAction *drop = new QAction(ThemeIcon(QStringLiteral("edit-delete")), QStringLiteral("DropTable"), popupTable);
+    QAction *drop
+        = new QAction(ThemeIcon(QStringLiteral("edit-delete")), QStringLiteral("DropTable"), popupTable);
     drop->setObjectName(QStringLiteral("miDropTable"));
     popupTable->insertAction(first, drop);
     QObject::connect(drop, &QAction::triggered, browser, paneButton("btnDropTable"));
@@ -246,17 +251,17 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
                 browser->CurrentPane->LoadObject(browser->ObjectName, browser->SchemaName);
         };
     };
-    QObject::connect(add(constraints, "miEnableAllConstraints", "Enable All Constraints"), &QAction::triggered,
-        browser, allConstraints(ccEnableAllConstraints));
-    QObject::connect(add(constraints, "miDisableAllConstraints", "Disable All Constraint"), &QAction::triggered,
-        browser, allConstraints(ccDisableAllConstraints));
+    QObject::connect(add(constraints, "miEnableAllConstraints", "Enable All Constraints"),
+        &QAction::triggered, browser, allConstraints(ccEnableAllConstraints));
+    QObject::connect(add(constraints, "miDisableAllConstraints", "Disable All Constraint"),
+        &QAction::triggered, browser, allConstraints(ccDisableAllConstraints));
 
     auto *triggers = new QMenu(QStringLiteral("Trigger"), popupTable);
     triggers->setObjectName(QStringLiteral("miTrigger"));
     popupTable->insertMenu(first, triggers);
     QObject::connect(add(triggers, "miEnableAllTriggers", "Enable All Trigger"), &QAction::triggered, browser,
         paneButton("btnEnableAllTriggers"));
-    QObject::connect(add(triggers, "miDisableAllTriggers", "Disable All Trigger"), &QAction::triggered, browser,
-        paneButton("btnDisableAllTriggers"));
+    QObject::connect(add(triggers, "miDisableAllTriggers", "Disable All Trigger"), &QAction::triggered,
+        browser, paneButton("btnDisableAllTriggers"));
     popupTable->insertSeparator(first);
 }

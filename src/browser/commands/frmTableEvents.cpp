@@ -125,15 +125,12 @@ TSchemaPublicEventFrm::TSchemaPublicEventFrm(QWidget *parent)
     resize(420, 150);
 }
 
-bool TSchemaPublicEventFrm::show(TSchemaPublicEventFrm &dialog)
+bool TSchemaPublicEventFrm::show(TSchemaPublicEventFrm &dialog, int kind, int code, const QString &label)
 {
-    // The language is applied after the texts are set, so translated captions stay; the
-    // question carries the action and the kind and is built from the texts as set.
-    const QString caption = dialog.windowTitle();
-    const QString question = dialog.m_question->text();
+    // The language goes over the controls first; the caption and the question are made of the
+    // command and the object, set afterwards.
     PrepareForm(&dialog);
-    dialog.setWindowTitle(caption);
-    dialog.m_question->setText(question);
+    dialog.SetCommand(kind, code, label);
     dialog.exec();
     return dialog.Succeeded();
 }
@@ -154,8 +151,7 @@ bool TSchemaPublicEventFrm::Run(TConstraint &constraint, int code, QWidget *pare
     default:
         return false;
     }
-    dialog.SetCommand(kConstraints, code, constraint.Name);
-    return show(dialog);
+    return show(dialog, kConstraints, code, constraint.Name);
 }
 
 bool TSchemaPublicEventFrm::Run(TTableIndex &index, int code, QWidget *parent)
@@ -174,8 +170,7 @@ bool TSchemaPublicEventFrm::Run(TTableIndex &index, int code, QWidget *parent)
     default:
         return false;
     }
-    dialog.SetCommand(kIndexes, code, index.Name);
-    return show(dialog);
+    return show(dialog, kIndexes, code, index.Name);
 }
 
 bool TSchemaPublicEventFrm::Run(TColumnList &columns, int code, QWidget *parent)
@@ -184,8 +179,7 @@ bool TSchemaPublicEventFrm::Run(TColumnList &columns, int code, QWidget *parent)
         return false;
     TSchemaPublicEventFrm dialog(parent);
     dialog.Action = [&columns] { return columns.DropColumn(); };
-    dialog.SetCommand(kColumns, code, columns.TableName + QLatin1Char('.') + columns.Items(0)->Name);
-    return show(dialog);
+    return show(dialog, kColumns, code, columns.TableName + QLatin1Char('.') + columns.Items(0)->Name);
 }
 
 bool TSchemaPublicEventFrm::Run(TTrigger &trigger, int code, QWidget *parent)
@@ -211,8 +205,7 @@ bool TSchemaPublicEventFrm::Run(TTrigger &trigger, int code, QWidget *parent)
     default:
         return false;
     }
-    dialog.SetCommand(kTriggers, code, trigger.Name);
-    return show(dialog);
+    return show(dialog, kTriggers, code, trigger.Name);
 }
 
 // ---------------------------------------------------------------- table command dialog
@@ -223,13 +216,10 @@ TTableEventsFrm::TTableEventsFrm(QWidget *parent)
     resize(460, 170);
 }
 
-bool TTableEventsFrm::show(TTableEventsFrm &dialog)
+bool TTableEventsFrm::show(TTableEventsFrm &dialog, int kind, int code, const QString &label)
 {
-    const QString caption = dialog.windowTitle();
-    const QString question = dialog.m_question->text();
     PrepareForm(&dialog);
-    dialog.setWindowTitle(caption);
-    dialog.m_question->setText(question);
+    dialog.SetCommand(kind, code, label);
     dialog.adjustSize();
     dialog.exec();
     return dialog.Succeeded();
@@ -340,7 +330,8 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
         d->Action = [d, &table] {
             const QString name = d->m_newName->text().trimmed();
             if (name.isEmpty()) {
-                ReportRunnerError(ObjectMessage("strNewTableNameRequired", "You must enter the New Table Name"));
+                ReportRunnerError(
+                    ObjectMessage("strNewTableNameRequired", "You must enter the New Table Name"));
                 d->m_ok->setEnabled(true);
                 return 0;
             }
@@ -364,7 +355,8 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
         waitLabel->setObjectName(QStringLiteral("lblNoWait"));
         form->addRow(modeLabel, d->m_lockMode);
         form->addRow(waitLabel, d->m_noWait);
-        d->Action = [d, &table] { return table.Lock(d->m_lockMode->currentIndex(), d->m_noWait->isChecked()); };
+        d->Action
+            = [d, &table] { return table.Lock(d->m_lockMode->currentIndex(), d->m_noWait->isChecked()); };
         break;
     }
     case ccRename: {
@@ -379,7 +371,8 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
         d->Action = [d, &table] {
             const QString name = d->m_newName->text().trimmed();
             if (name.isEmpty()) {
-                ReportRunnerError(ObjectMessage("strNewTableNameRequired", "You must enter the New Table Name"));
+                ReportRunnerError(
+                    ObjectMessage("strNewTableNameRequired", "You must enter the New Table Name"));
                 d->m_ok->setEnabled(true);
                 return 0;
             }
@@ -392,8 +385,8 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
         box->setObjectName(QStringLiteral("rgStorage"));
         d->m_options->addWidget(box);
         auto *layout = new QVBoxLayout(box);
-        d->m_truncateDrop
-            = new QRadioButton(QStringLiteral("Drop (Leaves the space allocated from the deleted rows.)"), box);
+        d->m_truncateDrop = new QRadioButton(
+            QStringLiteral("Drop (Leaves the space allocated from the deleted rows.)"), box);
         d->m_truncateDrop->setObjectName(QStringLiteral("rbDropStorage"));
         d->m_truncateReuse = new QRadioButton(
             QStringLiteral("Reuse (Deallocates the space currently used by the deleted rows.)"), box);
@@ -425,8 +418,7 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
     default:
         return false;
     }
-    d->SetCommand(kTables, code, table.Name);
-    return show(dialog);
+    return show(dialog, kTables, code, table.Name);
 }
 
 bool TTableEventsFrm::Run(TTableIndex &index, int code, QWidget *parent)
@@ -439,8 +431,7 @@ bool TTableEventsFrm::Run(TTableIndex &index, int code, QWidget *parent)
     d->Action = [d, &index] {
         return index.Analyze(d->analyzeFunction(), d->m_sample->value(), d->m_samplePercent->isChecked());
     };
-    d->SetCommand(kIndexes, code, index.Name);
-    return show(dialog);
+    return show(dialog, kIndexes, code, index.Name);
 }
 
 bool TTableEventsFrm::Run(TConstraint &constraint, int code, QWidget *parent)
@@ -467,6 +458,5 @@ bool TTableEventsFrm::Run(TConstraint &constraint, int code, QWidget *parent)
         }
         return constraint.Rename(name);
     };
-    d->SetCommand(kConstraints, code, constraint.Name);
-    return show(dialog);
+    return show(dialog, kConstraints, code, constraint.Name);
 }

@@ -95,7 +95,7 @@ public:
     static bool Run(TTrigger &trigger, int code, QWidget *parent = nullptr); // drop, enable, disable, compile
 
 private:
-    static bool show(TSchemaPublicEventFrm &dialog);
+    static bool show(TSchemaPublicEventFrm &dialog, int kind, int code, const QString &label);
 };
 
 class TTableEventsFrm : public TCommandDialog
@@ -111,7 +111,7 @@ public:
     static bool Run(TConstraint &constraint, int code, QWidget *parent = nullptr);
 
 private:
-    static bool show(TTableEventsFrm &dialog);
+    static bool show(TTableEventsFrm &dialog, int kind, int code, const QString &label);
     QWidget *panel(const char *name);
     void buildAnalyze(); // the "Functions" and "Sample :" controls, for a table and an index
     int analyzeFunction() const;
