@@ -4,10 +4,12 @@
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableProperties.h"
 #include "model/OraConstraint.h"
 #include "model/OraTable.h"
 #include "platform/IniFile.h"
+#include "shell/OraBarConn.h"
 #include "shell/SettingsTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
@@ -67,6 +69,9 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         TTableEventsFrm::Run(constraint, ccRename);
         cancelNext();
         TSchemaPublicEventFrm::Run(constraint, ccDrop);
+        cancelNext();
+        TTableColumnsFrm::Run(QStringLiteral("EMP"), QStringLiteral("SCOTT"),
+            main.ActiveConnection()->Session.get(), QString());
         main.close();
     }
     const IniFile harvested(path(QStringLiteral("harvest.ini")));
@@ -74,8 +79,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     ASSERT_EQ(german.skippedLines(), 0);
     QStringList missing;
     int lines = 0;
-    for (const char *section :
-        {"SchemaBrowserFrm", "TablePropertiesFrm", "TableEventsFrm", "SchemaPublicEventFrm"}) {
+    for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "TableEventsFrm",
+             "SchemaPublicEventFrm", "TableColumnsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -39,35 +39,9 @@ struct TSeen
     QString TextAfter; // the first text box once the answer was given
 };
 
-class CommandDialogTest : public BrowserTest
+class CommandDialogTest : public DialogTest
 {
 protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        ui = std::make_unique<TShellRunnerUi>(mainFrm.get());
-        ui->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
-            messages.push_back({icon, text});
-        });
-        ui->Install();
-        b = openBrowser();
-        ASSERT_NE(b, nullptr);
-    }
-    void TearDown() override
-    {
-        ui.reset();
-        BrowserTest::TearDown();
-    }
-
-    void sql(const QString &text) { b->Session()->executeStatement(text); }
-    QString value(const QString &query)
-    {
-        OraQuery q(b->Session());
-        q.setSQL(query);
-        q.open();
-        return q.isEmpty() ? QStringLiteral("<none>") : q.text(0);
-    }
-
     // When the next command dialog comes up: records it, lets answer set its controls, clicks
     // OK (or Cancel when ok is false) and, if it is still open then, records that and cancels.
     void whenAsked(std::function<void(QDialog *)> answer, bool ok = true)
@@ -113,8 +87,6 @@ protected:
         ADD_FAILURE() << "no row " << text.toStdString();
     }
 
-    std::unique_ptr<TShellRunnerUi> ui;
-    TSchemaBrowserFrm *b = nullptr;
     TSeen seen;
 };
 

@@ -2,6 +2,7 @@
 
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
+#include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableProperties.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -110,6 +111,26 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
     in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnRenameTable"),
         QStringLiteral("Rename Table"), "edit-rename", table(ccRename), false, kTables);
 
+    // The column dialog reloads the columns whatever its outcome.
+    in.add(
+        TTablePropertiesFrm::tabColumns, QStringLiteral("btnAddColumn"), QStringLiteral("Add Column"),
+        "list-add",
+        [pane] {
+            TTableColumnsFrm::Run(pane->ObjectName, pane->SchemaName, pane->Session(), QString(), pane);
+            return true;
+        },
+        true);
+    in.add(
+        TTablePropertiesFrm::tabColumns, QStringLiteral("btnEditColumn"), QStringLiteral("Edit Column"),
+        "document-edit",
+        [pane] {
+            const QString column = currentField(pane, TTablePropertiesFrm::tabColumns, "COLUMN_NAME");
+            if (column.isEmpty())
+                return false;
+            TTableColumnsFrm::Run(pane->ObjectName, pane->SchemaName, pane->Session(), column, pane);
+            return true;
+        },
+        true);
     in.add(
         TTablePropertiesFrm::tabColumns, QStringLiteral("btnDropColumn"),
         QStringLiteral("Drop Column from this table"), "edit-delete",
@@ -235,6 +256,15 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
     drop->setObjectName(QStringLiteral("miDropTable"));
     popupTable->insertAction(first, drop);
     QObject::connect(drop, &QAction::triggered, browser, paneButton("btnDropTable"));
+
+    QAction *addColumn = new QAction(QStringLiteral("Add Column"), popupTable);
+    addColumn->setObjectName(QStringLiteral("miAddColumn"));
+    popupTable->insertAction(first, addColumn);
+    QObject::connect(addColumn, &QAction::triggered, browser, [browser, paneButton] {
+        if (auto *pane = qobject_cast<TTablePropertiesFrm *>(browser->CurrentPane.data()))
+            pane->Tabs()->setCurrentIndex(TTablePropertiesFrm::tabColumns);
+        paneButton("btnAddColumn")();
+    });
 
     auto *constraints = new QMenu(QStringLiteral("Constraint"), popupTable);
     constraints->setObjectName(QStringLiteral("miConstraint"));
