@@ -5,6 +5,7 @@
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/tables/frmTableColumns.h"
+#include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableProperties.h"
 #include "model/OraConstraint.h"
 #include "model/OraTable.h"
@@ -69,6 +70,12 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         TTableEventsFrm::Run(constraint, ccRename);
         cancelNext();
         TSchemaPublicEventFrm::Run(constraint, ccDrop);
+        for (TConstraintKind kind : {ckPrimaryKey, ckCheck, ckForeignKey}) {
+            TConstraint k;
+            k.ConstraintKind = kind;
+            cancelNext();
+            TTableConstraintsFrm::Run(k);
+        }
         cancelNext();
         TTableColumnsFrm::Run(QStringLiteral("EMP"), QStringLiteral("SCOTT"),
             main.ActiveConnection()->Session.get(), QString());
@@ -80,7 +87,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     QStringList missing;
     int lines = 0;
     for (const char *section : {"SchemaBrowserFrm", "TablePropertiesFrm", "TableEventsFrm",
-             "SchemaPublicEventFrm", "TableColumnsFrm"}) {
+             "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

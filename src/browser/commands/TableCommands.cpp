@@ -3,6 +3,7 @@
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/tables/frmTableColumns.h"
+#include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableProperties.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -195,6 +196,21 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
                                : TSchemaPublicEventFrm::Run(k, code, pane);
             };
         };
+        const TConstraintKind kind = tab == TTablePropertiesFrm::tabKeys ? ckPrimaryKey
+            : tab == TTablePropertiesFrm::tabForeignKeys                 ? ckForeignKey
+                                                                         : ckCheck;
+        in.add(
+            tab, QStringLiteral("btnCreate") + QLatin1String(c.Word),
+            QStringLiteral("Create ") + QLatin1String(c.Caption), "list-add",
+            [pane, kind] {
+                TConstraint k;
+                k.ConstraintKind = kind;
+                k.Owner = pane->SchemaName;
+                k.TableName = pane->ObjectName;
+                k.Session = pane->Session();
+                return TTableConstraintsFrm::Run(k, pane);
+            },
+            true);
         const char *verbs[] = {"Drop", "Enable", "Disable", "Rename"};
         const char *icons[] = {"edit-delete", "dialog-ok-apply", "process-stop", "edit-rename"};
         const int codes[] = {ccDrop, ccEnable, ccDisable, ccRename};
@@ -281,6 +297,23 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
                 browser->CurrentPane->LoadObject(browser->ObjectName, browser->SchemaName);
         };
     };
+    const struct
+    {
+        const char *Item, *Caption, *Button;
+        TTablePropertiesFrm::TTab Tab;
+    } adds[] = {{"miAddKey", "Add Key", "btnCreateKey", TTablePropertiesFrm::tabKeys},
+        {"miAddForeignKey", "Add Foreign Key", "btnCreateForeignKey", TTablePropertiesFrm::tabForeignKeys},
+        {"miAddCheck", "Add Check", "btnCreateCheck", TTablePropertiesFrm::tabChecks}};
+    for (const auto &a : adds) {
+        const TTablePropertiesFrm::TTab tab = a.Tab;
+        const auto click = paneButton(a.Button);
+        QObject::connect(
+            add(constraints, a.Item, a.Caption), &QAction::triggered, browser, [browser, tab, click] {
+                if (auto *pane = qobject_cast<TTablePropertiesFrm *>(browser->CurrentPane.data()))
+                    pane->Tabs()->setCurrentIndex(tab);
+                click();
+            });
+    }
     QObject::connect(add(constraints, "miEnableAllConstraints", "Enable All Constraints"),
         &QAction::triggered, browser, allConstraints(ccEnableAllConstraints));
     QObject::connect(add(constraints, "miDisableAllConstraints", "Disable All Constraint"),
