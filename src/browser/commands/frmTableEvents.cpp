@@ -1,6 +1,7 @@
 #include "browser/commands/frmTableEvents.h"
 
 #include "browser/BrowserIcons.h"
+#include "browser/tables/DialogParts.h"
 #include "dbaccess/DBQuery.h"
 #include "model/ModelAction.h"
 #include "model/OraColumns.h"
@@ -303,16 +304,7 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
         d->m_newOwner = new QComboBox(box);
         d->m_newOwner->setObjectName(QStringLiteral("cbNewOwner"));
         d->m_newOwner->setEditable(true);
-        try {
-            if (table.Session) {
-                auto users = QueryIntoTable(
-                    table.Session, QStringLiteral("select username from sys.all_users order by username"));
-                for (int r = 0; r < users->recordCount(); ++r)
-                    d->m_newOwner->addItem(users->rowText(r, 0));
-            }
-        } catch (const std::exception &) {
-            // The owner is typed then; the lookup is a help, not a condition.
-        }
+        d->m_newOwner->addItems(SchemaNames(table.Session));
         d->m_newOwner->setCurrentText(table.Owner);
         d->m_newName = new QLineEdit(box);
         d->m_newName->setObjectName(QStringLiteral("edtNewTableName"));

@@ -1,5 +1,6 @@
 #include "browser/tables/frmTableColumns.h"
 
+#include "browser/tables/DialogParts.h"
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Util.h"
@@ -41,47 +42,11 @@ const char *const kOracleTypes[] = {"CHAR", "VARCHAR2", "FLOAT", "NCHAR", "NVARC
     "BFILE", "BINARY_DOUBLE", "BINARY_FLOAT", "BLOB", "CLOB", "DATE", "LONG", "LONG RAW", "MLSLABEL", "NCLOB",
     "ROWID", "URITYPE", "DOUBLE PRECISION", "INT", "INTEGER", "REAL", "SMALLINT"};
 
-// The first column of every row of sql; nothing when it fails (a lookup is a help only).
-QStringList lookup(OraSession *session, const QString &sql)
-{
-    QStringList out;
-    if (!session)
-        return out;
-    try {
-        auto rows = QueryIntoTable(session, sql);
-        for (int r = 0; r < rows->recordCount(); ++r)
-            out << rows->rowText(r, 0);
-    } catch (const std::exception &) { }
-    return out;
-}
-
-QLabel *label(const char *name, const char *caption, QWidget *parent)
-{
-    auto *l = new QLabel(QLatin1String(caption), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-template<typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QComboBox *choice(QWidget *parent, const char *name, std::initializer_list<const char *> items)
 {
-    auto *c = named(new QComboBox(parent), name);
+    auto *c = Named(new QComboBox(parent), name);
     for (const char *i : items)
         c->addItem(QLatin1String(i));
-    return c;
-}
-
-QComboBox *lookupBox(QWidget *parent, const char *name)
-{
-    auto *c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 
@@ -109,140 +74,123 @@ TTableColumnsFrm::TTableColumnsFrm(const QString &tableName, const QString &owne
     setWindowTitle(QStringLiteral("Table Columns"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    m_pages = named(new QTabWidget(this), "pcColumns");
+    m_pages = Named(new QTabWidget(this), "pcColumns");
     layout->addWidget(m_pages);
 
     // Table Column
-    auto *page = named(new QWidget(m_pages), "tsColumn");
+    auto *page = Named(new QWidget(m_pages), "tsColumn");
     auto *form = new QFormLayout(page);
-    m_tableName = named(new QLineEdit(tableName, page), "edtTableName");
+    m_tableName = Named(new QLineEdit(tableName, page), "edtTableName");
     m_tableName->setReadOnly(true);
-    form->addRow(label("lblTableName", "Table Name :", page), m_tableName);
-    m_columnName = named(new QLineEdit(columnName, page), "edtColumnName");
-    form->addRow(label("lblColumnName", "Column Name :", page), m_columnName);
+    form->addRow(DialogLabel("lblTableName", "Table Name :", page), m_tableName);
+    m_columnName = Named(new QLineEdit(columnName, page), "edtColumnName");
+    form->addRow(DialogLabel("lblColumnName", "Column Name :", page), m_columnName);
 
-    auto *typeBox = named(new QGroupBox(QStringLiteral("Column Data Type"), page), "gbDataType");
+    auto *typeBox = Named(new QGroupBox(QStringLiteral("Column Data Type"), page), "gbDataType");
     auto *typeForm = new QFormLayout(typeBox);
     auto *kinds = new QHBoxLayout;
-    m_oracleType = named(new QRadioButton(QStringLiteral("Oracle Data Type"), typeBox), "rbOracleType");
-    m_userType = named(new QRadioButton(QStringLiteral("User Defined Data Type"), typeBox), "rbUserType");
+    m_oracleType = Named(new QRadioButton(QStringLiteral("Oracle Data Type"), typeBox), "rbOracleType");
+    m_userType = Named(new QRadioButton(QStringLiteral("User Defined Data Type"), typeBox), "rbUserType");
     kinds->addWidget(m_oracleType);
     kinds->addWidget(m_userType);
     kinds->addStretch(1);
     typeForm->addRow(kinds);
-    m_schema = lookupBox(typeBox, "cbSchema");
-    typeForm->addRow(label("lblSchema", "Schema : ", typeBox), m_schema);
-    m_type = named(new QComboBox(typeBox), "cbType");
+    m_schema = LookupBox(typeBox, "cbSchema");
+    typeForm->addRow(DialogLabel("lblSchema", "Schema : ", typeBox), m_schema);
+    m_type = Named(new QComboBox(typeBox), "cbType");
     m_type->addItem(QString());
     for (const char *t : kOracleTypes)
         m_type->addItem(QLatin1String(t));
-    typeForm->addRow(label("lblType", "Type : ", typeBox), m_type);
+    typeForm->addRow(DialogLabel("lblType", "Type : ", typeBox), m_type);
     auto *sizes = new QHBoxLayout;
-    m_size = named(new QSpinBox(typeBox), "edtSize");
+    m_size = Named(new QSpinBox(typeBox), "edtSize");
     m_size->setRange(0, 32767);
-    m_scale = named(new QSpinBox(typeBox), "edtScale");
+    m_scale = Named(new QSpinBox(typeBox), "edtScale");
     m_scale->setRange(-84, 127);
     sizes->addWidget(m_size);
-    sizes->addWidget(label("lblScale", "Scale :", typeBox));
+    sizes->addWidget(DialogLabel("lblScale", "Scale :", typeBox));
     sizes->addWidget(m_scale);
-    m_sizeType = named(new QWidget(typeBox), "rgroupSizeType");
+    m_sizeType = Named(new QWidget(typeBox), "rgroupSizeType");
     auto *sizeTypes = new QHBoxLayout(m_sizeType);
     sizeTypes->setContentsMargins(0, 0, 0, 0);
-    m_byte = named(new QRadioButton(QStringLiteral("Byte"), m_sizeType), "rbByte");
-    m_char = named(new QRadioButton(QStringLiteral("Char"), m_sizeType), "rbChar");
+    m_byte = Named(new QRadioButton(QStringLiteral("Byte"), m_sizeType), "rbByte");
+    m_char = Named(new QRadioButton(QStringLiteral("Char"), m_sizeType), "rbChar");
     m_byte->setChecked(true);
     sizeTypes->addWidget(m_byte);
     sizeTypes->addWidget(m_char);
     sizes->addWidget(m_sizeType);
     sizes->addStretch(1);
-    typeForm->addRow(label("lblSize", "Size : ", typeBox), sizes);
-    m_userTypeName = lookupBox(typeBox, "cbUserType");
-    typeForm->addRow(label("lblUserType", "User Type : ", typeBox), m_userTypeName);
+    typeForm->addRow(DialogLabel("lblSize", "Size : ", typeBox), sizes);
+    m_userTypeName = LookupBox(typeBox, "cbUserType");
+    typeForm->addRow(DialogLabel("lblUserType", "User Type : ", typeBox), m_userTypeName);
     form->addRow(typeBox);
 
-    m_nullable = named(new QCheckBox(page), "chkNullable");
+    m_nullable = Named(new QCheckBox(page), "chkNullable");
     m_nullable->setChecked(true);
-    form->addRow(label("lblNullable", "Nullable :", page), m_nullable);
-    m_default = named(new QLineEdit(page), "edtDefault");
-    form->addRow(label("lblDefault", "Default Value :", page), m_default);
-    m_comment = named(new QPlainTextEdit(page), "memComment");
+    form->addRow(DialogLabel("lblNullable", "Nullable :", page), m_nullable);
+    m_default = Named(new QLineEdit(page), "edtDefault");
+    form->addRow(DialogLabel("lblDefault", "Default Value :", page), m_default);
+    m_comment = Named(new QPlainTextEdit(page), "memComment");
     m_comment->setMaximumHeight(70);
-    form->addRow(label("lblComment", "Comment :", page), m_comment);
+    form->addRow(DialogLabel("lblComment", "Comment :", page), m_comment);
     m_pages->addTab(page, QStringLiteral("Table Column"));
 
     // Check Constraint
-    m_checkPage = named(new QWidget(m_pages), "tsCheck");
+    m_checkPage = Named(new QWidget(m_pages), "tsCheck");
     auto *checkLayout = new QFormLayout(m_checkPage);
-    m_checkName = named(new QLineEdit(m_checkPage), "edtCheckName");
-    checkLayout->addRow(label("lblCheckName", "Name :", m_checkPage), m_checkName);
+    m_checkName = Named(new QLineEdit(m_checkPage), "edtCheckName");
+    checkLayout->addRow(DialogLabel("lblCheckName", "Name :", m_checkPage), m_checkName);
     auto *condBox
-        = named(new QGroupBox(QStringLiteral("Check Conditions"), m_checkPage), "gbCheckConditions");
+        = Named(new QGroupBox(QStringLiteral("Check Conditions"), m_checkPage), "gbCheckConditions");
     auto *condLayout = new QVBoxLayout(condBox);
-    m_checkCondition = named(new QPlainTextEdit(condBox), "memCheck");
+    m_checkCondition = Named(new QPlainTextEdit(condBox), "memCheck");
     condLayout->addWidget(m_checkCondition);
     checkLayout->addRow(condBox);
     m_pages->addTab(m_checkPage, QStringLiteral("Check Constraint"));
 
     // Foreign Key
-    m_fkPage = named(new QWidget(m_pages), "tsForeignKey");
+    m_fkPage = Named(new QWidget(m_pages), "tsForeignKey");
     auto *fk = new QFormLayout(m_fkPage);
-    m_fkName = named(new QLineEdit(m_fkPage), "edtFKName");
-    fk->addRow(label("lblFKName", "Name :", m_fkPage), m_fkName);
-    m_fkSchema = lookupBox(m_fkPage, "cbFKSchema");
-    fk->addRow(label("lblFKSchema", "Foreign Key Schema :", m_fkPage), m_fkSchema);
-    m_fkTable = lookupBox(m_fkPage, "cbFKTable");
-    fk->addRow(label("lblFKTable", "Foreign Key Table :", m_fkPage), m_fkTable);
-    m_fkColumn = lookupBox(m_fkPage, "cbFKColumn");
-    fk->addRow(label("lblFKColumn", "Forein Key Column :", m_fkPage), m_fkColumn);
+    m_fkName = Named(new QLineEdit(m_fkPage), "edtFKName");
+    fk->addRow(DialogLabel("lblFKName", "Name :", m_fkPage), m_fkName);
+    m_fkSchema = LookupBox(m_fkPage, "cbFKSchema");
+    fk->addRow(DialogLabel("lblFKSchema", "Foreign Key Schema :", m_fkPage), m_fkSchema);
+    m_fkTable = LookupBox(m_fkPage, "cbFKTable");
+    fk->addRow(DialogLabel("lblFKTable", "Foreign Key Table :", m_fkPage), m_fkTable);
+    m_fkColumn = LookupBox(m_fkPage, "cbFKColumn");
+    fk->addRow(DialogLabel("lblFKColumn", "Forein Key Column :", m_fkPage), m_fkColumn);
     m_fkStatus = choice(m_fkPage, "cbFKStatus", {"Enable", "Disable"});
-    fk->addRow(label("lblFKStatus", "Status :", m_fkPage), m_fkStatus);
+    fk->addRow(DialogLabel("lblFKStatus", "Status :", m_fkPage), m_fkStatus);
     m_fkValidation = choice(m_fkPage, "cbFKValidation", {"Validate", "No Validate"});
-    fk->addRow(label("lblFKValidation", "Validation :", m_fkPage), m_fkValidation);
+    fk->addRow(DialogLabel("lblFKValidation", "Validation :", m_fkPage), m_fkValidation);
     m_fkDeleteRule = choice(m_fkPage, "cbFKDeleteRule", {"None", "Set Null", "Delete Cascade"});
-    fk->addRow(label("lblFKDeleteRule", "Delete Rule :", m_fkPage), m_fkDeleteRule);
+    fk->addRow(DialogLabel("lblFKDeleteRule", "Delete Rule :", m_fkPage), m_fkDeleteRule);
     auto *deferRow = new QHBoxLayout;
-    m_fkDeferrable = named(new QCheckBox(m_fkPage), "chkFKDeferrable");
+    m_fkDeferrable = Named(new QCheckBox(m_fkPage), "chkFKDeferrable");
     m_fkDeferral = choice(m_fkPage, "cbFKDeferral", {"Initially Immediate", "Initially Deferred"});
     m_fkDeferral->setEnabled(false);
     deferRow->addWidget(m_fkDeferrable);
     deferRow->addWidget(m_fkDeferral, 1);
-    fk->addRow(label("lblFKDeferrable", "Deferrable :", m_fkPage), deferRow);
-    auto *exceptBox = named(
+    fk->addRow(DialogLabel("lblFKDeferrable", "Deferrable :", m_fkPage), deferRow);
+    auto *exceptBox = Named(
         new QGroupBox(QStringLiteral("Exceptions Processing (Owner,Table)"), m_fkPage), "gbExceptions");
     auto *exceptLayout = new QHBoxLayout(exceptBox);
-    m_exceptOwner = lookupBox(exceptBox, "cbExceptOwner");
-    m_exceptTable = lookupBox(exceptBox, "cbExceptTable");
+    m_exceptOwner = LookupBox(exceptBox, "cbExceptOwner");
+    m_exceptTable = LookupBox(exceptBox, "cbExceptTable");
     exceptLayout->addWidget(m_exceptOwner);
     exceptLayout->addWidget(m_exceptTable, 1);
     fk->addRow(exceptBox);
     m_pages->addTab(m_fkPage, QStringLiteral("Foreign Key"));
 
     // DDL
-    m_ddlPage = named(new QWidget(m_pages), "tsDDL");
-    auto *ddlLayout = new QVBoxLayout(m_ddlPage);
-    m_ddl = named(new QPlainTextEdit(m_ddlPage), "memDDL");
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    m_ddl->setFont(mono);
-    ddlLayout->addWidget(m_ddl);
+    m_ddlPage = Named(new QWidget(m_pages), "tsDDL");
+    m_ddl = AddDDLBox(m_ddlPage);
     m_pages->addTab(m_ddlPage, QStringLiteral("DDL"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-    m_execute = named(new QPushButton(QStringLiteral("Execute"), this), "btnExecute");
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_execute);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_execute, &QPushButton::clicked, this, [this] {
-        if (Execute())
-            accept();
-    });
+    m_execute = AddCancelExecute(this, layout, [this] { return Execute(); });
 
     // Lookups
-    const QStringList schemas
-        = lookup(m_session, QStringLiteral("select username from sys.all_users order by username"));
+    const QStringList schemas = SchemaNames(m_session);
     for (QComboBox *box : {m_schema, m_fkSchema, m_exceptOwner}) {
         box->addItem(QString());
         box->addItems(schemas);
@@ -252,7 +200,7 @@ TTableColumnsFrm::TTableColumnsFrm(const QString &tableName, const QString &owne
     connect(m_schema, &QComboBox::currentTextChanged, this, [this](const QString &owner) {
         m_userTypeName->clear();
         if (!owner.isEmpty())
-            m_userTypeName->addItems(lookup(m_session, SqlObjectTypes(owner)));
+            m_userTypeName->addItems(LookupValues(m_session, SqlObjectTypes(owner)));
     });
     connect(m_fkSchema, &QComboBox::currentTextChanged, this, [this] { loadTables(m_fkSchema, m_fkTable); });
     connect(m_fkTable, &QComboBox::currentTextChanged, this, &TTableColumnsFrm::loadFkColumns);

@@ -1,5 +1,6 @@
 #include "browser/tables/frmTableConstraints.h"
 
+#include "browser/tables/DialogParts.h"
 #include "model/ModelAction.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -33,42 +34,6 @@ TMessageBoxFn &messageBoxHook()
     return fn;
 }
 
-template<typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel *label(const char *name, const char *caption, QWidget *parent)
-{
-    return named(new QLabel(QLatin1String(caption), parent), name);
-}
-
-QComboBox *lookupBox(QWidget *parent, const QString &name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-// The first column, or the named field, of every row of sql; nothing when it fails.
-QStringList lookup(OraSession *session, const QString &sql, const char *field = nullptr)
-{
-    QStringList out;
-    if (!session)
-        return out;
-    try {
-        auto rows = QueryIntoTable(session, sql);
-        const int f = field ? rows->fieldIndex(QLatin1String(field)) : 0;
-        for (int r = 0; f >= 0 && r < rows->recordCount(); ++r)
-            out << rows->rowText(r, f);
-    } catch (const std::exception &) { }
-    return out;
-}
-
 // Moves the current item (or, with all, every item) from one list to the other.
 void moveItems(QListWidget *from, QListWidget *to, bool all)
 {
@@ -99,8 +64,8 @@ QWidget *TTableConstraintsFrm::buildSide(
     auto *box = new QWidget(parent);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    side.Schema = lookupBox(box, QStringLiteral("cb") + p + QStringLiteral("Schema"));
-    side.Table = lookupBox(box, QStringLiteral("cb") + p + QStringLiteral("Table"));
+    side.Schema = LookupBox(box, QStringLiteral("cb") + p + QStringLiteral("Schema"));
+    side.Table = LookupBox(box, QStringLiteral("cb") + p + QStringLiteral("Table"));
     auto *schemaLabel = new QLabel(QStringLiteral("Schema :"), box);
     schemaLabel->setObjectName(QStringLiteral("lbl") + p + QStringLiteral("Schema"));
     auto *tableLabel = new QLabel(QStringLiteral("Table :"), box);
@@ -161,7 +126,8 @@ void TTableConstraintsFrm::loadTables(QComboBox *schema, QComboBox *table)
     const QSignalBlocker block(table);
     table->clear();
     if (!schema->currentText().isEmpty())
-        table->addItems(lookup(m_constraint.Session, GetTableListQuery(schema->currentText()), "TABLE_NAME"));
+        table->addItems(
+            LookupValues(m_constraint.Session, GetTableListQuery(schema->currentText()), "TABLE_NAME"));
     table->setCurrentIndex(-1);
 }
 
@@ -171,7 +137,7 @@ void TTableConstraintsFrm::loadColumns(TSide &side)
     side.Selected->clear();
     if (side.Table->currentText().isEmpty())
         return;
-    side.Available->addItems(lookup(m_constraint.Session,
+    side.Available->addItems(LookupValues(m_constraint.Session,
         GetColumnsQuery(side.Table->currentText(), side.Schema->currentText()), "COLUMN_NAME"));
 }
 
@@ -186,22 +152,22 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
 
     // Name and "Use Oracle Name" are shared by the three constraint pages.
     auto *head = new QFormLayout;
-    m_name = named(new QLineEdit(constraint.Name, this), "edtName");
+    m_name = Named(new QLineEdit(constraint.Name, this), "edtName");
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(m_name, 1);
-    m_oracleName = named(new QCheckBox(QStringLiteral("Use Oracle Name"), this), "chkOracleName");
+    m_oracleName = Named(new QCheckBox(QStringLiteral("Use Oracle Name"), this), "chkOracleName");
     nameRow->addWidget(m_oracleName);
-    head->addRow(label("lblName", "Name :", this), nameRow);
+    head->addRow(DialogLabel("lblName", "Name :", this), nameRow);
     layout->addLayout(head);
 
-    m_pages = named(new QTabWidget(this), "pcConstraint");
+    m_pages = Named(new QTabWidget(this), "pcConstraint");
     layout->addWidget(m_pages, 1);
 
-    m_keyPage = named(new QWidget(m_pages), "tsKey");
+    m_keyPage = Named(new QWidget(m_pages), "tsKey");
     auto *keyLayout = new QVBoxLayout(m_keyPage);
     auto *kinds = new QHBoxLayout;
-    m_primary = named(new QRadioButton(QStringLiteral("Primary Key"), m_keyPage), "rbPrimaryKey");
-    m_unique = named(new QRadioButton(QStringLiteral("Uniqe Key"), m_keyPage), "rbUniqueKey");
+    m_primary = Named(new QRadioButton(QStringLiteral("Primary Key"), m_keyPage), "rbPrimaryKey");
+    m_unique = Named(new QRadioButton(QStringLiteral("Uniqe Key"), m_keyPage), "rbUniqueKey");
     (constraint.ConstraintKind == ckUnique ? m_unique : m_primary)->setChecked(true);
     kinds->addWidget(m_primary);
     kinds->addWidget(m_unique);
@@ -209,38 +175,38 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
     keyLayout->addLayout(kinds);
     keyLayout->addWidget(buildSide(m_key, m_keyPage, "Key", "Key Columns"));
 
-    m_checkPage = named(new QWidget(m_pages), "tsCheck");
+    m_checkPage = Named(new QWidget(m_pages), "tsCheck");
     auto *checkLayout = new QFormLayout(m_checkPage);
-    m_checkSchema = lookupBox(m_checkPage, QStringLiteral("cbCheckSchema"));
-    m_checkTable = lookupBox(m_checkPage, QStringLiteral("cbCheckTable"));
-    checkLayout->addRow(label("lblCheckSchema", "Schema :", m_checkPage), m_checkSchema);
-    checkLayout->addRow(label("lblCheckTable", "Table :", m_checkPage), m_checkTable);
+    m_checkSchema = LookupBox(m_checkPage, QStringLiteral("cbCheckSchema"));
+    m_checkTable = LookupBox(m_checkPage, QStringLiteral("cbCheckTable"));
+    checkLayout->addRow(DialogLabel("lblCheckSchema", "Schema :", m_checkPage), m_checkSchema);
+    checkLayout->addRow(DialogLabel("lblCheckTable", "Table :", m_checkPage), m_checkTable);
     auto *conditions
-        = named(new QGroupBox(QStringLiteral("Check Conditions"), m_checkPage), "gbCheckConditions");
+        = Named(new QGroupBox(QStringLiteral("Check Conditions"), m_checkPage), "gbCheckConditions");
     auto *condLayout = new QVBoxLayout(conditions);
-    m_condition = named(new QPlainTextEdit(conditions), "memCondition");
+    m_condition = Named(new QPlainTextEdit(conditions), "memCondition");
     condLayout->addWidget(m_condition);
     checkLayout->addRow(conditions);
     connect(m_checkSchema, &QComboBox::currentTextChanged, this,
         [this] { loadTables(m_checkSchema, m_checkTable); });
 
-    m_fkPage = named(new QWidget(m_pages), "tsForeignKey");
+    m_fkPage = Named(new QWidget(m_pages), "tsForeignKey");
     auto *fkLayout = new QVBoxLayout(m_fkPage);
-    auto *keyFields = named(new QGroupBox(QStringLiteral("Key Fields"), m_fkPage), "gbKeyFields");
+    auto *keyFields = Named(new QGroupBox(QStringLiteral("Key Fields"), m_fkPage), "gbKeyFields");
     (new QVBoxLayout(keyFields))->addWidget(buildSide(m_fk, keyFields, "FK", "Selected Columns"));
-    auto *refFields = named(new QGroupBox(QStringLiteral("Referanced Fields"), m_fkPage), "gbRefFields");
+    auto *refFields = Named(new QGroupBox(QStringLiteral("Referanced Fields"), m_fkPage), "gbRefFields");
     (new QVBoxLayout(refFields))->addWidget(buildSide(m_ref, refFields, "Ref", "Selected Columns"));
     fkLayout->addWidget(keyFields);
     fkLayout->addWidget(refFields);
 
     // Physical Attributes
-    auto *physical = named(new QWidget(m_pages), "tsPhysical");
+    auto *physical = Named(new QWidget(m_pages), "tsPhysical");
     auto *physLayout = new QFormLayout(physical);
-    m_pctFree = named(new QLineEdit(QStringLiteral("10"), physical), "edtPctFree");
-    m_tablespace = named(new QLineEdit(physical), "edtTablespace");
-    physLayout->addRow(label("lblPctFree", "Percent Free :", physical), m_pctFree);
-    physLayout->addRow(label("lblTablespace", "Tablespacse :", physical), m_tablespace);
-    auto *storage = named(new QGroupBox(QStringLiteral("Storage Clause"), physical), "gbStorage");
+    m_pctFree = Named(new QLineEdit(QStringLiteral("10"), physical), "edtPctFree");
+    m_tablespace = Named(new QLineEdit(physical), "edtTablespace");
+    physLayout->addRow(DialogLabel("lblPctFree", "Percent Free :", physical), m_pctFree);
+    physLayout->addRow(DialogLabel("lblTablespace", "Tablespacse :", physical), m_tablespace);
+    auto *storage = Named(new QGroupBox(QStringLiteral("Storage Clause"), physical), "gbStorage");
     auto *storageLayout = new QFormLayout(storage);
     const struct
     {
@@ -259,26 +225,26 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
         {&m_freeGroups, "edtFreeGroups", "lblFreeGroups", "Free Groups :", "0"},
     };
     for (const auto &f : storageFields) {
-        *f.Edit = named(new QLineEdit(QLatin1String(f.Default), storage), f.Name);
-        storageLayout->addRow(label(f.Label, f.Caption, storage), *f.Edit);
+        *f.Edit = Named(new QLineEdit(QLatin1String(f.Default), storage), f.Name);
+        storageLayout->addRow(DialogLabel(f.Label, f.Caption, storage), *f.Edit);
     }
-    m_bufferPool = named(new QComboBox(storage), "cbBufferPool");
+    m_bufferPool = Named(new QComboBox(storage), "cbBufferPool");
     m_bufferPool->addItems({QStringLiteral("Default"), QStringLiteral("Recycle"), QStringLiteral("Keep")});
-    storageLayout->addRow(label("lblBufferPool", "Buffer Pool :", storage), m_bufferPool);
+    storageLayout->addRow(DialogLabel("lblBufferPool", "Buffer Pool :", storage), m_bufferPool);
     physLayout->addRow(storage);
-    m_usingIndex = named(new QCheckBox(QStringLiteral("Using Index Attributes"), physical), "chkUsingIndex");
+    m_usingIndex = Named(new QCheckBox(QStringLiteral("Using Index Attributes"), physical), "chkUsingIndex");
     physLayout->addRow(m_usingIndex);
 
     // Options
-    auto *options = named(new QWidget(m_pages), "tsOptions");
+    auto *options = Named(new QWidget(m_pages), "tsOptions");
     auto *optLayout = new QGridLayout(options);
     const auto radioGroup = [options](const char *name, const char *caption, const char *first,
                                 const char *firstName, const char *second, const char *secondName,
                                 QRadioButton **secondButton, QRadioButton **firstButton = nullptr) {
-        auto *box = named(new QGroupBox(QLatin1String(caption), options), name);
+        auto *box = Named(new QGroupBox(QLatin1String(caption), options), name);
         auto *l = new QVBoxLayout(box);
-        auto *a = named(new QRadioButton(QLatin1String(first), box), firstName);
-        auto *b = named(new QRadioButton(QLatin1String(second), box), secondName);
+        auto *a = Named(new QRadioButton(QLatin1String(first), box), firstName);
+        auto *b = Named(new QRadioButton(QLatin1String(second), box), secondName);
         l->addWidget(a);
         l->addWidget(b);
         *secondButton = b;
@@ -295,7 +261,7 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
         0, 1);
     m_enabled->setChecked(true);
     m_validate->setChecked(true);
-    m_deferrable = named(new QCheckBox(QStringLiteral("Deferrable"), options), "chkDeferrable");
+    m_deferrable = Named(new QCheckBox(QStringLiteral("Deferrable"), options), "chkDeferrable");
     optLayout->addWidget(m_deferrable, 1, 0);
     m_deferral = radioGroup("rgDeferrable", "Deferrable", "Initially immediate", "rbImmediate",
         "Initially deffered", "rbDeferred", &m_deferred, &m_immediate);
@@ -305,24 +271,24 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
     optLayout->addWidget(
         radioGroup("rgRely", "Relly", "No rely", "rbNoRely", "Rely", "rbRely", &m_rely, &noRely), 2, 1);
     noRely->setChecked(true);
-    m_deleteRuleBox = named(new QGroupBox(QStringLiteral("Delete Rule"), options), "rgDeleteRule");
+    m_deleteRuleBox = Named(new QGroupBox(QStringLiteral("Delete Rule"), options), "rgDeleteRule");
     auto *ruleLayout = new QVBoxLayout(m_deleteRuleBox);
     m_deleteRule = new QButtonGroup(m_deleteRuleBox);
     const char *rules[][2] = {
         {"No Action", "rbNoAction"}, {"On Delete Set Null", "rbSetNull"}, {"On Delete Cascade", "rbCascade"}};
     for (int i = 0; i < 3; ++i) {
-        auto *r = named(new QRadioButton(QLatin1String(rules[i][0]), m_deleteRuleBox), rules[i][1]);
+        auto *r = Named(new QRadioButton(QLatin1String(rules[i][0]), m_deleteRuleBox), rules[i][1]);
         m_deleteRule->addButton(r, i);
         ruleLayout->addWidget(r);
     }
     m_deleteRule->button(0)->setChecked(true);
     optLayout->addWidget(m_deleteRuleBox, 3, 0);
-    m_exceptions = named(new QGroupBox(QStringLiteral("Exceptions processing"), options), "gbExceptions");
+    m_exceptions = Named(new QGroupBox(QStringLiteral("Exceptions processing"), options), "gbExceptions");
     auto *exceptLayout = new QFormLayout(m_exceptions);
-    m_exceptOwner = lookupBox(m_exceptions, QStringLiteral("cbExceptOwner"));
-    m_exceptTable = lookupBox(m_exceptions, QStringLiteral("cbExceptTable"));
-    exceptLayout->addRow(label("lblExceptOwner", "Schema :", m_exceptions), m_exceptOwner);
-    exceptLayout->addRow(label("lblExceptTable", "Table :", m_exceptions), m_exceptTable);
+    m_exceptOwner = LookupBox(m_exceptions, QStringLiteral("cbExceptOwner"));
+    m_exceptTable = LookupBox(m_exceptions, QStringLiteral("cbExceptTable"));
+    exceptLayout->addRow(DialogLabel("lblExceptOwner", "Schema :", m_exceptions), m_exceptOwner);
+    exceptLayout->addRow(DialogLabel("lblExceptTable", "Table :", m_exceptions), m_exceptTable);
     optLayout->addWidget(m_exceptions, 3, 1);
     optLayout->setRowStretch(4, 1);
     connect(m_deferrable, &QCheckBox::toggled, this, [this](bool on) {
@@ -334,30 +300,13 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
     connect(m_exceptOwner, &QComboBox::currentTextChanged, this,
         [this] { loadTables(m_exceptOwner, m_exceptTable); });
 
-    m_ddlPage = named(new QWidget(m_pages), "tsDDL");
-    auto *ddlLayout = new QVBoxLayout(m_ddlPage);
-    m_ddl = named(new QPlainTextEdit(m_ddlPage), "memDDL");
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    m_ddl->setFont(mono);
-    ddlLayout->addWidget(m_ddl);
+    m_ddlPage = Named(new QWidget(m_pages), "tsDDL");
+    m_ddl = AddDDLBox(m_ddlPage);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto *cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btnCancel");
-    auto *execute = named(new QPushButton(QStringLiteral("Execute"), this), "btnExecute");
-    buttons->addWidget(cancel);
-    buttons->addWidget(execute);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(execute, &QPushButton::clicked, this, [this] {
-        if (Execute())
-            accept();
-    });
+    AddCancelExecute(this, layout, [this] { return Execute(); });
 
     // The page of the kind, then the shared pages.
-    const QStringList schemas
-        = lookup(constraint.Session, QStringLiteral("select username from sys.all_users order by username"));
+    const QStringList schemas = SchemaNames(constraint.Session);
     for (QComboBox *box : {m_key.Schema, m_fk.Schema, m_ref.Schema, m_checkSchema, m_exceptOwner}) {
         const QSignalBlocker block(box);
         box->addItems(schemas);
