@@ -218,6 +218,8 @@ TTableColumnsFrm::TTableColumnsFrm(const QString &tableName, const QString &owne
     if (!m_column.isEmpty()) {
         m_pages->removeTab(m_pages->indexOf(m_fkPage));
         m_pages->removeTab(m_pages->indexOf(m_checkPage));
+        m_fkPage->hide();
+        m_checkPage->hide();
         m_caption = QStringLiteral("Modify Column on ") + m_column;
         m_columnName->setReadOnly(true);
         loadColumn();

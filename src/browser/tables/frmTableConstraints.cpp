@@ -336,6 +336,10 @@ TTableConstraintsFrm::TTableConstraintsFrm(TConstraint &constraint, QWidget *par
         preset(m_key.Schema, m_key.Table);
         break;
     }
+    // The pages of the other kinds stay out of sight.
+    for (QWidget *page : {m_keyPage, m_checkPage, m_fkPage})
+        if (m_pages->indexOf(page) < 0)
+            page->hide();
     if (!constraint.Name.isEmpty())
         m_caption += QLatin1Char(' ') + constraint.Name;
     m_deleteRuleBox->setVisible(constraint.ConstraintKind == ckForeignKey);
