@@ -422,3 +422,39 @@ TEST(CommandDialogCodes, ACodeTheObjectDoesNotTakeShowsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The trigger tab's commands on the current trigger, each read back from the dictionary.
+TEST_F(CommandDialogTest, TriggerCommandsOfTheTablePane)
+{
+    sql(QStringLiteral("create table TRG_T (id number)"));
+    sql(QStringLiteral("create trigger TRG_T_BI before insert on TRG_T for each row begin null; end;"));
+    b->RefreshKind(0);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("TRG_T"), Tab::tabTriggers);
+    ASSERT_NE(pane, nullptr);
+    const QString status = QStringLiteral("select status from user_triggers where trigger_name = 'TRG_T_BI'");
+    const struct
+    {
+        const char *Button;
+        const char *Caption;
+        const char *Expected;
+    } cases[] = {
+        {"btnDisableTrigger", "Disable Triggers", "DISABLED"},
+        {"btnEnableTrigger", "Enable Triggers", "ENABLED"},
+        {"btnCompileTrigger", "Compile Triggers", "ENABLED"},
+        {"btnDropTrigger", "Drop Triggers", "<none>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Button);
+        whenAsked({});
+        click(pane, c.Button);
+        EXPECT_EQ(seen.Caption, QLatin1String(c.Caption));
+        EXPECT_EQ(seen.Object, QStringLiteral("TRG_T_BI"));
+        EXPECT_FALSE(seen.OpenAfter) << lastMessage().toStdString();
+        EXPECT_EQ(value(status), QLatin1String(c.Expected));
+    }
+    sql(QStringLiteral("drop table TRG_T"));
+}
+
+} // namespace
