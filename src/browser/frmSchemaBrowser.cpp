@@ -1,4 +1,5 @@
 #include "browser/frmSchemaBrowser.h"
+#include "browser/commands/TableCommands.h"
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
@@ -241,6 +242,7 @@ void TSchemaBrowserFrm::createPopups()
     QAction *csv = exportMenu->addAction(QStringLiteral("Export Data as CSV"));
     csv->setObjectName(QStringLiteral("miExportDataCSV"));
     connect(csv, &QAction::triggered, this, [this] { exportTableData(false); });
+    AddTablePopupCommands(this, m_popupTable);
 }
 
 QMdiSubWindow *TSchemaBrowserFrm::Init(TBarConnection *connection, TMainFrm *mainForm)

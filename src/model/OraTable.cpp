@@ -896,6 +896,8 @@ int TTable::Lock(int mode, bool noWait)
         modeText = QStringLiteral(" in ROW SHARE mode ");
         break;
     case 1:
+        modeText = QStringLiteral(" in ROW EXCLUSIVE mode ");
+        break;
     case 2:
         modeText = QStringLiteral(" in SHARE ROW EXCLUSIVE mode ");
         break;

@@ -66,7 +66,7 @@ public:
     int ExecuteAlter(const QString &script);
     int Drop(bool cascadeConstraints);
     int Truncate(bool reuseStorage);
-    int Lock(int mode, bool noWait); // 0 ROW SHARE, 1 and 2 SHARE ROW EXCLUSIVE, 3 EXCLUSIVE
+    int Lock(int mode, bool noWait); // 0 ROW SHARE, 1 ROW EXCLUSIVE, 2 SHARE ROW EXCLUSIVE, 3 EXCLUSIVE
     int Copy(const QString &newName, const QString &newOwner, bool includeData);
     int Rename(const QString &newName);
     int Analyze(

@@ -1,6 +1,7 @@
 // The schema browser's windows in the German language file that comes with the program: every
 // caption and hint they carry, and every message key the browser looks up, has its German text.
 #include "browser/BrowserCommands.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/directories/frmDirectoryProperties.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
@@ -10,22 +11,30 @@
 #include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
+#include "browser/tables/frmTableColumns.h"
+#include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
+#include "model/OraConstraint.h"
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
 #include "model/OraGrants.h"
 #include "model/OraSequence.h"
 #include "model/OraSynonym.h"
+#include "model/OraTable.h"
 #include "model/OraTriger.h"
 #include "model/OraUser.h"
 #include "model/OraView.h"
 #include "platform/IniFile.h"
+#include "shell/OraBarConn.h"
 #include "shell/SettingsTestSupport.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDirIterator>
 #include <QFile>
@@ -88,6 +97,33 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TSynonymList synonyms;
             TSynonymsFrm synonymsDialog(&synonyms, 0);
         }
+        // Each command dialog once per code, so every option panel goes through the language.
+        const auto cancelNext = [] {
+            QTimer::singleShot(0, [] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+        };
+        TTable tableObject;
+        tableObject.Name = QStringLiteral("T");
+        for (int code : {ccDrop, ccCopy, ccLock, ccRename, ccTruncate, ccAnalyze}) {
+            cancelNext();
+            TTableEventsFrm::Run(tableObject, code);
+        }
+        TConstraint constraint;
+        cancelNext();
+        TTableEventsFrm::Run(constraint, ccRename);
+        cancelNext();
+        TSchemaPublicEventFrm::Run(constraint, ccDrop);
+        for (TConstraintKind kind : {ckPrimaryKey, ckCheck, ckForeignKey}) {
+            TConstraint k;
+            k.ConstraintKind = kind;
+            cancelNext();
+            TTableConstraintsFrm::Run(k);
+        }
+        cancelNext();
+        TTableColumnsFrm::Run(QStringLiteral("EMP"), QStringLiteral("SCOTT"),
+            main.ActiveConnection()->Session.get(), QString());
         main.close();
     }
     const IniFile harvested(path(QStringLiteral("harvest.ini")));
@@ -99,7 +135,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "ViewPropertiesFrm", "TriggerPropertiesFrm", "SynonymPropertiesFrm", "DatabaseLinkPropertiesFrm",
              "DirectoryPropertiesFrm", "UserPropertiesFrm", "TablespacePropertiesFrm",
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
-             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm"}) {
+             "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
+             "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 #include "platform/oracle/OraSession.h"
 #include "shell/GenelDM.h"
+#include "shell/ShellRunnerUi.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmMain.h"
 
@@ -118,6 +119,41 @@ protected:
     QStringList questions;
     QMessageBox::StandardButton question = QMessageBox::Cancel;
     QString fileAnswer;
+};
+
+// A browser opened with the statement runners' boxes recorded too, for the dialogs that run
+// statements; sql runs a statement on the browser's session, value reads the first field of a
+// query ("<none>" when no row comes back).
+class DialogTest : public BrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        ui = std::make_unique<TShellRunnerUi>(mainFrm.get());
+        ui->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+            messages.push_back({icon, text});
+        });
+        ui->Install();
+        b = openBrowser();
+        ASSERT_NE(b, nullptr);
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        BrowserTest::TearDown();
+    }
+    void sql(const QString &text) { b->Session()->executeStatement(text); }
+    QString value(const QString &query)
+    {
+        OraQuery q(b->Session());
+        q.setSQL(query);
+        q.open();
+        return q.isEmpty() ? QStringLiteral("<none>") : q.text(0);
+    }
+
+    std::unique_ptr<TShellRunnerUi> ui;
+    TSchemaBrowserFrm *b = nullptr;
 };
 
 } // namespace browsertest

@@ -1,4 +1,5 @@
 #include "browser/tables/frmTableProperties.h"
+#include "browser/commands/TableCommands.h"
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
@@ -431,6 +432,7 @@ TTablePropertiesFrm::TTablePropertiesFrm(QWidget *parent)
     onRow(gForeignKeys, &TTablePropertiesFrm::showForeignKeyDetail);
     onRow(gChecks, &TTablePropertiesFrm::showCheckDetail);
     onRow(gTriggers, &TTablePropertiesFrm::showTriggerDetail);
+    InstallTableCommands(this);
     PrepareForm(this);
 }
 
@@ -469,8 +471,7 @@ QWidget *TTablePropertiesFrm::addTab(TTab tab, const char *name, const QString &
 
 QAction *TTablePropertiesFrm::addRefresh(TTab tab, const char *name, const QString &caption)
 {
-    // The create, alter and drop commands of each tab open the dialogs of the table, column,
-    // constraint, index and trigger kinds; until those exist a tab offers its refresh only.
+    // The command buttons of a tab go before its refresh button (InstallTableCommands).
     QAction *a = m_bars[tab]->addAction(ThemeIcon(QStringLiteral("view-refresh")), caption);
     a->setObjectName(QLatin1String(name));
     a->setToolTip(caption);
