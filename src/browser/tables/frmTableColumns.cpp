@@ -329,7 +329,8 @@ void TTableColumnsFrm::loadColumn()
             const bool national = type.startsWith(QLatin1String("N"));
             m_size->setValue((inChars || national) && !charLength.isEmpty() ? charLength.toInt()
                                                                             : field("DATA_LENGTH").toInt());
-            (inChars ? m_char : m_byte)->setChecked(true);
+            // A national type always counts characters and takes no BYTE or CHAR of its own.
+            (inChars && !national ? m_char : m_byte)->setChecked(true);
         } else if (flags.startsWith(QLatin1String("011"))) {
             m_size->setValue(field("DATA_PRECISION").toInt());
             m_scale->setValue(field("DATA_SCALE").toInt());
