@@ -174,7 +174,7 @@ bool TDBMSOutputPanel::PollOnce()
     if (!busy.owns_lock())
         return false;
     try {
-        const std::optional<QString> line = GetLine(m_session.get());
+        const std::optional<QString> line = GetLine(m_session);
         busy.unlock();
         if (!line)
             return false;
