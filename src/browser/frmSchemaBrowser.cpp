@@ -2,6 +2,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/code/frmProcedureProperties.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/frmTableProperties.h"
@@ -452,6 +453,10 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             tablePane->KindPopup = m_popupTable;
             tablePane->SetHooks(m_messageBox, m_question, m_fileDialog);
             objectPane = tablePane;
+        } else if (kind == okPackages || kind == okProcedures || kind == okFunctions) {
+            auto *codePane = m_panes.Add<TProcedurePropertiesFrm>();
+            codePane->SetHooks(m_messageBox, m_question);
+            objectPane = codePane;
         } else {
             // The kinds without a detail pane of their own show their list for each object.
             objectPane = m_panes.Add<TSchemaBrowserListFrm>();
