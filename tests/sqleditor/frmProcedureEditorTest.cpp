@@ -6,11 +6,14 @@
 
 #include "dbaccess/DBQuery.h"
 #include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureEditor.h"
 #include "sqleditor/frmProcedureRun.h"
 
 #include "shell/OraBarConn.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -308,6 +311,44 @@ TEST(ProcedureRunBlock, BlocksAsTheRunnerBuildsThem)
                       .toStdString(),
             c.block.toStdString())
             << c.what;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcedureEditorTest, NewObjectDialogNamesTheObjectOrWarns)
+{
+    TProcSource context;
+    context.Session = session;
+    context.Owner = QStringLiteral("SCOTT");
+    context.CodeType = ctFunction;
+    TProcedureDetailFrm dialog;
+    dialog.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    dialog.Init(context);
+    EXPECT_EQ(dialog.Schema()->currentText(), QStringLiteral("SCOTT"));
+    EXPECT_EQ(dialog.ObjectType()->currentText(), QStringLiteral("Function"));
+    EXPECT_EQ(dialog.Accept(), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Object Name must be specified"));
+    dialog.ObjectName()->setText(QStringLiteral("f_new"));
+    dialog.ObjectType()->setCurrentText(QStringLiteral("Package"));
+    const std::unique_ptr<TProcSource> made = dialog.Accept();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name, QStringLiteral("F_NEW"));
+    EXPECT_EQ(made->CodeType, ctPackage);
+    EXPECT_EQ(made->Session, session);
+
+    // An editor on a new object starts from the templates, as work not yet stored.
+    TProcedureEditorFrm *editor = open(made->Name, made->CodeType, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->CodeModified());
+    EXPECT_TRUE(editor->BodyModified());
+    EXPECT_FALSE(editor->CodeEditor()->toPlainText().isEmpty());
+    EXPECT_EQ(editor->windowTitle(),
+        editor->Session()->server() + QStringLiteral("/SCOTT - Procedure Editor (F_NEW)"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "sqleditor/EditorIcons.h"
 #include "sqleditor/SQLHighlighter.h"
 #include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureEditor.h"
 #include "sqleditor/frmProcedureRun.h"
 
@@ -99,6 +100,7 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
     };
+    add("btnCreateProcedure", QStringLiteral("Create Procedure"), "document-new", [this] { CreateClick(); });
     add("btnAlterProcedure", QStringLiteral("Alter Procedure"), "document-edit", [this] { AlterClick(); });
     add("btnCompileProcedure", QStringLiteral("Compile Procedure"), "system-run", [this] { CompileClick(); });
     add("btnExecuteProcedure", QStringLiteral("Execute Procedure"), "media-playback-start",
@@ -243,6 +245,20 @@ TMainFrm *TProcedurePropertiesFrm::mainForm() const
         if (auto *main = qobject_cast<TMainFrm *>(w))
             return main;
     return nullptr;
+}
+
+TProcedureEditorFrm *TProcedurePropertiesFrm::CreateClick()
+{
+    if (!m_source)
+        return nullptr;
+    const std::unique_ptr<TProcSource> created = TProcedureDetailFrm::Run(*m_source, this);
+    if (!created)
+        return nullptr;
+    return OpenProcedureEditor(mainForm(), created->Owner, created->Name, created->CodeType, false,
+        [this](TProcedureEditorFrm *editor) {
+            editor->SetMessageBox(m_messageBox);
+            editor->SetQuestion(m_question);
+        });
 }
 
 TProcedureEditorFrm *TProcedurePropertiesFrm::AlterClick()

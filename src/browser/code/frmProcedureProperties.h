@@ -50,6 +50,7 @@ public:
     QAction *Command(const QString &name) const;
 
     // The commands.
+    TProcedureEditorFrm *CreateClick(); // the New Object dialog, then an editor on its templates
     TProcedureEditorFrm *AlterClick();
     void ExecuteClick();
     bool CompileClick();
