@@ -104,6 +104,7 @@ void TProcedureEditorFrm::createActions()
 {
     QToolBar *fileBar = addToolBar(QStringLiteral("FileBar"));
     fileBar->setObjectName(QStringLiteral("FileBar"));
+    fileBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QToolBar *editBar = addToolBar(QStringLiteral("EditBar"));
     editBar->setObjectName(QStringLiteral("EditBar"));
     auto add = [this](QToolBar *bar, const char *name, const QString &text, const char *icon,

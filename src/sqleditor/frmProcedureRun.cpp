@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -54,29 +55,44 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
 {
     setObjectName(QStringLiteral("ProcedureRunFrm"));
     setWindowTitle(QStringLiteral("Procedure Run"));
-    resize(760, 620);
+    resize(800, 760);
     auto *layout = new QVBoxLayout(this);
     auto *split = new QSplitter(Qt::Vertical, this);
-    m_grid = new QTableWidget(0, 5, split);
+    auto group = [split](const QString &name, const QString &title) {
+        auto *box = new QGroupBox(title, split);
+        box->setObjectName(name);
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(4, 4, 4, 4);
+        return box;
+    };
+    QGroupBox *paramBox = group(QStringLiteral("gbParameters"), QStringLiteral("Parameters"));
+    QGroupBox *blockBox = group(QStringLiteral("gbBlock"), QStringLiteral("Block"));
+    QGroupBox *resultBox = group(QStringLiteral("gbResults"), QStringLiteral("Results"));
+    QGroupBox *outputBox = group(QStringLiteral("gbOutput"), QStringLiteral("DBMS Output"));
+    m_grid = new QTableWidget(0, 5, paramBox);
+    paramBox->layout()->addWidget(m_grid);
     m_grid->setObjectName(QStringLiteral("grdParams"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Parameter Name"), QStringLiteral("Data Type"),
         QStringLiteral("Size"), QStringLiteral("Mode"), QStringLiteral("Value")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
-    m_block = new TSQLTextEdit(split);
+    m_block = new TSQLTextEdit(blockBox);
+    blockBox->layout()->addWidget(m_block);
     m_block->setObjectName(QStringLiteral("edtBlock"));
     m_block->setReadOnly(true);
     m_block->setLineWrapMode(QTextEdit::NoWrap);
     new TSQLHighlighter(m_block->document());
-    m_results = new QTreeWidget(split);
+    m_results = new QTreeWidget(resultBox);
+    resultBox->layout()->addWidget(m_results);
     m_results->setObjectName(QStringLiteral("lvResults"));
     m_results->setRootIsDecorated(false);
     m_results->setHeaderLabels({QStringLiteral("Parameter Name"), QStringLiteral("Value")});
     m_results->header()->resizeSection(0, 200);
-    m_output = new QPlainTextEdit(split);
+    m_output = new QPlainTextEdit(outputBox);
+    outputBox->layout()->addWidget(m_output);
     m_output->setObjectName(QStringLiteral("edtOutput"));
     m_output->setReadOnly(true);
-    m_output->setPlaceholderText(QStringLiteral("DBMS Output"));
+    split->setSizes({150, 280, 110, 130});
     layout->addWidget(split, 1);
     m_elapsed = new QLabel(this);
     m_elapsed->setObjectName(QStringLiteral("lblElapsed"));
