@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,9 +39,14 @@ TProcedureDetailFrm::TProcedureDetailFrm(QWidget *parent)
         m_type->addItem(QLatin1String(k.text), int(k.type));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edtObjectName"));
-    form->addRow(QStringLiteral("Schema :"), m_schema);
-    form->addRow(QStringLiteral("Object Type :"), m_type);
-    form->addRow(QStringLiteral("Object Name :"), m_name);
+    auto label = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    form->addRow(label("lblSchema", QStringLiteral("Schema :")), m_schema);
+    form->addRow(label("lblObjectType", QStringLiteral("Object Type :")), m_type);
+    form->addRow(label("lblObjectName", QStringLiteral("Object Name :")), m_name);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOk"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));

@@ -118,6 +118,7 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("pcProcedure"));
     auto codePage = [this](const QString &name, TSQLTextEdit *&view, QTreeWidget *&errors) {
         auto *split = new QSplitter(Qt::Vertical, m_tabs);
+        split->setObjectName(QStringLiteral("ts") + name);
         view = makeCodeView(QStringLiteral("edt") + name, split);
         errors = makeList(
             QStringLiteral("lv") + name + QStringLiteral("Errors"), captionsOf(kErrorColumns), split);
