@@ -281,11 +281,13 @@ void TProcedureEditorFrm::RefreshErrors()
 
 void TProcedureEditorFrm::GoToError(QTreeWidgetItem *item)
 {
-    if (!item)
-        return;
+    if (item)
+        GoTo(item->text(0).toInt(), item->text(1).toInt());
+}
+
+void TProcedureEditorFrm::GoTo(int line, int column)
+{
     TSQLTextEdit *edit = VisibleEditor();
-    const int line = item->text(0).toInt();
-    const int column = item->text(1).toInt();
     const QTextBlock block = edit->document()->findBlockByNumber(qMax(0, line - 1));
     if (!block.isValid())
         return;

@@ -72,6 +72,8 @@ public:
     void RefreshErrors();
     // Puts the caret on the line and column of an error row of the list.
     void GoToError(QTreeWidgetItem *item);
+    // Puts the caret on a line and column (counted from 1) of the visible editor.
+    void GoTo(int line, int column);
     bool OpenFile(const QString &fileName = QString());
     bool SaveFile(const QString &fileName = QString());
     void RunClick();

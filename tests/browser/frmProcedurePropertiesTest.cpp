@@ -2,12 +2,13 @@
 // errors, a procedure's arguments, an error opening the editor at its line, and the drop command.
 #include "BrowserTestSupport.h"
 
+#include "app/StoredCodeCommands.h"
+
 #include "browser/BrowserQueries.h"
 #include "browser/code/frmProcedureProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "sqleditor/SQLTextEdit.h"
-#include "sqleditor/frmProcedureEditor.h"
 
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -19,8 +20,18 @@ using browsertest::BrowserTest;
 class ProcedurePaneTest : public BrowserTest
 {
 protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        InstallStoredCodeCommands(
+            [this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+                messages.push_back({icon, text});
+            },
+            [](QWidget *, const QString &) { return QMessageBox::No; });
+    }
     void TearDown() override
     {
+        TProcedurePropertiesFrm::SetCommands({});
         for (TProcedureEditorFrm *e : mainFrm->findChildren<TProcedureEditorFrm *>())
             e->SetQuestion([](QWidget *, const QString &) { return QMessageBox::No; });
         BrowserTest::TearDown();
@@ -58,6 +69,7 @@ TEST_F(ProcedurePaneTest, PackageShowsCodeBodyAndTheBodysErrors)
     EXPECT_EQ(pane->BodyErrors()->topLevelItem(0)->text(0), QStringLiteral("4"));
     EXPECT_TRUE(pane->Header().startsWith(QStringLiteral("PK_PANE"))) << pane->Header().toStdString();
     EXPECT_FALSE(pane->Command(QStringLiteral("btnExecuteProcedure"))->isVisible());
+    EXPECT_TRUE(pane->Command(QStringLiteral("btnAlterProcedure"))->isVisible());
 
     // The error opens the editor on the body with the caret on the error's line.
     Q_EMIT pane->BodyErrors()->itemDoubleClicked(pane->BodyErrors()->topLevelItem(0), 0);
@@ -77,6 +89,7 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     TProcedurePropertiesFrm *pane = show(b, okProcedures, QStringLiteral("P_PANE"));
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(pane->Tabs()->isTabVisible(1));
+    EXPECT_TRUE(pane->Command(QStringLiteral("btnExecuteProcedure"))->isVisible());
     pane->Tabs()->setCurrentIndex(2);
     ASSERT_EQ(pane->Arguments()->topLevelItemCount(), 2);
     EXPECT_EQ(pane->Arguments()->topLevelItem(1)->text(1), QStringLiteral("P_B"));
@@ -89,6 +102,19 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     EXPECT_TRUE(pane->DropClick());
     EXPECT_EQ(questions.last(), QStringLiteral("Are you sure you want to DROP selected Procedures ?"));
     EXPECT_EQ(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
+}
+
+TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)
+{
+    TProcedurePropertiesFrm::SetCommands({});
+    exec(QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_bare IS BEGIN NULL; END;"));
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TProcedurePropertiesFrm *pane = show(b, okProcedures, QStringLiteral("P_BARE"));
+    ASSERT_NE(pane, nullptr);
+    for (const char *name : {"btnCreateProcedure", "btnAlterProcedure", "btnExecuteProcedure"})
+        EXPECT_FALSE(pane->Command(QLatin1String(name))->isVisible()) << name;
+    EXPECT_TRUE(pane->Command(QStringLiteral("btnCompileProcedure"))->isVisible());
 }
 
 } // namespace

@@ -2,22 +2,19 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/frmSchemaBrowser.h"
+#include "dbaccess/Util.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraError.h"
 #include "shell/frmMain.h"
-#include "sqleditor/EditorIcons.h"
-#include "sqleditor/SQLHighlighter.h"
-#include "sqleditor/SQLTextEdit.h"
-#include "sqleditor/frmProcedureDetail.h"
-#include "sqleditor/frmProcedureEditor.h"
-#include "sqleditor/frmProcedureRun.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -73,14 +70,26 @@ const std::initializer_list<TGridColumn> kUsesColumns {{"OWNER", "Owner"}, {"OBJ
 const std::initializer_list<TGridColumn> kUsedByColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE", "Object Type"},
     {"OBJECT_NAME", "Object Name"}, {"OBJECT_ID", "Object ID"}, {"STATUS", "Status"}};
 
-TSQLTextEdit *makeCodeView(const QString &name, QWidget *parent)
+TStoredCodeCommands &commands()
 {
-    auto *view = new TSQLTextEdit(parent);
+    static TStoredCodeCommands installed;
+    return installed;
+}
+
+QTextEdit *makeCodeView(const QString &name, QWidget *parent)
+{
+    auto *view = new QTextEdit(parent);
     view->setObjectName(name);
     view->setReadOnly(true);
+    view->setAcceptRichText(false);
     view->setLineWrapMode(QTextEdit::NoWrap);
-    new TSQLHighlighter(view->document());
     return view;
+}
+
+void showCode(QTextEdit *view, const QString &text)
+{
+    view->setPlainText(text);
+    ColorizeSQL(view->document());
 }
 
 } // namespace
@@ -93,20 +102,23 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbProcedure"));
-    auto add = [this, bar](const char *name, const QString &text, const char *icon, auto slot) {
-        auto *a = new QAction(EditorIcon(QLatin1String(icon)), text, this);
+    auto add = [this, bar](const char *name, const QString &text, QStyle::StandardPixmap icon, auto slot) {
+        auto *a = new QAction(style()->standardIcon(icon), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(text);
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
     };
-    add("btnCreateProcedure", QStringLiteral("Create Procedure"), "document-new", [this] { CreateClick(); });
-    add("btnAlterProcedure", QStringLiteral("Alter Procedure"), "document-edit", [this] { AlterClick(); });
-    add("btnCompileProcedure", QStringLiteral("Compile Procedure"), "system-run", [this] { CompileClick(); });
-    add("btnExecuteProcedure", QStringLiteral("Execute Procedure"), "media-playback-start",
+    add("btnCreateProcedure", QStringLiteral("Create Procedure"), QStyle::SP_FileIcon,
+        [this] { CreateClick(); });
+    add("btnAlterProcedure", QStringLiteral("Alter Procedure"), QStyle::SP_FileDialogDetailedView,
+        [this] { AlterClick(); });
+    add("btnCompileProcedure", QStringLiteral("Compile Procedure"), QStyle::SP_DialogApplyButton,
+        [this] { CompileClick(); });
+    add("btnExecuteProcedure", QStringLiteral("Execute Procedure"), QStyle::SP_MediaPlay,
         [this] { ExecuteClick(); });
-    add("btnDropProcedure", QStringLiteral("Drop Procedure"), "edit-delete", [this] { DropClick(); });
-    add("btnRefreshProcedure", QStringLiteral("Refresh Procedure"), "view-refresh",
+    add("btnDropProcedure", QStringLiteral("Drop Procedure"), QStyle::SP_TrashIcon, [this] { DropClick(); });
+    add("btnRefreshProcedure", QStringLiteral("Refresh Procedure"), QStyle::SP_BrowserReload,
         [this] { RefreshClick(); });
     layout->addWidget(bar);
     m_header = new QLabel(QStringLiteral("Procedure Description"), this);
@@ -116,7 +128,7 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pcProcedure"));
-    auto codePage = [this](const QString &name, TSQLTextEdit *&view, QTreeWidget *&errors) {
+    auto codePage = [this](const QString &name, QTextEdit *&view, QTreeWidget *&errors) {
         auto *split = new QSplitter(Qt::Vertical, m_tabs);
         split->setObjectName(QStringLiteral("ts") + name);
         view = makeCodeView(QStringLiteral("edt") + name, split);
@@ -139,13 +151,9 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     // An error double-clicked opens the editor with the caret where the error points.
     for (QTreeWidget *errors : {m_codeErrors, m_bodyErrors})
         connect(errors, &QTreeWidget::itemDoubleClicked, this, [this, errors](QTreeWidgetItem *item) {
-            TProcedureEditorFrm *editor = AlterClick();
-            if (!editor)
-                return;
-            editor->Tabs()->setCurrentIndex(errors == m_bodyErrors ? 1 : 0);
-            if (QTreeWidgetItem *same = editor->ErrorList()->topLevelItem(errors->indexOfTopLevelItem(item)))
-                editor->GoToError(same);
+            AlterClick(errors == m_bodyErrors ? 1 : 0, item->text(0).toInt(), item->text(1).toInt());
         });
+    updateCommands();
     PrepareForm(this);
 }
 
@@ -155,6 +163,23 @@ void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox, QuestionFn ques
 {
     m_messageBox = std::move(messageBox);
     m_question = std::move(question);
+}
+
+void TProcedurePropertiesFrm::SetCommands(TStoredCodeCommands commands_)
+{
+    commands() = std::move(commands_);
+}
+
+void TProcedurePropertiesFrm::updateCommands()
+{
+    const bool named = m_source && !m_source->Name.isEmpty();
+    const bool callable = m_source && (m_source->CodeType == ctProcedure || m_source->CodeType == ctFunction);
+    const TStoredCodeCommands &c = commands();
+    Command(QStringLiteral("btnCreateProcedure"))->setVisible(bool(c.NewObject) && bool(c.OpenEditor));
+    Command(QStringLiteral("btnAlterProcedure"))->setVisible(bool(c.OpenEditor));
+    Command(QStringLiteral("btnExecuteProcedure"))->setVisible(bool(c.Run) && callable);
+    for (QAction *a : findChildren<QAction *>())
+        a->setEnabled(named);
 }
 
 TCodeType TProcedurePropertiesFrm::CodeTypeOfKind(int kind)
@@ -190,19 +215,16 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     m_source->CodeType = CodeTypeOfKind(ObjectKind);
     const bool package = m_source->CodeType == ctPackage;
     m_tabs->setTabVisible(tabBody, package);
-    const bool callable = m_source->CodeType == ctProcedure || m_source->CodeType == ctFunction;
-    Command(QStringLiteral("btnExecuteProcedure"))->setVisible(callable);
-    for (QAction *a : findChildren<QAction *>())
-        a->setEnabled(!objectName.isEmpty());
+    updateCommands();
     m_code->clear();
     m_body->clear();
     for (QTreeWidget *list : {m_codeErrors, m_bodyErrors, m_arguments, m_usedBy, m_uses})
         list->clear();
     try {
         if (!objectName.isEmpty() && m_source->Load()) {
-            m_code->setPlainText(m_source->GetCreateScript());
+            showCode(m_code, m_source->GetCreateScript());
             if (package)
-                m_body->setPlainText(m_source->GetBodyCreateScript());
+                showCode(m_body, m_source->GetBodyCreateScript());
         }
         m_header->setText(m_source->GetStatusText());
     } catch (const OraError &e) {
@@ -248,43 +270,31 @@ TMainFrm *TProcedurePropertiesFrm::mainForm() const
     return nullptr;
 }
 
-TProcedureEditorFrm *TProcedurePropertiesFrm::CreateClick()
+bool TProcedurePropertiesFrm::CreateClick()
 {
-    if (!m_source)
-        return nullptr;
-    const std::unique_ptr<TProcSource> created = TProcedureDetailFrm::Run(*m_source, this);
+    const TStoredCodeCommands &c = commands();
+    if (!m_source || !c.NewObject || !c.OpenEditor)
+        return false;
+    const std::unique_ptr<TProcSource> created = c.NewObject(this, *m_source);
     if (!created)
-        return nullptr;
-    return OpenProcedureEditor(mainForm(), created->Owner, created->Name, created->CodeType, false,
-        [this](TProcedureEditorFrm *editor) {
-            editor->SetMessageBox(m_messageBox);
-            editor->SetQuestion(m_question);
-        });
+        return false;
+    c.OpenEditor(mainForm(), *created, false, 0, 0, 0);
+    return true;
 }
 
-TProcedureEditorFrm *TProcedurePropertiesFrm::AlterClick()
+bool TProcedurePropertiesFrm::AlterClick(int tab, int line, int column)
 {
-    if (!m_source || m_source->Name.isEmpty())
-        return nullptr;
-    return OpenProcedureEditor(mainForm(), m_source->Owner, m_source->Name, m_source->CodeType, true,
-        [this](TProcedureEditorFrm *editor) {
-            editor->SetMessageBox(m_messageBox);
-            editor->SetQuestion(m_question);
-        });
+    const TStoredCodeCommands &c = commands();
+    if (!m_source || m_source->Name.isEmpty() || !c.OpenEditor)
+        return false;
+    c.OpenEditor(mainForm(), *m_source, true, tab, line, column);
+    return true;
 }
 
 void TProcedurePropertiesFrm::ExecuteClick()
 {
-    if (!m_source || m_source->Name.isEmpty())
-        return;
-    if (m_run) {
-        m_run(m_source.get());
-        return;
-    }
-    TProcedureRunFrm run(this);
-    run.SetMessageBox(m_messageBox);
-    if (run.Init(Session(), m_source->Owner, m_source->Name, m_source->CodeType))
-        run.exec();
+    if (m_source && !m_source->Name.isEmpty() && commands().Run)
+        commands().Run(this, *m_source);
 }
 
 bool TProcedurePropertiesFrm::CompileClick()

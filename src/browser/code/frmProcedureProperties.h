@@ -16,24 +16,36 @@
 class QAction;
 class QLabel;
 class QTabWidget;
+class QTextEdit;
 class QTreeWidget;
 class TMainFrm;
-class TSQLTextEdit;
-class TProcedureEditorFrm;
+
+// What the pane hands to the stored-code editor and the runner, which live outside the browser;
+// the program installs them. A command whose entry is missing is not offered.
+struct TStoredCodeCommands
+{
+    // Opens an editor on the object (exists: read from the dictionary, else its templates) on
+    // tab 0 (code) or 1 (body), the caret at line and column when line > 0.
+    std::function<void(
+        TMainFrm *mainForm, const TProcSource &source, bool exists, int tab, int line, int column)>
+        OpenEditor;
+    // Runs the runner dialog for the object; modal.
+    std::function<void(QWidget *parent, const TProcSource &source)> Run;
+    // The New Object dialog: a new object, or nothing when cancelled.
+    std::function<std::unique_ptr<TProcSource>(QWidget *parent, const TProcSource &context)> NewObject;
+};
 
 class TProcedurePropertiesFrm : public TBaseform
 {
     Q_OBJECT
 public:
     using QuestionFn = std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
-    using RunFn = std::function<void(TProcSource *source)>;
 
     explicit TProcedurePropertiesFrm(QWidget *parent = nullptr);
     ~TProcedurePropertiesFrm() override;
 
     void SetHooks(TMessageBoxFn messageBox, QuestionFn question);
-    // What "Execute Procedure" opens; the runner dialog unless a test replaces it.
-    void SetRunFunction(RunFn fn) { m_run = std::move(fn); }
+    static void SetCommands(TStoredCodeCommands commands);
     // The kind of code the pane's object kind shows (Packages, Procedures, Functions, Types).
     static TCodeType CodeTypeOfKind(int kind);
 
@@ -42,16 +54,16 @@ public:
     TProcSource *Source() const { return m_source.get(); }
     QString Header() const;
     QTabWidget *Tabs() const { return m_tabs; }
-    TSQLTextEdit *CodeView() const { return m_code; }
-    TSQLTextEdit *BodyView() const { return m_body; }
+    QTextEdit *CodeView() const { return m_code; }
+    QTextEdit *BodyView() const { return m_body; }
     QTreeWidget *CodeErrors() const { return m_codeErrors; }
     QTreeWidget *BodyErrors() const { return m_bodyErrors; }
     QTreeWidget *Arguments() const { return m_arguments; }
     QAction *Command(const QString &name) const;
 
     // The commands.
-    TProcedureEditorFrm *CreateClick(); // the New Object dialog, then an editor on its templates
-    TProcedureEditorFrm *AlterClick();
+    bool CreateClick(); // the New Object dialog, then an editor on its templates
+    bool AlterClick(int tab = 0, int line = 0, int column = 0);
     void ExecuteClick();
     bool CompileClick();
     bool DropClick();
@@ -59,14 +71,15 @@ public:
 
 private:
     void showTab(int index);
+    void updateCommands();
     void fillErrors(QTreeWidget *list, bool body);
     TMainFrm *mainForm() const;
 
     std::unique_ptr<TProcSource> m_source;
     QLabel *m_header = nullptr;
     QTabWidget *m_tabs = nullptr;
-    TSQLTextEdit *m_code = nullptr;
-    TSQLTextEdit *m_body = nullptr;
+    QTextEdit *m_code = nullptr;
+    QTextEdit *m_body = nullptr;
     QTreeWidget *m_codeErrors = nullptr;
     QTreeWidget *m_bodyErrors = nullptr;
     QTreeWidget *m_arguments = nullptr;
@@ -74,5 +87,4 @@ private:
     QTreeWidget *m_uses = nullptr;
     TMessageBoxFn m_messageBox;
     QuestionFn m_question;
-    RunFn m_run;
 };
