@@ -389,11 +389,12 @@ TEST_F(CodeDb, ClustersRecordTheirAttributesAndTables)
     EXPECT_THROW(recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("NO_SUCH"),
                      QStringLiteral("C_EMP"), {QStringLiteral("DEPT")}),
         EngineError);
-    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"),
-        QStringLiteral("C_EMP"), {QStringLiteral("DEPT")});
-    EXPECT_EQ(row(*s,
-                  QStringLiteral("SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM "
-                                 "USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
+    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"), QStringLiteral("C_EMP"),
+        {QStringLiteral("DEPT")});
+    EXPECT_EQ(
+        row(*s,
+            QStringLiteral(
+                "SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
         (QStringList {"C_IDX", "DEPTNO", "C_EMP", "DEPT"}));
     EXPECT_EQ(errorCode(*s, QStringLiteral("DROP CLUSTER C_IDX")), 951);
     s->execute(QStringLiteral("DROP CLUSTER C_IDX INCLUDING TABLES CASCADE CONSTRAINTS"));
@@ -445,16 +446,13 @@ TEST_F(CodeDb, ReplacingABodyThatFailedMakesItValid)
                   QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN x := 1; "
                                  "END;\nEND MEND_PKG;")),
         24344);
-    EXPECT_EQ(
-        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
                               "END;\nEND MEND_PKG;"));
-    EXPECT_EQ(
-        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
     // Replacing the specification still leaves the body to be compiled again.
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
-    EXPECT_EQ(
-        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
 }
 
 TEST_F(CodeDb, CompilationErrorsLeaveTheObjectInvalidWithErrorRows)
