@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -100,10 +102,15 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     m_execute = buttons->addButton(QStringLiteral("Execute"), QDialogButtonBox::ActionRole);
     m_execute->setObjectName(QStringLiteral("btnExecute"));
+    m_stop = buttons->addButton(QStringLiteral("Stop"), QDialogButtonBox::ActionRole);
+    m_stop->setObjectName(QStringLiteral("btnStop"));
+    m_stop->setEnabled(false);
     QPushButton *close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("btnCancel"));
+    m_close = close;
     layout->addWidget(buttons);
     connect(m_execute, &QPushButton::clicked, this, [this] { ExecuteClick(); });
+    connect(m_stop, &QPushButton::clicked, this, &TProcedureRunFrm::StopClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_filling || column != 4 || row < 0 || row >= m_params.size())
@@ -255,12 +262,44 @@ bool TProcedureRunFrm::ExecuteClick()
     bool ok = false;
     try {
         m_session->executeStatement(QStringLiteral("begin dbms_output.enable(1000000); end;"));
-        clock.start();
-        m_session->executeStatement(BuildBlock(m_owner, m_name, m_params, m_result, true), binds);
-        ok = true;
     } catch (const OraError &e) {
-        m_elapsed->setText(QString());
         ShowMessageBox(m_messageBox, this, QMessageBox::Critical, QStringLiteral("Error"), e.message());
+        return false;
+    }
+    // The call runs on a worker so that Stop can reach the server while it runs.
+    const QString block = BuildBlock(m_owner, m_name, m_params, m_result, true);
+    QString error;
+    QEventLoop loop;
+    QThread *worker = QThread::create([this, &block, &binds, &error, &ok] {
+        try {
+            m_session->executeStatement(block, binds);
+            ok = true;
+        } catch (const OraError &e) {
+            error = e.message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    });
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    m_running = true;
+    m_execute->setEnabled(false);
+    m_close->setEnabled(false);
+    m_stop->setEnabled(true);
+    m_elapsed->setText(TranslateString("strCallRunning", "Running..."));
+    clock.start();
+    worker->start();
+    Q_EMIT runStarted();
+    if (!worker->isFinished())
+        loop.exec();
+    worker->wait();
+    delete worker;
+    m_running = false;
+    m_execute->setEnabled(true);
+    m_close->setEnabled(true);
+    m_stop->setEnabled(false);
+    if (!ok) {
+        m_elapsed->setText(QString());
+        ShowMessageBox(m_messageBox, this, QMessageBox::Critical, QStringLiteral("Error"), error);
     }
     const qint64 ms = clock.isValid() ? clock.elapsed() : 0;
     if (ok) {
@@ -290,6 +329,18 @@ void TProcedureRunFrm::readOutput()
     } catch (const OraError &e) {
         m_output->appendPlainText(e.message());
     }
+}
+
+void TProcedureRunFrm::StopClick()
+{
+    if (m_running && m_session)
+        m_session->breakExecution();
+}
+
+void TProcedureRunFrm::reject()
+{
+    if (!m_running)
+        QDialog::reject();
 }
 
 QStringList TProcedureRunFrm::OutputLines() const

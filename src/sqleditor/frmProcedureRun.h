@@ -53,8 +53,11 @@ public:
     // The names of what the block with binds hands back, in bind order ("Result" for a function).
     static QStringList OutNames(const QList<TRunParam> &params, const TRunResult &result);
 
-    // Runs the block; true when the call succeeded.
+    // Runs the block on a worker while the window goes on; true when the call succeeded.
     bool ExecuteClick();
+    // Asks the server to stop the running call; the call then ends with its error.
+    void StopClick();
+    bool Running() const { return m_running; }
     void SetValue(int row, const QString &value);
 
     QString BlockText() const;
@@ -68,7 +71,12 @@ public:
 private:
     void buildBlock();
     void readOutput();
+    void reject() override; // not while a call runs
 
+Q_SIGNALS:
+    void runStarted();
+
+private:
     OraSession *m_session = nullptr;
     QString m_owner;
     QString m_name;
@@ -81,6 +89,9 @@ private:
     QPlainTextEdit *m_output = nullptr;
     QLabel *m_elapsed = nullptr;
     QPushButton *m_execute = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_close = nullptr;
+    bool m_running = false;
     bool m_filling = false;
     TMessageBoxFn m_messageBox;
 };

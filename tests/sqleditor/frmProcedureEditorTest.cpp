@@ -279,6 +279,27 @@ TEST_F(ProcedureRunTest, FailingCallShowsTheServersErrorAndWhatItWroteBefore)
     EXPECT_TRUE(run.ResultValue(QStringLiteral("x")).isEmpty());
 }
 
+TEST_F(ProcedureRunTest, LongCallIsStopped)
+{
+    exec(QStringLiteral(
+        "CREATE OR REPLACE PROCEDURE scott.p_long IS\nBEGIN\n  LOOP\n    NULL;\n  END LOOP;\nEND;"));
+    TProcedureRunFrm run;
+    run.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_LONG"), ctProcedure));
+    QObject::connect(&run, &TProcedureRunFrm::runStarted, &run, [&run] {
+        QTimer::singleShot(200, &run, [&run] {
+            EXPECT_TRUE(run.Running());
+            run.StopClick();
+        });
+    });
+    EXPECT_FALSE(run.ExecuteClick());
+    EXPECT_FALSE(run.Running());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("ORA-01013"))) << messages[0].Text.toStdString();
+}
+
 TEST(ProcedureRunBlock, BlocksAsTheRunnerBuildsThem)
 {
     using P = TProcedureRunFrm::TRunParam;
