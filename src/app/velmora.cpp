@@ -4,6 +4,7 @@
 // commands are installed on it.
 // "velmora A B" opens only the compare window, on A and B: no main window, no login. Without a display it
 // says so and points to velmora-cli.
+#include "app/StoredCodeCommands.h"
 #include "browser/BrowserCommands.h"
 #include "compare/frmDiffMain.h"
 #include "monitor/AlertCommands.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     InstallAlertCommands(&frmMain);
     // "Schema Browser..." opens the browser for the active connection.
     InstallSchemaBrowserCommands(&frmMain);
+    InstallStoredCodeCommands();
 
     // Started on two paths, the compare window is the program: alone, full size, no login.
     const QRect screenArea

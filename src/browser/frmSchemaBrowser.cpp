@@ -3,6 +3,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/code/frmProcedureProperties.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/sequences/ObjectPanes.h"
 #include "browser/tables/GridExport.h"
@@ -455,6 +456,10 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             tablePane->KindPopup = m_popupTable;
             tablePane->SetHooks(m_messageBox, m_question, m_fileDialog);
             objectPane = tablePane;
+        } else if (kind == okPackages || kind == okProcedures || kind == okFunctions) {
+            auto *codePane = m_panes.Add<TProcedurePropertiesFrm>();
+            codePane->SetHooks(m_messageBox, m_question);
+            objectPane = codePane;
         } else if (TBaseform *own = AddObjectPane(m_panes, kind)) {
             objectPane = own;
         } else {

@@ -100,6 +100,25 @@ QString TDBMSOutputPanel::GetLineSQL()
     return QStringLiteral("begin\r\n  dbms_output.get_line(:LINE, :STATUS);\r\nend;");
 }
 
+std::optional<QString> TDBMSOutputPanel::GetLine(OraSession *session)
+{
+    OraParams params;
+    OraParam line;
+    line.name = QStringLiteral("LINE");
+    line.type = FieldType::String;
+    line.direction = ParamDirection::Out;
+    line.size = 32767;
+    OraParam status;
+    status.name = QStringLiteral("STATUS");
+    status.type = FieldType::Float;
+    status.direction = ParamDirection::Out;
+    params << line << status;
+    session->executeStatement(GetLineSQL(), params);
+    if (params[1].value.toString() != QLatin1String("0"))
+        return std::nullopt;
+    return params[0].value.toString();
+}
+
 bool TDBMSOutputPanel::OutputOn() const
 {
     return m_onOff->isChecked();
@@ -155,22 +174,11 @@ bool TDBMSOutputPanel::PollOnce()
     if (!busy.owns_lock())
         return false;
     try {
-        OraParams params;
-        OraParam line;
-        line.name = QStringLiteral("LINE");
-        line.type = FieldType::String;
-        line.direction = ParamDirection::Out;
-        line.size = 32767;
-        OraParam status;
-        status.name = QStringLiteral("STATUS");
-        status.type = FieldType::Float;
-        status.direction = ParamDirection::Out;
-        params << line << status;
-        m_session->executeStatement(GetLineSQL(), params);
+        const std::optional<QString> line = GetLine(m_session);
         busy.unlock();
-        if (params[1].value.toString() != QLatin1String("0"))
+        if (!line)
             return false;
-        const QString text = params[0].value.toString();
+        const QString text = *line;
         m_output->append(text);
         Q_EMIT lineReceived(text);
         return true;

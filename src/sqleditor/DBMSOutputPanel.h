@@ -4,6 +4,8 @@
 // the window through ExecSQLAndWait) and which session is polled.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +41,9 @@ public:
     static QString EnableSQL(int bufferSize);
     static QString DisableSQL();
     static QString GetLineSQL();
+    // One waiting line read with GetLineSQL; nothing when the buffer is empty. Throws the
+    // session's OraError.
+    static std::optional<QString> GetLine(OraSession *session);
 
     // The toolbar's commands, public so that tests drive them as a user would.
     void SetOutputOn(bool on);

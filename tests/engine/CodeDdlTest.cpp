@@ -438,6 +438,23 @@ TEST_F(CodeDb, AlterCompileFollowsOraclesGrammar)
         status(*s, QStringLiteral("EMP_MGMT"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
 }
 
+TEST_F(CodeDb, ReplacingABodyThatFailedMakesItValid)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
+    EXPECT_EQ(errorCode(*s,
+                  QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN x := 1; "
+                                 "END;\nEND MEND_PKG;")),
+        24344);
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
+                              "END;\nEND MEND_PKG;"));
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    // Replacing the specification still leaves the body to be compiled again.
+    s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
+    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+}
+
 TEST_F(CodeDb, CompilationErrorsLeaveTheObjectInvalidWithErrorRows)
 {
     auto s = connect();

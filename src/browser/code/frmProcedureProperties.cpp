@@ -1,0 +1,334 @@
+#include "browser/code/frmProcedureProperties.h"
+
+#include "browser/BrowserQueries.h"
+#include "browser/frmSchemaBrowser.h"
+#include "dbaccess/Util.h"
+#include "platform/FormSetup.h"
+#include "platform/RecordTable.h"
+#include "platform/oracle/OraError.h"
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TTab { tabCode, tabBody, tabArguments, tabUsedBy, tabUses };
+
+struct TGridColumn
+{
+    const char *field;
+    const char *caption;
+};
+
+QTreeWidget *makeList(const QString &name, const QStringList &captions, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(captions);
+    return list;
+}
+
+QStringList captionsOf(std::initializer_list<TGridColumn> columns)
+{
+    QStringList out;
+    for (const TGridColumn &c : columns)
+        out << QLatin1String(c.caption);
+    return out;
+}
+
+void fillList(QTreeWidget *list, const RecordTable &rows, std::initializer_list<TGridColumn> columns)
+{
+    list->clear();
+    QList<int> fields;
+    for (const TGridColumn &c : columns)
+        fields << rows.fieldIndex(QLatin1String(c.field));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList cells;
+        for (int f : fields)
+            cells << (f >= 0 ? rows.rowText(r, f).trimmed() : QString());
+        list->addTopLevelItem(new QTreeWidgetItem(cells));
+    }
+}
+
+const std::initializer_list<TGridColumn> kErrorColumns {
+    {"LINE", "Line"}, {"POSITION", "Column"}, {"TEXT", "Error Message"}};
+const std::initializer_list<TGridColumn> kArgumentColumns {{"SEQUENCE", "Position"},
+    {"ARGUMENT_NAME", "Parameter"}, {"DATA_TYPE", "Data Type"}, {"IN_OUT", "In/Out"}, {"DATA_SIZE", "Length"},
+    {"DEFAULT_VALUE", "Default Value"}};
+const std::initializer_list<TGridColumn> kUsesColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE_1", "Type"},
+    {"OBJECT_NAME", "Name"}, {"STATUS", "Status"}, {"OBJECT_ID", "Object ID"}};
+const std::initializer_list<TGridColumn> kUsedByColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE", "Object Type"},
+    {"OBJECT_NAME", "Object Name"}, {"OBJECT_ID", "Object ID"}, {"STATUS", "Status"}};
+
+TStoredCodeCommands &commands()
+{
+    static TStoredCodeCommands installed;
+    return installed;
+}
+
+QTextEdit *makeCodeView(const QString &name, QWidget *parent)
+{
+    auto *view = new QTextEdit(parent);
+    view->setObjectName(name);
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    view->setLineWrapMode(QTextEdit::NoWrap);
+    return view;
+}
+
+void showCode(QTextEdit *view, const QString &text)
+{
+    view->setPlainText(text);
+    ColorizeSQL(view->document());
+}
+
+} // namespace
+
+TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
+    : TBaseform(parent)
+{
+    setObjectName(QStringLiteral("ProcedurePropertiesFrm"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbProcedure"));
+    auto add = [this, bar](const char *name, const QString &text, QStyle::StandardPixmap icon, auto slot) {
+        auto *a = new QAction(style()->standardIcon(icon), text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(text);
+        connect(a, &QAction::triggered, this, slot);
+        bar->addAction(a);
+    };
+    add("btnCreateProcedure", QStringLiteral("Create Procedure"), QStyle::SP_FileIcon,
+        [this] { CreateClick(); });
+    add("btnAlterProcedure", QStringLiteral("Alter Procedure"), QStyle::SP_FileDialogDetailedView,
+        [this] { AlterClick(); });
+    add("btnCompileProcedure", QStringLiteral("Compile Procedure"), QStyle::SP_DialogApplyButton,
+        [this] { CompileClick(); });
+    add("btnExecuteProcedure", QStringLiteral("Execute Procedure"), QStyle::SP_MediaPlay,
+        [this] { ExecuteClick(); });
+    add("btnDropProcedure", QStringLiteral("Drop Procedure"), QStyle::SP_TrashIcon, [this] { DropClick(); });
+    add("btnRefreshProcedure", QStringLiteral("Refresh Procedure"), QStyle::SP_BrowserReload,
+        [this] { RefreshClick(); });
+    layout->addWidget(bar);
+    m_header = new QLabel(QStringLiteral("Procedure Description"), this);
+    m_header->setObjectName(QStringLiteral("lblDescription"));
+    m_header->setWordWrap(true);
+    layout->addWidget(m_header);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pcProcedure"));
+    auto codePage = [this](const QString &name, QTextEdit *&view, QTreeWidget *&errors) {
+        auto *split = new QSplitter(Qt::Vertical, m_tabs);
+        split->setObjectName(QStringLiteral("ts") + name);
+        view = makeCodeView(QStringLiteral("edt") + name, split);
+        errors = makeList(
+            QStringLiteral("lv") + name + QStringLiteral("Errors"), captionsOf(kErrorColumns), split);
+        split->setStretchFactor(0, 4);
+        split->setStretchFactor(1, 1);
+        return split;
+    };
+    m_tabs->addTab(codePage(QStringLiteral("Code"), m_code, m_codeErrors), QStringLiteral("Code"));
+    m_tabs->addTab(codePage(QStringLiteral("Body"), m_body, m_bodyErrors), QStringLiteral("Body"));
+    m_arguments = makeList(QStringLiteral("lvArguments"), captionsOf(kArgumentColumns), m_tabs);
+    m_tabs->addTab(m_arguments, QStringLiteral("Arguments"));
+    m_usedBy = makeList(QStringLiteral("lvUsedBy"), captionsOf(kUsedByColumns), m_tabs);
+    m_tabs->addTab(m_usedBy, QStringLiteral("Used By"));
+    m_uses = makeList(QStringLiteral("lvUses"), captionsOf(kUsesColumns), m_tabs);
+    m_tabs->addTab(m_uses, QStringLiteral("Uses"));
+    layout->addWidget(m_tabs, 1);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TProcedurePropertiesFrm::showTab);
+    // An error double-clicked opens the editor with the caret where the error points.
+    for (QTreeWidget *errors : {m_codeErrors, m_bodyErrors})
+        connect(errors, &QTreeWidget::itemDoubleClicked, this, [this, errors](QTreeWidgetItem *item) {
+            AlterClick(errors == m_bodyErrors ? 1 : 0, item->text(0).toInt(), item->text(1).toInt());
+        });
+    updateCommands();
+    PrepareForm(this);
+}
+
+TProcedurePropertiesFrm::~TProcedurePropertiesFrm() = default;
+
+void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox, QuestionFn question)
+{
+    m_messageBox = std::move(messageBox);
+    m_question = std::move(question);
+}
+
+void TProcedurePropertiesFrm::SetCommands(TStoredCodeCommands commands_)
+{
+    commands() = std::move(commands_);
+}
+
+void TProcedurePropertiesFrm::updateCommands()
+{
+    const bool named = m_source && !m_source->Name.isEmpty();
+    const bool callable = m_source && (m_source->CodeType == ctProcedure || m_source->CodeType == ctFunction);
+    const TStoredCodeCommands &c = commands();
+    Command(QStringLiteral("btnCreateProcedure"))->setVisible(bool(c.NewObject) && bool(c.OpenEditor));
+    Command(QStringLiteral("btnAlterProcedure"))->setVisible(bool(c.OpenEditor));
+    Command(QStringLiteral("btnExecuteProcedure"))->setVisible(bool(c.Run) && callable);
+    for (QAction *a : findChildren<QAction *>())
+        a->setEnabled(named);
+}
+
+TCodeType TProcedurePropertiesFrm::CodeTypeOfKind(int kind)
+{
+    switch (kind) {
+    case okPackages:
+        return ctPackage;
+    case okFunctions:
+        return ctFunction;
+    case okTypes:
+        return ctType;
+    default:
+        return ctProcedure;
+    }
+}
+
+QAction *TProcedurePropertiesFrm::Command(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QString TProcedurePropertiesFrm::Header() const
+{
+    return m_header->text();
+}
+
+void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QString &schemaName)
+{
+    m_source = std::make_unique<TProcSource>();
+    m_source->Session = Session();
+    m_source->Owner = schemaName;
+    m_source->Name = objectName;
+    m_source->CodeType = CodeTypeOfKind(ObjectKind);
+    const bool package = m_source->CodeType == ctPackage;
+    m_tabs->setTabVisible(tabBody, package);
+    updateCommands();
+    m_code->clear();
+    m_body->clear();
+    for (QTreeWidget *list : {m_codeErrors, m_bodyErrors, m_arguments, m_usedBy, m_uses})
+        list->clear();
+    try {
+        if (!objectName.isEmpty() && m_source->Load()) {
+            showCode(m_code, m_source->GetCreateScript());
+            if (package)
+                showCode(m_body, m_source->GetBodyCreateScript());
+        }
+        m_header->setText(m_source->GetStatusText());
+    } catch (const OraError &e) {
+        m_header->setText(e.message());
+    }
+    fillErrors(m_codeErrors, false);
+    if (package)
+        fillErrors(m_bodyErrors, true);
+    showTab(m_tabs->currentIndex());
+}
+
+void TProcedurePropertiesFrm::fillErrors(QTreeWidget *list, bool body)
+{
+    try {
+        fillList(list, *(body ? m_source->GetBodyErrors() : m_source->GetErrors()), kErrorColumns);
+    } catch (const OraError &e) {
+        list->clear();
+        list->addTopLevelItem(new QTreeWidgetItem({QString(), QString(), e.message()}));
+    }
+}
+
+void TProcedurePropertiesFrm::showTab(int index)
+{
+    if (!m_source || m_source->Name.isEmpty())
+        return;
+    try {
+        if (index == tabArguments)
+            fillList(m_arguments, *m_source->GetArguments(), kArgumentColumns);
+        else if (index == tabUsedBy)
+            fillList(m_usedBy, *m_source->GetDependents(), kUsedByColumns);
+        else if (index == tabUses)
+            fillList(m_uses, *m_source->GetDependencies(), kUsesColumns);
+    } catch (const OraError &e) {
+        ShowMessageBox(m_messageBox, this, QMessageBox::Critical, QStringLiteral("Error"), e.message());
+    }
+}
+
+TMainFrm *TProcedurePropertiesFrm::mainForm() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *main = qobject_cast<TMainFrm *>(w))
+            return main;
+    return nullptr;
+}
+
+bool TProcedurePropertiesFrm::CreateClick()
+{
+    const TStoredCodeCommands &c = commands();
+    if (!m_source || !c.NewObject || !c.OpenEditor)
+        return false;
+    const std::unique_ptr<TProcSource> created = c.NewObject(this, *m_source);
+    if (!created)
+        return false;
+    c.OpenEditor(mainForm(), *created, false, 0, 0, 0);
+    return true;
+}
+
+bool TProcedurePropertiesFrm::AlterClick(int tab, int line, int column)
+{
+    const TStoredCodeCommands &c = commands();
+    if (!m_source || m_source->Name.isEmpty() || !c.OpenEditor)
+        return false;
+    c.OpenEditor(mainForm(), *m_source, true, tab, line, column);
+    return true;
+}
+
+void TProcedurePropertiesFrm::ExecuteClick()
+{
+    if (m_source && !m_source->Name.isEmpty() && commands().Run)
+        commands().Run(this, *m_source);
+}
+
+bool TProcedurePropertiesFrm::CompileClick()
+{
+    if (!m_source || m_source->Name.isEmpty())
+        return false;
+    const bool ok = m_source->Compile() == 1;
+    LoadObject(m_source->Name, m_source->Owner);
+    return ok;
+}
+
+bool TProcedurePropertiesFrm::DropClick()
+{
+    if (!m_source || m_source->Name.isEmpty())
+        return false;
+    const QString text
+        = QStringLiteral("Are you sure you want to DROP selected ") + ObjectKindName() + QStringLiteral(" ?");
+    const QMessageBox::StandardButton answer = m_question
+        ? m_question(this, text)
+        : QMessageBox::question(this, QStringLiteral("Confirm"), text, QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
+        return false;
+    if (m_source->Drop() != 1)
+        return false;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *browser = qobject_cast<TSchemaBrowserFrm *>(w)) {
+            browser->RefreshKind(ObjectKind);
+            break;
+        }
+    return true;
+}
+
+void TProcedurePropertiesFrm::RefreshClick()
+{
+    if (m_source)
+        LoadObject(m_source->Name, m_source->Owner);
+}

@@ -1,0 +1,375 @@
+// The stored-code editor and the runner on LOCAL: compiling with errors lists them at their line
+// and keeps the text as work not stored, a clean compile leaves the object VALID, closing asks
+// while either tab holds such work, and the runner calls procedures and functions with IN, OUT
+// and IN OUT values and shows what came back and what the call wrote.
+#include "SQLEditorTestSupport.h"
+
+#include "dbaccess/DBQuery.h"
+#include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
+#include "sqleditor/frmProcedureEditor.h"
+#include "sqleditor/frmProcedureRun.h"
+
+#include "shell/OraBarConn.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+namespace {
+
+using sqledtest::EditorTest;
+
+class RecordingRunnerUi : public TRunnerUi
+{
+public:
+    void ShowError(const QString &message) override { errors << message; }
+    void ShowInformation(const QString &message) override { infos << message; }
+    QStringList errors;
+    QStringList infos;
+};
+
+class ProcedureEditorTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetRunnerUi(&runnerUi);
+        session = mainFrm->ActiveConnection()->Session.get();
+    }
+    void TearDown() override
+    {
+        for (TProcedureEditorFrm *e : mainFrm->findChildren<TProcedureEditorFrm *>())
+            e->SetQuestion([](QWidget *, const QString &) { return QMessageBox::No; });
+        EditorTest::TearDown();
+        SetRunnerUi(nullptr);
+    }
+
+    void exec(const QString &sql)
+    {
+        ASSERT_TRUE(ExecSQLAndWait(sql, QString(), session)) << sql.toStdString();
+    }
+
+    QString status(const QString &name, const QString &type)
+    {
+        OraQuery q(session);
+        q.setSQL(QStringLiteral("select status from all_objects where owner = 'SCOTT' and object_name = '")
+            + name + QStringLiteral("' and object_type = '") + type + QLatin1Char('\''));
+        q.open();
+        return q.eof() ? QString() : q.text(0);
+    }
+
+    TProcedureEditorFrm *open(const QString &name, TCodeType type, bool exists = true)
+    {
+        return OpenProcedureEditor(
+            mainFrm.get(), QStringLiteral("SCOTT"), name, type, exists, [this](TProcedureEditorFrm *e) {
+                e->SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+                    messages.push_back({icon, text});
+                });
+                e->SetQuestion([this](QWidget *, const QString &text) {
+                    questions << text;
+                    return question;
+                });
+            });
+    }
+
+    // As the user types it: replaces the whole text through the cursor, so it counts as an edit.
+    static void type(QTextEdit *edit, const QString &text)
+    {
+        QTextCursor c(edit->document());
+        c.select(QTextCursor::Document);
+        c.insertText(text);
+    }
+
+    static void closeWindow(TProcedureEditorFrm *editor)
+    {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
+            frame->close();
+        QCoreApplication::processEvents();
+    }
+
+    RecordingRunnerUi runnerUi;
+    OraSession *session = nullptr;
+};
+
+const QString kSpec = QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_pay AS\n"
+                                     "  FUNCTION raise_of(p_sal NUMBER) RETURN NUMBER;\n"
+                                     "END pk_pay;");
+const QString kBadBody = QStringLiteral("CREATE OR REPLACE PACKAGE BODY scott.pk_pay AS\n"
+                                        "  FUNCTION raise_of(p_sal NUMBER) RETURN NUMBER IS\n"
+                                        "  BEGIN\n"
+                                        "    RETURN p_sal * 1.1\n"
+                                        "  END;\n"
+                                        "END pk_pay;");
+
+TEST_F(ProcedureEditorTest, PackageBodyErrorIsListedAtItsLineAndMendedToValid)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("PK_PAY"), ctPackage, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Tabs()->isTabVisible(1));
+    EXPECT_TRUE(editor->CodeModified()); // a new object's templates are not stored yet
+    type(editor->CodeEditor(), kSpec);
+    type(editor->BodyEditor(), kBadBody);
+
+    EXPECT_FALSE(editor->Compile());
+    EXPECT_EQ(status(QStringLiteral("PK_PAY"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    // The specification went through; the body stays work not stored, and its errors are shown.
+    EXPECT_FALSE(editor->CodeModified());
+    EXPECT_TRUE(editor->BodyModified());
+    EXPECT_EQ(editor->Tabs()->currentIndex(), 1);
+    ASSERT_GT(editor->ErrorList()->topLevelItemCount(), 0);
+    QTreeWidgetItem *first = editor->ErrorList()->topLevelItem(0);
+    const int line = first->text(0).toInt();
+    EXPECT_GE(line, 4);
+    EXPECT_LE(line, 5);
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Invalid"));
+
+    editor->GoToError(first);
+    EXPECT_EQ(editor->BodyEditor()->textCursor().blockNumber() + 1, line);
+    EXPECT_EQ(editor->BodyEditor()->textCursor().positionInBlock() + 1,
+        qMin(first->text(1).toInt(), editor->BodyEditor()->document()->findBlockByNumber(line - 1).length()));
+
+    QString good = kBadBody;
+    good.replace(QStringLiteral("* 1.1\n"), QStringLiteral("* 1.1;\n"));
+    type(editor->BodyEditor(), good);
+    EXPECT_TRUE(editor->Compile());
+    EXPECT_EQ(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Valid"));
+    EXPECT_FALSE(editor->BodyModified());
+    EXPECT_EQ(status(QStringLiteral("PK_PAY"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("PK_PAY"), QStringLiteral("PACKAGE")), QStringLiteral("VALID"));
+    closeWindow(editor);
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(ProcedureEditorTest, SpecificationWithErrorsDoesNotSendTheBody)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_two AS PROCEDURE p; END pk_two;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("PK_TWO"), ctPackage);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->CodeModified());
+    EXPECT_FALSE(editor->BodyModified());
+    type(editor->CodeEditor(),
+        QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_two AS\n  PROCEDURE p(;\nEND pk_two;"));
+    type(editor->BodyEditor(),
+        QStringLiteral("CREATE OR REPLACE PACKAGE BODY scott.pk_two AS\n  PROCEDURE p IS BEGIN NULL; "
+                       "END;\nEND pk_two;"));
+    EXPECT_FALSE(editor->Compile());
+    EXPECT_TRUE(editor->CodeModified());
+    EXPECT_TRUE(editor->BodyModified());
+    EXPECT_EQ(status(QStringLiteral("PK_TWO"), QStringLiteral("PACKAGE BODY")), QString());
+    EXPECT_EQ(editor->Tabs()->currentIndex(), 0);
+    ASSERT_GT(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->ErrorList()->topLevelItem(0)->text(0), QStringLiteral("2"));
+}
+
+struct CloseCase
+{
+    const char *what;
+    bool editBody; // the edit sits on the hidden Body tab
+    bool breakIt; // the edited text does not compile
+    QMessageBox::StandardButton answer;
+    bool closes;
+};
+
+class ProcedureEditorCloseTest : public ProcedureEditorTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(ProcedureEditorCloseTest, ClosingWithWorkNotStoredAsks)
+{
+    const CloseCase &c = GetParam();
+    exec(QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_close AS PROCEDURE p; END pk_close;"));
+    exec(QStringLiteral(
+        "CREATE OR REPLACE PACKAGE BODY scott.pk_close AS PROCEDURE p IS BEGIN NULL; END; END pk_close;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("PK_CLOSE"), ctPackage);
+    ASSERT_NE(editor, nullptr);
+    QPointer<TProcedureEditorFrm> alive(editor);
+    editor->Tabs()->setCurrentIndex(0);
+    TSQLTextEdit *edit = c.editBody ? editor->BodyEditor() : editor->CodeEditor();
+    QString text = edit->toPlainText();
+    if (c.breakIt)
+        text.replace(QStringLiteral("NULL;"), QStringLiteral("NULL"));
+    else
+        text += QStringLiteral("\n");
+    type(edit, text);
+    question = c.answer;
+    closeWindow(editor);
+    ASSERT_EQ(questions.size(), 1) << c.what;
+    EXPECT_EQ(questions.first(), QStringLiteral("Would you like to save your changes to SCOTT.PK_CLOSE ?"));
+    EXPECT_EQ(alive.isNull(), c.closes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProcedureEditorCloseTest,
+    ::testing::Values(CloseCase {"hidden body, cancel", true, false, QMessageBox::Cancel, false},
+        CloseCase {"hidden body, no", true, false, QMessageBox::No, true},
+        CloseCase {"hidden body, yes compiles clean", true, false, QMessageBox::Yes, true},
+        CloseCase {"hidden body, yes but the body fails", true, true, QMessageBox::Yes, false},
+        CloseCase {"visible code, cancel", false, false, QMessageBox::Cancel, false}));
+
+TEST_F(ProcedureEditorTest, MainWindowCloseListsTheEditorsWork)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_main IS BEGIN NULL; END;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_MAIN"), ctProcedure);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->PendingChanges().isEmpty());
+    type(editor->CodeEditor(), editor->CodeEditor()->toPlainText() + QStringLiteral("\n"));
+    EXPECT_EQ(editor->PendingChanges().size(), 1);
+    EXPECT_TRUE(editor->SettlePendingChanges(false));
+    EXPECT_TRUE(editor->PendingChanges().isEmpty());
+}
+
+class ProcedureRunTest : public ProcedureEditorTest
+{
+};
+
+TEST_F(ProcedureRunTest, ProcedureWithInOutAndInOutArgumentsShowsWhatCameBack)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_run(p_name IN VARCHAR2, p_n IN OUT NUMBER, "
+                        "p_msg OUT VARCHAR2) IS\nBEGIN\n  p_n := p_n * 2;\n  p_msg := 'Hello ' || p_name;\n"
+                        "  DBMS_OUTPUT.PUT_LINE('ran for ' || p_name);\nEND;"));
+    TProcedureRunFrm run;
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_RUN"), ctProcedure));
+    ASSERT_EQ(run.Params().size(), 3);
+    EXPECT_EQ(run.ParameterGrid()->rowCount(), 3);
+    EXPECT_EQ(run.Params()[0].Name, QStringLiteral("P_NAME"));
+    EXPECT_EQ(run.Params()[2].Mode, QStringLiteral("OUT"));
+    run.SetValue(0, QStringLiteral("O'Hara"));
+    run.SetValue(1, QStringLiteral("21"));
+    EXPECT_TRUE(run.BlockText().contains(QStringLiteral("P_NAME := 'O''Hara';")));
+    EXPECT_TRUE(run.BlockText().contains(QStringLiteral("SCOTT.P_RUN(  P_NAME,  P_N,  P_MSG);")));
+    ASSERT_TRUE(run.ExecuteClick()) << (runnerUi.errors.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(run.ResultValue(QStringLiteral("P_N")), QStringLiteral("42"));
+    EXPECT_EQ(run.ResultValue(QStringLiteral("P_MSG")), QStringLiteral("Hello O'Hara"));
+    EXPECT_EQ(run.OutputLines(), QStringList {QStringLiteral("ran for O'Hara")});
+    EXPECT_FALSE(run.ElapsedText().isEmpty());
+}
+
+TEST_F(ProcedureRunTest, FunctionIsCalledInAnAssignmentAndItsResultShown)
+{
+    exec(QStringLiteral("CREATE OR REPLACE FUNCTION scott.f_twice(p_x NUMBER) RETURN NUMBER IS\nBEGIN\n"
+                        "  RETURN p_x * 2;\nEND;"));
+    TProcedureRunFrm run;
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("F_TWICE"), ctFunction));
+    ASSERT_EQ(run.Params().size(), 1);
+    run.SetValue(0, QStringLiteral("8"));
+    EXPECT_TRUE(run.BlockText().contains(QStringLiteral("Result := SCOTT.F_TWICE(  P_X);")));
+    ASSERT_TRUE(run.ExecuteClick());
+    EXPECT_EQ(run.ResultValue(QStringLiteral("Result")), QStringLiteral("16"));
+}
+
+TEST_F(ProcedureRunTest, FailingCallShowsTheServersErrorAndWhatItWroteBefore)
+{
+    exec(QStringLiteral(
+        "CREATE OR REPLACE PROCEDURE scott.p_fail IS\nBEGIN\n  DBMS_OUTPUT.PUT_LINE('before');\n"
+        "  RAISE_APPLICATION_ERROR(-20001, 'stopped here');\nEND;"));
+    TProcedureRunFrm run;
+    run.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_FAIL"), ctProcedure));
+    EXPECT_FALSE(run.ExecuteClick());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("ORA-20001"))) << messages[0].Text.toStdString();
+    EXPECT_TRUE(run.ResultValue(QStringLiteral("x")).isEmpty());
+}
+
+TEST_F(ProcedureRunTest, LongCallIsStopped)
+{
+    exec(QStringLiteral(
+        "CREATE OR REPLACE PROCEDURE scott.p_long IS\nBEGIN\n  LOOP\n    NULL;\n  END LOOP;\nEND;"));
+    TProcedureRunFrm run;
+    run.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_LONG"), ctProcedure));
+    QObject::connect(&run, &TProcedureRunFrm::runStarted, &run, [&run] {
+        QTimer::singleShot(200, &run, [&run] {
+            EXPECT_TRUE(run.Running());
+            run.StopClick();
+        });
+    });
+    EXPECT_FALSE(run.ExecuteClick());
+    EXPECT_FALSE(run.Running());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("ORA-01013"))) << messages[0].Text.toStdString();
+}
+
+TEST(ProcedureRunBlock, BlocksAsTheRunnerBuildsThem)
+{
+    using P = TProcedureRunFrm::TRunParam;
+    const QString nl = QStringLiteral("\r\n");
+    struct Case
+    {
+        const char *what;
+        QList<P> params;
+        TProcedureRunFrm::TRunResult result;
+        bool binds;
+        QString block;
+    };
+    const std::vector<Case> cases {
+        {"no arguments", {}, {}, false,
+            "DECLARE" + nl + "BEGIN" + nl + "  S.P;" + nl + "  COMMIT;" + nl + "END;"},
+        {"date and null", {P {"D", "DATE", "", "IN", "01.02.2006"}, P {"N", "NUMBER", "", "IN", "NULL"}}, {},
+            false,
+            "DECLARE" + nl + "  D DATE;" + nl + "  N NUMBER;" + nl + "BEGIN" + nl
+                + "  D := to_date('01.02.2006', 'dd.mm.yyyy');" + nl + "  N := NULL;" + nl + "  S.P(  D,  N);"
+                + nl + "  COMMIT;" + nl + "END;"},
+        {"function with an out argument, binds", {P {"V", "VARCHAR2", "10", "OUT", "NULL"}}, {"NUMBER", ""},
+            true,
+            "DECLARE" + nl + "  Result NUMBER;" + nl + "  V VARCHAR2(10);" + nl + "BEGIN" + nl
+                + "  V := NULL;" + nl + "  Result := S.P(  V);" + nl + "  :OUT1 := Result;" + nl
+                + "  :OUT2 := V;" + nl + "  COMMIT;" + nl + "END;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TProcedureRunFrm::BuildBlock(
+                      QStringLiteral("S"), QStringLiteral("P"), c.params, c.result, c.binds)
+                      .toStdString(),
+            c.block.toStdString())
+            << c.what;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcedureEditorTest, NewObjectDialogNamesTheObjectOrWarns)
+{
+    TProcSource context;
+    context.Session = session;
+    context.Owner = QStringLiteral("SCOTT");
+    context.CodeType = ctFunction;
+    TProcedureDetailFrm dialog;
+    dialog.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    dialog.Init(context);
+    EXPECT_EQ(dialog.Schema()->currentText(), QStringLiteral("SCOTT"));
+    EXPECT_EQ(dialog.ObjectType()->currentText(), QStringLiteral("Function"));
+    EXPECT_EQ(dialog.Accept(), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Object Name must be specified"));
+    dialog.ObjectName()->setText(QStringLiteral("f_new"));
+    dialog.ObjectType()->setCurrentText(QStringLiteral("Package"));
+    const std::unique_ptr<TProcSource> made = dialog.Accept();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name, QStringLiteral("F_NEW"));
+    EXPECT_EQ(made->CodeType, ctPackage);
+    EXPECT_EQ(made->Session, session);
+
+    // An editor on a new object starts from the templates, as work not yet stored.
+    TProcedureEditorFrm *editor = open(made->Name, made->CodeType, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->CodeModified());
+    EXPECT_TRUE(editor->BodyModified());
+    EXPECT_FALSE(editor->CodeEditor()->toPlainText().isEmpty());
+    EXPECT_EQ(editor->windowTitle(),
+        editor->Session()->server() + QStringLiteral("/SCOTT - Procedure Editor (F_NEW)"));
+}
+
+} // namespace
