@@ -1052,25 +1052,37 @@ void TTablePropertiesFrm::showIndexDetail()
                                  .join(QLatin1Char('\n')));
 }
 
+// The constraint chosen in one of the constraint grids, read from the dictionary; null when none
+// is chosen or it could not be read (the error shown).
+std::unique_ptr<TConstraint> TTablePropertiesFrm::chosenConstraint(int grid, TConstraintKind kind)
+{
+    const TGrid &g = m_grids[grid];
+    const QString name = rowText(g.Model, currentRowOf(g.View), "CONSTRAINT_NAME");
+    if (!g.Query || name.isEmpty())
+        return nullptr;
+    auto c = std::make_unique<TConstraint>();
+    c->Name = name;
+    c->Owner = SchemaName;
+    c->TableName = ObjectName;
+    c->ConstraintKind = kind;
+    c->Session = Session();
+    try {
+        c->Load();
+    } catch (const OraError &e) {
+        showError(e.message());
+        return nullptr;
+    }
+    return c;
+}
+
 void TTablePropertiesFrm::showKeyDetail()
 {
     m_keyColumns->clear();
     m_keyDDL->clear();
-    const TGrid &g = m_grids[gKeys];
-    const QString name = rowText(g.Model, currentRowOf(g.View), "CONSTRAINT_NAME");
-    if (!g.Query || name.isEmpty())
+    const auto chosen = chosenConstraint(gKeys, ckPrimaryKey);
+    if (!chosen)
         return;
-    TConstraint c;
-    c.Name = name;
-    c.Owner = SchemaName;
-    c.TableName = ObjectName;
-    c.Session = Session();
-    try {
-        c.Load();
-    } catch (const OraError &e) {
-        showError(e.message());
-        return;
-    }
+    const TConstraint &c = *chosen;
     if (c.Columns && c.Columns->Count() > 0) {
         fillColumnList(m_keyColumns, c.Columns.get());
         m_keyDDL->setPlainText(c.GetCreateScript());
@@ -1085,21 +1097,10 @@ void TTablePropertiesFrm::showForeignKeyDetail()
     m_fkDDL->clear();
     m_fkThis->clear();
     m_fkReferenced->clear();
-    const TGrid &g = m_grids[gForeignKeys];
-    const QString name = rowText(g.Model, currentRowOf(g.View), "CONSTRAINT_NAME");
-    if (!g.Query || name.isEmpty())
+    const auto chosen = chosenConstraint(gForeignKeys, ckPrimaryKey);
+    if (!chosen)
         return;
-    TConstraint c;
-    c.Name = name;
-    c.Owner = SchemaName;
-    c.TableName = ObjectName;
-    c.Session = Session();
-    try {
-        c.Load();
-    } catch (const OraError &e) {
-        showError(e.message());
-        return;
-    }
+    const TConstraint &c = *chosen;
     if (!c.Columns || c.Columns->Count() == 0)
         return;
     m_fkThis->setText(QStringLiteral("Schema : ") + c.Owner + QStringLiteral("    Table : ") + c.TableName);
@@ -1115,22 +1116,10 @@ void TTablePropertiesFrm::showCheckDetail()
 {
     m_checkCondition->clear();
     m_checkDDL->clear();
-    const TGrid &g = m_grids[gChecks];
-    const QString name = rowText(g.Model, currentRowOf(g.View), "CONSTRAINT_NAME");
-    if (!g.Query || name.isEmpty())
+    const auto chosen = chosenConstraint(gChecks, ckCheck);
+    if (!chosen)
         return;
-    TConstraint c;
-    c.Name = name;
-    c.Owner = SchemaName;
-    c.TableName = ObjectName;
-    c.ConstraintKind = ckCheck;
-    c.Session = Session();
-    try {
-        c.Load();
-    } catch (const OraError &e) {
-        showError(e.message());
-        return;
-    }
+    const TConstraint &c = *chosen;
     m_checkCondition->setPlainText(c.SearchCondition);
     m_checkDDL->setPlainText(c.GetCreateScript());
     ColorizeSQL(m_checkDDL);

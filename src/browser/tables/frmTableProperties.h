@@ -8,6 +8,7 @@
 // save them, discard them, or stay.
 #pragma once
 
+#include "model/OraColumns.h"
 #include "shell/MessageBox.h"
 #include "shell/frmBaseform.h"
 
@@ -29,6 +30,7 @@ class QTableView;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
+class TConstraint;
 class TDataSetModel;
 class TTableDataModel;
 
@@ -140,6 +142,7 @@ private:
     void loadData();
     void showColumnComment();
     void showIndexDetail();
+    std::unique_ptr<TConstraint> chosenConstraint(int grid, TConstraintKind kind);
     void showKeyDetail();
     void showForeignKeyDetail();
     void showCheckDetail();
