@@ -110,6 +110,19 @@ struct LobHandle : Handle
     QVariant value; // a QString for a CLOB, a QByteArray for a BLOB
 };
 
+struct TimestampHandle : Handle
+{
+    explicit TimestampHandle(ub4 type)
+        : Handle(type)
+    { }
+    QDateTime value;
+};
+
+bool isTimestampDescriptor(ub4 type)
+{
+    return type == OCI_DTYPE_TIMESTAMP || type == OCI_DTYPE_TIMESTAMP_TZ || type == OCI_DTYPE_TIMESTAMP_LTZ;
+}
+
 struct StatementHandle : Handle
 {
     StatementHandle()
@@ -244,8 +257,10 @@ void describe(const engine::ResultColumn &c, ParamHandle *p)
         p->dataSize = 7;
         return;
     case K::Timestamp:
-        p->dataType = SQLT_TIMESTAMP;
-        p->dataSize = 11;
+        p->dataType = t.length == engine::OraType::kWithTimeZone ? SQLT_TIMESTAMP_TZ
+            : t.length == engine::OraType::kWithLocalTimeZone    ? SQLT_TIMESTAMP_LTZ
+                                                                 : SQLT_TIMESTAMP;
+        p->dataSize = 13;
         return;
     case K::RowId:
         p->dataType = SQLT_RDD;
@@ -354,6 +369,17 @@ ub2 writeValue(const QVariant &v, ub2 type, void *dest, sb4 size, sb2 *indicator
             *length = 7;
         return 0;
     }
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: {
+        auto *h = static_cast<Handle *>(*static_cast<void **>(dest));
+        if (!h || !isTimestampDescriptor(h->type))
+            return 1801; // date format picture ends before converting entire input string
+        static_cast<TimestampHandle *>(h)->value = v.toDateTime();
+        if (length)
+            *length = sizeof(void *);
+        return 0;
+    }
     case SQLT_CLOB:
     case SQLT_BLOB: {
         auto *lob = as<LobHandle>(*static_cast<void **>(dest), OCI_DTYPE_LOB);
@@ -442,7 +468,8 @@ STANDIN sword OCIHandleFree(dvoid *handle, ub4 type)
 STANDIN sword OCIDescriptorFree(dvoid *descriptor, ub4 type)
 {
     auto *h = static_cast<Handle *>(descriptor);
-    if (!h || h->type != type || (type != OCI_DTYPE_PARAM && type != OCI_DTYPE_LOB))
+    if (!h || h->type != type
+        || (type != OCI_DTYPE_PARAM && type != OCI_DTYPE_LOB && !isTimestampDescriptor(type)))
         return OCI_INVALID_HANDLE;
     delete h;
     return OCI_SUCCESS;
@@ -450,9 +477,59 @@ STANDIN sword OCIDescriptorFree(dvoid *descriptor, ub4 type)
 
 STANDIN sword OCIDescriptorAlloc(const dvoid *parent, dvoid **descriptor, ub4 type, size_t, dvoid **)
 {
-    if (!as<EnvironmentHandle>(parent, OCI_HTYPE_ENV) || !descriptor || type != OCI_DTYPE_LOB)
+    if (!as<EnvironmentHandle>(parent, OCI_HTYPE_ENV) || !descriptor)
         return OCI_INVALID_HANDLE;
-    *descriptor = new LobHandle;
+    if (type == OCI_DTYPE_LOB)
+        *descriptor = new LobHandle;
+    else if (isTimestampDescriptor(type))
+        *descriptor = new TimestampHandle(type);
+    else
+        return OCI_INVALID_HANDLE;
+    return OCI_SUCCESS;
+}
+
+const TimestampHandle *timestampOf(const OCIDateTime *datetime)
+{
+    const auto *h = reinterpret_cast<const Handle *>(datetime);
+    return h && isTimestampDescriptor(h->type) ? static_cast<const TimestampHandle *>(h) : nullptr;
+}
+
+STANDIN sword OCIDateTimeGetDate(
+    dvoid *, OCIError *, const OCIDateTime *datetime, sb2 *year, ub1 *month, ub1 *day)
+{
+    const TimestampHandle *t = timestampOf(datetime);
+    if (!t)
+        return OCI_INVALID_HANDLE;
+    const QDate d = t->value.date();
+    *year = sb2(d.year());
+    *month = ub1(d.month());
+    *day = ub1(d.day());
+    return OCI_SUCCESS;
+}
+
+STANDIN sword OCIDateTimeGetTime(
+    dvoid *, OCIError *, OCIDateTime *datetime, ub1 *hour, ub1 *minute, ub1 *second, ub4 *fraction)
+{
+    const TimestampHandle *t = timestampOf(datetime);
+    if (!t)
+        return OCI_INVALID_HANDLE;
+    const QTime time = t->value.time();
+    *hour = ub1(time.hour());
+    *minute = ub1(time.minute());
+    *second = ub1(time.second());
+    *fraction = ub4(time.msec()) * 1000000u;
+    return OCI_SUCCESS;
+}
+
+STANDIN sword OCIDateTimeGetTimeZoneOffset(
+    dvoid *, OCIError *, const OCIDateTime *datetime, sb1 *hours, sb1 *minutes)
+{
+    const TimestampHandle *t = timestampOf(datetime);
+    if (!t)
+        return OCI_INVALID_HANDLE;
+    const int offset = t->value.offsetFromUtc();
+    *hours = sb1(offset / 3600);
+    *minutes = sb1((offset % 3600) / 60);
     return OCI_SUCCESS;
 }
 

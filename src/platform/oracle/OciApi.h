@@ -31,6 +31,7 @@ struct OCIBind;
 struct OCIDefine;
 struct OCIParam;
 struct OCILobLocator;
+struct OCIDateTime;
 struct OCISnapshot;
 
 // Return codes
@@ -61,6 +62,9 @@ constexpr ub4 OCI_HTYPE_SERVER = 8;
 constexpr ub4 OCI_HTYPE_SESSION = 9;
 constexpr ub4 OCI_DTYPE_LOB = 50;
 constexpr ub4 OCI_DTYPE_PARAM = 53;
+constexpr ub4 OCI_DTYPE_TIMESTAMP = 68;
+constexpr ub4 OCI_DTYPE_TIMESTAMP_TZ = 69;
+constexpr ub4 OCI_DTYPE_TIMESTAMP_LTZ = 70;
 
 // Attributes
 constexpr ub4 OCI_ATTR_DATA_SIZE = 1;
@@ -147,6 +151,15 @@ struct Functions
         const dvoid *parenth, dvoid **descpp, ub4 type, size_t xtramemSz, dvoid **usrmempp)
         = nullptr;
     sword (*OCILobGetLength2)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *lenp) = nullptr;
+    sword (*OCIDateTimeGetDate)(
+        dvoid *hndl, OCIError *err, const OCIDateTime *datetime, sb2 *yr, ub1 *mnth, ub1 *dy)
+        = nullptr;
+    sword (*OCIDateTimeGetTime)(
+        dvoid *hndl, OCIError *err, OCIDateTime *datetime, ub1 *hr, ub1 *mm, ub1 *ss, ub4 *fsec)
+        = nullptr;
+    sword (*OCIDateTimeGetTimeZoneOffset)(
+        dvoid *hndl, OCIError *err, const OCIDateTime *datetime, sb1 *hr, sb1 *mm)
+        = nullptr;
     sword (*OCILobRead2)(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, oraub8 *byteAmtp,
         oraub8 *charAmtp, oraub8 offset, dvoid *bufp, oraub8 bufl, ub1 piece, dvoid *ctxp,
         sword (*cbfp)(dvoid *, const dvoid *, oraub8, ub1, dvoid **, oraub8 *), ub2 csid, ub1 csfrm)

@@ -37,6 +37,9 @@ bool resolve(void *library, Functions *f, QString *missing)
         {"OCIDescriptorAlloc", reinterpret_cast<void **>(&f->OCIDescriptorAlloc)},
         {"OCILobGetLength2", reinterpret_cast<void **>(&f->OCILobGetLength2)},
         {"OCILobRead2", reinterpret_cast<void **>(&f->OCILobRead2)},
+        {"OCIDateTimeGetDate", reinterpret_cast<void **>(&f->OCIDateTimeGetDate)},
+        {"OCIDateTimeGetTime", reinterpret_cast<void **>(&f->OCIDateTimeGetTime)},
+        {"OCIDateTimeGetTimeZoneOffset", reinterpret_cast<void **>(&f->OCIDateTimeGetTimeZoneOffset)},
         {"OCIAttrGet", reinterpret_cast<void **>(&f->OCIAttrGet)},
         {"OCIAttrSet", reinterpret_cast<void **>(&f->OCIAttrSet)},
         {"OCIParamGet", reinterpret_cast<void **>(&f->OCIParamGet)},
@@ -192,7 +195,7 @@ struct BindBuffer
 };
 
 // How a column is defined and read back.
-enum class ColumnKind { Number, Double, Text, Date, Bytes, CharLob, BinaryLob };
+enum class ColumnKind { Number, Double, Text, Date, Bytes, CharLob, BinaryLob, Timestamp };
 
 // The largest LOB a cell takes whole; a larger one fails its fetch rather than arrive cut short.
 constexpr oraub8 kLargestLob = 64u << 20;
@@ -203,6 +206,8 @@ struct ColumnPlan
     ColumnKind kind = ColumnKind::Text;
     ub2 defineType = SQLT_CHR;
     ub4 width = 0; // bytes a row
+    ub4 descriptor = 0; // the descriptor type each row's value lives in (LOBs, timestamps)
+    bool zoned = false; // a timestamp with its time zone
 };
 
 class OciCursor : public DriverCursor
@@ -223,6 +228,7 @@ private:
     void defineArray(ub4 rows);
     void freeLocators();
     QVariant readLob(const ColumnPlan &c, void *locator) const;
+    QVariant readTimestamp(const ColumnPlan &c, void *descriptor) const;
     QVariant valueAt(size_t column, ub4 row) const;
 
     OciConnection *m_connection;
@@ -233,7 +239,9 @@ private:
     std::vector<std::vector<sb2>> m_indicators;
     std::vector<std::vector<ub2>> m_lengths;
     std::vector<std::vector<ub2>> m_codes;
-    std::vector<void *> m_locators; // of every LOB column's array, freed with the cursor
+    // The descriptors of every LOB and timestamp column's array, with their types, freed with the
+    // cursor.
+    std::vector<std::pair<void *, ub4>> m_locators;
     ub4 m_arrayRows = 0;
     bool m_done = false;
 };
@@ -609,20 +617,36 @@ ColumnPlan planColumn(ub2 type, ub2 size, sb2 precision, sb1 scale, ub2 charSize
         // Read through the locator, whole, whatever its length.
         c.kind = type == SQLT_CLOB ? ColumnKind::CharLob : ColumnKind::BinaryLob;
         c.defineType = type;
+        c.descriptor = OCI_DTYPE_LOB;
         c.width = sizeof(void *);
         c.field.type = type == SQLT_CLOB ? FieldType::OraClob : FieldType::OraBlob;
         return c;
     case SQLT_TIMESTAMP_INT:
+    case SQLT_TIMESTAMP:
+        c.kind = ColumnKind::Timestamp;
+        c.defineType = SQLT_TIMESTAMP;
+        c.descriptor = OCI_DTYPE_TIMESTAMP;
+        c.width = sizeof(void *);
+        c.field.type = FieldType::Timestamp;
+        return c;
     case SQLT_TIMESTAMP_TZ_INT:
+    case SQLT_TIMESTAMP_TZ:
     case SQLT_TIMESTAMP_LTZ_INT:
+    case SQLT_TIMESTAMP_LTZ: {
+        const bool local = type == SQLT_TIMESTAMP_LTZ_INT || type == SQLT_TIMESTAMP_LTZ;
+        c.kind = ColumnKind::Timestamp;
+        c.defineType = local ? SQLT_TIMESTAMP_LTZ : SQLT_TIMESTAMP_TZ;
+        c.descriptor = local ? OCI_DTYPE_TIMESTAMP_LTZ : OCI_DTYPE_TIMESTAMP_TZ;
+        c.zoned = true;
+        c.width = sizeof(void *);
+        c.field.type = FieldType::Timestamp;
+        return c;
+    }
     case SQLT_INTERVAL_YM_INT:
     case SQLT_INTERVAL_DS_INT:
-    case SQLT_TIMESTAMP:
-    case SQLT_TIMESTAMP_TZ:
-    case SQLT_TIMESTAMP_LTZ:
     case SQLT_INTERVAL_YM:
     case SQLT_INTERVAL_DS:
-        // As the session's NLS format writes them, digits and zone included.
+        // As the session's NLS format writes them.
         c.defineType = SQLT_CHR;
         c.width = 128;
         c.field.type = FieldType::String;
@@ -693,8 +717,8 @@ OciCursor::~OciCursor()
 
 void OciCursor::freeLocators()
 {
-    for (void *locator : m_locators)
-        m_connection->fn().OCIDescriptorFree(locator, OCI_DTYPE_LOB);
+    for (const auto &[descriptor, type] : m_locators)
+        m_connection->fn().OCIDescriptorFree(descriptor, type);
     m_locators.clear();
 }
 
@@ -711,13 +735,15 @@ void OciCursor::defineArray(ub4 rows)
     freeLocators();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         m_data[i].assign(size_t(m_columns[i].width) * rows, 0);
-        if (m_columns[i].kind == ColumnKind::CharLob || m_columns[i].kind == ColumnKind::BinaryLob) {
+        if (const ub4 type = m_columns[i].descriptor) {
             auto *slots = reinterpret_cast<void **>(m_data[i].data());
             for (ub4 r = 0; r < rows; ++r) {
-                if (f.OCIDescriptorAlloc(m_connection->environment(), &slots[r], OCI_DTYPE_LOB, 0, nullptr)
+                if (f.OCIDescriptorAlloc(m_connection->environment(), &slots[r], type, 0, nullptr)
                     != OCI_SUCCESS)
-                    throw OraError(0, QStringLiteral("the Oracle client could not allocate a LOB locator"));
-                m_locators.push_back(slots[r]);
+                    throw OraError(0,
+                        QStringLiteral("the Oracle client could not allocate a descriptor (type %1)")
+                            .arg(type));
+                m_locators.emplace_back(slots[r], type);
             }
         }
         OCIDefine *define = nullptr;
@@ -752,6 +778,8 @@ QVariant OciCursor::valueAt(size_t column, ub4 row) const
     case ColumnKind::CharLob:
     case ColumnKind::BinaryLob:
         return readLob(c, *reinterpret_cast<void *const *>(p));
+    case ColumnKind::Timestamp:
+        return readTimestamp(c, *reinterpret_cast<void *const *>(p));
     case ColumnKind::Text:
         break;
     }
@@ -784,6 +812,29 @@ QVariant OciCursor::readLob(const ColumnPlan &c, void *locator) const
         "OCILobRead2");
     buffer.truncate(qsizetype(byteAmount));
     return chars ? QVariant(QString::fromUtf8(buffer)) : QVariant(buffer);
+}
+
+// A timestamp to the millisecond (what QDateTime holds), with its offset where it has a zone.
+QVariant OciCursor::readTimestamp(const ColumnPlan &c, void *descriptor) const
+{
+    const Functions &f = m_connection->fn();
+    OCIError *err = m_connection->errorHandle();
+    auto *dt = static_cast<OCIDateTime *>(descriptor);
+    void *env = m_connection->environment();
+    sb2 year = 0;
+    ub1 month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    ub4 nanoseconds = 0;
+    m_connection->check(f.OCIDateTimeGetDate(env, err, dt, &year, &month, &day), "OCIDateTimeGetDate");
+    m_connection->check(
+        f.OCIDateTimeGetTime(env, err, dt, &hour, &minute, &second, &nanoseconds), "OCIDateTimeGetTime");
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, int(nanoseconds / 1000000));
+    if (!c.zoned)
+        return QDateTime(date, time, Qt::UTC);
+    sb1 offsetHours = 0, offsetMinutes = 0;
+    m_connection->check(f.OCIDateTimeGetTimeZoneOffset(env, err, dt, &offsetHours, &offsetMinutes),
+        "OCIDateTimeGetTimeZoneOffset");
+    return QDateTime(date, time, Qt::OffsetFromUTC, offsetHours * 3600 + offsetMinutes * 60);
 }
 
 bool OciCursor::fetch(int max, std::vector<std::vector<QVariant>> *rows)

@@ -155,11 +155,13 @@ TEST_F(OciDriverTest, EveryColumnTypeArrivesAsTheDatabaseHoldsIt)
     auto local = connectLocal();
     local->executeStatement(QStringLiteral(
         "create table oci_types (n10 number(10), n12_2 number(12,2), n number, bd binary_double, "
-        "v varchar2(30), c char(5), nv nvarchar2(20), d date, r raw(4), cl clob, ts timestamp)"));
+        "v varchar2(30), c char(5), nv nvarchar2(20), d date, r raw(4), cl clob, ts timestamp, "
+        "tz timestamp with time zone)"));
     local->executeStatement(QStringLiteral(
         "insert into oci_types values (1234567890, -98765.43, 0.000123, 2.5, 'Łódź € ok', 'ab', 'Ünïcode', "
         "to_date('2024-02-29 13:45:10', 'YYYY-MM-DD HH24:MI:SS'), hextoraw('DEADBEEF'), 'a clob text', "
-        "to_timestamp('2024-02-29 13:45:10.25', 'YYYY-MM-DD HH24:MI:SS.FF'))"));
+        "to_timestamp('2024-02-29 13:45:10.25', 'YYYY-MM-DD HH24:MI:SS.FF'), "
+        "to_timestamp('2024-03-01 08:00:00', 'YYYY-MM-DD HH24:MI:SS'))"));
     local->executeStatement(QStringLiteral("insert into oci_types (n10) values (null)"));
     local->commit();
 
@@ -181,12 +183,6 @@ TEST_F(OciDriverTest, EveryColumnTypeArrivesAsTheDatabaseHoldsIt)
         EXPECT_EQ(overOci.fieldDef(f).name, name);
         for (int r = 0; r < 2; ++r) {
             const QVariant a = overOci.rowValue(r, f), b = overLocal.rowValue(r, f);
-            if (name == QLatin1String("TS") && a.isValid()) {
-                // Over OCI a timestamp comes as the text the session's format writes.
-                EXPECT_TRUE(a.toString().startsWith(QStringLiteral("2024-02-29 13:45:10")))
-                    << a.toString().toStdString();
-                continue;
-            }
             EXPECT_EQ(a, b) << "row " << r << ": " << a.toString().toStdString() << " / "
                             << b.toString().toStdString();
         }
@@ -195,6 +191,12 @@ TEST_F(OciDriverTest, EveryColumnTypeArrivesAsTheDatabaseHoldsIt)
     EXPECT_EQ(overOci.rowValue(0, 0), QVariant(qint64(1234567890)));
     EXPECT_EQ(overOci.rowValue(0, 4).toString(), QStringLiteral("Łódź € ok"));
     EXPECT_EQ(overOci.rowValue(0, 8).toByteArray(), QByteArray::fromHex("DEADBEEF"));
+    EXPECT_EQ(overOci.fieldDef(10).type, FieldType::Timestamp);
+    EXPECT_EQ(
+        overOci.rowValue(0, 10).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250), Qt::UTC));
+    // WITH TIME ZONE comes with its offset (LOCAL's sessions are at UTC).
+    EXPECT_EQ(overOci.rowValue(0, 11).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC));
+    EXPECT_EQ(overOci.rowValue(0, 11).toDateTime().offsetFromUtc(), 0);
     local->executeStatement(QStringLiteral("drop table oci_types"));
 }
 
