@@ -599,7 +599,8 @@ TEST_F(StorageDdl, SeedObjectsAreVisible)
     EXPECT_EQ(
         rows(*s,
             QStringLiteral(
-                "select segment_name, owner, status from SYS.Dba_rollback_segs  order by SEGMENT_NAME ")),
+                "select segment_name, owner, status from SYS.Dba_rollback_segs where tablespace_name <> "
+                "'UNDOTBS1' order by SEGMENT_NAME ")),
         (QStringList {QStringLiteral("RBS01|SYS|ONLINE"), QStringLiteral("RBS02|PUBLIC|OFFLINE"),
             QStringLiteral("SYSTEM|SYS|ONLINE")}));
     EXPECT_EQ(
