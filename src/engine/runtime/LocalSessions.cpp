@@ -986,24 +986,29 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
         }
         return;
     }
-    if (verb == QLatin1String("SWITCH") && word(1) == QLatin1String("LOGFILE") && words.size() == 2) {
+    if (verb == QLatin1String("SWITCH")) {
+        // SWITCH [ALL] LOGFILE: one instance, so ALL is the same.
+        const int at = word(1) == QLatin1String("ALL") ? 2 : 1;
+        if (word(at) != QLatin1String("LOGFILE"))
+            fail(2000, QStringLiteral("missing LOGFILE keyword"));
+        if (words.size() > at + 1)
+            fail(933, QStringLiteral("SQL command not properly ended"));
         switchLogfile();
         return;
     }
-    if (verb == QLatin1String("CHECKPOINT")
-        && (words.size() == 1
-            || (words.size() == 2
-                && (word(1) == QLatin1String("GLOBAL") || word(1) == QLatin1String("LOCAL"))))) {
+    if (verb == QLatin1String("CHECKPOINT")) {
+        if (words.size() > 2
+            || (words.size() == 2 && word(1) != QLatin1String("GLOBAL") && word(1) != QLatin1String("LOCAL")))
+            fail(933, QStringLiteral("SQL command not properly ended"));
         checkpoint();
         return;
     }
     // FLUSH BUFFER_CACHE, ARCHIVE LOG ... have nothing to act on in this instance and succeed,
     // as they would on a server.
-    static const QStringList known {QStringLiteral("CHECKPOINT"), QStringLiteral("SWITCH"),
-        QStringLiteral("FLUSH"), QStringLiteral("ARCHIVE"), QStringLiteral("REGISTER"),
-        QStringLiteral("ENABLE"), QStringLiteral("DISABLE"), QStringLiteral("SUSPEND"),
-        QStringLiteral("RESUME"), QStringLiteral("QUIESCE"), QStringLiteral("UNQUIESCE"),
-        QStringLiteral("CANCEL")};
+    static const QStringList known {QStringLiteral("FLUSH"), QStringLiteral("ARCHIVE"),
+        QStringLiteral("REGISTER"), QStringLiteral("ENABLE"), QStringLiteral("DISABLE"),
+        QStringLiteral("SUSPEND"), QStringLiteral("RESUME"), QStringLiteral("QUIESCE"),
+        QStringLiteral("UNQUIESCE"), QStringLiteral("CANCEL")};
     if (!known.contains(verb))
         fail(2065, QStringLiteral("illegal option for ALTER SYSTEM"));
 }
