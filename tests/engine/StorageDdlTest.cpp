@@ -3,8 +3,8 @@
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
 #include "engine/LocalEngine.h"
-#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/session/SessionCore.h"
 
 #include "common/TestSupport.h"
 
@@ -298,6 +298,9 @@ TEST_F(StorageDdl, RollbackSegmentRoundTripAndErrors)
         {"ALTER ROLLBACK SEGMENT RBS_RT", 922},
         {"ALTER ROLLBACK SEGMENT NO_SUCH_RBS ONLINE", 1534},
         {"ALTER ROLLBACK SEGMENT SYSTEM OFFLINE", 1597},
+        {"ALTER ROLLBACK SEGMENT \"_SYSSMU1_3780397527$\" OFFLINE", 30019}, // the undo tablespace's
+        {"ALTER ROLLBACK SEGMENT \"_SYSSMU2_2896132519$\" STORAGE (NEXT 1M)", 30019},
+        {"DROP ROLLBACK SEGMENT \"_SYSSMU3_1574325616$\"", 30019},
         {"DROP ROLLBACK SEGMENT RBS_RT", 1545}, // still online
         {"DROP ROLLBACK SEGMENT NO_SUCH_RBS", 1534},
         {"DROP TABLESPACE TS_RBS INCLUDING CONTENTS", 1546},
@@ -708,7 +711,8 @@ TEST_F(StorageDdl, FileOfAnOlderBuildGetsTheStorageCatalog)
         for (const char *t : {"vm$tablespaces", "vm$datafiles", "vm$rollback_segs", "vm$directories",
                  "vm$db_links", "vm$role_passwords", "vm$profiles", "vm$system_privilege_map"})
             execSql(s.core().db(), QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(t)));
-        execSql(s.core().db(), QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
+        execSql(s.core().db(),
+            QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
     }
     LocalSession s;
     s.login(path, QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));

@@ -121,10 +121,20 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
                 catalogTime()});
         return;
     }
+    // The undo tablespace's segments are the instance's to manage.
+    const auto systemManaged = [&] {
+        if (tablespaceContents(value(
+                QStringLiteral("SELECT tablespace_name FROM \"vm$rollback_segs\" WHERE segment_name = ?"),
+                {s.name})
+                                   .toString())
+            == QLatin1String("UNDO"))
+            fail(30019, QStringLiteral("Illegal rollback Segment operation in Automatic Undo mode"));
+    };
     if (s.verb == StorageStatement::Drop) {
         need("DROP ROLLBACK SEGMENT");
         if (!status.isValid())
             fail(1534, QStringLiteral("rollback segment '%1' doesn't exist").arg(s.name));
+        systemManaged();
         if (status.toString() == QLatin1String("ONLINE"))
             fail(1545, QStringLiteral("rollback segment '%1' specified not available").arg(s.name));
         exec(QStringLiteral("DELETE FROM \"vm$rollback_segs\" WHERE segment_name = ?"), {s.name});
@@ -133,6 +143,7 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
     need("ALTER ROLLBACK SEGMENT");
     if (!status.isValid())
         fail(1534, QStringLiteral("rollback segment '%1' doesn't exist").arg(s.name));
+    systemManaged();
     if (!s.status.isEmpty()) {
         if (s.name == QLatin1String("SYSTEM"))
             fail(1597, QStringLiteral("cannot alter system rollback segment online or offline"));
