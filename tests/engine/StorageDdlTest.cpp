@@ -190,8 +190,22 @@ TEST_F(StorageDdl, TemporaryAndUndoTablespacesAsTheObjectModelWritesThem)
     EXPECT_EQ(
         row(*s, QStringLiteral("select RETENTION from dba_tablespaces where tablespace_name = 'TS_UNDO'")),
         QStringLiteral("NOGUARANTEE"));
+    // Its undo segments come with it, offline, numbered after those there are.
+    EXPECT_EQ(
+        row(*s,
+            QStringLiteral("select count(*), min(status), max(status), count(distinct segment_name) from "
+                           "dba_rollback_segs where tablespace_name = 'TS_UNDO' and segment_name like "
+                           "'\\_SYSSMU%$' escape '\\' and segment_id > 10")),
+        QStringLiteral("10|OFFLINE|OFFLINE|10"));
+    EXPECT_EQ(row(*s,
+                  QStringLiteral("select count(*) from v$rollname n, dba_rollback_segs r where n.usn = "
+                                 "r.segment_id and r.tablespace_name = 'TS_UNDO'")),
+        QStringLiteral("0"));
     run(*s, QStringLiteral("DROP TABLESPACE TS_TMP"));
     run(*s, QStringLiteral("DROP TABLESPACE TS_UNDO"));
+    EXPECT_EQ(
+        row(*s, QStringLiteral("select count(*) from dba_rollback_segs where tablespace_name = 'TS_UNDO'")),
+        QStringLiteral("0"));
 }
 
 TEST_F(StorageDdl, TablespaceErrors)
@@ -602,8 +616,8 @@ TEST_F(StorageDdl, SeedObjectsAreVisible)
     EXPECT_EQ(
         rows(*s,
             QStringLiteral(
-                "select segment_name, owner, status from SYS.Dba_rollback_segs where tablespace_name <> "
-                "'UNDOTBS1' order by SEGMENT_NAME ")),
+                "select segment_name, owner, status from SYS.Dba_rollback_segs where tablespace_name not "
+                "like 'UNDOTBS%' order by SEGMENT_NAME ")),
         (QStringList {QStringLiteral("RBS01|SYS|ONLINE"), QStringLiteral("RBS02|PUBLIC|OFFLINE"),
             QStringLiteral("SYSTEM|SYS|ONLINE")}));
     EXPECT_EQ(
