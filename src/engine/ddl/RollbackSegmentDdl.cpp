@@ -103,13 +103,8 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
             QStringLiteral("SELECT initial_extent FROM \"vm$tablespaces\" WHERE tablespace_name = ?"), {ts})
                                                       .toLongLong());
         const qint64 next = c.next.value_or(initial);
-        const qint64 id
-            = value(QStringLiteral("SELECT coalesce(max(segment_id), 0) + 1 FROM \"vm$rollback_segs\""))
-                  .toLongLong();
-        const QVariant file = value(
-            QStringLiteral(
-                "SELECT min(file_id) FROM \"vm$datafiles\" WHERE tablespace_name = ? AND file_type = 'DATA'"),
-            {ts});
+        const qint64 id = nextRollbackSegmentId();
+        const QVariant file = firstDataFile(ts);
         exec(QStringLiteral("INSERT INTO \"vm$rollback_segs\" (segment_id, segment_name, owner, "
                             "tablespace_name, initial_extent, "
                             "next_extent, min_extents, max_extents, pct_increase, optimal, status, file_id, "

@@ -476,13 +476,8 @@ void StorageRunner::createTablespace(const StorageStatement &s)
     if (undo) {
         // An undo tablespace comes with its system-managed undo segments, offline until the instance
         // undoes into it.
-        const qint64 first
-            = value(QStringLiteral("SELECT coalesce(max(segment_id), 0) + 1 FROM \"vm$rollback_segs\""))
-                  .toLongLong();
-        const QVariant file = value(
-            QStringLiteral(
-                "SELECT min(file_id) FROM \"vm$datafiles\" WHERE tablespace_name = ? AND file_type = 'DATA'"),
-            {s.name});
+        const qint64 first = nextRollbackSegmentId();
+        const QVariant file = firstDataFile(s.name);
         for (qint64 id = first; id < first + 10; ++id)
             exec(QStringLiteral(
                      "INSERT INTO \"vm$rollback_segs\" VALUES (?, ?, 'PUBLIC', ?, 131072, 65536, 2, "
