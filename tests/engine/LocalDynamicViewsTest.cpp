@@ -11,11 +11,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -589,6 +591,138 @@ TEST_F(DynamicViews, EveryViewAnswersASystemQuery)
         }
     }
     sc->rollback();
+}
+
+// ---------------------------------------------------------------- redo and undo
+
+TEST_F(DynamicViews, SwitchLogfileMovesTheCurrentLogOnAndRecordsTheSwitch)
+{
+    auto sys = system();
+    const auto logs = [&] {
+        return rows(*sys, QStringLiteral("select group#, sequence#, status from v$log order by group#"));
+    };
+    const QString current = QStringLiteral("select group#, sequence# from v$log where status = 'CURRENT'");
+    const auto before = rows(*sys, current);
+    ASSERT_EQ(before.size(), 1);
+    const qint64 seq = before[0][1].toLongLong();
+    const qint64 switches = value(*sys, QStringLiteral("select count(*) from v$log_history")).toLongLong();
+
+    sys->execute(QStringLiteral("alter system switch logfile"));
+    const auto after = rows(*sys, current);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0][1].toLongLong(), seq + 1);
+    EXPECT_EQ(after[0][0].toInt(), before[0][0].toInt() % 3 + 1); // the groups are used in turn
+    // The log left is still being checkpointed; the switch is in the history, stamped now.
+    EXPECT_EQ(value(*sys, QStringLiteral("select status from v$log where sequence# = %1").arg(seq)),
+        QStringLiteral("ACTIVE"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$log_history")).toLongLong(), switches + 1);
+    EXPECT_EQ(value(*sys, QStringLiteral("select max(sequence#) from v$log_history")).toLongLong(), seq);
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral("select count(*) from v$log where sequence# = %1 and next_time >= "
+                                 "sysdate - 1/1440 and first_time <= next_time")
+                      .arg(seq)),
+        QStringLiteral("1"));
+    // The history tells when the current log began.
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral("select count(*) from v$log l, v$log_history h where l.status = 'CURRENT' "
+                                 "and h.sequence# = l.sequence# - 1 and h.next_change# = l.first_change#")),
+        QStringLiteral("1"));
+
+    sys->execute(QStringLiteral("alter system checkpoint"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select status from v$log where sequence# = %1").arg(seq)),
+        QStringLiteral("INACTIVE"));
+
+    // Round the three groups: each holds one of the last three sequences.
+    for (int i = 0; i < 3; ++i)
+        sys->execute(QStringLiteral("ALTER SYSTEM SWITCH ALL LOGFILE"));
+    const auto round = logs();
+    ASSERT_EQ(round.size(), 3);
+    QList<qint64> seqs;
+    for (const QStringList &r : round)
+        seqs << r[1].toLongLong();
+    std::sort(seqs.begin(), seqs.end());
+    EXPECT_EQ(seqs, (QList<qint64> {seq + 2, seq + 3, seq + 4}));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$log where status = 'CURRENT'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$log_history")).toLongLong(), switches + 4);
+    // Another session of the instance sees the same logs.
+    auto other = system();
+    EXPECT_EQ(
+        value(*other, QStringLiteral("select sequence# from v$log where status = 'CURRENT'")).toLongLong(),
+        seq + 4);
+
+    const struct
+    {
+        const char *sql;
+        int code;
+    } errors[] = {
+        {"alter system switch", 2000},
+        {"alter system switch logfiles", 2000},
+        {"alter system switch logfile now", 933},
+        {"alter system checkpoint soon", 933},
+        {"alter system checkpoint global", 0},
+    };
+    for (const auto &e : errors)
+        EXPECT_EQ(errorCode(*sys, QString::fromLatin1(e.sql)), e.code) << e.sql;
+    // Switching needs ALTER SYSTEM.
+    auto sc = scott();
+    EXPECT_EQ(errorCode(*sc, QStringLiteral("alter system switch logfile")), 1031);
+    EXPECT_EQ(
+        value(*sys, QStringLiteral("select sequence# from v$log where status = 'CURRENT'")).toLongLong(),
+        seq + 4);
+}
+
+TEST_F(DynamicViews, UndoTablespaceHoldsSystemManagedUndoSegmentsThatTransactionsUse)
+{
+    auto sys = system();
+    const auto undo = rows(*sys,
+        QStringLiteral("select segment_id, segment_name, owner, status from dba_rollback_segs where "
+                       "tablespace_name = 'UNDOTBS1' order by segment_id"));
+    ASSERT_EQ(undo.size(), 10);
+    for (int i = 0; i < undo.size(); ++i) {
+        EXPECT_EQ(undo[i][0], QString::number(i + 1));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^_SYSSMU%1_\\d{10}\\$$").arg(i + 1))
+                        .match(undo[i][1])
+                        .hasMatch())
+            << undo[i][1].toStdString();
+        EXPECT_EQ(undo[i][2], QStringLiteral("PUBLIC"));
+        EXPECT_EQ(undo[i][3], QStringLiteral("ONLINE"));
+    }
+    // V$ROLLNAME and V$ROLLSTAT: the segments online, the dictionary's own ones kept beside them.
+    const QString online = QStringLiteral(
+        "select segment_id || ' ' || segment_name from dba_rollback_segs where status = 'ONLINE' order by 1");
+    EXPECT_EQ(rows(*sys, QStringLiteral("select usn || ' ' || name from v$rollname order by 1")),
+        rows(*sys, online));
+    EXPECT_EQ(rows(*sys, QStringLiteral("select usn from v$rollstat order by usn")),
+        rows(*sys,
+            QStringLiteral("select segment_id from dba_rollback_segs where status = 'ONLINE' order by 1")));
+    EXPECT_EQ(value(*sys, QStringLiteral("select count(*) from v$rollname where name = 'SYSTEM'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral("select count(*) from dba_segments where segment_type = 'TYPE2 UNDO' and "
+                                 "tablespace_name = 'UNDOTBS1'")),
+        QStringLiteral("10"));
+
+    // An open transaction holds a slot in one of them, counted in its V$ROLLSTAT row.
+    auto sc = scott();
+    const QString sid = sidOf(*sc);
+    sc->execute(QStringLiteral("update dept set loc = loc where deptno = 10"));
+    const auto txn = rows(*sys,
+        QStringLiteral(
+            "select drs.segment_name, rs.xacts from v$transaction t, v$session s, "
+            "dba_rollback_segs drs, v$rollstat rs where t.ses_addr = s.saddr and t.xidusn = "
+            "drs.segment_id and rs.usn = t.xidusn and drs.tablespace_name = 'UNDOTBS1' and s.sid = ")
+            + sid);
+    ASSERT_EQ(txn.size(), 1);
+    EXPECT_TRUE(txn[0][0].startsWith(QLatin1String("_SYSSMU"))) << txn[0][0].toStdString();
+    EXPECT_GE(txn[0][1].toInt(), 1);
+    sc->rollback();
+    EXPECT_EQ(value(*sys,
+                  QStringLiteral("select count(*) from v$transaction t, v$session s where t.ses_addr = "
+                                 "s.saddr and s.sid = ")
+                      + sid),
+        QStringLiteral("0"));
+    EXPECT_EQ(value(*sys, QStringLiteral("select sum(xacts) from v$rollstat")), QStringLiteral("0"));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // dictionary, the errors Oracle gives for malformed or impossible statements, and the objects
 // of the demo seed. The suite works on a fresh, seeded instance file of its own.
 #include "engine/LocalEngine.h"
-#include "engine/session/SessionCore.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/session/SessionCore.h"
 
 #include "common/TestSupport.h"
 
@@ -190,8 +190,22 @@ TEST_F(StorageDdl, TemporaryAndUndoTablespacesAsTheObjectModelWritesThem)
     EXPECT_EQ(
         row(*s, QStringLiteral("select RETENTION from dba_tablespaces where tablespace_name = 'TS_UNDO'")),
         QStringLiteral("NOGUARANTEE"));
+    // Its undo segments come with it, offline, numbered after those there are.
+    EXPECT_EQ(
+        row(*s,
+            QStringLiteral("select count(*), min(status), max(status), count(distinct segment_name) from "
+                           "dba_rollback_segs where tablespace_name = 'TS_UNDO' and segment_name like "
+                           "'\\_SYSSMU%$' escape '\\' and segment_id > 10")),
+        QStringLiteral("10|OFFLINE|OFFLINE|10"));
+    EXPECT_EQ(row(*s,
+                  QStringLiteral("select count(*) from v$rollname n, dba_rollback_segs r where n.usn = "
+                                 "r.segment_id and r.tablespace_name = 'TS_UNDO'")),
+        QStringLiteral("0"));
     run(*s, QStringLiteral("DROP TABLESPACE TS_TMP"));
     run(*s, QStringLiteral("DROP TABLESPACE TS_UNDO"));
+    EXPECT_EQ(
+        row(*s, QStringLiteral("select count(*) from dba_rollback_segs where tablespace_name = 'TS_UNDO'")),
+        QStringLiteral("0"));
 }
 
 TEST_F(StorageDdl, TablespaceErrors)
@@ -298,6 +312,9 @@ TEST_F(StorageDdl, RollbackSegmentRoundTripAndErrors)
         {"ALTER ROLLBACK SEGMENT RBS_RT", 922},
         {"ALTER ROLLBACK SEGMENT NO_SUCH_RBS ONLINE", 1534},
         {"ALTER ROLLBACK SEGMENT SYSTEM OFFLINE", 1597},
+        {"ALTER ROLLBACK SEGMENT \"_SYSSMU1_3780397527$\" OFFLINE", 30019}, // the undo tablespace's
+        {"ALTER ROLLBACK SEGMENT \"_SYSSMU2_2896132519$\" STORAGE (NEXT 1M)", 30019},
+        {"DROP ROLLBACK SEGMENT \"_SYSSMU3_1574325616$\"", 30019},
         {"DROP ROLLBACK SEGMENT RBS_RT", 1545}, // still online
         {"DROP ROLLBACK SEGMENT NO_SUCH_RBS", 1534},
         {"DROP TABLESPACE TS_RBS INCLUDING CONTENTS", 1546},
@@ -599,7 +616,8 @@ TEST_F(StorageDdl, SeedObjectsAreVisible)
     EXPECT_EQ(
         rows(*s,
             QStringLiteral(
-                "select segment_name, owner, status from SYS.Dba_rollback_segs  order by SEGMENT_NAME ")),
+                "select segment_name, owner, status from SYS.Dba_rollback_segs where tablespace_name not "
+                "like 'UNDOTBS%' order by SEGMENT_NAME ")),
         (QStringList {QStringLiteral("RBS01|SYS|ONLINE"), QStringLiteral("RBS02|PUBLIC|OFFLINE"),
             QStringLiteral("SYSTEM|SYS|ONLINE")}));
     EXPECT_EQ(
@@ -707,7 +725,8 @@ TEST_F(StorageDdl, FileOfAnOlderBuildGetsTheStorageCatalog)
         for (const char *t : {"vm$tablespaces", "vm$datafiles", "vm$rollback_segs", "vm$directories",
                  "vm$db_links", "vm$role_passwords", "vm$profiles", "vm$system_privilege_map"})
             execSql(s.core().db(), QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(t)));
-        execSql(s.core().db(), QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
+        execSql(s.core().db(),
+            QStringLiteral("UPDATE \"vm$meta\" SET value = 1 WHERE key = 'dictionary_version'"));
     }
     LocalSession s;
     s.login(path, QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));

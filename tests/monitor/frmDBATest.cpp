@@ -65,15 +65,12 @@ protected:
     std::function<void(TDBASystemParametersFrm &)> dialog;
 };
 
-// Pages LOCAL has no rows for: nothing holds a latch between calls, nothing is archived, and the
-// redo of a test is far from filling a log; LOCAL's undo tablespaces hold no rollback segment of
-// the dictionary.
+// Pages LOCAL has no rows for: nothing holds a latch between calls, nothing is archived, and no
+// user has a quota.
 bool mayBeEmpty(const QString &page, const QString &view)
 {
-    return page == QLatin1String("Latch Holders") || page == QLatin1String("Log Switch History")
-        || view == QLatin1String("grdQuotas") || view == QLatin1String("grdRollbackSegments")
-        || view == QLatin1String("grdRollbackStats") || view == QLatin1String("grdArchivedLogs")
-        || view == QLatin1String("grdUndoTransactions");
+    return page == QLatin1String("Latch Holders") || view == QLatin1String("grdQuotas")
+        || view == QLatin1String("grdArchivedLogs");
 }
 
 TEST_F(DBABrowserTest, EveryPageFillsWithRows)

@@ -103,13 +103,8 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
             QStringLiteral("SELECT initial_extent FROM \"vm$tablespaces\" WHERE tablespace_name = ?"), {ts})
                                                       .toLongLong());
         const qint64 next = c.next.value_or(initial);
-        const qint64 id
-            = value(QStringLiteral("SELECT coalesce(max(segment_id), 0) + 1 FROM \"vm$rollback_segs\""))
-                  .toLongLong();
-        const QVariant file = value(
-            QStringLiteral(
-                "SELECT min(file_id) FROM \"vm$datafiles\" WHERE tablespace_name = ? AND file_type = 'DATA'"),
-            {ts});
+        const qint64 id = nextRollbackSegmentId();
+        const QVariant file = firstDataFile(ts);
         exec(QStringLiteral("INSERT INTO \"vm$rollback_segs\" (segment_id, segment_name, owner, "
                             "tablespace_name, initial_extent, "
                             "next_extent, min_extents, max_extents, pct_increase, optimal, status, file_id, "
@@ -121,10 +116,20 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
                 catalogTime()});
         return;
     }
+    // The undo tablespace's segments are the instance's to manage.
+    const auto systemManaged = [&] {
+        if (tablespaceContents(value(
+                QStringLiteral("SELECT tablespace_name FROM \"vm$rollback_segs\" WHERE segment_name = ?"),
+                {s.name})
+                                   .toString())
+            == QLatin1String("UNDO"))
+            fail(30019, QStringLiteral("Illegal rollback Segment operation in Automatic Undo mode"));
+    };
     if (s.verb == StorageStatement::Drop) {
         need("DROP ROLLBACK SEGMENT");
         if (!status.isValid())
             fail(1534, QStringLiteral("rollback segment '%1' doesn't exist").arg(s.name));
+        systemManaged();
         if (status.toString() == QLatin1String("ONLINE"))
             fail(1545, QStringLiteral("rollback segment '%1' specified not available").arg(s.name));
         exec(QStringLiteral("DELETE FROM \"vm$rollback_segs\" WHERE segment_name = ?"), {s.name});
@@ -133,6 +138,7 @@ void StorageRunner::rollbackSegment(const StorageStatement &s)
     need("ALTER ROLLBACK SEGMENT");
     if (!status.isValid())
         fail(1534, QStringLiteral("rollback segment '%1' doesn't exist").arg(s.name));
+    systemManaged();
     if (!s.status.isEmpty()) {
         if (s.name == QLatin1String("SYSTEM"))
             fail(1597, QStringLiteral("cannot alter system rollback segment online or offline"));

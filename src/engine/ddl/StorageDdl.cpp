@@ -226,7 +226,8 @@ CREATE TABLE IF NOT EXISTS "vm$profiles" (profile TEXT, resource_name TEXT, reso
 CREATE TABLE IF NOT EXISTS "vm$system_privilege_map" (privilege INTEGER PRIMARY KEY, name TEXT UNIQUE, property INTEGER);
 )SQL";
 
-// The instance's own tablespaces, files and SYSTEM rollback segment, written once: a file of an
+// The instance's own tablespaces, files, SYSTEM rollback segment and the system-managed undo
+// segments of its undo tablespace (numbers 1 to 10, which transactions use in turn), written once: a file of an
 // older build gets them when the tables are created, and later rebuilds leave them as changed.
 const char *const kStorageFixedRows = R"SQL(
 INSERT OR IGNORE INTO "vm$tablespaces" VALUES
@@ -252,7 +253,17 @@ INSERT OR IGNORE INTO "vm$datafiles" VALUES
   (1, 'TEMP', '/u01/app/oracle/oradata/LOCAL/temp01.dbf', 'TEMP', 33554432, 0, 'ONLINE', 'ONLINE', 'YES',
    34359721984, 80, datetime('now'));
 INSERT OR IGNORE INTO "vm$rollback_segs" VALUES
-  (0, 'SYSTEM', 'SYS', 'SYSTEM', 114688, 57344, 1, 32765, NULL, NULL, 'ONLINE', 1, 128, datetime('now'));
+  (0, 'SYSTEM', 'SYS', 'SYSTEM', 114688, 57344, 1, 32765, NULL, NULL, 'ONLINE', 1, 128, datetime('now')),
+  (1, '_SYSSMU1_3780397527$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 144, datetime('now')),
+  (2, '_SYSSMU2_2896132519$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 160, datetime('now')),
+  (3, '_SYSSMU3_1574325616$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 176, datetime('now')),
+  (4, '_SYSSMU4_3305498891$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 192, datetime('now')),
+  (5, '_SYSSMU5_2048109862$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 208, datetime('now')),
+  (6, '_SYSSMU6_1191302412$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 224, datetime('now')),
+  (7, '_SYSSMU7_4122763150$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 240, datetime('now')),
+  (8, '_SYSSMU8_2695931448$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 256, datetime('now')),
+  (9, '_SYSSMU9_1338254067$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 272, datetime('now')),
+  (10, '_SYSSMU10_3517146873$', 'PUBLIC', 'UNDOTBS1', 131072, 65536, 2, 32765, NULL, NULL, 'ONLINE', 3, 288, datetime('now'));
 )SQL";
 
 } // namespace

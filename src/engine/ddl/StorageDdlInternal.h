@@ -139,6 +139,19 @@ private:
             fail(959, QStringLiteral("tablespace '%1' does not exist").arg(name));
         return c.toString();
     }
+    // The number a new rollback segment takes, and the first data file of a tablespace.
+    qint64 nextRollbackSegmentId()
+    {
+        return value(QStringLiteral("SELECT coalesce(max(segment_id), 0) + 1 FROM \"vm$rollback_segs\""))
+            .toLongLong();
+    }
+    QVariant firstDataFile(const QString &tablespace)
+    {
+        return value(
+            QStringLiteral(
+                "SELECT min(file_id) FROM \"vm$datafiles\" WHERE tablespace_name = ? AND file_type = 'DATA'"),
+            {tablespace});
+    }
     void addFile(const QString &tablespace, const FileSpec &f, bool temp, bool bigfile);
 
     void tablespace(const StorageStatement &s);

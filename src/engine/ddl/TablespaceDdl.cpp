@@ -473,6 +473,21 @@ void StorageRunner::createTablespace(const StorageStatement &s)
         exec(
             QStringLiteral("UPDATE \"vm$datafiles\" SET online_status = 'OFFLINE' WHERE tablespace_name = ?"),
             {s.name});
+    if (undo) {
+        // An undo tablespace comes with its system-managed undo segments, offline until the instance
+        // undoes into it.
+        const qint64 first = nextRollbackSegmentId();
+        const QVariant file = firstDataFile(s.name);
+        for (qint64 id = first; id < first + 10; ++id)
+            exec(QStringLiteral(
+                     "INSERT INTO \"vm$rollback_segs\" VALUES (?, ?, 'PUBLIC', ?, 131072, 65536, 2, "
+                     "32765, NULL, NULL, 'OFFLINE', ?, ?, ?)"),
+                {id,
+                    QStringLiteral("_SYSSMU%1_%2$")
+                        .arg(id)
+                        .arg(1000000000 + (ts * 104729 + id * 7919 + s.name.size() * 65537) % 3000000000LL),
+                    s.name, file, 128 + id * 16, catalogTime()});
+    }
 }
 
 void StorageRunner::alterTablespace(const StorageStatement &s)
@@ -626,9 +641,10 @@ void StorageRunner::dropTablespace(const StorageStatement &s)
     const QList<QPair<QString, QString>> tables = objectsIn("vm$tables", "table_name");
     const bool hasIndexes
         = value(QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE tablespace_name = ?"), {s.name}).isValid();
-    const bool hasRollback
-        = value(QStringLiteral("SELECT 1 FROM \"vm$rollback_segs\" WHERE tablespace_name = ?"), {s.name})
-              .isValid();
+    // An undo tablespace's own segments go with it.
+    const bool hasRollback = tablespaceContents(s.name) != QLatin1String("UNDO")
+        && value(QStringLiteral("SELECT 1 FROM \"vm$rollback_segs\" WHERE tablespace_name = ?"), {s.name})
+               .isValid();
     if ((!tables.isEmpty() || hasIndexes || hasRollback) && !s.includingContents)
         fail(1549, QStringLiteral("tablespace not empty, use INCLUDING CONTENTS option"));
     for (const auto &t : tables) {

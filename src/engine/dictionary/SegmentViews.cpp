@@ -38,7 +38,8 @@ namespace {
     "CASE WHEN p.subpartition_name IS NULL THEN 'INDEX PARTITION' ELSE 'INDEX SUBPARTITION' END, p.tablespace_name, "             \
     "coalesce(p.num_rows, 0) * 20, p.rowid, " SEG_STORAGE("p.options") " "                                                       \
     "FROM \"vm$partitions\" p JOIN \"vm$indexes\" i ON i.object_id = p.object_id WHERE " SEG_LEAF("p") " "                      \
-    "UNION ALL SELECT 'SYS', r.segment_name, NULL, 'ROLLBACK', r.tablespace_name, "                                         \
+    "UNION ALL SELECT 'SYS', r.segment_name, NULL, "                                                                           \
+    "CASE WHEN r.segment_name LIKE '\\_SYSSMU%' ESCAPE '\\' THEN 'TYPE2 UNDO' ELSE 'ROLLBACK' END, r.tablespace_name, "                                         \
     "coalesce(r.initial_extent, 65536) * coalesce(r.min_extents, 1), r.segment_id, coalesce(r.initial_extent, 65536), r.next_extent, r.min_extents, r.max_extents, "             \
     "r.pct_increase, NULL, NULL, 'DEFAULT' FROM \"vm$rollback_segs\" r"
 // Segments with their size, first file and first block; a segment that outgrew its initial

@@ -677,6 +677,24 @@ void latchChildrenRows(const DynamicContext &c, DynamicRows &out)
 
 // ---------------------------------------------------------------- undo
 
+// The rollback segments online, as the catalog records them.
+std::vector<std::pair<qint64, QString>> onlineRollbackSegments(const DynamicContext &c)
+{
+    std::vector<std::pair<qint64, QString>> out;
+    SqlStmt st(c.db,
+        QStringLiteral("SELECT segment_id, segment_name FROM \"vm$rollback_segs\" WHERE status = 'ONLINE' "
+                       "ORDER BY segment_id"));
+    while (st.step())
+        out.emplace_back(st.integer(0), st.text(1));
+    return out;
+}
+
+void rollNameRows(const DynamicContext &c, DynamicRows &out)
+{
+    for (const auto &[usn, name] : onlineRollbackSegments(c))
+        out.push_back({num(usn), text(name), num(0)});
+}
+
 void rollStatRows(const DynamicContext &c, DynamicRows &out)
 {
     QHash<qint64, int> xacts;
@@ -684,10 +702,12 @@ void rollStatRows(const DynamicContext &c, DynamicRows &out)
         if (s.inTransaction)
             ++xacts[undoSegment(s)];
     const qint64 commits = systemStat(c.snap, StUserCommits) + systemStat(c.snap, StUserRollbacks);
-    for (qint64 usn = 0; usn <= 10; ++usn) {
-        const qint64 writes = usn ? systemStat(c.snap, StRedoSize) / 10 : 6200;
+    for (const auto &[usn, name] : onlineRollbackSegments(c)) {
+        // Transactions use the undo segments 1 to 10 in turn; other segments only hold their extents.
+        const bool undo = usn >= 1 && usn <= 10;
+        const qint64 writes = undo ? systemStat(c.snap, StRedoSize) / 10 : 6200;
         out.push_back({num(usn), num(usn % 8), num(usn ? 3 : 6), num(usn ? 2220032 : 385024), num(writes),
-            num(xacts.value(usn)), num(usn ? commits / 10 + 4 : 120), num(0), QVariant(),
+            num(xacts.value(usn)), num(undo ? commits / 10 + 4 : 120), num(0), QVariant(),
             num(usn ? 2220032 : 385024), num(0), num(writes / 2220032), num(0), num(0), num(0),
             text("ONLINE"), num(usn ? 1 : 2), num(usn ? 12 : 5), num(0)});
     }
@@ -876,23 +896,50 @@ void sortUsageRows(const DynamicContext &, DynamicRows &)
     // No session holds a sort segment between calls.
 }
 
-// Three groups of 200M; the redo written so far decides how often they switched.
+// The first change and time of a log sequence: where the one before it ended.
+qint64 logFirstChange(qint64 seq)
+{
+    return 1000000 + seq * 1000;
+}
+
+QVariant logFirstTime(const Snapshot &snap, qint64 seq)
+{
+    for (const LogSwitch &s : snap.logSwitches)
+        if (s.sequence == seq - 1)
+            return QDateTime::fromMSecsSinceEpoch(s.timeMs);
+    return snap.startup;
+}
+
+// After a switch the log left stays active while its changes are written out: until a
+// checkpoint, or for this long.
+constexpr qint64 kLogActiveMs = 30000;
+
+// Three groups, used in turn: the current one, and before it the last two switched from.
 void logRows(const DynamicContext &c, DynamicRows &out)
 {
-    const qint64 logBytes = 200 * kMB;
-    const qint64 current = systemStat(c.snap, StRedoSize) / logBytes + 1; // sequence of the current log
+    const qint64 current = c.snap.currentLogSequence();
     const int currentGroup = int((current - 1) % 3) + 1;
     for (int g = 1; g <= 3; ++g) {
         const qint64 seq = current - (currentGroup - g + 3) % 3;
         const bool isCurrent = g == currentGroup;
         const bool unused = seq < 1;
-        out.push_back({num(g), num(1), num(unused ? 0 : seq), num(logBytes), num(512), num(1), text("NO"),
-            text(isCurrent   ? "CURRENT"
-                    : unused ? "UNUSED"
-                             : "INACTIVE"),
-            num(unused ? 0 : 1000000 + seq * 1000), unused ? QVariant() : QVariant(c.snap.startup),
-            isCurrent || unused ? QVariant() : num(1000000 + (seq + 1) * 1000),
-            isCurrent || unused ? QVariant() : QVariant(c.snap.startup), num(0)});
+        bool active = false;
+        QVariant nextTime;
+        if (!isCurrent && !unused)
+            for (const LogSwitch &s : c.snap.logSwitches)
+                if (s.sequence == seq) {
+                    nextTime = QDateTime::fromMSecsSinceEpoch(s.timeMs);
+                    active = seq > c.snap.checkpointSequence && nowMs(c.snap) - s.timeMs < kLogActiveMs;
+                }
+        out.push_back(
+            {num(g), num(1), num(unused ? 0 : seq), num(kRedoLogBytes), num(512), num(1), text("NO"),
+                text(isCurrent   ? "CURRENT"
+                        : unused ? "UNUSED"
+                        : active ? "ACTIVE"
+                                 : "INACTIVE"),
+                num(unused ? 0 : logFirstChange(seq)), unused ? QVariant() : logFirstTime(c.snap, seq),
+                isCurrent || unused ? QVariant() : num(logFirstChange(seq + 1)),
+                isCurrent || unused ? QVariant() : nextTime, num(0)});
     }
 }
 
@@ -903,15 +950,13 @@ void logFileRows(const DynamicContext &, DynamicRows &out)
             text(QStringLiteral("/u01/app/oracle/oradata/LOCAL/redo0%1.log").arg(g)), text("NO"), num(0)});
 }
 
-// One row per log switch since the instance started: every log before the current one. LOCAL
-// keeps no switch times, so each carries the time the instance started.
+// One row per log switch: the log left, from its first change and time.
 void logHistoryRows(const DynamicContext &c, DynamicRows &out)
 {
-    const qint64 current = systemStat(c.snap, StRedoSize) / (200 * kMB) + 1;
-    for (qint64 seq = 1; seq < current; ++seq)
-        out.push_back(
-            {num(seq), num(seq), num(1), num(seq), num(1000000 + seq * 1000), QVariant(c.snap.startup),
-                num(1000000 + (seq + 1) * 1000), num(1), QVariant(c.snap.startup), num(0)});
+    for (const LogSwitch &s : c.snap.logSwitches)
+        out.push_back({num(s.sequence), num(s.timeMs / 1000), num(1), num(s.sequence),
+            num(logFirstChange(s.sequence)), logFirstTime(c.snap, s.sequence),
+            num(logFirstChange(s.sequence + 1)), num(1), QVariant(c.snap.startup), num(0)});
 }
 
 void archivedLogRows(const DynamicContext &, DynamicRows &)
@@ -1089,6 +1134,7 @@ void addInstanceFigureViews(const ViewList &add)
         "STATUS VARCHAR2(15), "
         "CUREXT NUMBER, CURBLK NUMBER, CON_ID NUMBER",
         rollStatRows);
+    add("ROLLNAME", "USN NUMBER, NAME VARCHAR2(128), CON_ID NUMBER", rollNameRows);
     add("UNDOSTAT",
         "BEGIN_TIME DATE, END_TIME DATE, UNDOTSN NUMBER, UNDOBLKS NUMBER, TXNCOUNT NUMBER, MAXQUERYLEN "
         "NUMBER, MAXQUERYID VARCHAR2(13), "

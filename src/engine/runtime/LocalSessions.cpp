@@ -3,8 +3,8 @@
 #include "engine/runtime/LocalSessions.h"
 #include "engine/core/EngineError.h"
 
-#include "engine/runtime/LocalDynamicViews.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/runtime/LocalDynamicViews.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -51,13 +51,14 @@ CREATE TABLE IF NOT EXISTS sqlarea (
   end_of_fetch INTEGER);
 CREATE TABLE IF NOT EXISTS parameter (name TEXT PRIMARY KEY, value TEXT, comment TEXT);
 CREATE TABLE IF NOT EXISTS spfile (name TEXT PRIMARY KEY, value TEXT, comment TEXT);
+CREATE TABLE IF NOT EXISTS log_switch (sequence INTEGER PRIMARY KEY, time_ms INTEGER, redo INTEGER);
 )SQL";
 
 // The wall clock to the millisecond, read several times per statement: the coarse clock costs
 // a few nanoseconds and is exact enough for call and logon times.
 qint64 nowMs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_REALTIME_COARSE, &ts);
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
@@ -985,15 +986,83 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
         }
         return;
     }
-    // CHECKPOINT, SWITCH LOGFILE, FLUSH BUFFER_CACHE, ARCHIVE LOG ... have nothing to act on
-    // in this instance and succeed, as they would on a server.
-    static const QStringList known {QStringLiteral("CHECKPOINT"), QStringLiteral("SWITCH"),
-        QStringLiteral("FLUSH"), QStringLiteral("ARCHIVE"), QStringLiteral("REGISTER"),
-        QStringLiteral("ENABLE"), QStringLiteral("DISABLE"), QStringLiteral("SUSPEND"),
-        QStringLiteral("RESUME"), QStringLiteral("QUIESCE"), QStringLiteral("UNQUIESCE"),
-        QStringLiteral("CANCEL")};
+    if (verb == QLatin1String("SWITCH")) {
+        // SWITCH [ALL] LOGFILE: one instance, so ALL is the same.
+        const int at = word(1) == QLatin1String("ALL") ? 2 : 1;
+        if (word(at) != QLatin1String("LOGFILE"))
+            fail(2000, QStringLiteral("missing LOGFILE keyword"));
+        if (words.size() > at + 1)
+            fail(933, QStringLiteral("SQL command not properly ended"));
+        switchLogfile();
+        return;
+    }
+    if (verb == QLatin1String("CHECKPOINT")) {
+        if (words.size() > 2
+            || (words.size() == 2 && word(1) != QLatin1String("GLOBAL") && word(1) != QLatin1String("LOCAL")))
+            fail(933, QStringLiteral("SQL command not properly ended"));
+        checkpoint();
+        return;
+    }
+    // FLUSH BUFFER_CACHE, ARCHIVE LOG ... have nothing to act on in this instance and succeed,
+    // as they would on a server.
+    static const QStringList known {QStringLiteral("FLUSH"), QStringLiteral("ARCHIVE"),
+        QStringLiteral("REGISTER"), QStringLiteral("ENABLE"), QStringLiteral("DISABLE"),
+        QStringLiteral("SUSPEND"), QStringLiteral("RESUME"), QStringLiteral("QUIESCE"),
+        QStringLiteral("UNQUIESCE"), QStringLiteral("CANCEL")};
     if (!known.contains(verb))
         fail(2065, QStringLiteral("illegal option for ALTER SYSTEM"));
+}
+
+// ---------------------------------------------------------------- redo
+
+std::vector<LogSwitch> SessionRegistry::logSwitches(qint64 redoNow)
+{
+    std::vector<LogSwitch> out;
+    SqlStmt st(m_db, QStringLiteral("SELECT sequence, time_ms, redo FROM log_switch ORDER BY sequence"));
+    while (st.step())
+        out.push_back({st.integer(0), st.integer(1), st.integer(2)});
+    // The counters start from zero with the instance: redo recorded before it started is gone.
+    const qint64 startup = m_startup.toMSecsSinceEpoch();
+    qint64 base = !out.empty() && out.back().timeMs >= startup ? out.back().redo : 0;
+    const qint64 since = out.empty() ? startup : std::max(out.back().timeMs, startup);
+    for (qint64 seq = out.empty() ? 1 : out.back().sequence + 1; redoNow - base >= kRedoLogBytes; ++seq) {
+        base += kRedoLogBytes;
+        out.push_back({seq, since, base});
+    }
+    return out;
+}
+
+// The current log is left for the next one; it stays active until its changes are checkpointed.
+void SessionRegistry::switchLogfile()
+{
+    publish();
+    std::lock_guard guard(m_lock);
+    inTransaction(m_db, [&] {
+        const qint64 redo = queryValue(m_db,
+            QStringLiteral("SELECT coalesce(max(value), 0) FROM sysstat WHERE stat = %1")
+                .arg(int(StRedoSize)))
+                                .toLongLong();
+        std::vector<LogSwitch> all = logSwitches(redo);
+        all.push_back({all.empty() ? 1 : all.back().sequence + 1, nowMs(), redo});
+        for (const LogSwitch &s : all)
+            SqlStmt(m_db, QStringLiteral("INSERT OR IGNORE INTO log_switch VALUES (?, ?, ?)"))
+                .bindAll(s.sequence, s.timeMs, s.redo)
+                .run();
+    });
+}
+
+// Every log but the current one is written out to the files.
+void SessionRegistry::checkpoint()
+{
+    publish();
+    std::lock_guard guard(m_lock);
+    const qint64 redo = queryValue(m_db,
+        QStringLiteral("SELECT coalesce(max(value), 0) FROM sysstat WHERE stat = %1").arg(int(StRedoSize)))
+                            .toLongLong();
+    const std::vector<LogSwitch> all = logSwitches(redo);
+    SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO instance VALUES ('checkpoint_seq', ?)"))
+        .bindAll(all.empty() ? qint64(0) : all.back().sequence)
+        .run();
 }
 
 // ---------------------------------------------------------------- snapshot
@@ -1113,6 +1182,10 @@ Snapshot SessionRegistry::snapshot(SessionState *caller)
         }
         snap.memory = parameterTable("parameter", &snap.comments);
         snap.spfile = parameterTable("spfile");
+        snap.logSwitches = logSwitches(snap.system[size_t(StRedoSize)]);
+        snap.checkpointSequence
+            = queryValue(m_db, QStringLiteral("SELECT value FROM instance WHERE key = 'checkpoint_seq'"))
+                  .toLongLong();
         execSql(m_db, QStringLiteral("COMMIT"));
     } catch (...) {
         execSql(m_db, QStringLiteral("ROLLBACK"));

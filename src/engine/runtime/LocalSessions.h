@@ -254,6 +254,16 @@ struct SnapSql
     QStringList objects;
 };
 
+// One log switch: the online log of that sequence was left at that moment, when the instance
+// had written that much redo.
+struct LogSwitch
+{
+    qint64 sequence = 0, timeMs = 0, redo = 0;
+};
+
+// Each online redo log takes this much redo before the instance switches to the next.
+constexpr qint64 kRedoLogBytes = 200LL * 1024 * 1024;
+
 struct Snapshot
 {
     QDateTime now, startup;
@@ -263,7 +273,10 @@ struct Snapshot
     std::vector<SnapSql> sql;
     std::array<qint64, StCount> system {};
     QHash<QString, QString> memory, spfile, comments; // parameters ALTER SYSTEM set
+    std::vector<LogSwitch> logSwitches; // oldest first; the current log is the one after the last
+    qint64 checkpointSequence = 0; // the logs up to this one are checkpointed
     qint64 callerSid = 0;
+    qint64 currentLogSequence() const { return logSwitches.empty() ? 1 : logSwitches.back().sequence + 1; }
     const SnapSession *session(qint64 sid) const;
     const SnapSql *statement(const QString &sqlId) const;
 };
@@ -312,6 +325,10 @@ private:
     void kill(SessionState &caller, qint64 sid, qint64 serial, bool postTransaction);
     std::vector<std::shared_ptr<SessionState>> localSessions();
     QHash<QString, QString> parameterTable(const char *table, QHash<QString, QString> *comments = nullptr);
+    // The switches recorded, then those the redo written since the last one made (under m_lock).
+    std::vector<LogSwitch> logSwitches(qint64 redoNow);
+    void switchLogfile();
+    void checkpoint();
 
     QString m_path;
     sqlite3 *m_db = nullptr; // the companion file
