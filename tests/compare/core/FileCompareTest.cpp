@@ -178,6 +178,38 @@ TEST(CompareFiles, LinesSharingAHashArePairedOnlyWhenTheirTextIsEqual)
     }
 }
 
+std::string Text(const std::vector<TDiffChange> &changes);
+
+TEST(CompareFiles, ABlockAddedBeforeItsTwinIsShownWhole)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray a, b;
+        std::string expected;
+    } cases[] = {
+        {"spaces", "void f() {\n    if (x) {\n        a;\n    }\n}\n",
+            "void f() {\n    if (x) {\n        b;\n    }\n    if (x) {\n        a;\n    }\n}\n",
+            "Add(1,1,3) "},
+        // A tab reaches the next multiple of eight: deeper than four spaces.
+        {"tabs under spaces", "    if (x) {\n\ta;\n    }\n",
+            "    if (x) {\n\tb;\n    }\n    if (x) {\n\ta;\n    }\n", "Add(0,0,3) "},
+        // A line of blanks only says nothing of the indentation: the line after it does.
+        {"blank line in the block", "if (x) {\n  a;\n}\n", "if (x) {\n  \n  b;\n}\nif (x) {\n  a;\n}\n",
+            "Add(0,0,4) "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCompareFile files[2];
+        files[0].SetBytes(c.a);
+        files[1].SetBytes(c.b);
+        TDiff diff;
+        TFileComparison result;
+        ASSERT_TRUE(CompareFiles(diff, files[0], files[1], TCompareSettings(), &result));
+        EXPECT_EQ(Text(result.Changes), c.expected);
+    }
+}
+
 TEST(CompareFiles, BinaryFilesAreComparedByteForByte)
 {
     struct Case
