@@ -392,6 +392,13 @@ void TDiffMainFrm::ReadSettings()
         const QSignalBlocker block(m_commands.HorzSplit);
         m_commands.HorzSplit->setChecked(m_options.HorzSplit);
     }
+    // The comparison options beyond the window's own, checked as they were left.
+    m_options.IgnoreEol = ini.readBool(kSection, QStringLiteral("IgnoreLineEnds"), false);
+    m_options.Minimal = ini.readBool(kSection, QStringLiteral("MinimalChanges"), false);
+    for (QAction *option : {actIgnoreEol, actMinimal}) {
+        const QSignalBlocker block(option);
+        option->setChecked(option == actIgnoreEol ? m_options.IgnoreEol : m_options.Minimal);
+    }
     m_folders->SetStartFolder(0, ini.readString(kSection, QStringLiteral("Folder.1")));
     m_folders->SetStartFolder(1, ini.readString(kSection, QStringLiteral("Folder.2")));
     m_folderView = ini.readBool(kSection, QStringLiteral("FolderView"), false);
@@ -463,6 +470,8 @@ void TDiffMainFrm::WriteSettings()
     ini.writeString(kSection, QStringLiteral("Font.Name"), font.family());
     ini.writeInteger(kSection, QStringLiteral("Font.size"), font.pointSize());
     ini.writeBool(kSection, QStringLiteral("Horizontal"), m_options.HorzSplit);
+    ini.writeBool(kSection, QStringLiteral("IgnoreLineEnds"), m_options.IgnoreEol);
+    ini.writeBool(kSection, QStringLiteral("MinimalChanges"), m_options.Minimal);
     ini.writeString(kSection, QStringLiteral("Folder.1"), m_folders->StartFolder(0));
     ini.writeString(kSection, QStringLiteral("Folder.2"), m_folders->StartFolder(1));
     ini.writeBool(kSection, QStringLiteral("FolderView"), m_folderView);

@@ -268,6 +268,35 @@ TEST_F(DiffMain, SettingsAreWrittenOnCloseAndReadBack)
     EXPECT_EQ(again->FoldersFrame()->StartFolder(0), QStringLiteral("/tmp/one"));
 }
 
+TEST_F(DiffMain, LineEndAndMinimalOptionsAreWrittenOnCloseAndReadBack)
+{
+    struct Case
+    {
+        bool ignoreEol, minimal;
+    };
+    const QString s = QStringLiteral("Diff Options");
+    for (const Case c : {Case {true, false}, Case {false, true}, Case {true, true}, Case {false, false}}) {
+        SCOPED_TRACE(std::to_string(c.ignoreEol) + "/" + std::to_string(c.minimal));
+        {
+            auto w = Open();
+            w->findChild<QAction *>(QStringLiteral("actIgnoreEol"))->setChecked(c.ignoreEol);
+            w->findChild<QAction *>(QStringLiteral("actMinimal"))->setChecked(c.minimal);
+            w->close();
+        }
+        const IniFile ini(Ini());
+        EXPECT_EQ(ini.readBool(s, QStringLiteral("IgnoreLineEnds"), !c.ignoreEol), c.ignoreEol);
+        EXPECT_EQ(ini.readBool(s, QStringLiteral("MinimalChanges"), !c.minimal), c.minimal);
+
+        auto again = Open();
+        EXPECT_EQ(again->findChild<QAction *>(QStringLiteral("actIgnoreEol"))->isChecked(), c.ignoreEol);
+        EXPECT_EQ(again->findChild<QAction *>(QStringLiteral("actMinimal"))->isChecked(), c.minimal);
+        // The views compare with what the menu shows.
+        EXPECT_EQ(again->FilesFrame()->Options().IgnoreEol, c.ignoreEol);
+        EXPECT_EQ(again->FilesFrame()->Options().Minimal, c.minimal);
+        EXPECT_EQ(again->FoldersFrame()->Options().IgnoreEol, c.ignoreEol);
+    }
+}
+
 TEST_F(DiffMain, AStoredSizeOfMinusOneOrAPlaceOffScreenCentresTheWindow)
 {
     struct Case

@@ -254,6 +254,23 @@ bool IsBlank(std::string_view text, bool ignoreBlanks)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The width of a line's leading blanks, a tab reaching the next multiple of 8; -1 for a line
+// of blanks only.
+int Indentation(std::string_view text)
+{
+    constexpr int kMaxIndent = 200;
+    int width = 0;
+    for (const char c : text) {
+        if (c == ' ')
+            ++width;
+        else if (c == '\t')
+            width += 8 - width % 8;
+        else
+            return std::min(width, kMaxIndent);
+    }
+    return -1;
+}
+
 } // namespace
 
 QString BinaryFilesDiffer(const QString &path1, const QString &path2)
@@ -313,7 +330,8 @@ bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &fi
                 return (*hashes[side])[size_t(i)] == (*hashes[side])[size_t(j)]
                     && equal.Equal(files[side]->Line(i), files[side]->Line(j));
             },
-            [&](int side, int i) { return IsBlank(files[side]->Line(i), settings.IgnoreBlanks); });
+            [&](int side, int i) { return IsBlank(files[side]->Line(i), settings.IgnoreBlanks); },
+            [&](int side, int i) { return Indentation(files[side]->Line(i)); });
     }
     // The same text in two encodings is not the same file.
     if (file1.Encoding != file2.Encoding)
@@ -339,10 +357,58 @@ bool CompareFiles(TDiff &diff, const TCompareFile &file1, const TCompareFile &fi
 
 namespace {
 
+// How far a run is moved looking for a better place, and how far the lines around an edge are
+// read to find its indentation: enough for code, bounded on long runs of equal lines.
+constexpr int kMaxSlide = 100;
+constexpr int kIndentScan = 16;
+
+// The indentation of the first line that is not blank at or below line, -1 if none is near.
+int IndentBelow(int line, int len, const std::function<int(int)> &indent)
+{
+    for (int i = line; i < len && i < line + kIndentScan; ++i)
+        if (const int width = indent(i); width >= 0)
+            return width;
+    return -1;
+}
+
+int IndentAbove(int line, const std::function<int(int)> &indent)
+{
+    for (int i = line - 1; i >= 0 && i >= line - kIndentScan; --i)
+        if (const int width = indent(i); width >= 0)
+            return width;
+    return -1;
+}
+
+// How well a run of lines [start, end) sits in the indentation around it: its first line is not
+// more indented than the one after it (it opens something rather than finishing it), nor less
+// indented than the line above (it does not close a block left above), and the line after the
+// run is not more indented than the run's last line (the run does not stop inside a block).
+int IndentScore(int start, int end, int len, const std::function<int(int)> &indent)
+{
+    int score = 0;
+    int first = start;
+    while (first < end && first < start + kIndentScan && indent(first) < 0)
+        ++first;
+    if (const int top = first < end ? indent(first) : -1; top >= 0) {
+        const int next = IndentBelow(first + 1, len, indent);
+        if (next < 0 || top <= next)
+            score += 2;
+        const int above = IndentAbove(start, indent);
+        if (above < 0 || top >= above)
+            score += 1;
+    }
+    const int after = IndentBelow(end, len, indent);
+    const int last = IndentAbove(end, indent);
+    if (after < 0 || (last >= 0 && after <= last))
+        score += 2;
+    return score;
+}
+
 // Slides the runs of one side; other says, for each count u of unchanged lines, whether the
 // other side has a changed line right after its u-th unchanged one.
 void SlideSide(std::vector<char> &changed, const std::vector<char> &otherRunAt,
-    const std::function<bool(int, int)> &same, const std::function<bool(int)> &blank)
+    const std::function<bool(int, int)> &same, const std::function<bool(int)> &blank,
+    const std::function<int(int)> &indent)
 {
     const int len = int(changed.size());
     int start = 0;
@@ -384,13 +450,17 @@ void SlideSide(std::vector<char> &changed, const std::vector<char> &otherRunAt,
         int target = end;
         if (aligned >= 0) {
             target = aligned;
-        } else {
-            for (int e = end, s = start; e > 0; --e, --s) {
-                if (blank(e - 1)) {
+        } else if (start > 0 && same(start - 1, end - 1)) {
+            // A run ending on a blank line goes first; among equals, the one whose edges follow
+            // the indentation, then the lowest.
+            int best = -1;
+            for (int e = end, s = start, n = 0;; --e, --s, ++n) {
+                const int score = (blank(e - 1) ? 16 : 0) + IndentScore(s, e, len, indent);
+                if (score > best) {
+                    best = score;
                     target = e;
-                    break;
                 }
-                if (s == 0 || !same(s - 1, e - 1))
+                if (n == kMaxSlide || s == 0 || !same(s - 1, e - 1))
                     break;
             }
         }
@@ -418,7 +488,7 @@ std::vector<char> RunsAfterUnchanged(const std::vector<char> &changed)
 
 void SlideChanges(std::vector<TDiffChange> &changes, int count1, int count2,
     const std::function<bool(int side, int i, int j)> &same,
-    const std::function<bool(int side, int i)> &blank)
+    const std::function<bool(int side, int i)> &blank, const std::function<int(int side, int i)> &indent)
 {
     if (changes.empty())
         return;
@@ -434,7 +504,8 @@ void SlideChanges(std::vector<TDiffChange> &changes, int count1, int count2,
     for (int side = 0; side < 2; ++side)
         SlideSide(
             changed[side], RunsAfterUnchanged(changed[1 - side]),
-            [&](int i, int j) { return same(side, i, j); }, [&](int i) { return blank(side, i); });
+            [&](int i, int j) { return same(side, i, j); }, [&](int i) { return blank(side, i); },
+            [&](int i) { return indent(side, i); });
     if (changed[0] == before[0] && changed[1] == before[1])
         return;
 

@@ -40,8 +40,11 @@ QString BinaryFilesDiffer(const QString &path1, const QString &path2);
 // Moves each run of changed lines of either side up or down over lines equal to the ones it
 // pushes out, which keeps the edit's size: runs that touch are joined, a run next to a change of
 // the other side is put beside it, and otherwise a run is put where its last line is blank, or
-// as low as it goes. same(side, i, j) tells whether lines i and j of that side are equal;
-// blank(side, i) whether a line is empty.
+// as low as it goes; among places equal on that, one whose edges follow the indentation (the
+// run starts at a line opening something and ends before a line no more indented than its
+// last) is preferred. same(side, i, j) tells whether lines i and j of that side are equal;
+// blank(side, i) whether a line is empty; indent(side, i) the width of a line's indentation,
+// -1 for a line of blanks only.
 void SlideChanges(std::vector<TDiffChange> &changes, int count1, int count2,
     const std::function<bool(int side, int i, int j)> &same,
-    const std::function<bool(int side, int i)> &blank);
+    const std::function<bool(int side, int i)> &blank, const std::function<int(int side, int i)> &indent);

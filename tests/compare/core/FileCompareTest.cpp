@@ -178,6 +178,38 @@ TEST(CompareFiles, LinesSharingAHashArePairedOnlyWhenTheirTextIsEqual)
     }
 }
 
+std::string Text(const std::vector<TDiffChange> &changes);
+
+TEST(CompareFiles, ABlockAddedBeforeItsTwinIsShownWhole)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray a, b;
+        std::string expected;
+    } cases[] = {
+        {"spaces", "void f() {\n    if (x) {\n        a;\n    }\n}\n",
+            "void f() {\n    if (x) {\n        b;\n    }\n    if (x) {\n        a;\n    }\n}\n",
+            "Add(1,1,3) "},
+        // A tab reaches the next multiple of eight: deeper than four spaces.
+        {"tabs under spaces", "    if (x) {\n\ta;\n    }\n",
+            "    if (x) {\n\tb;\n    }\n    if (x) {\n\ta;\n    }\n", "Add(0,0,3) "},
+        // A line of blanks only says nothing of the indentation: the line after it does.
+        {"blank line in the block", "if (x) {\n  a;\n}\n", "if (x) {\n  \n  b;\n}\nif (x) {\n  a;\n}\n",
+            "Add(0,0,4) "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCompareFile files[2];
+        files[0].SetBytes(c.a);
+        files[1].SetBytes(c.b);
+        TDiff diff;
+        TFileComparison result;
+        ASSERT_TRUE(CompareFiles(diff, files[0], files[1], TCompareSettings(), &result));
+        EXPECT_EQ(Text(result.Changes), c.expected);
+    }
+}
+
 TEST(CompareFiles, BinaryFilesAreComparedByteForByte)
 {
     struct Case
@@ -212,8 +244,24 @@ std::string Text(const std::vector<TDiffChange> &changes)
     return out;
 }
 
-// Letters are lines, '_' a blank line.
-TEST(SlideChanges, JoinsRunsAndPrefersBlankEndsWithoutChangingTheEditSize)
+// Lines are separated by '|'; an empty one is blank.
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
+        lines.push_back(text.substr(from, bar - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+int LeadingBlanks(const std::string &line)
+{
+    const size_t width = line.find_first_not_of(' ');
+    return width == std::string::npos ? -1 : int(width);
+}
+
+TEST(SlideChanges, JoinsRunsAndPrefersBlankEndsAndIndentationWithoutChangingTheEditSize)
 {
     struct Case
     {
@@ -223,23 +271,46 @@ TEST(SlideChanges, JoinsRunsAndPrefersBlankEndsWithoutChangingTheEditSize)
         std::vector<TDiffChange> expected;
     } cases[] = {
         // "a_" + "x_" inserted before "b": the insertion given as "_x" ends at the blank instead.
-        {"insertion ends with its blank line", "a_b", "a_x_b", {{dckAdd, 1, 1, 2}}, {{dckAdd, 2, 2, 2}}},
+        {"insertion ends with its blank line", "a||b", "a||x||b", {{dckAdd, 1, 1, 2}}, {{dckAdd, 2, 2, 2}}},
         // Two deletions of "a" with an equal "a" between them join into one run.
-        {"touching runs join", "xaaay", "xay", {{dckDelete, 1, 0, 1}, {dckDelete, 3, 0, 1}},
+        {"touching runs join", "x|a|a|a|y", "x|a|y", {{dckDelete, 1, 0, 1}, {dckDelete, 3, 0, 1}},
             {{dckDelete, 2, 0, 2}}},
         // A deletion that can slide next to an addition becomes a modification.
-        {"run moves beside the other side's change", "abcbd", "abXd",
+        {"run moves beside the other side's change", "a|b|c|b|d", "a|b|X|d",
             {{dckDelete, 1, 0, 2}, {dckAdd, 4, 2, 1}}, {{dckModify, 2, 2, 1}, {dckDelete, 3, 0, 1}}},
-        {"nothing to slide", "abc", "aXc", {{dckModify, 1, 1, 1}}, {{dckModify, 1, 1, 1}}},
+        {"nothing to slide", "a|b|c", "a|X|c", {{dckModify, 1, 1, 1}}, {{dckModify, 1, 1, 1}}},
+        // A function inserted between two: the whole function with its blank line, not a run
+        // starting at the closing brace of the one above.
+        {"function between functions", "void f()|{|    a;|}||void g()|{|    b;|}",
+            "void f()|{|    a;|}||void h()|{|    c;|}||void g()|{|    b;|}", {{dckAdd, 3, 3, 5}},
+            {{dckAdd, 5, 5, 5}}},
+        {"function between functions without blank lines", "void f()|{|    a;|}|void g()|{|    b;|}",
+            "void f()|{|    a;|}|void h()|{|    c;|}|void g()|{|    b;|}", {{dckAdd, 3, 3, 4}},
+            {{dckAdd, 4, 4, 4}}},
+        // A block inserted before a block with the same first line: the lowest place would start
+        // inside the new block and end on the old one's first line.
+        {"nested block before its twin", "void f() {|    if (x) {|        a;|    }|}",
+            "void f() {|    if (x) {|        b;|    }|    if (x) {|        a;|    }|}", {{dckAdd, 2, 2, 3}},
+            {{dckAdd, 1, 1, 3}}},
+        {"nested block deleted before its twin", "{|  if (x) {|    b;|  }|  if (x) {|    a;|  }|}",
+            "{|  if (x) {|    a;|  }|}", {{dckDelete, 1, 0, 3}}, {{dckDelete, 1, 0, 3}}},
+        // Inside a block, a statement block added after its twin stays below it.
+        {"nested block after its twin", "if (a) {|    if (x) {|        a;|    }|}",
+            "if (a) {|    if (x) {|        a;|    }|    if (x) {|        a;|    }|}", {{dckAdd, 1, 1, 3}},
+            {{dckAdd, 4, 4, 3}}},
+        // Blank lines still come first: the run ends on the blank even where indentation would
+        // rather have it at the end of the file.
+        {"blank end beats indentation", "a||  x", "a||  x|a||  x", {{dckAdd, 3, 3, 3}}, {{dckAdd, 2, 2, 3}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<TDiffChange> changes = c.given;
-        const std::string *sides[2] = {&c.a, &c.b};
+        const std::vector<std::string> sides[2] = {Lines(c.a), Lines(c.b)};
         SlideChanges(
-            changes, int(c.a.size()), int(c.b.size()),
-            [&](int side, int i, int j) { return (*sides[side])[size_t(i)] == (*sides[side])[size_t(j)]; },
-            [&](int side, int i) { return (*sides[side])[size_t(i)] == '_'; });
+            changes, int(sides[0].size()), int(sides[1].size()),
+            [&](int side, int i, int j) { return sides[side][size_t(i)] == sides[side][size_t(j)]; },
+            [&](int side, int i) { return sides[side][size_t(i)].empty(); },
+            [&](int side, int i) { return LeadingBlanks(sides[side][size_t(i)]); });
         EXPECT_EQ(Text(changes), Text(c.expected));
     }
 }
