@@ -51,6 +51,25 @@ constexpr int kPaneRole = Qt::UserRole; // index into the pane list; -1 for a ro
 constexpr int kKindRole = Qt::UserRole + 1; // the kind of a kind or object node
 constexpr int kFilledRole = Qt::UserRole + 2; // a kind node whose list has been read
 
+// The language keys of the kind captions, in kind order; the English caption stays the kind's
+// name in the code, the tree shows the text of the language.
+const char *const kKindCaptionKeys[] = {"strKindTables", "strKindViews", "strKindIndexes", "strKindTriggers",
+    "strKindSequences", "strKindPackages", "strKindProcedures", "strKindFunctions", "strKindTypes",
+    "strKindSynonyms", "strKindPublicSynonyms", "strKindDatabaseLinks", "strKindUsers", "strKindRoles",
+    "strKindSysPrivs", "strKindDirectories", "strKindRollbackSegments", "strKindTablespaces",
+    "strKindRedoLogGroups", "strKindControlFiles", "strKindColumns", "strKindConstraints"};
+
+} // namespace
+
+QString KindDisplayCaption(int kind)
+{
+    if (kind < 0 || kind >= int(std::size(kKindCaptionKeys)))
+        return ObjectKindCaption(kind);
+    return TranslateString(QLatin1String(kKindCaptionKeys[kind]), ObjectKindCaption(kind));
+}
+
+namespace {
+
 QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
@@ -402,7 +421,7 @@ void TSchemaBrowserFrm::buildTree()
         pane->ObjectKind = quint8(kind);
         pane->KindPopup = m_popupSchema;
         pane->SetSession(m_session);
-        auto *node = new QTreeWidgetItem(roots[KindRoot(kind)], {ObjectKindCaption(kind)});
+        auto *node = new QTreeWidgetItem(roots[KindRoot(kind)], {KindDisplayCaption(kind)});
         node->setData(0, kPaneRole, m_panes.Count() - 1);
         node->setData(0, kKindRole, kind);
         node->setData(0, kFilledRole, false);
@@ -442,7 +461,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
     std::unique_ptr<OraQuery> rows;
     const TBusy busy(this);
     const bool ok = !sql.isEmpty() && OpenSQLInto(sql, QString(), rows, m_session.get()) && rows;
-    const QString caption = ObjectKindCaption(kind);
+    const QString caption = KindDisplayCaption(kind);
     if (!ok) {
         kindNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
         kindNode->setText(0, caption + QStringLiteral(" [0]"));

@@ -32,6 +32,9 @@ class QVBoxLayout;
 class TBarConnection;
 class TMainFrm;
 
+// The caption of a kind as the tree shows it, in the interface language.
+QString KindDisplayCaption(int kind);
+
 class TSchemaBrowserFrm : public QMainWindow, public TPendingChanges
 {
     Q_OBJECT
