@@ -656,4 +656,96 @@ TEST_F(TablePaneTest, FindDialogConditions)
     EXPECT_EQ(lastMessage(), QStringLiteral("No records match your search criteria."));
 }
 
+// "Export Data" of several tables chosen in the tree at once: the first to the chosen file, the
+// others beside it under their own names; existing files are replaced only when the user says
+// so, and a cancel at any table writes no file at all.
+TEST_F(TablePaneTest, SeveralSelectedTablesExportTheirDataEach)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    const QStringList names {QStringLiteral("DEPT"), QStringLiteral("EMP"), QStringLiteral("SALGRADE")};
+    // DEPT picked, then the others added to the selection as a Ctrl click does: each becomes
+    // current (its pane shows) and the earlier ones stay selected.
+    QTreeWidget *tree = b->Tree();
+    for (int i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem *node = objectNode(b, okTables, names[i]);
+        ASSERT_NE(node, nullptr) << names[i].toStdString();
+        tree->setCurrentItem(
+            node, 0, i == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    }
+    EXPECT_EQ(b->ObjectName, QStringLiteral("SALGRADE"));
+    ASSERT_EQ(b->SelectedTables(), names);
+    QMenu *exportMenu = b->PopupTable()->findChild<QMenu *>(QStringLiteral("miExport"));
+    ASSERT_NE(exportMenu, nullptr);
+    auto rowsOf = [](const QString &table) {
+        OraSession s;
+        s.setConnectString(QStringLiteral("SCOTT/TIGER@") + server());
+        s.connect();
+        OraQuery q(&s);
+        q.setSQL(QStringLiteral("select count(*) from ") + table);
+        q.open();
+        return q.text(0).toInt();
+    };
+    struct TCase
+    {
+        const char *Action;
+        const char *Chosen;
+        const char *Extension;
+        const char *RowMark; // what each row of a table writes once
+    };
+    const TCase cases[] = {
+        {"miExportData", "first.sql", ".sql", "INSERT INTO SCOTT."},
+        {"miExportDataCSV", "first.csv", ".csv", "\r\n"},
+    };
+    for (const TCase &c : cases) {
+        QTemporaryDir out;
+        fileAnswer = out.filePath(QLatin1String(c.Chosen));
+        exportMenu->findChild<QAction *>(QLatin1String(c.Action))->trigger();
+        EXPECT_TRUE(messages.empty()) << c.Action << ": " << lastMessage().toStdString();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString file = i == 0 ? fileAnswer : out.filePath(names[i] + QLatin1String(c.Extension));
+            const QString text = QString::fromUtf8(testsupport::readAll(file));
+            // A CSV file has its header line besides the rows.
+            const int header = QLatin1String(c.Extension) == QLatin1String(".csv") ? 1 : 0;
+            EXPECT_EQ(text.count(QLatin1String(c.RowMark)), rowsOf(names[i]) + header)
+                << c.Action << " " << file.toStdString();
+            if (header == 0) {
+                EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO SCOTT.") + names[i]))
+                    << file.toStdString();
+            }
+        }
+    }
+
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("first.sql"));
+    // Cancelled at the second table: not even the first table's file is written.
+    int started = 0;
+    b->SetExportStarted([&started] { return ++started < 2; });
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    b->SetExportStarted(nullptr);
+    EXPECT_EQ(started, 2);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("nothing was written")));
+
+    // A file of another table already there: No keeps it and writes nothing, Yes replaces it.
+    {
+        QFile mine(out.filePath(QStringLiteral("EMP.sql")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("my own script");
+    }
+    questions.clear();
+    question = QMessageBox::No;
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("EMP.sql")));
+    EXPECT_EQ(testsupport::readAll(out.filePath(QStringLiteral("EMP.sql"))), QByteArray("my own script"));
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    question = QMessageBox::Yes;
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(out.filePath(QStringLiteral("EMP.sql"))))
+                    .contains(QStringLiteral("INSERT INTO SCOTT.EMP")));
+    EXPECT_TRUE(QFile::exists(fileAnswer));
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
+}
+
 } // namespace
