@@ -44,6 +44,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -241,6 +242,10 @@ TEST_F(BrowserGermanTest, TheTreeShowsTheKindsInGerman)
         auto *owner = pane->findChild<QLabel *>(QStringLiteral("lblOWNER"));
         ASSERT_NE(owner, nullptr);
         EXPECT_EQ(owner->text(), QStringLiteral("Eigentümer :"));
+        // So are the data grid's filter prompt and its row count.
+        pane->Tabs()->setCurrentIndex(TTablePropertiesFrm::tabData);
+        EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("WHERE-Bedingung eingeben"));
+        EXPECT_EQ(pane->DataStatus(), QStringLiteral("Zeile   1 von  14 Zeilen"));
         main.close();
     }
     SetTranslateFunction({});

@@ -656,7 +656,8 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     bar->addSeparator();
     m_filter = new QLineEdit(bar);
     m_filter->setObjectName(QStringLiteral("edtDataFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Enter where clause"));
+    m_filter->setPlaceholderText(
+        TranslateString(QStringLiteral("strEnterWhereClause"), QStringLiteral("Enter where clause")));
     m_filter->setToolTip(QStringLiteral("where column_name = value"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setMinimumWidth(300);
@@ -1211,7 +1212,11 @@ QString TTablePropertiesFrm::DataStatus() const
 void TTablePropertiesFrm::updateDataStatus()
 {
     const int row = currentDataRow();
-    QString text = QString::asprintf("Row %3d of %3d total rows", row + 1, m_dataModel->rowCount());
+    // The numbers three places wide, as the English text has them.
+    QString text
+        = TranslateString(QStringLiteral("strDataRowStatus"), QStringLiteral("Row %1 of %2 total rows"))
+              .arg(row + 1, 3)
+              .arg(m_dataModel->rowCount(), 3);
     if (m_dataModel->HasChanges())
         text += QStringLiteral("   ")
             + TranslateString(QStringLiteral("strRowsChanged"), QStringLiteral("%1 changes not committed"))
