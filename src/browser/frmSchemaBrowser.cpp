@@ -26,9 +26,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +52,25 @@ namespace {
 constexpr int kPaneRole = Qt::UserRole; // index into the pane list; -1 for a root
 constexpr int kKindRole = Qt::UserRole + 1; // the kind of a kind or object node
 constexpr int kFilledRole = Qt::UserRole + 2; // a kind node whose list has been read
+
+// The language keys of the kind captions, in kind order; the English caption stays the kind's
+// name in the code, the tree shows the text of the language.
+const char *const kKindCaptionKeys[] = {"strKindTables", "strKindViews", "strKindIndexes", "strKindTriggers",
+    "strKindSequences", "strKindPackages", "strKindProcedures", "strKindFunctions", "strKindTypes",
+    "strKindSynonyms", "strKindPublicSynonyms", "strKindDatabaseLinks", "strKindUsers", "strKindRoles",
+    "strKindSysPrivs", "strKindDirectories", "strKindRollbackSegments", "strKindTablespaces",
+    "strKindRedoLogGroups", "strKindControlFiles", "strKindColumns", "strKindConstraints"};
+
+} // namespace
+
+QString KindDisplayCaption(int kind)
+{
+    if (kind < 0 || kind >= int(std::size(kKindCaptionKeys)))
+        return ObjectKindCaption(kind);
+    return TranslateString(QLatin1String(kKindCaptionKeys[kind]), ObjectKindCaption(kind));
+}
+
+namespace {
 
 QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text)
 {
@@ -147,6 +168,8 @@ void TSchemaBrowserFrm::createPanels()
     m_tree->setHeaderHidden(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setUniformRowHeights(true);
+    // Several tables can be chosen at once for their data export.
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(2, 2, 2, 2);
     leftLayout->addWidget(m_schema);
@@ -402,7 +425,7 @@ void TSchemaBrowserFrm::buildTree()
         pane->ObjectKind = quint8(kind);
         pane->KindPopup = m_popupSchema;
         pane->SetSession(m_session);
-        auto *node = new QTreeWidgetItem(roots[KindRoot(kind)], {ObjectKindCaption(kind)});
+        auto *node = new QTreeWidgetItem(roots[KindRoot(kind)], {KindDisplayCaption(kind)});
         node->setData(0, kPaneRole, m_panes.Count() - 1);
         node->setData(0, kKindRole, kind);
         node->setData(0, kFilledRole, false);
@@ -442,7 +465,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
     std::unique_ptr<OraQuery> rows;
     const TBusy busy(this);
     const bool ok = !sql.isEmpty() && OpenSQLInto(sql, QString(), rows, m_session.get()) && rows;
-    const QString caption = ObjectKindCaption(kind);
+    const QString caption = KindDisplayCaption(kind);
     if (!ok) {
         kindNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
         kindNode->setText(0, caption + QStringLiteral(" [0]"));
@@ -560,7 +583,9 @@ void TSchemaBrowserFrm::NodeClick(QTreeWidgetItem *item, bool rightButton, const
             }
         return;
     }
-    {
+    if (m_tree->currentItem() != item) {
+        // A node the user picked is current already, and a Ctrl or Shift click keeps the others
+        // of the selection.
         const QSignalBlocker block(m_tree);
         m_tree->setCurrentItem(item);
     }
@@ -746,33 +771,82 @@ bool TSchemaBrowserFrm::ExportSchemaDDL()
     return true;
 }
 
+QStringList TSchemaBrowserFrm::SelectedTables() const
+{
+    QStringList out;
+    const QTreeWidgetItem *tables = KindNode(okTables);
+    if (tables)
+        for (int i = 0; i < tables->childCount(); ++i)
+            if (tables->child(i)->isSelected())
+                out << tables->child(i)->text(0);
+    // The table the popup was opened on counts even when the selection is elsewhere.
+    if (CurrentKind == okTables && !ObjectName.isEmpty() && !out.contains(ObjectName))
+        out = QStringList {ObjectName};
+    return out;
+}
+
 void TSchemaBrowserFrm::exportTableData(bool insertScript)
 {
-    if (CurrentKind != okTables || ObjectName.isEmpty())
+    const QStringList tables = SelectedTables();
+    if (tables.isEmpty())
         return;
-    const QString file
+    const QString extension = insertScript ? QStringLiteral(".sql") : QStringLiteral(".csv");
+    const QString chosen
         = m_fileDialog(this, insertScript ? QStringLiteral("SQL (*.sql)") : QStringLiteral("CSV (*.csv)"),
-            ObjectName + (insertScript ? QStringLiteral(".sql") : QStringLiteral(".csv")));
-    if (file.isEmpty())
+            tables.first() + extension);
+    if (chosen.isEmpty())
         return;
-    std::unique_ptr<OraQuery> rows;
-    if (!OpenSQLInto(GetTableDataQuery(ObjectName, SchemaName), QString(), rows, m_session.get()) || !rows)
+    // The first table goes to the chosen file, every other one beside it, named after itself.
+    const QDir folder = QFileInfo(chosen).absoluteDir();
+    QStringList files {chosen};
+    QStringList existing;
+    for (int i = 1; i < tables.size(); ++i) {
+        files << folder.filePath(tables[i] + extension);
+        if (QFileInfo::exists(files.last()))
+            existing << QFileInfo(files.last()).fileName();
+    }
+    if (!existing.isEmpty()
+        && m_question(this,
+               TranslateString(QStringLiteral("strOverwriteExportFiles"),
+                   QStringLiteral("Replace the existing files %1 ?"))
+                   .arg(existing.join(QStringLiteral(", "))))
+            != QMessageBox::Yes)
         return;
-    // The rows come a batch at a time, counted in a progress box that can stop the export.
+    // Every table's rows are read first, a batch at a time, counted in a progress box that can
+    // stop the export; only then is anything written, so a cancelled export leaves no file.
     QProgressDialog progress(
         QString(), TranslateString(QStringLiteral("strCancelButton"), QStringLiteral("Cancel")), 0, 0, this);
     progress.setObjectName(QStringLiteral("dlgExportProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
+    if (tables.size() > 1)
+        progress.setMaximum(int(tables.size()));
     const QString reading
         = TranslateString(QStringLiteral("strRowsRead"), QStringLiteral("%1: %2 rows read..."));
-    bool cancelled = m_exportStarted && !m_exportStarted();
-    while (!cancelled && !rows->allFetched()) {
-        if (!rows->fetchNextBatch())
+    std::vector<std::unique_ptr<OraQuery>> read;
+    bool cancelled = false;
+    for (const QString &table : tables) {
+        std::unique_ptr<OraQuery> rows;
+        if (!OpenSQLInto(GetTableDataQuery(table, SchemaName), QString(), rows, m_session.get()) || !rows)
+            return;
+        cancelled = m_exportStarted && !m_exportStarted();
+        while (!cancelled && !rows->allFetched()) {
+            if (!rows->fetchNextBatch())
+                break;
+            progress.setLabelText(reading.arg(table).arg(rows->recordCount()));
+            QCoreApplication::processEvents();
+            cancelled = progress.wasCanceled();
+        }
+        if (cancelled)
             break;
-        progress.setLabelText(reading.arg(ObjectName).arg(rows->recordCount()));
-        QCoreApplication::processEvents();
-        cancelled = progress.wasCanceled();
+        if (!rows->fetchError().isEmpty()) {
+            progress.reset();
+            showError(rows->fetchError());
+            return;
+        }
+        read.push_back(std::move(rows));
+        if (tables.size() > 1)
+            progress.setValue(int(read.size()));
     }
     progress.reset();
     if (cancelled) {
@@ -780,21 +854,19 @@ void TSchemaBrowserFrm::exportTableData(bool insertScript)
             QStringLiteral("The export was cancelled; nothing was written.")));
         return;
     }
-    if (!rows->fetchError().isEmpty()) {
-        showError(rows->fetchError());
-        return;
+    for (size_t i = 0; i < read.size(); ++i) {
+        QString error;
+        const bool ok = insertScript ? ExportInsertScript(
+                            *read[i], SchemaName + QLatin1Char('.') + tables[int(i)], files[int(i)], &error)
+                                     : ExportDataSet(*read[i], TExportFormat::Csv, files[int(i)], &error);
+        if (!ok) {
+            showError(error);
+            return;
+        }
+        WriteOutput(TranslateString(
+            QStringLiteral("strDataExported"), QStringLiteral("The rows of %1 were written to %2."))
+                        .arg(tables[int(i)], files[int(i)]));
     }
-    QString error;
-    const bool ok = insertScript
-        ? ExportInsertScript(*rows, SchemaName + QLatin1Char('.') + ObjectName, file, &error)
-        : ExportDataSet(*rows, TExportFormat::Csv, file, &error);
-    if (!ok) {
-        showError(error);
-        return;
-    }
-    WriteOutput(TranslateString(
-        QStringLiteral("strDataExported"), QStringLiteral("The rows of %1 were written to %2."))
-                    .arg(ObjectName, file));
 }
 
 // ---------------------------------------------------------------- closing

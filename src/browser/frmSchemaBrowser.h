@@ -32,6 +32,9 @@ class QVBoxLayout;
 class TBarConnection;
 class TMainFrm;
 
+// The caption of a kind as the tree shows it, in the interface language.
+QString KindDisplayCaption(int kind);
+
 class TSchemaBrowserFrm : public QMainWindow, public TPendingChanges
 {
     Q_OBJECT
@@ -70,8 +73,11 @@ public:
     // empty schema, into one file; a progress box can stop it (nothing is written then). True
     // when the file was written.
     bool ExportSchemaDDL();
-    // Tests stand in for the progress box's Cancel of this and the table's data export: asked
-    // once the export has started, false cancels it.
+    // The tables chosen in the tree for "Export Data": the selected ones of the Tables kind, or
+    // the current table when it is not among them.
+    QStringList SelectedTables() const;
+    // Tests stand in for the progress box's Cancel of this and the tables' data export: asked
+    // once the export has started (once per table of a data export), false cancels it.
     void SetExportStarted(std::function<bool()> started) { m_exportStarted = std::move(started); }
     void ConnectedTimeTick();
     // The popup the last right click showed, with the items visible for that node.

@@ -1,6 +1,7 @@
 // The schema browser's windows in the German language file that comes with the program: every
 // caption and hint they carry, and every message key the browser looks up, has its German text.
 #include "browser/BrowserCommands.h"
+#include "browser/BrowserQueries.h"
 #include "browser/commands/frmTableEvents.h"
 #include "browser/directories/frmDirectoryProperties.h"
 #include "browser/frmSchemaBrowser.h"
@@ -11,12 +12,15 @@
 #include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
+#include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
+#include "browser/tables/frmTableFind.h"
 #include "browser/tables/frmTableProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
+#include "dbaccess/Translate.h"
 #include "model/OraConstraint.h"
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
@@ -28,6 +32,7 @@
 #include "model/OraUser.h"
 #include "model/OraView.h"
 #include "platform/IniFile.h"
+#include "shell/Languages.h"
 #include "shell/OraBarConn.h"
 #include "shell/SettingsTestSupport.h"
 #include "shell/ShellTestSupport.h"
@@ -38,8 +43,11 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -49,6 +57,20 @@ const QString kGermanFile = QStringLiteral(VELMORA_SOURCE_DIR "/data/lang/German
 
 class BrowserGermanTest : public SettingsFixture
 {
+protected:
+    // The main window logged in as SCOTT on a LOCAL database of the test's own, with the schema
+    // browser open; nullptr when either failed.
+    TSchemaBrowserFrm *openBrowser(TMainFrm &main, const QString &database)
+    {
+        InstallSchemaBrowserCommands(&main);
+        main.SetConfirmFunction([](QWidget *, const QString &) { return true; });
+        const QString server = QStringLiteral("LOCAL:") + path(database);
+        main.SetLoginFunction([server](QWidget *) {
+            return shelltest::LocalLogin(server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
+        });
+        main.ConnectClick();
+        return main.ActiveConnection() ? OpenSchemaBrowser(&main) : nullptr;
+    }
 };
 
 TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
@@ -58,15 +80,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
     {
         TdmGenel dm;
         TMainFrm main;
-        InstallSchemaBrowserCommands(&main);
-        main.SetConfirmFunction([](QWidget *, const QString &) { return true; });
-        const QString server = QStringLiteral("LOCAL:") + path(QStringLiteral("german.db"));
-        main.SetLoginFunction([server](QWidget *) {
-            return shelltest::LocalLogin(server, QStringLiteral("SCOTT"), QStringLiteral("TIGER"));
-        });
-        main.ConnectClick();
-        ASSERT_NE(main.ActiveConnection(), nullptr);
-        TSchemaBrowserFrm *browser = OpenSchemaBrowser(&main);
+        TSchemaBrowserFrm *browser = openBrowser(main, QStringLiteral("german.db"));
         ASSERT_NE(browser, nullptr);
         TSchemaBrowserListFrm list;
         TTablePropertiesFrm table;
@@ -96,6 +110,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TGrantsFrm grantsDialog(&grants);
             TSynonymList synonyms;
             TSynonymsFrm synonymsDialog(&synonyms, 0);
+            TTableDataModel rows;
+            TTableFindFrm findDialog(&rows, QString());
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -136,7 +152,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "DirectoryPropertiesFrm", "UserPropertiesFrm", "TablespacePropertiesFrm",
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
-             "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm"}) {
+             "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
+             "TableFindFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;
@@ -170,6 +187,68 @@ TEST_F(BrowserGermanTest, EveryMessageKeyOfTheBrowserIsTranslated)
     }
     EXPECT_GT(keys, 5);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// In German the tree shows the kinds in German, with their counts, while the code still knows
+// each kind by its code: a refresh of Tables finds its node again and reselects the table.
+TEST_F(BrowserGermanTest, TheTreeShowsTheKindsInGerman)
+{
+    writeSettings((QStringLiteral("[Language Options]\nDefaultLanguage=German\n[Language Files]\nGerman=")
+        + kGermanFile + QLatin1Char('\n'))
+                      .toUtf8());
+    SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
+    SetTranslateFunction(LookupResourceString);
+    {
+        TdmGenel dm;
+        TMainFrm main;
+        TSchemaBrowserFrm *browser = openBrowser(main, QStringLiteral("german-tree.db"));
+        ASSERT_NE(browser, nullptr);
+        const struct
+        {
+            int Kind;
+            const char *German;
+        } cases[] = {{okTables, "Tabellen"}, {okViews, "Sichten"}, {okSequences, "Sequenzen"},
+            {okPublicSynonyms, "Öffentliche Synonyme"}, {okDatabaseLinks, "Datenbank-Links"},
+            {okRedoLogGroups, "Redo-Log-Gruppen"}};
+        for (const auto &c : cases) {
+            QTreeWidgetItem *node = browser->KindNode(c.Kind);
+            ASSERT_NE(node, nullptr) << c.German;
+            EXPECT_EQ(node->text(0), QString::fromUtf8(c.German)) << c.German;
+            node->setExpanded(true);
+            EXPECT_EQ(
+                node->text(0), QString::fromUtf8(c.German) + QStringLiteral(" [%1]").arg(node->childCount()))
+                << c.German;
+        }
+        // Every kind has a German caption of its own, none falls back to the English one.
+        for (int kind = 0; kind < okKindCount; ++kind) {
+            if (kind != okTablespaces && kind != okTriggers) {
+                EXPECT_NE(KindDisplayCaption(kind), ObjectKindCaption(kind)) << kind;
+            }
+        }
+        QTreeWidgetItem *tables = browser->KindNode(okTables);
+        QTreeWidgetItem *emp = nullptr;
+        for (int i = 0; i < tables->childCount(); ++i)
+            if (tables->child(i)->text(0) == QStringLiteral("EMP"))
+                emp = tables->child(i);
+        ASSERT_NE(emp, nullptr);
+        browser->Tree()->setCurrentItem(emp);
+        browser->RefreshKind(okTables);
+        ASSERT_NE(browser->Tree()->currentItem(), nullptr);
+        EXPECT_EQ(browser->Tree()->currentItem()->text(0), QStringLiteral("EMP"));
+        EXPECT_TRUE(browser->KindNode(okTables)->text(0).startsWith(QStringLiteral("Tabellen [")));
+        // The table pane's property labels are German too.
+        auto *pane = browser->findChild<TTablePropertiesFrm *>();
+        ASSERT_NE(pane, nullptr);
+        auto *owner = pane->findChild<QLabel *>(QStringLiteral("lblOWNER"));
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->text(), QStringLiteral("Eigentümer :"));
+        // So are the data grid's filter prompt and its row count.
+        pane->Tabs()->setCurrentIndex(TTablePropertiesFrm::tabData);
+        EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("WHERE-Bedingung eingeben"));
+        EXPECT_EQ(pane->DataStatus(), QStringLiteral("Zeile   1 von  14 Zeilen"));
+        main.close();
+    }
+    SetTranslateFunction({});
 }
 
 } // namespace

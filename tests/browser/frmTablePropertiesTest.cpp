@@ -5,19 +5,26 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/tables/TableDataModel.h"
+#include "browser/tables/frmTableFind.h"
 
 #include "shell/OraBarConn.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 using namespace browsertest;
@@ -537,6 +544,208 @@ TEST_F(TablePaneTest, TheTablePopupExportsDDLAndData)
     b->SetExportStarted(nullptr);
     EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
     EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("dept_rows.sql")));
+}
+
+// "Find Data..." on EMP's grid: conditions on one or more fields, exact or by their beginning,
+// with or without regard to case; the grid's cursor goes to the first row found and stays where
+// it was when none matches.
+TEST_F(TablePaneTest, FindDataLocatesTheFirstMatchingRow)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableDataModel *m = pane->DataModel();
+    const int ename = columnOf(pane->DataGrid(), QStringLiteral("ENAME"));
+    const int job = columnOf(pane->DataGrid(), QStringLiteral("JOB"));
+    ASSERT_GE(ename, 0);
+    ASSERT_GE(job, 0);
+    QAction *find = pane->findChild<QMenu *>(QStringLiteral("popData"))
+                        ->findChild<QAction *>(QStringLiteral("miFindData"));
+    ASSERT_NE(find, nullptr);
+    struct TCase
+    {
+        const char *Name;
+        QList<std::pair<const char *, const char *>> Conditions; // field, value
+        bool CaseInsensitive;
+        bool Partial;
+        const char *Found; // the ENAME of the row found; nullptr when none matches
+    };
+    const TCase cases[] = {
+        {"exact", {{"ENAME", "KING"}}, false, false, "KING"},
+        {"case matters", {{"ENAME", "king"}}, false, false, nullptr},
+        {"case ignored", {{"ENAME", "king"}}, true, false, "KING"},
+        {"beginning only when partial", {{"ENAME", "MAR"}}, false, false, nullptr},
+        {"partial", {{"ENAME", "MAR"}}, false, true, "MARTIN"},
+        {"partial, case ignored", {{"ENAME", "mil"}}, true, true, "MILLER"},
+        {"two fields", {{"JOB", "CLERK"}, {"DEPTNO", "30"}}, false, false, "JAMES"},
+        {"two fields, none both", {{"JOB", "PRESIDENT"}, {"DEPTNO", "30"}}, false, false, nullptr},
+    };
+    for (const TCase &c : cases) {
+        // The cursor starts on the first row, in the JOB column.
+        pane->DataGrid()->setCurrentIndex(m->index(0, job));
+        messages.clear();
+        bool ran = false;
+        QStringList preselected;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TTableFindFrm *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            for (QListWidgetItem *item : d->FieldList()->selectedItems())
+                preselected << item->text();
+            for (const auto &[field, value] : c.Conditions) {
+                d->FieldList()->clearSelection();
+                const auto items = d->FieldList()->findItems(QLatin1String(field), Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1) << field;
+                items.first()->setSelected(true);
+                d->ValueBox()->setText(QLatin1String(value));
+                d->findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+                EXPECT_TRUE(d->ValueBox()->text().isEmpty());
+            }
+            d->CaseInsensitive()->setChecked(c.CaseInsensitive);
+            d->PartialKey()->setChecked(c.Partial);
+            d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+            if (d->isVisible()) // nothing found: the dialog stays for another try
+                d->reject();
+        });
+        find->trigger();
+        ASSERT_TRUE(ran) << c.Name;
+        EXPECT_EQ(preselected, QStringList {QStringLiteral("JOB")}) << c.Name;
+        const QModelIndex at = pane->DataGrid()->currentIndex();
+        if (c.Found) {
+            EXPECT_TRUE(messages.empty()) << c.Name << ": " << lastMessage().toStdString();
+            EXPECT_EQ(m->index(at.row(), ename).data().toString(), QLatin1String(c.Found)) << c.Name;
+            EXPECT_EQ(at.column(), job) << c.Name;
+        } else {
+            EXPECT_EQ(lastMessage(), QStringLiteral("No records match your search criteria.")) << c.Name;
+            EXPECT_EQ(at.row(), 0) << c.Name;
+        }
+    }
+}
+
+// The dialog's own checks: a condition needs a value, Delete takes the selected one away, and
+// every selected field gets a condition of its own.
+TEST_F(TablePaneTest, FindDialogConditions)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("EMP"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    TTableFindFrm d(pane->DataModel(), QStringLiteral("ENAME"));
+    d.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    // ROWID is the grid's key, not a field to search.
+    EXPECT_TRUE(d.FieldList()->findItems(QStringLiteral("ROWID"), Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(d.AddClick());
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must enter Field Value"));
+    EXPECT_EQ(d.Conditions()->count(), 0);
+    d.FieldList()->findItems(QStringLiteral("JOB"), Qt::MatchExactly).first()->setSelected(true);
+    d.ValueBox()->setText(QStringLiteral("A=B"));
+    EXPECT_TRUE(d.AddClick());
+    ASSERT_EQ(d.Conditions()->count(), 2);
+    EXPECT_EQ(d.Conditions()->item(0)->text(), QStringLiteral("ENAME=A=B"));
+    EXPECT_EQ(d.Conditions()->item(1)->text(), QStringLiteral("JOB=A=B"));
+    d.Conditions()->setCurrentRow(0);
+    d.DeleteClick();
+    ASSERT_EQ(d.Conditions()->count(), 1);
+    EXPECT_EQ(d.Conditions()->item(0)->text(), QStringLiteral("JOB=A=B"));
+    // The value is everything after the first "=": no employee's job is "A=B".
+    messages.clear();
+    EXPECT_EQ(d.OkClick(), -1);
+    EXPECT_EQ(lastMessage(), QStringLiteral("No records match your search criteria."));
+}
+
+// "Export Data" of several tables chosen in the tree at once: the first to the chosen file, the
+// others beside it under their own names; existing files are replaced only when the user says
+// so, and a cancel at any table writes no file at all.
+TEST_F(TablePaneTest, SeveralSelectedTablesExportTheirDataEach)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    const QStringList names {QStringLiteral("DEPT"), QStringLiteral("EMP"), QStringLiteral("SALGRADE")};
+    // DEPT picked, then the others added to the selection as a Ctrl click does: each becomes
+    // current (its pane shows) and the earlier ones stay selected.
+    QTreeWidget *tree = b->Tree();
+    for (int i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem *node = objectNode(b, okTables, names[i]);
+        ASSERT_NE(node, nullptr) << names[i].toStdString();
+        tree->setCurrentItem(
+            node, 0, i == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    }
+    EXPECT_EQ(b->ObjectName, QStringLiteral("SALGRADE"));
+    ASSERT_EQ(b->SelectedTables(), names);
+    QMenu *exportMenu = b->PopupTable()->findChild<QMenu *>(QStringLiteral("miExport"));
+    ASSERT_NE(exportMenu, nullptr);
+    auto rowsOf = [](const QString &table) {
+        OraSession s;
+        s.setConnectString(QStringLiteral("SCOTT/TIGER@") + server());
+        s.connect();
+        OraQuery q(&s);
+        q.setSQL(QStringLiteral("select count(*) from ") + table);
+        q.open();
+        return q.text(0).toInt();
+    };
+    struct TCase
+    {
+        const char *Action;
+        const char *Chosen;
+        const char *Extension;
+        const char *RowMark; // what each row of a table writes once
+    };
+    const TCase cases[] = {
+        {"miExportData", "first.sql", ".sql", "INSERT INTO SCOTT."},
+        {"miExportDataCSV", "first.csv", ".csv", "\r\n"},
+    };
+    for (const TCase &c : cases) {
+        QTemporaryDir out;
+        fileAnswer = out.filePath(QLatin1String(c.Chosen));
+        exportMenu->findChild<QAction *>(QLatin1String(c.Action))->trigger();
+        EXPECT_TRUE(messages.empty()) << c.Action << ": " << lastMessage().toStdString();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString file = i == 0 ? fileAnswer : out.filePath(names[i] + QLatin1String(c.Extension));
+            const QString text = QString::fromUtf8(testsupport::readAll(file));
+            // A CSV file has its header line besides the rows.
+            const int header = QLatin1String(c.Extension) == QLatin1String(".csv") ? 1 : 0;
+            EXPECT_EQ(text.count(QLatin1String(c.RowMark)), rowsOf(names[i]) + header)
+                << c.Action << " " << file.toStdString();
+            if (header == 0) {
+                EXPECT_TRUE(text.contains(QStringLiteral("INSERT INTO SCOTT.") + names[i]))
+                    << file.toStdString();
+            }
+        }
+    }
+
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("first.sql"));
+    // Cancelled at the second table: not even the first table's file is written.
+    int started = 0;
+    b->SetExportStarted([&started] { return ++started < 2; });
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    b->SetExportStarted(nullptr);
+    EXPECT_EQ(started, 2);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(b->Output()->toPlainText().contains(QStringLiteral("nothing was written")));
+
+    // A file of another table already there: No keeps it and writes nothing, Yes replaces it.
+    {
+        QFile mine(out.filePath(QStringLiteral("EMP.sql")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("my own script");
+    }
+    questions.clear();
+    question = QMessageBox::No;
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("EMP.sql")));
+    EXPECT_EQ(testsupport::readAll(out.filePath(QStringLiteral("EMP.sql"))), QByteArray("my own script"));
+    EXPECT_FALSE(QFile::exists(fileAnswer));
+    question = QMessageBox::Yes;
+    exportMenu->findChild<QAction *>(QStringLiteral("miExportData"))->trigger();
+    EXPECT_TRUE(QString::fromUtf8(testsupport::readAll(out.filePath(QStringLiteral("EMP.sql"))))
+                    .contains(QStringLiteral("INSERT INTO SCOTT.EMP")));
+    EXPECT_TRUE(QFile::exists(fileAnswer));
+    EXPECT_TRUE(messages.empty()) << lastMessage().toStdString();
 }
 
 } // namespace

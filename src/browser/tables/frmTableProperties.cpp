@@ -5,6 +5,7 @@
 #include "browser/BrowserQueries.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/TableDataModel.h"
+#include "browser/tables/frmTableFind.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
@@ -546,7 +547,11 @@ void TTablePropertiesFrm::buildProperties(QWidget *page)
             edit->setObjectName(QStringLiteral("edt") + QLatin1String(f.Field));
             edit->setReadOnly(true);
             edit->setMinimumWidth(120);
-            form->addRow(QLatin1String(f.Caption), edit);
+            // A named label, so the language file carries its text.
+            auto *label = new QLabel(QLatin1String(f.Caption), box);
+            label->setObjectName(QStringLiteral("lbl") + QLatin1String(f.Field));
+            label->setBuddy(edit);
+            form->addRow(label, edit);
             m_propertyFields.append({QLatin1String(f.Field), edit});
         }
         return box;
@@ -651,7 +656,8 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     bar->addSeparator();
     m_filter = new QLineEdit(bar);
     m_filter->setObjectName(QStringLiteral("edtDataFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Enter where clause"));
+    m_filter->setPlaceholderText(
+        TranslateString(QStringLiteral("strEnterWhereClause"), QStringLiteral("Enter where clause")));
     m_filter->setToolTip(QStringLiteral("where column_name = value"));
     m_filter->setClearButtonEnabled(true);
     m_filter->setMinimumWidth(300);
@@ -701,6 +707,10 @@ void TTablePropertiesFrm::buildData(QWidget *page)
         = m_dataPopup->addAction(ThemeIcon(QStringLiteral("document-save-as")), QStringLiteral("Save As..."));
     save->setObjectName(QStringLiteral("miSaveAs"));
     connect(save, &QAction::triggered, this, &TTablePropertiesFrm::SaveGridAs);
+    QAction *find
+        = m_dataPopup->addAction(ThemeIcon(QStringLiteral("edit-find")), QStringLiteral("Find Data..."));
+    find->setObjectName(QStringLiteral("miFindData"));
+    connect(find, &QAction::triggered, this, &TTablePropertiesFrm::FindData);
     QAction *duplicate = m_dataPopup->addAction(QStringLiteral("DuplicateRow"));
     duplicate->setObjectName(QStringLiteral("miDuplicateRow"));
     connect(duplicate, &QAction::triggered, this, &TTablePropertiesFrm::DuplicateRow);
@@ -1202,7 +1212,11 @@ QString TTablePropertiesFrm::DataStatus() const
 void TTablePropertiesFrm::updateDataStatus()
 {
     const int row = currentDataRow();
-    QString text = QString::asprintf("Row %3d of %3d total rows", row + 1, m_dataModel->rowCount());
+    // The numbers three places wide, as the English text has them.
+    QString text
+        = TranslateString(QStringLiteral("strDataRowStatus"), QStringLiteral("Row %1 of %2 total rows"))
+              .arg(row + 1, 3)
+              .arg(m_dataModel->rowCount(), 3);
     if (m_dataModel->HasChanges())
         text += QStringLiteral("   ")
             + TranslateString(QStringLiteral("strRowsChanged"), QStringLiteral("%1 changes not committed"))
@@ -1310,6 +1324,25 @@ void TTablePropertiesFrm::InsertRow()
 void TTablePropertiesFrm::DeleteRow()
 {
     m_dataModel->DeleteRow(currentDataRow());
+}
+
+void TTablePropertiesFrm::FindData()
+{
+    if (!m_dataModel->IsOpen())
+        return;
+    const QModelIndex current = m_dataGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : -1;
+    const QString field = column >= 0 && column < m_dataModel->Fields().size()
+        ? m_dataModel->Fields()[column].name
+        : QString();
+    TTableFindFrm dialog(m_dataModel, field, this);
+    dialog.SetMessageBox(m_messageBox);
+    if (dialog.exec() != QDialog::Accepted || dialog.FoundRow() < 0)
+        return;
+    const QModelIndex found = m_dataModel->index(
+        dialog.FoundRow(), column >= 0 ? column : (m_dataModel->RowIdField() == 0 ? 1 : 0));
+    m_dataGrid->setCurrentIndex(found);
+    m_dataGrid->scrollTo(found);
 }
 
 void TTablePropertiesFrm::DuplicateRow()

@@ -91,6 +91,8 @@ public:
     void SortColumn(int column);
     void SaveGridAs();
     bool ExportGrid(const QString &fileName, QString *error);
+    // "Find Data...": the find dialog on the grid's rows, for the focused column's field.
+    void FindData();
     void DuplicateRow();
     void ShowRecordCount();
     QString CreateSQLForSelectedRows(); // also put on the clipboard
