@@ -310,9 +310,8 @@ QStringList inDependencyOrder(OraSession *session, const QString &owner, const Q
 class SchemaWriter
 {
 public:
-    SchemaWriter(OraSession *session, const QString &owner, QStringList *warnings)
-        : m_session(session)
-        , m_owner(owner)
+    SchemaWriter(const QString &owner, QStringList *warnings)
+        : m_owner(owner)
         , m_warnings(warnings)
     { }
 
@@ -347,7 +346,6 @@ private:
             *m_warnings << line;
     }
 
-    OraSession *m_session;
     QString m_owner;
     QStringList *m_warnings;
     QString m_script;
@@ -357,7 +355,7 @@ private:
 
 QString ScriptSchema(OraSession *session, const QString &owner, QStringList *warnings)
 {
-    SchemaWriter w(session, owner, warnings);
+    SchemaWriter w(owner, warnings);
     auto scriptOf = [&](const QString &kind, const QString &name) {
         return [=]() {
             QString text;

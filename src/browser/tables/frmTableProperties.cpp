@@ -617,7 +617,7 @@ void TTablePropertiesFrm::buildData(QWidget *page)
             m_dataGrid->setCurrentIndex(
                 m_dataModel->index(row, qMax(m_dataGrid->currentIndex().column(), 1)));
     };
-    auto add = [this, bar](const char *name, const char *caption, const char *icon) {
+    auto add = [bar](const char *name, const char *caption, const char *icon) {
         QAction *a = bar->addAction(ThemeIcon(QLatin1String(icon)), QLatin1String(caption));
         a->setObjectName(QLatin1String(name));
         a->setToolTip(QLatin1String(caption));
