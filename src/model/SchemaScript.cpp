@@ -405,7 +405,7 @@ QString ScriptSchema(OraSession *session, const QString &owner, QStringList *war
     for (const QString &name : objectsOfType(session, owner, QStringLiteral("MATERIALIZED VIEW")))
         w.add(QStringLiteral("MATERIALIZED VIEW"), name, scriptOf(QStringLiteral("MATERIALIZED VIEW"), name));
 
-    // Specifications before bodies; each unit is compiled when it is made.
+    // Package and type headers before bodies; each unit is compiled when it is made.
     for (const char *kind : {"PACKAGE", "FUNCTION", "PROCEDURE", "TYPE BODY"}) {
         const QString k = QLatin1String(kind);
         for (const QString &name : objectsOfType(session, owner, k))

@@ -66,7 +66,7 @@ public:
     bool BodyModified() const;
 
     // Commands, public so that tests drive the window as a user would.
-    // Sends the specification and, when that compiled without error, the package body; true
+    // Sends the package header and, when that compiled without error, the package body; true
     // when every text sent compiled clean.
     bool Compile();
     void RefreshErrors();

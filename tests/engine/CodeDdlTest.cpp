@@ -450,7 +450,7 @@ TEST_F(CodeDb, ReplacingABodyThatFailedMakesItValid)
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
                               "END;\nEND MEND_PKG;"));
     EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
-    // Replacing the specification still leaves the body to be compiled again.
+    // Replacing the package header still leaves the body to be compiled again.
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
     EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
 }

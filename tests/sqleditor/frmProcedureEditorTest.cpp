@@ -118,7 +118,7 @@ TEST_F(ProcedureEditorTest, PackageBodyErrorIsListedAtItsLineAndMendedToValid)
 
     EXPECT_FALSE(editor->Compile());
     EXPECT_EQ(status(QStringLiteral("PK_PAY"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
-    // The specification went through; the body stays work not stored, and its errors are shown.
+    // The package header went through; the body stays work not stored, and its errors are shown.
     EXPECT_FALSE(editor->CodeModified());
     EXPECT_TRUE(editor->BodyModified());
     EXPECT_EQ(editor->Tabs()->currentIndex(), 1);
@@ -147,7 +147,7 @@ TEST_F(ProcedureEditorTest, PackageBodyErrorIsListedAtItsLineAndMendedToValid)
     EXPECT_TRUE(questions.isEmpty());
 }
 
-TEST_F(ProcedureEditorTest, SpecificationWithErrorsDoesNotSendTheBody)
+TEST_F(ProcedureEditorTest, HeaderWithErrorsDoesNotSendTheBody)
 {
     exec(QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_two AS PROCEDURE p; END pk_two;"));
     TProcedureEditorFrm *editor = open(QStringLiteral("PK_TWO"), ctPackage);

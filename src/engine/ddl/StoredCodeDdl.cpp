@@ -836,7 +836,7 @@ std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)
     storeAnalysis(x, id, owner, kind, d.name, a);
     if (trigger)
         storeTrigger(db, id, d.text, lx, ownerToken, head, def, source);
-    // Callers depend on a package's specification, never on its body: a new body leaves them
+    // Callers depend on a package's header, never on its body: a new body leaves them
     // (and itself) as they are.
     if (existing.isValid() && !trigger && !kind.endsWith(QLatin1String(" BODY")))
         invalidateDependents(db, owner, d.name);

@@ -1863,7 +1863,7 @@ public:
     ParseOptions m_options;
     std::vector<int> m_lineStarts;
     std::vector<Scope> m_scopes;
-    const QHash<QString, Symbol> *m_outer = nullptr; // a package specification's names
+    const QHash<QString, Symbol> *m_outer = nullptr; // a package header's names
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
 };
@@ -2035,7 +2035,7 @@ std::optional<CompileError> compileStoredUnit(
         return e;
     } catch (const PackageError &e) {
         if (kind == QLatin1String("PACKAGE BODY") && !e.inBody)
-            return std::nullopt; // the specification's own errors are the specification's
+            return std::nullopt; // errors of the package header belong to the header
         return e.error;
     }
     return std::nullopt;

@@ -49,7 +49,7 @@ std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseO
 std::shared_ptr<Subprogram> parseStoredSubprogram(
     const QString &source, int from, const ParseOptions &options);
 
-// A package: its specification's declarations and its body's (subprograms, and the
+// A package: its header's declarations and its body's (subprograms, and the
 // initialisation section as the block's statements) in one block, whose frame is the package's
 // state. bodySource may be empty (a package without a body). Throws CompileError, with
 // inBody telling which text it points into.
