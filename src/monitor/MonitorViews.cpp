@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTreeWidget>
@@ -167,6 +169,19 @@ int TMonitorGrid::FieldColumn(const QString &field) const
     if (!m_fields.isEmpty())
         return m_fields.indexOf(field);
     return m_query->isActive() ? m_query->fieldIndex(field) : -1;
+}
+
+QStatusBar *NewStatusBar(const QString &name, QLabel *panels[2], QWidget *parent)
+{
+    auto *status = new QStatusBar(parent);
+    status->setObjectName(name);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        panels[i] = new QLabel(status);
+        panels[i]->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
+        status->addWidget(panels[i], i);
+    }
+    return status;
 }
 
 QTreeWidget *NewValueList(const QString &name, const QString &caption, const QString &value, QWidget *parent)

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+class QLabel;
+class QStatusBar;
+
 class DataSet;
 class OraQuery;
 class OraSession;
@@ -55,6 +58,9 @@ private:
 
 // The text a monitor view shows for a value: the display text, RAW values in hexadecimal.
 QString DisplayText(const DataSet &rows, int row, int field);
+
+// The status bar of a monitor window: two text panels, named pnlStatus0 and pnlStatus1.
+QStatusBar *NewStatusBar(const QString &name, QLabel *panels[2], QWidget *parent);
 
 // Two columns (captions given), read-only, nothing selected at first.
 QTreeWidget *NewValueList(const QString &name, const QString &caption, const QString &value, QWidget *parent);

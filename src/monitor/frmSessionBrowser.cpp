@@ -187,15 +187,7 @@ TSessionBrowserFrm::TSessionBrowserFrm(QWidget *parent)
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("sbSessions"));
-    status->setSizeGripEnabled(false);
-    for (int i = 0; i < 2; ++i) {
-        m_status[i] = new QLabel(status);
-        m_status[i]->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
-        status->addWidget(m_status[i], i);
-    }
-    layout->addWidget(status);
+    layout->addWidget(NewStatusBar(QStringLiteral("sbSessions"), m_status, this));
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("tmrRefresh"));
