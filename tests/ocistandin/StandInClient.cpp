@@ -87,6 +87,9 @@ struct DefineHandle
     sb2 *indicator = nullptr;
     ub2 *length = nullptr;
     ub2 *code = nullptr;
+    bool dynamic = false; // OCI_DYNAMIC_FETCH: the buffers come from the callback, piece by piece
+    dvoid *context = nullptr;
+    OCICallbackDefine callback = nullptr;
 };
 
 struct ParamHandle : Handle
@@ -188,6 +191,13 @@ ub2 statementTypeOf(const QString &sql)
         if (word == QLatin1String(k.word))
             return k.type;
     return 0;
+}
+
+// The most rows a statement held fetched from LOCAL and not yet handed over, since the last ask.
+size_t &mostRowsHeld()
+{
+    static size_t most = 0;
+    return most;
 }
 
 QByteArray &lastIdentifier()
@@ -772,7 +782,7 @@ STANDIN sword OCIBindByName(OCIStmt *stmtp, OCIBind **bindp, OCIError *err, cons
 }
 
 STANDIN sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **definep, OCIError *err, ub4 position, dvoid *value,
-    sb4 size, ub2 type, dvoid *indicator, ub2 *length, ub2 *code, ub4)
+    sb4 size, ub2 type, dvoid *indicator, ub2 *length, ub2 *code, ub4 mode)
 {
     auto *stmt = as<StatementHandle>(stmtp, OCI_HTYPE_STMT);
     if (!stmt)
@@ -782,6 +792,7 @@ STANDIN sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **definep, OCIError *err,
     if (stmt->defines.size() < size_t(stmt->columns.size()))
         stmt->defines.resize(size_t(stmt->columns.size()));
     auto d = std::make_unique<DefineHandle>();
+    d->dynamic = mode & OCI_DYNAMIC_FETCH;
     d->value = value;
     d->size = size;
     d->type = type;
@@ -792,6 +803,57 @@ STANDIN sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **definep, OCIError *err,
     stmt->defines[position - 1] = std::move(d);
     return OCI_SUCCESS;
 }
+
+STANDIN sword OCIDefineDynamic(OCIDefine *definep, OCIError *err, dvoid *context, OCICallbackDefine callback)
+{
+    auto *d = reinterpret_cast<DefineHandle *>(definep);
+    if (!d)
+        return OCI_INVALID_HANDLE;
+    if (!d->dynamic)
+        return fail(err, 24806, QStringLiteral("LOB form mismatch")); // defined without OCI_DYNAMIC_FETCH
+    d->context = context;
+    d->callback = callback;
+    return OCI_SUCCESS;
+}
+
+namespace {
+
+// Hands a value to a dynamic define in pieces, each as large as the room the callback gives (a
+// real client's pieces are its own size; the driver must take any).
+sword writePieces(const DefineHandle &d, OCIDefine *handle, ub4 row, const QVariant &v)
+{
+    if (!d.callback)
+        return OCI_ERROR;
+    const bool null = !v.isValid() || v.isNull();
+    const QByteArray bytes = null             ? QByteArray()
+        : v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                              : v.toString().toUtf8();
+    qsizetype done = 0;
+    ub1 piece = OCI_FIRST_PIECE;
+    for (;;) {
+        dvoid *buffer = nullptr;
+        ub4 *length = nullptr;
+        dvoid *indicator = nullptr;
+        ub2 *code = nullptr;
+        if (d.callback(d.context, handle, row, &buffer, &length, &piece, &indicator, &code) != OCI_CONTINUE)
+            return OCI_ERROR;
+        if (!buffer || !length)
+            return OCI_ERROR;
+        const qsizetype n = std::min<qsizetype>(bytes.size() - done, qsizetype(*length));
+        std::memcpy(buffer, bytes.constData() + done, size_t(n));
+        *length = ub4(n);
+        done += n;
+        if (indicator)
+            *static_cast<sb2 *>(indicator) = null ? -1 : 0;
+        if (code)
+            *code = 0;
+        if (done >= bytes.size())
+            return OCI_SUCCESS;
+        piece = OCI_NEXT_PIECE;
+    }
+}
+
+} // namespace
 
 STANDIN sword OCIStmtExecute(OCISvcCtx *service, OCIStmt *stmtp, OCIError *err, ub4 iterations, ub4,
     const OCISnapshot *, OCISnapshot *, ub4)
@@ -846,6 +908,7 @@ STANDIN sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *err, ub4 rows, ub2, sb4, u
     try {
         while (stmt->pending.size() < rows && !stmt->exhausted)
             stmt->exhausted = !stmt->cursor->fetch(int(rows - stmt->pending.size()), &stmt->pending);
+        mostRowsHeld() = std::max(mostRowsHeld(), stmt->pending.size());
     } catch (const engine::EngineError &e) {
         return failWith(err, e);
     }
@@ -854,6 +917,13 @@ STANDIN sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *err, ub4 rows, ub2, sb4, u
     for (ub4 r = 0; r < count; ++r) {
         for (size_t c = 0; c < stmt->defines.size(); ++c) {
             const DefineHandle &d = *stmt->defines[c];
+            if (d.dynamic) {
+                if (writePieces(
+                        d, reinterpret_cast<OCIDefine *>(stmt->defines[c].get()), r, stmt->pending[r][c])
+                    != OCI_SUCCESS)
+                    return fail(err, 24343, QStringLiteral("user defined callback error"));
+                continue;
+            }
             auto *dest = static_cast<ub1 *>(d.value) + size_t(d.size) * r;
             const ub2 code = writeValue(stmt->pending[r][c], d.type, dest, d.size,
                 d.indicator ? d.indicator + r : nullptr, d.length ? d.length + r : nullptr);
@@ -914,4 +984,13 @@ STANDIN sword OCIReset(dvoid *, OCIError *)
 STANDIN const char *VelmoraStandInLastIdentifier()
 {
     return lastIdentifier().constData();
+}
+
+// The most rows any statement held between two fetches since the last call, which starts the
+// count again: how much of a result the client keeps at a time.
+STANDIN unsigned long VelmoraStandInMostRowsHeld()
+{
+    const size_t most = mostRowsHeld();
+    mostRowsHeld() = 0;
+    return most;
 }

@@ -52,6 +52,7 @@ constexpr ub4 OCI_STMT_CACHE = 0x40;
 constexpr ub4 OCI_CRED_RDBMS = 1;
 constexpr ub4 OCI_NTV_SYNTAX = 1;
 constexpr ub2 OCI_FETCH_NEXT = 0x02;
+constexpr ub4 OCI_DYNAMIC_FETCH = 0x02; // a define whose buffers a callback gives, piece by piece
 
 // Handle and descriptor types
 constexpr ub4 OCI_HTYPE_ENV = 1;
@@ -124,9 +125,13 @@ constexpr ub2 SQLT_UROWID = 208;
 constexpr ub2 SQLT_TIMESTAMP_LTZ_INT = 231;
 constexpr ub2 SQLT_TIMESTAMP_LTZ = 232;
 
-// LOB reads
+// LOB reads and pieces
 using oraub8 = std::uint64_t;
 constexpr ub1 OCI_ONE_PIECE = 0;
+constexpr ub1 OCI_FIRST_PIECE = 1;
+constexpr ub1 OCI_NEXT_PIECE = 2;
+constexpr ub1 OCI_LAST_PIECE = 3;
+constexpr sb4 OCI_CONTINUE = -24200; // what a piece callback answers to go on
 constexpr ub1 SQLCS_IMPLICIT = 1;
 
 // The client character set the driver asks for: AL32UTF8.
@@ -134,6 +139,12 @@ constexpr ub2 kAl32Utf8 = 873;
 
 // Column-level return codes of a fetch
 constexpr ub2 kTruncated = 1406;
+
+// The callback of a dynamic define: for row iter of the fetch, the buffer of the next piece
+// (*bufpp, its room in **alenpp, written back with the bytes it got), its indicator and return
+// code; *piecep says which piece the client is about to give.
+using OCICallbackDefine = sb4 (*)(dvoid *octxp, OCIDefine *defnp, ub4 iter, dvoid **bufpp, ub4 **alenpp,
+    ub1 *piecep, dvoid **indpp, ub2 **rcodep);
 
 // The entry points, in the order they are resolved.
 struct Functions
@@ -193,6 +204,8 @@ struct Functions
         = nullptr;
     sword (*OCIDefineByPos)(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 position, dvoid *valuep,
         sb4 valueSz, ub2 dty, dvoid *indp, ub2 *rlenp, ub2 *rcodep, ub4 mode)
+        = nullptr;
+    sword (*OCIDefineDynamic)(OCIDefine *defnp, OCIError *errhp, dvoid *octxp, OCICallbackDefine ocbfp)
         = nullptr;
     sword (*OCIBindByName)(OCIStmt *stmtp, OCIBind **bindpp, OCIError *errhp, const text *placeholder,
         sb4 placehLen, dvoid *valuep, sb4 valueSz, ub2 dty, dvoid *indp, ub2 *alenp, ub2 *rcodep,

@@ -54,6 +54,7 @@ bool resolve(void *library, Functions *f, QString *missing)
         {"OCIStmtExecute", reinterpret_cast<void **>(&f->OCIStmtExecute)},
         {"OCIStmtFetch2", reinterpret_cast<void **>(&f->OCIStmtFetch2)},
         {"OCIDefineByPos", reinterpret_cast<void **>(&f->OCIDefineByPos)},
+        {"OCIDefineDynamic", reinterpret_cast<void **>(&f->OCIDefineDynamic)},
         {"OCIBindByName", reinterpret_cast<void **>(&f->OCIBindByName)},
         {"OCITransCommit", reinterpret_cast<void **>(&f->OCITransCommit)},
         {"OCITransRollback", reinterpret_cast<void **>(&f->OCITransRollback)},
@@ -195,7 +196,18 @@ struct BindBuffer
 };
 
 // How a column is defined and read back.
-enum class ColumnKind { Number, Double, Text, Date, Bytes, CharLob, BinaryLob, Timestamp };
+enum class ColumnKind {
+    Number,
+    Double,
+    Text,
+    Date,
+    Bytes,
+    CharLob,
+    BinaryLob,
+    Timestamp,
+    LongText,
+    LongBytes
+};
 
 // The largest LOB a cell takes whole; a larger one fails its fetch rather than arrive cut short.
 constexpr oraub8 kLargestLob = 64u << 20;
@@ -208,6 +220,27 @@ struct ColumnPlan
     ub4 width = 0; // bytes a row
     ub4 descriptor = 0; // the descriptor type each row's value lives in (LOBs, timestamps)
     bool zoned = false; // a timestamp with its time zone
+    bool dynamic = false; // LONG and LONG RAW: fetched in pieces into buffers of our own
+};
+
+// One row's LONG or LONG RAW value as its pieces arrive: each piece is read into the room at
+// the end of data, and pieceLength says how much of that room the client filled.
+struct LongValue
+{
+    QByteArray data;
+    qsizetype pieceStart = 0;
+    ub4 pieceLength = 0;
+    sb2 indicator = -1;
+    ub2 code = 0;
+    bool started = false;
+    bool tooLong = false;
+};
+
+// The rows of one LONG column in the current array, and the callback's way back to them.
+struct LongColumn
+{
+    std::vector<LongValue> rows;
+    QByteArray discard; // where the rest of a value too long to keep goes
 };
 
 class OciCursor : public DriverCursor
@@ -227,6 +260,8 @@ public:
 private:
     void defineArray(ub4 rows);
     void freeLocators();
+    static sb4 nextPiece(dvoid *context, OCIDefine *, ub4 row, dvoid **buffer, ub4 **length, ub1 *piece,
+        dvoid **indicator, ub2 **code);
     QVariant readLob(const ColumnPlan &c, void *locator) const;
     QVariant readTimestamp(const ColumnPlan &c, void *descriptor) const;
     QVariant valueAt(size_t column, ub4 row) const;
@@ -242,6 +277,8 @@ private:
     // The descriptors of every LOB and timestamp column's array, with their types, freed with the
     // cursor.
     std::vector<std::pair<void *, ub4>> m_locators;
+    // The LONG columns' values of the current array, by column (empty for the other columns).
+    std::vector<LongColumn> m_longs;
     ub4 m_arrayRows = 0;
     bool m_done = false;
 };
@@ -601,15 +638,20 @@ ColumnPlan planColumn(ub2 type, ub2 size, sb2 precision, sb1 scale, ub2 charSize
         c.width = std::max<ub4>(size, 1);
         c.field.type = FieldType::VarBytes;
         return c;
+    // LONG and LONG RAW come in pieces, however long (up to the largest a cell takes); their
+    // width only sizes the array, since the pieces live in buffers of their own.
     case SQLT_LBI:
-        c.kind = ColumnKind::Bytes;
+        c.kind = ColumnKind::LongBytes;
         c.defineType = SQLT_BIN;
         c.width = 32767;
+        c.dynamic = true;
         c.field.type = FieldType::VarBytes;
         return c;
     case SQLT_LNG:
+        c.kind = ColumnKind::LongText;
         c.defineType = SQLT_CHR;
         c.width = 32767;
+        c.dynamic = true;
         c.field.type = FieldType::Memo;
         return c;
     case SQLT_CLOB:
@@ -732,8 +774,21 @@ void OciCursor::defineArray(ub4 rows)
     m_indicators.assign(m_columns.size(), std::vector<sb2>(rows));
     m_lengths.assign(m_columns.size(), std::vector<ub2>(rows));
     m_codes.assign(m_columns.size(), std::vector<ub2>(rows));
+    m_longs.assign(m_columns.size(), {});
     freeLocators();
     for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].dynamic) {
+            m_longs[i].rows.resize(rows);
+            OCIDefine *define = nullptr;
+            m_connection->check(
+                f.OCIDefineByPos(m_stmt, &define, m_connection->errorHandle(), ub4(i + 1), nullptr,
+                    sb4(kLargestLob), m_columns[i].defineType, nullptr, nullptr, nullptr, OCI_DYNAMIC_FETCH),
+                "OCIDefineByPos");
+            m_connection->check(
+                f.OCIDefineDynamic(define, m_connection->errorHandle(), &m_longs[i], &OciCursor::nextPiece),
+                "OCIDefineDynamic");
+            continue;
+        }
         m_data[i].assign(size_t(m_columns[i].width) * rows, 0);
         if (const ub4 type = m_columns[i].descriptor) {
             auto *slots = reinterpret_cast<void **>(m_data[i].data());
@@ -754,8 +809,62 @@ void OciCursor::defineArray(ub4 rows)
     }
 }
 
+// The client asks for room for the next piece of a LONG value: what the last piece filled is
+// kept, and room as large as what has come so far (at least 32 KB) is added at the end, so a
+// long value takes few pieces. A value beyond the largest a cell takes goes on into a scratch
+// buffer and fails its fetch afterwards.
+sb4 OciCursor::nextPiece(dvoid *context, OCIDefine *, ub4 row, dvoid **buffer, ub4 **length, ub1 *piece,
+    dvoid **indicator, ub2 **code)
+{
+    auto *column = static_cast<LongColumn *>(context);
+    if (row >= column->rows.size())
+        return OCI_ERROR;
+    LongValue &v = column->rows[row];
+    if (*piece == OCI_FIRST_PIECE || *piece == OCI_ONE_PIECE || !v.started) {
+        v = LongValue();
+        v.started = true;
+    } else if (!v.tooLong) {
+        v.data.truncate(v.pieceStart + qsizetype(v.pieceLength));
+    }
+    const qsizetype room = std::max<qsizetype>(32768, v.data.size());
+    if (!v.tooLong && oraub8(v.data.size() + room) > kLargestLob) {
+        v.tooLong = true;
+        v.data.clear();
+    }
+    if (v.tooLong) {
+        column->discard.resize(1 << 20);
+        *buffer = column->discard.data();
+        v.pieceStart = 0;
+        v.pieceLength = ub4(column->discard.size());
+    } else {
+        v.pieceStart = v.data.size();
+        v.data.resize(v.pieceStart + room);
+        *buffer = v.data.data() + v.pieceStart;
+        v.pieceLength = ub4(room);
+    }
+    *length = &v.pieceLength;
+    *indicator = &v.indicator;
+    *code = &v.code;
+    return OCI_CONTINUE;
+}
+
 QVariant OciCursor::valueAt(size_t column, ub4 row) const
 {
+    if (m_columns[column].dynamic) {
+        const LongValue &v = m_longs[column].rows[row];
+        if (!v.started || v.indicator == -1)
+            return QVariant();
+        if (v.tooLong)
+            throw OraError(0,
+                QStringLiteral("the %1 value in column %2 is longer than the %3 MB Velmora reads into a cell")
+                    .arg(m_columns[column].kind == ColumnKind::LongText ? QStringLiteral("LONG")
+                                                                        : QStringLiteral("LONG RAW"),
+                        m_columns[column].field.name)
+                    .arg(kLargestLob >> 20));
+        if (m_columns[column].kind == ColumnKind::LongText)
+            return QString::fromUtf8(v.data);
+        return v.data;
+    }
     if (m_indicators[column][row] == -1)
         return QVariant();
     if (m_codes[column][row] == kTruncated)
@@ -781,6 +890,8 @@ QVariant OciCursor::valueAt(size_t column, ub4 row) const
     case ColumnKind::Timestamp:
         return readTimestamp(c, *reinterpret_cast<void *const *>(p));
     case ColumnKind::Text:
+    case ColumnKind::LongText:
+    case ColumnKind::LongBytes:
         break;
     }
     return QString::fromUtf8(reinterpret_cast<const char *>(p), length);
@@ -853,6 +964,9 @@ bool OciCursor::fetch(int max, std::vector<std::vector<QVariant>> *rows)
     int got = 0;
     while (got < max && !m_done) {
         const ub4 ask = std::min<ub4>(m_arrayRows, ub4(max - got));
+        for (LongColumn &column : m_longs)
+            for (LongValue &v : column.rows)
+                v = LongValue();
         m_connection->setCallRunning(true);
         const sword rc = f.OCIStmtFetch2(m_stmt, err, ask, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         m_connection->setCallRunning(false);
@@ -860,6 +974,10 @@ bool OciCursor::fetch(int max, std::vector<std::vector<QVariant>> *rows)
             m_connection->fail(errorOf(f, err, rc, "OCIStmtFetch2"));
         ub4 fetched = 0;
         f.OCIAttrGet(m_stmt, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, err);
+        for (LongColumn &column : m_longs)
+            for (LongValue &v : column.rows)
+                if (v.started && !v.tooLong)
+                    v.data.truncate(v.pieceStart + qsizetype(v.pieceLength)); // the last piece
         for (ub4 r = 0; r < fetched; ++r) {
             std::vector<QVariant> row;
             row.reserve(m_columns.size());

@@ -232,6 +232,69 @@ TEST_F(OciDriverTest, LobsArriveWhole)
     local->executeStatement(QStringLiteral("drop table oci_lobs"));
 }
 
+// LONG and LONG RAW come in pieces, whole however long (the dictionary's view texts and column
+// defaults are LONGs), in batches of rows like any other column.
+TEST_F(OciDriverTest, LongsArriveWholeInPieces)
+{
+    auto local = connectLocal();
+    local->executeStatement(QStringLiteral("create table oci_longs (id number, l long)"));
+    local->executeStatement(QStringLiteral("create table oci_long_raws (id number, r long raw)"));
+    const struct
+    {
+        int id;
+        QString text; // null for a null LONG
+    } texts[] = {
+        {1, QString(100000, QChar(0x00E9)) + QStringLiteral(" end")}, // 200 KB of UTF-8: several pieces
+        {2, QString()}, {3, QStringLiteral("short")},
+        {4, QString(32768, QLatin1Char('x'))}, // just over one piece
+    };
+    for (const auto &t : texts) {
+        OraParams binds;
+        OraParam id;
+        id.name = QStringLiteral("id");
+        id.value = t.id;
+        OraParam text;
+        text.name = QStringLiteral("l");
+        text.value = t.text.isNull() ? QVariant() : QVariant(t.text);
+        text.type = FieldType::Memo;
+        binds << id << text;
+        local->executeStatement(QStringLiteral("insert into oci_longs values (:id, :l)"), binds);
+        OraParams rawBinds;
+        OraParam bytes;
+        bytes.name = QStringLiteral("r");
+        bytes.value = t.text.isNull() ? QVariant() : QVariant(t.text.toLatin1());
+        bytes.type = FieldType::VarBytes;
+        rawBinds << id << bytes;
+        local->executeStatement(QStringLiteral("insert into oci_long_raws values (:id, :r)"), rawBinds);
+    }
+    local->commit();
+
+    auto oci = connect();
+    OraQuery q(oci.get());
+    q.setSQL(QStringLiteral(
+        "select l.id, l.l, r.r from oci_longs l join oci_long_raws r on r.id = l.id order by l.id"));
+    q.setFetchSize(3); // the last row comes in a second batch
+    q.open();
+    q.fetchAll();
+    ASSERT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(q.fieldDef(1).type, FieldType::Memo);
+    EXPECT_EQ(q.fieldDef(2).type, FieldType::VarBytes);
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const QString &want = texts[r].text;
+        if (want.isNull()) {
+            EXPECT_FALSE(q.rowValue(r, 1).isValid());
+            EXPECT_FALSE(q.rowValue(r, 2).isValid());
+            continue;
+        }
+        EXPECT_EQ(q.rowValue(r, 1).toString().size(), want.size());
+        EXPECT_EQ(q.rowValue(r, 1).toString(), want);
+        EXPECT_EQ(q.rowValue(r, 2).toByteArray(), want.toLatin1());
+    }
+    local->executeStatement(QStringLiteral("drop table oci_longs"));
+    local->executeStatement(QStringLiteral("drop table oci_long_raws"));
+}
+
 TEST_F(OciDriverTest, BindsInAndOut)
 {
     auto oci = connect();
@@ -281,6 +344,40 @@ TEST_F(OciDriverTest, RowsComeInBatches)
         EXPECT_EQ(q.rowValue(r, 0), QVariant(qint64(r + 1)));
         EXPECT_EQ(q.rowValue(r, 1).toString(), QStringLiteral("row %1").arg(r + 1));
     }
+}
+
+// A million rows read batch by batch, each batch let go before the next (as velmora-cli does):
+// neither the client nor the driver ever holds more than a batch.
+TEST_F(OciDriverTest, AMillionRowsComeABatchAtATime)
+{
+    auto oci = connect();
+    OraQuery q(oci.get());
+    q.setSQL(QStringLiteral("select level n, 'row ' || level t from dual connect by level <= 1000000"));
+    q.setFetchSize(5000);
+    q.open();
+    void *lib = dlopen(standInLibrary().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto mostRowsHeld = reinterpret_cast<unsigned long (*)()>(dlsym(lib, "VelmoraStandInMostRowsHeld"));
+    ASSERT_NE(mostRowsHeld, nullptr);
+    mostRowsHeld();
+    qint64 rows = q.recordCount(); // the opening batch
+    qint64 last = rows > 0 ? q.rowValue(int(rows - 1), 0).toLongLong() : 0;
+    size_t largestBatch = 0;
+    for (;;) {
+        OraQuery::TBatch batch = q.FetchBatch();
+        ASSERT_TRUE(batch.Error.isEmpty()) << batch.Error.toStdString();
+        largestBatch = std::max(largestBatch, batch.Rows.size());
+        for (const auto &row : batch.Rows)
+            ASSERT_EQ(row[0].toLongLong(), ++last);
+        rows += qint64(batch.Rows.size());
+        if (!batch.More)
+            break;
+    }
+    EXPECT_EQ(rows, 1000000);
+    EXPECT_EQ(last, 1000000);
+    EXPECT_LE(largestBatch, size_t(5000));
+    EXPECT_LE(mostRowsHeld(), 5000ul);
+    dlclose(lib);
 }
 
 TEST_F(OciDriverTest, TransactionsAndTheServersErrors)
