@@ -1,6 +1,7 @@
 // The session environment (USER, UID, USERENV, SYS_CONTEXT, SYS_GUID), the check of a deferrable
 // constraint, and the ROWID text of a row (SqlFunctions.h).
 #include "engine/functions/FunctionSupport.h"
+#include "engine/functions/JsonScan.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -301,10 +302,8 @@ void fnIsJson(sqlite3_context *ctx, int, sqlite3_value **argv)
 // JSON_VALUE's answer from the JSON text of what its path found (SQLite's "->"): a scalar as
 // SQL text, or as a number when the second argument is 1; NULL for an object, an array or
 // JSON's null, and for a text that is no number when a number is asked for (NULL ON ERROR).
-void fnJsonScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
+void jsonScalarResult(sqlite3_context *ctx, std::string_view t, bool numeric)
 {
-    const bool numeric = sqlite3_value_int(argv[1]) != 0;
-    const std::string_view t = utf8Of(argv[0]);
     if (t.empty() || t.front() == '{' || t.front() == '[' || t == "null") {
         sqlite3_result_null(ctx);
         return;
@@ -352,6 +351,41 @@ void fnJsonScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
 }
 
+void fnJsonScalar(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    jsonScalarResult(ctx, utf8Of(argv[0]), sqlite3_value_int(argv[1]) != 0);
+}
+
+// ora_json_value(document, path, numeric): JSON_VALUE with NULL ON ERROR for a path of member
+// names and positions, in one pass over the document that also checks it is well formed (a
+// document that is not gives NULL). The path is read once a statement.
+void fnJsonValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *path = static_cast<const json::SimplePath *>(sqlite3_get_auxdata(ctx, 1));
+    std::optional<json::SimplePath> parsed;
+    if (!path) {
+        parsed = json::parseSimplePath(utf8Of(argv[1]));
+        if (!parsed) {
+            reportError(ctx, QStringLiteral("ORA-40597: JSON path expression syntax error"));
+            return;
+        }
+        // SQLite keeps the copy for the next rows (or frees it at once when it cannot).
+        sqlite3_set_auxdata(ctx, 1, new json::SimplePath(*parsed),
+            [](void *p) { delete static_cast<json::SimplePath *>(p); });
+        path = &*parsed;
+    }
+    const std::string_view document = typeOf(argv[0]) == SQLITE_BLOB
+        ? std::string_view(
+            static_cast<const char *>(sqlite3_value_blob(argv[0])), size_t(sqlite3_value_bytes(argv[0])))
+        : utf8Of(argv[0]);
+    const json::ScanResult r = json::scan(document, *path);
+    if (!r.wellFormed) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    jsonScalarResult(ctx, r.value, sqlite3_value_int(argv[2]) != 0);
+}
+
 // JSON_ARRAY with ABSENT ON NULL, its default: the NULL arguments are left out. An argument that
 // is JSON itself (another JSON function's result) goes in as it is.
 void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -384,6 +418,7 @@ void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 constexpr ScalarDef kFunctions[] = {
     {"ora_is_json", 1, 1, strict<fnIsJson>, true},
     {"ora_json_scalar", 2, 2, strict<fnJsonScalar>, true},
+    {"ora_json_value", 3, 3, strict<fnJsonValue>, true},
     {"ora_ora_hash", 1, 3, strict<fnOraHash>, true},
     {"ora_standard_hash", 1, 2, strict<fnStandardHash>, true},
     {"ora_json_array", 0, -1, loose<fnJsonArray>, true},

@@ -3,6 +3,7 @@
 // CASE, casts, subqueries), which every other part of the translator calls.
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/EngineError.h"
+#include "engine/functions/JsonScan.h"
 #include "engine/translate/TranslatorBase.h"
 
 namespace engine {
@@ -268,6 +269,15 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// Whether an SQL text is a string literal holding a path that ora_json_value reads.
+static bool isSimpleJsonPathLiteral(const QString &sql)
+{
+    if (sql.size() < 3 || !sql.startsWith(QLatin1Char('\'')) || !sql.endsWith(QLatin1Char('\''))
+        || sql.mid(1, sql.size() - 2).contains(QLatin1Char('\'')))
+        return false;
+    return json::parseSimplePath(sql.mid(1, sql.size() - 2).toStdString()).has_value();
+}
+
 // The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them
 // NULL (NULL ON ERROR, Oracle's default) or fails the statement (ERROR ON ERROR); JSON_VALUE
 // gives scalars only and JSON_QUERY objects and arrays only, wrapped in an array when asked.
@@ -286,8 +296,14 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
             return Frag {
                 QStringLiteral("(%1 AND json_type(%2, %3) IS NOT NULL)").arg(valid, d, p), numberType(), agg};
         if (n == QLatin1String("JSON_VALUE")) {
-            // One path lookup: "->" gives the JSON text of what the path finds.
             const OraType t = e.castType.kind == OraType::Unknown ? charType(4000) : e.castType;
+            // A path of names and positions, written out: one pass over the document checks it
+            // and finds the value. Any other path: one lookup, "->" giving the JSON text of
+            // what the path finds.
+            if (!errorOnError && isSimpleJsonPathLiteral(p))
+                return Frag {QStringLiteral("ora_json_value(%1, %2, %3)")
+                                 .arg(a[0].sql, p, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0")),
+                    t, agg};
             const QString sql
                 = QStringLiteral("CASE WHEN %1 THEN ora_json_scalar(%2 -> %3, %4) END")
                       .arg(valid, d, p, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
