@@ -72,8 +72,13 @@ qint64 julianCalendarToJdn(int year, int month, int day)
 TCivilDate civilOf(qint64 jdn)
 {
     if (jdn >= kGregorianStart) {
-        const QDate d = QDate::fromJulianDay(jdn);
-        return {d.year(), d.month(), d.day()};
+        // The Gregorian calendar's day, month and year in integer steps (a grid formats every
+        // date cell it shows; Qt's calendar machinery costs several times this).
+        const qint64 f = jdn + 1401 + (((4 * jdn + 274277) / 146097) * 3) / 4 - 38;
+        const qint64 e = 4 * f + 3;
+        const qint64 h = 5 * ((e % 1461) / 4) + 2;
+        const int month = int((h / 153 + 2) % 12) + 1;
+        return {int(e / 1461 - 4716 + (14 - month) / 12), month, int((h % 153) / 5 + 1)};
     }
     const qint64 c = jdn + 32082;
     const qint64 d = (4 * c + 3) / 1461;
@@ -101,6 +106,22 @@ const char *const kDayNames[]
 
 // A name follows the model's letters: a lower-case first letter gives lower case, an upper-case
 // first and a lower-case second letter give a capital, anything else upper case.
+bool upperCaseOf(const QString &written)
+{
+    QChar first, second;
+    for (QChar c : written) {
+        if (!c.isLetter())
+            continue;
+        if (first.isNull()) {
+            first = c;
+        } else {
+            second = c;
+            break;
+        }
+    }
+    return first.isNull() || (first.isUpper() && (second.isNull() || second.isUpper()));
+}
+
 QString inCaseOf(const QString &upperName, const QString &written)
 {
     QChar first, second;
@@ -199,7 +220,7 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
     const TCivilDate civil = civilOf(jdn);
     const int year = std::abs(civil.Year);
     const int hour = time.hour();
-    const int dayOfYear = int(jdn - jdnOf({civil.Year, 1, 1}) + 1);
+    auto dayOfYear = [&] { return int(jdn - jdnOf({civil.Year, 1, 1}) + 1); }; // seldom asked for
     const int dayOfWeek = int(((jdn + 1) % 7 + 7) % 7); // 0 for Sunday
 
     bool fill = false;
@@ -220,10 +241,14 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
         while (count > 0)
             out += QLatin1Char(digits[--count]);
     };
-    auto name = [&](const QString &upperName, const QString &written, int width) {
-        out += inCaseOf(upperName, written);
-        if (!fill && upperName.size() < width)
-            out += QString(width - upperName.size(), QLatin1Char(' '));
+    auto name = [&](QLatin1StringView upperName, const QString &written, int width) {
+        // Upper case, what format models mostly ask for, goes in as it is.
+        if (upperCaseOf(written))
+            out += upperName;
+        else
+            out += inCaseOf(QString(upperName), written);
+        for (qsizetype k = upperName.size(); !fill && k < width; ++k)
+            out += QLatin1Char(' ');
     };
     for (const TElement &e : m_elements) {
         switch (e.Kind) {
@@ -273,16 +298,16 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
             name(QLatin1String(kMonthNames[civil.Month - 1]), e.Text, 9);
             break;
         case TKind::MonthAbbrev:
-            name(QLatin1String(kMonthNames[civil.Month - 1]).left(3), e.Text, 3);
+            name(QLatin1StringView(kMonthNames[civil.Month - 1], 3), e.Text, 3);
             break;
         case TKind::WeekOfYear:
-            number((dayOfYear - 1) / 7 + 1, 2);
+            number((dayOfYear() - 1) / 7 + 1, 2);
             break;
         case TKind::WeekOfMonth:
             number((civil.Day - 1) / 7 + 1, 1);
             break;
         case TKind::DayOfYear:
-            number(dayOfYear, 3);
+            number(dayOfYear(), 3);
             break;
         case TKind::Day:
             number(civil.Day, 2);
@@ -294,7 +319,7 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
             name(QLatin1String(kDayNames[dayOfWeek]), e.Text, 9);
             break;
         case TKind::DayAbbrev:
-            name(QLatin1String(kDayNames[dayOfWeek]).left(3), e.Text, 3);
+            name(QLatin1StringView(kDayNames[dayOfWeek], 3), e.Text, 3);
             break;
         case TKind::JulianDay:
             number(jdn, 7);
@@ -315,16 +340,16 @@ QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) c
             number(time.msecsSinceStartOfDay() / 1000, 5);
             break;
         case TKind::Meridian:
-            name(hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"), e.Text, 0);
+            name(hour >= 12 ? QLatin1StringView("PM") : QLatin1StringView("AM"), e.Text, 0);
             break;
         case TKind::MeridianDots:
-            name(hour >= 12 ? QStringLiteral("P.M.") : QStringLiteral("A.M."), e.Text, 0);
+            name(hour >= 12 ? QLatin1StringView("P.M.") : QLatin1StringView("A.M."), e.Text, 0);
             break;
         case TKind::Era:
-            name(civil.Year < 0 ? QStringLiteral("BC") : QStringLiteral("AD"), e.Text, 0);
+            name(civil.Year < 0 ? QLatin1StringView("BC") : QLatin1StringView("AD"), e.Text, 0);
             break;
         case TKind::EraDots:
-            name(civil.Year < 0 ? QStringLiteral("B.C.") : QStringLiteral("A.D."), e.Text, 0);
+            name(civil.Year < 0 ? QLatin1StringView("B.C.") : QLatin1StringView("A.D."), e.Text, 0);
             break;
         case TKind::Fraction: {
             // QDateTime holds milliseconds: the digits past them are zeros.

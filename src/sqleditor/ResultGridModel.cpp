@@ -91,7 +91,10 @@ QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
         break;
     }
     if (type == FieldType::Date || type == FieldType::DateTime || type == FieldType::Timestamp) {
-        const QDateTime dt = v.toDateTime();
+        // A date time is read where it stands in the value, not converted out of it.
+        const QDateTime dt = v.typeId() == QMetaType::QDateTime
+            ? *static_cast<const QDateTime *>(v.constData())
+            : v.toDateTime();
         if (m_dateFormat.IsValid() && type != FieldType::Timestamp)
             return m_dateFormat.Format(dt);
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known

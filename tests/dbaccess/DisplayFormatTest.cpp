@@ -121,6 +121,24 @@ TEST_F(DisplayFormatTest, DatesShowAsToCharShowsThem)
     }
 }
 
+// Every day from the first whole Gregorian year to past 2400 (its leap days and the century
+// years that are not) shows as the calendar has it, in every field a format takes from the date.
+TEST_F(DisplayFormatTest, EveryGregorianDayShowsItsOwnDate)
+{
+    const TDateDisplayFormat model(QStringLiteral("YYYY-MM-DD DDD"));
+    ASSERT_TRUE(model.IsValid());
+    const QDate first(1583, 1, 1), last(2401, 3, 1);
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        const QString want = d.toString(QStringLiteral("yyyy-MM-dd "))
+            + QStringLiteral("%1").arg(d.dayOfYear(), 3, 10, QLatin1Char('0'));
+        const QString got = model.Format(QDateTime(d, QTime(12, 0), Qt::UTC));
+        if (got != want) {
+            ADD_FAILURE() << got.toStdString() << " for " << want.toStdString();
+            break;
+        }
+    }
+}
+
 TEST_F(DisplayFormatTest, FractionsOfTimestamps)
 {
     const QDateTime d = at(2024, 3, 5, 14, 7, 9, 250);

@@ -357,12 +357,17 @@ QString timestampToStorage(const QDateTime &value)
     return QString::fromStdString(timestampStorageText(fromQDateTime(value)));
 }
 
-std::optional<QDateTime> dateFromStorage(const QString &text)
+std::optional<QDateTime> dateFromStorage(std::string_view utf8)
 {
-    const std::optional<OraDateTime> v = parseStorageDateTime(text.toStdString());
+    const std::optional<OraDateTime> v = parseStorageDateTime(utf8);
     if (!v)
         return std::nullopt;
     return toQDateTime(*v);
+}
+
+std::optional<QDateTime> dateFromStorage(const QString &text)
+{
+    return dateFromStorage(std::string_view(text.toStdString()));
 }
 
 } // namespace engine

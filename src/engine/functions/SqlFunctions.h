@@ -72,6 +72,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 struct sqlite3;
 
@@ -94,5 +95,6 @@ double parseNumber(const QString &text, const QString &format, const SessionEnv 
 QString dateToStorage(const QDateTime &value);
 QString timestampToStorage(const QDateTime &value);
 std::optional<QDateTime> dateFromStorage(const QString &text); // also reads timestamp texts
+std::optional<QDateTime> dateFromStorage(std::string_view utf8); // the same, from the stored bytes
 
 } // namespace engine

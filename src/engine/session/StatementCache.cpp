@@ -172,10 +172,11 @@ private:
         if (t == SQLITE_NULL)
             return {};
         if (kind == Kind::DateTime && t == SQLITE_TEXT) {
-            QString s = text(v);
-            if (auto dt = dateFromStorage(s))
+            // Read from the stored bytes where they stand: a date column's cells are all dates.
+            if (auto dt = dateFromStorage(std::string_view(
+                    reinterpret_cast<const char *>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)))))
                 return *dt;
-            return s;
+            return text(v);
         }
         if (kind == Kind::Numeric) {
             if (t == SQLITE_INTEGER)
