@@ -210,6 +210,10 @@ TDateDisplayFormat::TDateDisplayFormat(const QString &format, TValueKind kind)
         m_elements.push_back(element);
     }
     m_valid = !m_elements.empty();
+    for (const TElement &e : m_elements)
+        m_showsTimeOfDay = m_showsTimeOfDay || e.Kind == TKind::Hour12 || e.Kind == TKind::Hour24
+            || e.Kind == TKind::Minute || e.Kind == TKind::Second || e.Kind == TKind::SecondOfDay
+            || e.Kind == TKind::Meridian || e.Kind == TKind::MeridianDots || e.Kind == TKind::Fraction;
 }
 
 QString TDateDisplayFormat::Format(const QDateTime &value, int fractionDigits) const

@@ -34,6 +34,8 @@ public:
     // The value as TO_CHAR(value, format) gives it. FF without a digit count shows
     // fractionDigits digits. Only for a valid model.
     QString Format(const QDateTime &value, int fractionDigits = 6) const;
+    // Whether the text depends on the time of day (else on the day alone).
+    bool ShowsTimeOfDay() const { return m_showsTimeOfDay; }
 
 private:
     enum class TKind : int; // the elements, in the implementation
@@ -48,6 +50,7 @@ private:
 
     std::vector<TElement> m_elements;
     bool m_valid = false;
+    bool m_showsTimeOfDay = false;
 };
 
 // The date as TO_CHAR(date, format) gives it; nothing when the model is not valid.

@@ -51,6 +51,7 @@ TResultGridModel::TResultGridModel(QObject *parent)
 void TResultGridModel::SetDataSet(DataSet *dataSet, const QString &dateFormat)
 {
     m_dateFormat = TDateDisplayFormat(dateFormat);
+    m_shownDays.assign(m_dateFormat.IsValid() && !m_dateFormat.ShowsTimeOfDay() ? 1024 : 0, TShownDay());
     TDataSetModel::SetDataSet(dataSet);
 }
 
@@ -95,8 +96,17 @@ QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
         const QDateTime dt = v.typeId() == QMetaType::QDateTime
             ? *static_cast<const QDateTime *>(v.constData())
             : v.toDateTime();
-        if (m_dateFormat.IsValid() && type != FieldType::Timestamp)
-            return m_dateFormat.Format(dt);
+        if (m_dateFormat.IsValid() && type != FieldType::Timestamp) {
+            if (m_shownDays.empty())
+                return m_dateFormat.Format(dt);
+            const qint64 day = dt.date().toJulianDay();
+            TShownDay &shown = m_shownDays[size_t(day) % m_shownDays.size()];
+            if (shown.Day != day) {
+                shown.Day = day;
+                shown.Text = m_dateFormat.Format(dt);
+            }
+            return shown.Text;
+        }
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known
     }
     return displayTextOf(type, v);
@@ -111,8 +121,16 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
     const QVariant v = ds->rowValue(index.row(), field);
     const bool isNull = isNullValue(v);
     switch (role) {
-    case Qt::DisplayRole:
-        return isNull ? NullText() : textOf(ds->fieldDef(field).type, v);
+    case Qt::DisplayRole: {
+        if (isNull)
+            return NullText();
+        // The text is moved into the variant made for it: QVariant(const QString &) would take
+        // a second reference, two atomic operations on every cell the grid paints.
+        QVariant shown {QString()};
+        *const_cast<QString *>(static_cast<const QString *>(shown.constData()))
+            = textOf(ds->fieldDef(field).type, v);
+        return shown;
+    }
     case Qt::ForegroundRole:
         if (isNull)
             return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));

@@ -8,6 +8,9 @@
 #include <QModelIndexList>
 #include <QString>
 
+#include <limits>
+#include <vector>
+
 #include "dbaccess/DisplayFormat.h"
 #include "platform/DataSet.h"
 #include "shell/DataSetModel.h"
@@ -38,4 +41,12 @@ private:
     QString textOf(FieldType type, const QVariant &value) const;
 
     TDateDisplayFormat m_dateFormat; // read once per result
+    // The text of the days shown, by Julian day number, while the format shows no time of day:
+    // the dates of a result fall on a few runs of days, each formatted once.
+    struct TShownDay
+    {
+        qint64 Day = std::numeric_limits<qint64>::min();
+        QString Text;
+    };
+    mutable std::vector<TShownDay> m_shownDays;
 };

@@ -186,6 +186,29 @@ TEST(ResultGridModelTest, DatesShowAsTheSessionFormatsThem)
     }
 }
 
+// Days the grid has shown before come back with their own text, also days that share a place
+// in what the grid remembers (1024 days apart), and a format with the time of day shows each
+// time, not the first of its day.
+TEST(ResultGridModelTest, RepeatedDaysShowTheirOwnText)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("D"), FieldType::DateTime);
+    t.open();
+    const QDateTime base(QDate(2024, 3, 5), QTime(8, 30), Qt::UTC);
+    const QList<QDateTime> dates
+        = {base, base.addDays(1024), base, base.addSecs(3600), base.addDays(-1024), base.addDays(2048)};
+    for (const QDateTime &d : dates)
+        t.appendRecord({d});
+    TResultGridModel m;
+    for (const char *format : {"DD-MON-YYYY", "DD-MON-YYYY HH24:MI"}) {
+        m.SetDataSet(&t, QLatin1String(format));
+        const TDateDisplayFormat model {QString::fromLatin1(format)};
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 0; r < t.recordCount(); ++r)
+                EXPECT_EQ(m.CellText(r, 0), model.Format(dates[r])) << format << " row " << r;
+    }
+}
+
 TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)
 {
     RecordTable t;
