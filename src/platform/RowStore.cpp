@@ -291,7 +291,7 @@ std::uint8_t *RowStore::reserveBytes(size_t n)
     if (n > m_freeLeft) {
         // A row larger than a block gets a block of its own; the open block stays open.
         const size_t size = std::max(n, kBlockSize);
-        m_blocks.push_back(std::make_unique<std::uint8_t[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size)); // written before read
         m_blockBytes += size;
         std::uint8_t *block = m_blocks.back().get();
         if (size > kBlockSize)
