@@ -33,14 +33,15 @@ class StorageFormsTest : public ObjectPaneTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(asSystem(QStringLiteral("grant ") + QLatin1String(kStorageRights) + QStringLiteral(" to scott")));
+        ASSERT_TRUE(
+            asSystem(QStringLiteral("grant ") + QLatin1String(kStorageRights) + QStringLiteral(" to scott")));
         ObjectPaneTest::SetUp();
     }
     void TearDown() override
     {
         ObjectPaneTest::TearDown();
-        EXPECT_TRUE(
-            asSystem(QStringLiteral("revoke ") + QLatin1String(kStorageRights) + QStringLiteral(" from scott")));
+        EXPECT_TRUE(asSystem(
+            QStringLiteral("revoke ") + QLatin1String(kStorageRights) + QStringLiteral(" from scott")));
     }
 
     static constexpr const char *kStorageRights
@@ -108,7 +109,8 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
             [](TObjectDetailDlg *d) {
                 setText(d, "edtName", QStringLiteral("TS_DLG_P"));
                 choose(d, "icbLogging", 2);
-                addFile(static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_p1.dbf"), QStringLiteral("10240"));
+                addFile(
+                    static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_p1.dbf"), QStringLiteral("10240"));
             },
             QStringLiteral("select contents || '/' || logging || '/' || force_logging from dba_tablespaces "
                            "where tablespace_name = 'TS_DLG_P'"),
@@ -121,12 +123,14 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
             [](TObjectDetailDlg *d) {
                 setText(d, "edtName", QStringLiteral("TS_DLG_T"));
                 choose(d, "icbContents", tcTemporary);
-                addFile(static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_t1.dbf"), QStringLiteral("8192"));
+                addFile(
+                    static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_t1.dbf"), QStringLiteral("8192"));
             },
             QStringLiteral("select file_name from dba_temp_files where tablespace_name = 'TS_DLG_T'"),
             file("ts_dlg_t1.dbf"), "btnAlterTablespace",
             [](TObjectDetailDlg *d) {
-                addFile(static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_t2.dbf"), QStringLiteral("4096"));
+                addFile(
+                    static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_t2.dbf"), QStringLiteral("4096"));
             },
             QStringLiteral("select count(*) from dba_temp_files where tablespace_name = 'TS_DLG_T'"),
             QStringLiteral("2"), "btnDropTablespace"},
@@ -136,7 +140,8 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
                 setText(d, "edtName", QStringLiteral("TS_DLG_U"));
                 choose(d, "icbContents", tcUndo);
                 choose(d, "icbRetention", 1);
-                addFile(static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_u1.dbf"), QStringLiteral("20480"));
+                addFile(
+                    static_cast<TTablespaceDetailFrm *>(d), file("ts_dlg_u1.dbf"), QStringLiteral("20480"));
             },
             QStringLiteral("select contents || '/' || retention from dba_tablespaces where tablespace_name = "
                            "'TS_DLG_U'"),
@@ -172,7 +177,8 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
         onDialog<TObjectDetailDlg>([this, &c](TObjectDetailDlg *d) {
             c.FillCreate(d);
             EXPECT_TRUE(d->Execute()) << messages.size();
-            EXPECT_FALSE(d->isVisible()) << lastRunnerText().toStdString() << "\n" << d->DDLText().toStdString();
+            EXPECT_FALSE(d->isVisible()) << lastRunnerText().toStdString() << "\n"
+                                         << d->DDLText().toStdString();
         });
         pane->Command(c.CreateCommand)->trigger();
         EXPECT_TRUE(driven);
@@ -184,11 +190,13 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
         EXPECT_EQ(pane->FieldText("edtName"), c.Name);
         EXPECT_TRUE(pane->ScriptText().contains(c.Name)) << pane->ScriptText().toStdString();
         onDialog<TObjectDetailDlg>([this, &c](TObjectDetailDlg *d) {
-            EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("Alter "))) << d->windowTitle().toStdString();
+            EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("Alter ")))
+                << d->windowTitle().toStdString();
             EXPECT_FALSE(child<QLineEdit>(d, "edtName")->isEnabled());
             c.FillAlter(d);
             EXPECT_TRUE(d->Execute());
-            EXPECT_FALSE(d->isVisible()) << lastRunnerText().toStdString() << "\n" << d->DDLText().toStdString();
+            EXPECT_FALSE(d->isVisible()) << lastRunnerText().toStdString() << "\n"
+                                         << d->DDLText().toStdString();
         });
         pane->Command(c.AlterCommand)->trigger();
         EXPECT_TRUE(driven);
@@ -238,7 +246,8 @@ TEST_F(StorageFormsTest, EachTablespaceKindOffersWhatItsStatementTakes)
         const QString ddl = d.DDLText();
         EXPECT_TRUE(ddl.contains(QLatin1String(c.FileKeyword))) << ddl.toStdString();
         for (const QString &word : c.Absent)
-            EXPECT_FALSE(ddl.contains(QStringLiteral("\r\n") + word)) << word.toStdString() << ddl.toStdString();
+            EXPECT_FALSE(ddl.contains(QStringLiteral("\r\n") + word))
+                << word.toStdString() << ddl.toStdString();
     }
 }
 
@@ -268,7 +277,8 @@ TEST_F(StorageFormsTest, AlteringATablespaceAddsOnlyTheNewFiles)
     EXPECT_TRUE(remove->isEnabled());
     toDDL(&d);
     EXPECT_EQ(d.DDLText(),
-        QStringLiteral("\nALTER TABLESPACE APP_DATA ADD DATAFILE   '%1' SIZE 2048K").arg(file("app_data_new.dbf")));
+        QStringLiteral("\nALTER TABLESPACE APP_DATA ADD DATAFILE   '%1' SIZE 2048K")
+            .arg(file("app_data_new.dbf")));
     // The given tablespace is only read: its files are as loaded.
     EXPECT_EQ(t.IndexOf(file("app_data_new.dbf")), -1);
     d.Pages()->setCurrentIndex(1);
@@ -301,7 +311,8 @@ TEST_F(StorageFormsTest, EveryDialogRefusesMissingInputBeforeItSendsAnything)
     auto record = std::make_shared<DataFile>();
     const auto execute = [](QDialog *d) { return static_cast<TObjectDetailDlg *>(d)->Execute(); };
     const auto ok = [](QDialog *d) { return static_cast<TDataFileFrm *>(d)->Ok(); };
-    const auto tablespaceDialog = [tablespace] { return std::make_unique<TTablespaceDetailFrm>(tablespace.get()); };
+    const auto tablespaceDialog
+        = [tablespace] { return std::make_unique<TTablespaceDetailFrm>(tablespace.get()); };
     const auto fileDialog = [record] { return std::make_unique<TDataFileFrm>(record.get()); };
     const Case cases[] = {
         {"tablespace without a name", tablespaceDialog, [](QDialog *) {}, execute,
@@ -312,10 +323,12 @@ TEST_F(StorageFormsTest, EveryDialogRefusesMissingInputBeforeItSendsAnything)
                 choose(d, "icbContents", tcTemporary);
             },
             execute, QStringLiteral("Required Data File")},
-        {"data file without a name", fileDialog, [](QDialog *d) { setText(d, "edtFileSize", QStringLiteral("10")); },
-            ok, QStringLiteral("Data File Name must be specified")},
-        {"data file of size 0", fileDialog, [](QDialog *d) { setText(d, "edtFileName", QStringLiteral("/tmp/a.dbf")); },
-            ok, QStringLiteral("Initial size must be supplied.")},
+        {"data file without a name", fileDialog,
+            [](QDialog *d) { setText(d, "edtFileSize", QStringLiteral("10")); }, ok,
+            QStringLiteral("Data File Name must be specified")},
+        {"data file of size 0", fileDialog,
+            [](QDialog *d) { setText(d, "edtFileName", QStringLiteral("/tmp/a.dbf")); }, ok,
+            QStringLiteral("Initial size must be supplied.")},
         {"data file with an empty size", fileDialog,
             [](QDialog *d) {
                 setText(d, "edtFileName", QStringLiteral("/tmp/a.dbf"));
@@ -328,7 +341,9 @@ TEST_F(StorageFormsTest, EveryDialogRefusesMissingInputBeforeItSendsAnything)
             QStringLiteral("Rollback Segment Name must be specified")},
         {"materialized view without a name",
             [view] { return std::make_unique<TMaterializedViewDetailFrm>(view.get()); },
-            [](QDialog *d) { child<QPlainTextEdit>(d, "edtSQLQuery")->setPlainText(QStringLiteral("select 1 from dual")); },
+            [](QDialog *d) {
+                child<QPlainTextEdit>(d, "edtSQLQuery")->setPlainText(QStringLiteral("select 1 from dual"));
+            },
             execute, QStringLiteral("MaterializedView Name must be specified")},
         {"materialized view without a query",
             [view] { return std::make_unique<TMaterializedViewDetailFrm>(view.get()); },
@@ -377,7 +392,8 @@ TEST_F(StorageFormsTest, AFailedStatementKeepsTheDialogOpenWithItsInput)
     auto view = std::make_shared<TMaterializedView>();
     view->Session = session;
     view->Owner = QStringLiteral("SCOTT");
-    const QString usersFile = value(QStringLiteral("select file_name from dba_data_files where tablespace_name = 'USERS'"));
+    const QString usersFile
+        = value(QStringLiteral("select file_name from dba_data_files where tablespace_name = 'USERS'"));
     ASSERT_FALSE(usersFile.isEmpty());
     const Case cases[] = {
         {"a tablespace on a file in use",
@@ -400,7 +416,8 @@ TEST_F(StorageFormsTest, AFailedStatementKeepsTheDialogOpenWithItsInput)
             [view] {
                 auto d = std::make_unique<TMaterializedViewDetailFrm>(view.get());
                 setText(d.get(), "edtViewName", QStringLiteral("MV_MISSING"));
-                child<QPlainTextEdit>(d.get(), "edtSQLQuery")->setPlainText(QStringLiteral("select * from no_such_table"));
+                child<QPlainTextEdit>(d.get(), "edtSQLQuery")
+                    ->setPlainText(QStringLiteral("select * from no_such_table"));
                 return std::unique_ptr<TObjectDetailDlg>(std::move(d));
             },
             "edtViewName", QStringLiteral("MV_MISSING"), QStringLiteral("ORA-00942")},
@@ -425,7 +442,8 @@ TEST_F(StorageFormsTest, RefreshDatesFollowTheStatementsMaskUnderEveryLocale)
     const QLocale saved;
     for (const QLocale::Language language : {QLocale::German, QLocale::English, QLocale::C}) {
         SCOPED_TRACE(QLocale(language).name().toStdString());
-        QLocale::setDefault(QLocale(language, language == QLocale::English ? QLocale::UnitedStates : QLocale::AnyTerritory));
+        QLocale::setDefault(
+            QLocale(language, language == QLocale::English ? QLocale::UnitedStates : QLocale::AnyTerritory));
         TMaterializedView view;
         view.Session = browser->Session();
         view.Owner = QStringLiteral("SCOTT");
@@ -443,7 +461,8 @@ TEST_F(StorageFormsTest, RefreshDatesFollowTheStatementsMaskUnderEveryLocale)
         EXPECT_TRUE(d.DDLText().contains(
             QStringLiteral("START WITH TO_DATE('01.02.2027 09:05:07','dd.mm.yyyy hh24:mi:ss')")))
             << d.DDLText().toStdString();
-        EXPECT_TRUE(d.DDLText().contains(QStringLiteral("NEXT TO_DATE('31.12.2027 23:00:00','dd.mm.yyyy hh24:mi:ss')")))
+        EXPECT_TRUE(d.DDLText().contains(
+            QStringLiteral("NEXT TO_DATE('31.12.2027 23:00:00','dd.mm.yyyy hh24:mi:ss')")))
             << d.DDLText().toStdString();
     }
     QLocale::setDefault(saved);
@@ -453,8 +472,10 @@ TEST_F(StorageFormsTest, AMaterializedViewAndItsLogMadeInTheDialogsUnderAGermanL
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QAction *createView = browser->PopupTable()->findChild<QAction *>(QStringLiteral("miCreateMaterializedView"));
-    QAction *createLog = browser->PopupTable()->findChild<QAction *>(QStringLiteral("miCreateMaterializedViewLog"));
+    QAction *createView
+        = browser->PopupTable()->findChild<QAction *>(QStringLiteral("miCreateMaterializedView"));
+    QAction *createLog
+        = browser->PopupTable()->findChild<QAction *>(QStringLiteral("miCreateMaterializedViewLog"));
     ASSERT_NE(createView, nullptr);
     ASSERT_NE(createLog, nullptr);
 
@@ -464,7 +485,8 @@ TEST_F(StorageFormsTest, AMaterializedViewAndItsLogMadeInTheDialogsUnderAGermanL
         // "Never" is the first choice and leaves the refresh options off.
         EXPECT_FALSE(child<QCheckBox>(d, "chkStartOn")->isEnabled());
         setText(d, "edtViewName", QStringLiteral("MV_DLG"));
-        child<QPlainTextEdit>(d, "edtSQLQuery")->setPlainText(QStringLiteral("select deptno, dname from dept"));
+        child<QPlainTextEdit>(d, "edtSQLQuery")
+            ->setPlainText(QStringLiteral("select deptno, dname from dept"));
         d->TestSQL();
         EXPECT_EQ(lastRunnerText(), QStringLiteral("Query parsed OK."));
         choose(d, "cboxMethod", 1);
@@ -514,6 +536,33 @@ TEST_F(StorageFormsTest, AMaterializedViewAndItsLogMadeInTheDialogsUnderAGermanL
     EXPECT_TRUE(exec(QStringLiteral("drop materialized view log on emp")));
     EXPECT_TRUE(exec(QStringLiteral("drop materialized view MV_DLG")));
     QLocale::setDefault(saved);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StorageFormsTest, TheTablespacePaneListsItsSegmentsAndFreeSpaceWhenShown)
+{
+    auto *pane = show<TTablespacePropertiesFrm>(okTablespaces, QStringLiteral("USERS"));
+    ASSERT_NE(pane, nullptr);
+    const QStringList captions = [pane] {
+        QStringList out;
+        for (int i = 0; i < pane->Tabs()->count(); ++i)
+            out << pane->Tabs()->tabText(i);
+        return out;
+    }();
+    EXPECT_EQ(captions,
+        (QStringList {QStringLiteral("Properties"), QStringLiteral("Data Files"), QStringLiteral("Objects"),
+            QStringLiteral("Framentation"), QStringLiteral("Scripts")}));
+    EXPECT_EQ(pane->Grid("gridObjects")->model()->rowCount(), 0);
+    pane->Tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(gridColumn(pane->Grid("gridObjects"), QStringLiteral("Segment Name"))
+                    .contains(QStringLiteral("EMP")));
+    pane->Tabs()->setCurrentIndex(3);
+    const QStringList free = gridColumn(pane->Grid("gridFreeSpace"), QStringLiteral("Free Bytes"));
+    ASSERT_FALSE(free.isEmpty());
+    EXPECT_GT(free.first().toDouble(), 0);
 }
 
 } // namespace

@@ -137,7 +137,8 @@ TEST(RollbackSegmentScript, StatusStatements)
     r.Tablespace = QStringLiteral("RBS");
     r.SegmentStatus = QStringLiteral("ONLINE");
     EXPECT_EQ(r.GetCreateScript(),
-        QStringLiteral("CREATE ROLLBACK SEGMENT R1\r\nTABLESPACE RBS\r\n;\r\nALTER ROLLBACK SEGMENT R1 ONLINE;"));
+        QStringLiteral(
+            "CREATE ROLLBACK SEGMENT R1\r\nTABLESPACE RBS\r\n;\r\nALTER ROLLBACK SEGMENT R1 ONLINE;"));
     struct Case
     {
         const char *OldStatus;
@@ -148,13 +149,15 @@ TEST(RollbackSegmentScript, StatusStatements)
         {"ONLINE", "ONLINE", 0, "ALTER ROLLBACK SEGMENT R1\r\n;"},
         {"ONLINE", "OFFLINE", 0, "ALTER ROLLBACK SEGMENT R1 OFFLINE;"},
         {"OFFLINE", "ONLINE", 64,
-            "ALTER ROLLBACK SEGMENT R1\r\nSTORAGE (\r\n  NEXT       64K);\r\nALTER ROLLBACK SEGMENT R1 ONLINE;"},
+            "ALTER ROLLBACK SEGMENT R1\r\nSTORAGE (\r\n  NEXT       64K);\r\nALTER ROLLBACK SEGMENT R1 "
+            "ONLINE;"},
         {"", "OFFLINE", 64, "ALTER ROLLBACK SEGMENT R1\r\nSTORAGE (\r\n  NEXT       64K);"},
     };
     for (const Case &c : cases) {
         r.SegmentStatus = QLatin1String(c.Status);
         r.NextExtent = c.Next;
-        EXPECT_EQ(r.GetAlterScript(QLatin1String(c.OldStatus)), QLatin1String(c.Script)) << c.OldStatus << c.Status;
+        EXPECT_EQ(r.GetAlterScript(QLatin1String(c.OldStatus)), QLatin1String(c.Script))
+            << c.OldStatus << c.Status;
     }
 }
 

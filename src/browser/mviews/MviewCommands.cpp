@@ -24,7 +24,8 @@ void AddMaterializedViewPopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTa
         a->setObjectName(QLatin1String(item.Name));
         const TCreate create = item.Create;
         QObject::connect(a, &QAction::triggered, browser, [browser, create] {
-            if (browser->Session() && create(browser->Session(), browser->SchemaName, browser->MessageBox(), browser))
+            if (browser->Session()
+                && create(browser->Session(), browser->SchemaName, browser->MessageBox(), browser))
                 browser->RefreshKind(okTables);
         });
     }

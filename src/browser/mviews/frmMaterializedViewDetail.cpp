@@ -99,7 +99,9 @@ QWidget *TMaterializedViewDetailFrm::buildPropertiesPage()
     auto *refresh = named(new QGroupBox(QStringLiteral("Refresh Options"), page), "gbRefreshOptions");
     auto *r = new QGridLayout(refresh);
     m_method = choice(refresh, "cboxMethod",
-        {QStringLiteral("Fast"), QStringLiteral("Complete"), QStringLiteral("Force"), QStringLiteral("Never")}, 3);
+        {QStringLiteral("Fast"), QStringLiteral("Complete"), QStringLiteral("Force"),
+            QStringLiteral("Never")},
+        3);
     m_when = choice(refresh, "cbWhen",
         {QStringLiteral("On Demand"), QStringLiteral("On Commit"), QStringLiteral("Automatically")}, 0);
     const QDateTime now = QDateTime::currentDateTime();
@@ -141,7 +143,8 @@ QWidget *TMaterializedViewDetailFrm::buildPropertiesPage()
 
     auto *rollback = named(new QGroupBox(refresh), "gbRollbackSegment");
     auto *rb = new QVBoxLayout(rollback);
-    m_defaultRollback = check(rollback, "chkUseRollbackSegment", QStringLiteral("Use Default Rollback Segment"));
+    m_defaultRollback
+        = check(rollback, "chkUseRollbackSegment", QStringLiteral("Use Default Rollback Segment"));
     m_location = named(new QGroupBox(QStringLiteral("Location"), rollback), "rgLocation");
     auto *loc = new QHBoxLayout(m_location);
     m_locationChoice = new QButtonGroup(m_location);
@@ -165,10 +168,11 @@ QWidget *TMaterializedViewDetailFrm::buildPropertiesPage()
     r->setColumnStretch(2, 1);
     r->setRowStretch(6, 1);
 
-    auto *options
-        = named(new QGroupBox(QStringLiteral("Materialized View Options"), page), "gbMaterializedViewOptions");
+    auto *options = named(
+        new QGroupBox(QStringLiteral("Materialized View Options"), page), "gbMaterializedViewOptions");
     auto *o = new QGridLayout(options);
-    m_buildType = choice(options, "cbBuiltType", {QStringLiteral("Immediate"), QStringLiteral("Deferred")}, 0);
+    m_buildType
+        = choice(options, "cbBuiltType", {QStringLiteral("Immediate"), QStringLiteral("Deferred")}, 0);
     m_parallel = check(options, "chkParalel", QStringLiteral("Paralel"));
     m_parallelDegree = DigitsBox(options, "edtParalelDegree", QStringLiteral("0"));
     m_allowUpdates = check(options, "chkAllowUpdates", QStringLiteral("Allow Updates"));
@@ -214,8 +218,8 @@ void TMaterializedViewDetailFrm::updateEnabled()
 {
     const bool never = m_method->currentIndex() == 3;
     m_storage->SetSegmentEnabled(!m_prebuilt->isChecked());
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             m_when, m_startOn, m_next, m_type, m_defaultRollback, m_location})
+    for (QWidget *w :
+        std::initializer_list<QWidget *> {m_when, m_startOn, m_next, m_type, m_defaultRollback, m_location})
         w->setEnabled(!never);
     m_startTime->setEnabled(!never && m_startOn->isChecked());
     m_startDate->setEnabled(!never && m_startOn->isChecked());
@@ -235,7 +239,8 @@ void TMaterializedViewDetailFrm::TestSQL()
         return;
     }
     if (!IsQueryStatement(query)) {
-        warn(TranslateString(QStringLiteral("strQuerySyntaxError"), QStringLiteral("Syntax error in query.")));
+        warn(
+            TranslateString(QStringLiteral("strQuerySyntaxError"), QStringLiteral("Syntax error in query.")));
         return;
     }
     m_view->TestQuery(query);
@@ -254,7 +259,8 @@ bool TMaterializedViewDetailFrm::validate()
         return false;
     }
     if (m_query->toPlainText().trimmed().isEmpty()) {
-        warn(TranslateString(QStringLiteral("strSQLQueryRequired"), QStringLiteral("SQL Query must be specified")));
+        warn(TranslateString(
+            QStringLiteral("strSQLQueryRequired"), QStringLiteral("SQL Query must be specified")));
         return false;
     }
     TMaterializedView &v = *m_view;
@@ -302,7 +308,8 @@ int TMaterializedViewDetailFrm::execute(const QString &script)
     return m_view->ExecuteCreate(script);
 }
 
-bool TMaterializedViewDetailFrm::Run(TMaterializedView *view, const TMessageBoxFn &messageBox, QWidget *parent)
+bool TMaterializedViewDetailFrm::Run(
+    TMaterializedView *view, const TMessageBoxFn &messageBox, QWidget *parent)
 {
     TMaterializedViewDetailFrm dialog(view, parent);
     dialog.SetMessageBox(messageBox);

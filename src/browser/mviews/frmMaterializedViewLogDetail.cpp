@@ -163,7 +163,8 @@ void TMaterializedViewLogDetailFrm::masterTableChanged()
     if (m_log->Name.isEmpty() || !m_log->Session)
         return;
     try {
-        for (const QString &column : fieldTexts(m_log->GetTableColumns().get(), QStringLiteral("COLUMN_NAME")))
+        for (const QString &column :
+            fieldTexts(m_log->GetTableColumns().get(), QStringLiteral("COLUMN_NAME")))
             appendRow(m_available, column);
     } catch (const OraError &e) {
         warn(e.message());

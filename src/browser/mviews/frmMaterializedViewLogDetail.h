@@ -19,7 +19,8 @@ public:
     explicit TMaterializedViewLogDetailFrm(TMaterializedViewLog *log, QWidget *parent = nullptr);
 
     // The dialog on the log (its Owner proposed as the schema), modal; true when it was created.
-    static bool Run(TMaterializedViewLog *log, const TMessageBoxFn &messageBox = {}, QWidget *parent = nullptr);
+    static bool Run(
+        TMaterializedViewLog *log, const TMessageBoxFn &messageBox = {}, QWidget *parent = nullptr);
 
     // The filter column buttons ">", ">>", "<", "<<".
     void AddColumn();
@@ -55,5 +56,5 @@ private:
 class OraSession;
 // "Create Materialized View Log": the dialog on a new log of the session with owner as its schema;
 // true when it was created.
-bool CreateMaterializedViewLog(OraSession *session, const QString &owner, const TMessageBoxFn &messageBox = {},
-    QWidget *parent = nullptr);
+bool CreateMaterializedViewLog(OraSession *session, const QString &owner,
+    const TMessageBoxFn &messageBox = {}, QWidget *parent = nullptr);

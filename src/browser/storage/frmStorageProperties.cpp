@@ -79,6 +79,20 @@ TTablespacePropertiesFrm::TTablespacePropertiesFrm(QWidget *parent)
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     page->layout()->addWidget(m_files);
+    page = addPage("tsTablespaceObjects", QStringLiteral("Objects"), false);
+    addGrid(page, "gridObjects",
+        {{QStringLiteral("OWNER"), QStringLiteral("Owner")},
+            {QStringLiteral("SEGMENT_NAME"), QStringLiteral("Segment Name")},
+            {QStringLiteral("PARTITION_NAME"), QStringLiteral("Partition")},
+            {QStringLiteral("SEGMENT_TYPE"), QStringLiteral("Segment Type")},
+            {QStringLiteral("BYTES"), QStringLiteral("Bytes")},
+            {QStringLiteral("EXTENTS"), QStringLiteral("Extents")}});
+    page = addPage("tsTablespaceFragmentation", QStringLiteral("Framentation"), false);
+    addGrid(page, "gridFreeSpace",
+        {{QStringLiteral("FILE_ID"), QStringLiteral("File ID")},
+            {QStringLiteral("BLOCK_ID"), QStringLiteral("Block ID")},
+            {QStringLiteral("BYTES"), QStringLiteral("Free Bytes")},
+            {QStringLiteral("BLOCKS"), QStringLiteral("Free Blocks")}});
     page = addPage("tsTablespaceScripts", QStringLiteral("Scripts"), false);
     m_script = addScript(page, "redtDDL");
     PrepareForm(this);
@@ -88,6 +102,8 @@ TTablespacePropertiesFrm::~TTablespacePropertiesFrm() = default;
 
 void TTablespacePropertiesFrm::Refresh()
 {
+    showRows("gridObjects", nullptr);
+    showRows("gridFreeSpace", nullptr);
     m_tablespace = std::make_unique<TTablespace>();
     m_tablespace->Session = Session();
     m_tablespace->Name = ObjectName;
@@ -144,6 +160,18 @@ void TTablespacePropertiesFrm::Refresh()
     }
     m_files->resizeColumnsToContents();
     setScript(m_script, named ? t.GetCreateScript() : QString());
+}
+
+// The segments and the free extents are read when their page is shown.
+void TTablespacePropertiesFrm::pageShown(int index)
+{
+    QWidget *page = Tabs()->widget(index);
+    if (!page || !m_tablespace || m_tablespace->Name.isEmpty())
+        return;
+    if (page->objectName() == QLatin1String("tsTablespaceObjects"))
+        guarded([this] { showOwnedRows("gridObjects", m_tablespace->GetObjects()); });
+    else if (page->objectName() == QLatin1String("tsTablespaceFragmentation"))
+        guarded([this] { showOwnedRows("gridFreeSpace", m_tablespace->GetFreeSpace()); });
 }
 
 void TTablespacePropertiesFrm::CreateTablespace()

@@ -25,6 +25,9 @@ public:
     void CreateTablespace();
     void AlterTablespace();
 
+protected:
+    void pageShown(int index) override;
+
 private:
     void command(int which);
 
