@@ -35,16 +35,33 @@ TDataFileFrm::TDataFileFrm(DataFile *file, QWidget *parent)
 
     auto *f = new QFormLayout;
     f->setLabelAlignment(Qt::AlignRight);
+    // The sizes are kilobytes: each box says so beside it.
+    const auto inKb = [this](QLineEdit *box) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        auto *unit = new QLabel(QStringLiteral("KB"), this);
+        unit->setObjectName(box->objectName().replace(QStringLiteral("edt"), QStringLiteral("lblUnit")));
+        row->addWidget(unit);
+        return row;
+    };
     f->addRow(QStringLiteral("Name :"), m_name);
-    f->addRow(QStringLiteral("File Size :"), m_size);
+    f->addRow(QStringLiteral("File Size :"), inKb(m_size));
     f->addRow(QString(), m_reuse);
     f->addRow(QString(), m_autoExtend);
-    f->addRow(QStringLiteral("Next Size :"), m_nextSize);
+    f->addRow(QStringLiteral("Next Size :"), inKb(m_nextSize));
     f->addRow(QString(), m_unlimited);
-    f->addRow(QStringLiteral("Maximum Size :"), m_maxSize);
-    for (const char *box : {"edtFileName", "edtFileSize", "edtNextSize", "edtMaxSize"})
-        if (auto *label = qobject_cast<QLabel *>(f->labelForField(findChild<QWidget *>(QLatin1String(box)))))
-            label->setObjectName(QStringLiteral("lbl") + QLatin1String(box + 3));
+    f->addRow(QStringLiteral("Maximum Size :"), inKb(m_maxSize));
+    for (int row = 0; row < f->rowCount(); ++row) {
+        auto *label = qobject_cast<QLabel *>(f->itemAt(row, QFormLayout::LabelRole)
+                ? f->itemAt(row, QFormLayout::LabelRole)->widget()
+                : nullptr);
+        QLayoutItem *field = f->itemAt(row, QFormLayout::FieldRole);
+        QWidget *box = !field ? nullptr
+            : field->widget() ? field->widget()
+                              : field->layout()->itemAt(0)->widget();
+        if (label && !label->text().isEmpty() && box)
+            label->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
+    }
 
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("btnOk"));

@@ -276,8 +276,6 @@ void TTablespaceDetailFrm::kindChanged()
     if (kind == tcUndo && m_retention->currentIndex() == 2)
         m_retention->setCurrentIndex(0);
     setEntryEnabled(m_retention, 2, kind != tcUndo);
-    m_addFile->setText(
-        kind == tcTemporary ? QStringLiteral("Add TempFile...") : QStringLiteral("Add DataFile..."));
 }
 
 void TTablespaceDetailFrm::currentFileChanged()
