@@ -141,7 +141,7 @@ QWidget *TMaterializedViewDetailFrm::buildPropertiesPage()
     r->addWidget(label("lblType", QStringLiteral("Type :"), m_type), 4, 0, Qt::AlignRight);
     r->addWidget(m_type, 4, 1, 1, 2);
 
-    auto *rollback = named(new QGroupBox(refresh), "gbRollbackSegment");
+    auto *rollback = named(new QGroupBox(QStringLiteral("Rollback Segment"), refresh), "gbRollbackSegment");
     auto *rb = new QVBoxLayout(rollback);
     m_defaultRollback
         = check(rollback, "chkUseRollbackSegment", QStringLiteral("Use Default Rollback Segment"));

@@ -35,6 +35,7 @@ QTableWidget *columnGrid(QWidget *parent, const char *name)
     grid->setHorizontalHeaderLabels({QStringLiteral("Table Columns")});
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -178,6 +178,7 @@ void TTablespaceDetailFrm::buildDataFilePage()
         QStringLiteral("MAX_SIZE"), QStringLiteral("MAX_UNIT"), QStringLiteral("RECORD_STATUS")});
     m_files->setColumnHidden(fcRecordStatus, true);
     m_files->verticalHeader()->hide();
+    m_files->verticalHeader()->setDefaultSectionSize(m_files->fontMetrics().height() + 6);
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
