@@ -51,8 +51,9 @@ protected:
     // A file of the test folder: the name a data file gets.
     static QString file(const char *name) { return folder().filePath(QLatin1String(name)); }
 
-    // Adds a file through the data file dialog, as "Add DataFile..." does.
-    static void addFile(TTablespaceDetailFrm *d, const QString &name, const QString &sizeKb)
+    // Fills the data file dialog that open shows (as "Add DataFile..." or "Edit DataFile..." do).
+    static void throughFileDialog(
+        const std::function<void()> &open, const QString &name, const QString &sizeKb)
     {
         bool shown = false;
         auto *timer = new QTimer;
@@ -69,8 +70,12 @@ protected:
             EXPECT_TRUE(f->Ok());
         });
         timer->start();
-        d->AddDataFile();
+        open();
         EXPECT_TRUE(shown);
+    }
+    static void addFile(TTablespaceDetailFrm *d, const QString &name, const QString &sizeKb)
+    {
+        throughFileDialog([d] { d->AddDataFile(); }, name, sizeKb);
     }
 
     static void toDDL(TObjectDetailDlg *d) { d->Pages()->setCurrentIndex(d->Pages()->count() - 1); }
@@ -275,9 +280,12 @@ TEST_F(StorageFormsTest, AlteringATablespaceAddsOnlyTheNewFiles)
     EXPECT_EQ(grid->item(added, 10)->text(), QStringLiteral("NEW"));
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(remove->isEnabled());
+    throughFileDialog([&d] { d.EditDataFile(); }, file("app_data_new.dbf"), QStringLiteral("4096"));
+    EXPECT_EQ(grid->item(added, 1)->text(), QStringLiteral("4096"));
+    EXPECT_EQ(grid->item(added, 10)->text(), QStringLiteral("NEW"));
     toDDL(&d);
     EXPECT_EQ(d.DDLText(),
-        QStringLiteral("\nALTER TABLESPACE APP_DATA ADD DATAFILE   '%1' SIZE 2048K")
+        QStringLiteral("\nALTER TABLESPACE APP_DATA ADD DATAFILE   '%1' SIZE 4096K")
             .arg(file("app_data_new.dbf")));
     // The given tablespace is only read: its files are as loaded.
     EXPECT_EQ(t.IndexOf(file("app_data_new.dbf")), -1);
