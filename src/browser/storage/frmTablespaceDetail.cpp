@@ -242,8 +242,6 @@ void TTablespaceDetailFrm::fill()
              m_minExtents, m_maxExtents, m_pctIncrease, m_minExtlen, m_contents, m_extentManagement,
              m_allocation, m_segmentSpace, m_retention, m_bigFile})
         w->setEnabled(!alter);
-    // CREATE TABLESPACE takes a status of ONLINE or OFFLINE only.
-    setEntryEnabled(m_status, tsReadOnly, alter);
     kindChanged();
     currentFileChanged();
 }
@@ -259,6 +257,9 @@ void TTablespaceDetailFrm::kindChanged()
     // A temporary tablespace is always online; an undo tablespace is taken offline only when
     // altered.
     m_status->setEnabled(permanent || (alter && kind == tcUndo));
+    // CREATE TABLESPACE takes a status of ONLINE or OFFLINE only, and only a permanent
+    // tablespace is made read only.
+    setEntryEnabled(m_status, tsReadOnly, alter && permanent);
     if (alter)
         return;
     // The extent sizes are the database's own: no statement here writes them.
