@@ -1,5 +1,6 @@
 #include "browser/frmSchemaBrowser.h"
 #include "browser/commands/TableCommands.h"
+#include "browser/mviews/MviewCommands.h"
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
@@ -267,6 +268,7 @@ void TSchemaBrowserFrm::createPopups()
     csv->setObjectName(QStringLiteral("miExportDataCSV"));
     connect(csv, &QAction::triggered, this, [this] { exportTableData(false); });
     AddTablePopupCommands(this, m_popupTable);
+    AddMaterializedViewPopupCommands(this, m_popupTable);
 }
 
 QMdiSubWindow *TSchemaBrowserFrm::Init(TBarConnection *connection, TMainFrm *mainForm)

@@ -60,23 +60,39 @@ QString storageClause(std::initializer_list<StorageItem> items)
 
 } // namespace
 
+QString TRollbackSegment::statusStatement() const
+{
+    return QStringLiteral("ALTER ROLLBACK SEGMENT ") + Name
+        + (SegmentStatus == QLatin1String("ONLINE") ? QStringLiteral(" ONLINE;")
+                                                    : QStringLiteral(" OFFLINE;"));
+}
+
 QString TRollbackSegment::GetCreateScript() const
 {
-    return (IsPublic ? QStringLiteral("CREATE PUBLIC ROLLBACK SEGMENT ")
-                     : QStringLiteral("CREATE ROLLBACK SEGMENT "))
+    QString text = (IsPublic ? QStringLiteral("CREATE PUBLIC ROLLBACK SEGMENT ")
+                             : QStringLiteral("CREATE ROLLBACK SEGMENT "))
         + Name + CRLF() + QStringLiteral("TABLESPACE ") + Tablespace + CRLF()
         + storageClause({{"  INITIAL   ", InitialExtent, true}, {"  NEXT       ", NextExtent, true},
             {"  MINEXTENTS ", MinExtents, false}, {"  MAXEXTENTS ", MaxExtents, false},
             {"  OPTIMAL ", Optimal, true}})
         + QLatin1Char(';');
+    // A new segment is offline until it is taken online.
+    if (SegmentStatus == QLatin1String("ONLINE"))
+        text += CRLF() + statusStatement();
+    return text;
 }
 
-QString TRollbackSegment::GetAlterScript() const
+QString TRollbackSegment::GetAlterScript(const QString &oldStatus) const
 {
-    return QStringLiteral("ALTER ROLLBACK SEGMENT ") + Name + CRLF()
-        + storageClause({{"  NEXT       ", NextExtent, true}, {"  MAXEXTENTS ", MaxExtents, false},
-            {"  OPTIMAL ", Optimal, true}})
-        + QLatin1Char(';');
+    const QString storage = storageClause({{"  NEXT       ", NextExtent, true},
+        {"  MAXEXTENTS ", MaxExtents, false}, {"  OPTIMAL ", Optimal, true}});
+    const bool statusChanged = !oldStatus.isEmpty() && oldStatus != SegmentStatus;
+    QString text;
+    if (!storage.isEmpty() || !statusChanged)
+        text = QStringLiteral("ALTER ROLLBACK SEGMENT ") + Name + CRLF() + storage + QLatin1Char(';');
+    if (statusChanged)
+        text += (text.isEmpty() ? QString() : CRLF()) + statusStatement();
+    return text;
 }
 
 int TRollbackSegment::ExecuteCreate(const QString &script)

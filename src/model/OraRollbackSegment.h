@@ -13,9 +13,12 @@ public:
     // Nothing when Name is empty; false when the dictionary has no such segment. Throws the
     // session's OraError when a query fails.
     bool Load();
+    // An ONLINE SegmentStatus adds the statement that takes the new segment online.
     QString GetCreateScript() const;
     // ALTER ROLLBACK SEGMENT takes only the storage Oracle lets change: NEXT, MAXEXTENTS, OPTIMAL.
-    QString GetAlterScript() const;
+    // Given the status the segment had, a changed SegmentStatus adds the ONLINE or OFFLINE
+    // statement.
+    QString GetAlterScript(const QString &oldStatus = QString()) const;
 
     // 1 when the statement ran, 0 when it failed or Name is empty.
     int ExecuteCreate(const QString &script);
@@ -36,6 +39,9 @@ public:
     bool IsPublic = false;
     bool AlterMode = false;
     OraSession *Session = nullptr; // not owned
+
+private:
+    QString statusStatement() const;
 };
 
 QString RollbackSegmentListQueryText();

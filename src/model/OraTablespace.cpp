@@ -25,6 +25,19 @@ QString TempFilesQueryText()
     return QStringLiteral("Select *  from DBA_TEMP_FILES WHERE tablespace_name = :pName ");
 }
 
+QString TablespaceObjectsQueryText()
+{
+    return QStringLiteral(
+        "Select OWNER, SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, BYTES, EXTENTS  from DBA_SEGMENTS "
+        "WHERE tablespace_name = :pName order by OWNER, SEGMENT_NAME, PARTITION_NAME ");
+}
+
+QString TablespaceFreeSpaceQueryText()
+{
+    return QStringLiteral("Select FILE_ID, BLOCK_ID, BYTES, BLOCKS  from DBA_FREE_SPACE "
+                          "WHERE tablespace_name = :pName order by FILE_ID, BLOCK_ID ");
+}
+
 TTablespace::TTablespace() = default;
 TTablespace::~TTablespace() = default;
 
@@ -172,6 +185,16 @@ QString TTablespace::GetDataFileClause() const
 QString TTablespace::GetAddDataFileScript() const
 {
     return fileClauseEntries(true, nullptr);
+}
+
+std::unique_ptr<RecordTable> TTablespace::GetObjects() const
+{
+    return QueryIntoTable(Session, TablespaceObjectsQueryText(), {{QStringLiteral("pName"), Name}});
+}
+
+std::unique_ptr<RecordTable> TTablespace::GetFreeSpace() const
+{
+    return QueryIntoTable(Session, TablespaceFreeSpaceQueryText(), {{QStringLiteral("pName"), Name}});
 }
 
 QString TTablespace::GetCreateScript() const

@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class OraSession;
+class RecordTable;
 
 struct DataFile
 {
@@ -52,6 +55,10 @@ public:
     // CRLF + "DATAFILE" (or "TEMPFILE" for a temporary tablespace) + the files; empty without files.
     QString GetDataFileClause() const;
     QString GetAddDataFileScript() const;
+    // New in-memory tables (the caller owns them): the segments stored in the tablespace, and its
+    // free extents. Throw the session's OraError.
+    std::unique_ptr<RecordTable> GetObjects() const;
+    std::unique_ptr<RecordTable> GetFreeSpace() const;
 
     // 1 when the statement ran, 0 when it failed or Name is empty.
     int ExecuteCreate(const QString &script);
@@ -85,3 +92,5 @@ QString TablespaceListQueryText();
 QString TablespaceQueryText(); // binds :pName
 QString DataFilesQueryText(); // binds :pName
 QString TempFilesQueryText(); // binds :pName
+QString TablespaceObjectsQueryText(); // binds :pName
+QString TablespaceFreeSpaceQueryText(); // binds :pName

@@ -8,8 +8,13 @@
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
+#include "browser/mviews/frmMaterializedViewDetail.h"
+#include "browser/mviews/frmMaterializedViewLogDetail.h"
 #include "browser/sequences/frmSequenceProperties.h"
+#include "browser/storage/frmDataFile.h"
+#include "browser/storage/frmRollbackSegmentDetail.h"
 #include "browser/storage/frmStorageProperties.h"
+#include "browser/storage/frmTablespaceDetail.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "browser/tables/TableDataModel.h"
@@ -25,9 +30,13 @@
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
 #include "model/OraGrants.h"
+#include "model/OraMaterializedView.h"
+#include "model/OraMaterializedViewLog.h"
+#include "model/OraRollbackSegment.h"
 #include "model/OraSequence.h"
 #include "model/OraSynonym.h"
 #include "model/OraTable.h"
+#include "model/OraTablespace.h"
 #include "model/OraTriger.h"
 #include "model/OraUser.h"
 #include "model/OraView.h"
@@ -112,6 +121,16 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TSynonymsFrm synonymsDialog(&synonyms, 0);
             TTableDataModel rows;
             TTableFindFrm findDialog(&rows, QString());
+            TTablespace tablespace;
+            TTablespaceDetailFrm tablespaceDialog(&tablespace);
+            DataFile dataFile;
+            TDataFileFrm dataFileDialog(&dataFile);
+            TRollbackSegment segment;
+            TRollbackSegmentDetailFrm segmentDialog(&segment);
+            TMaterializedView mview;
+            TMaterializedViewDetailFrm mviewDialog(&mview);
+            TMaterializedViewLog mviewLog;
+            TMaterializedViewLogDetailFrm mviewLogDialog(&mviewLog);
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -153,7 +172,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
-             "TableFindFrm"}) {
+             "TableFindFrm", "TablespaceDetailFrm", "DataFileFrm", "RollbackSegmentDetailFrm",
+             "MaterializedViewDetailFrm", "MaterializedViewLogDetailFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -487,8 +487,8 @@ TEST_F(ObjectPanesTest, TheTablespacePaneShowsItsSettingsAndItsKindOfFiles)
         ASSERT_GT(pane->Files()->rowCount(), 0) << c.Name.toStdString();
         EXPECT_EQ(pane->Files()->item(0, 4)->text(), c.FileKind);
         EXPECT_TRUE(pane->ScriptText().contains(c.FileKind)) << pane->ScriptText().toStdString();
-        // No create or alter dialog yet: those commands are not offered.
-        EXPECT_EQ(pane->Command("btnCreateTablespace"), nullptr);
+        EXPECT_NE(pane->Command("btnCreateTablespace"), nullptr);
+        EXPECT_NE(pane->Command("btnAlterTablespace"), nullptr);
     }
 }
 

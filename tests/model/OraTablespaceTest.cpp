@@ -128,6 +128,39 @@ TEST(RollbackSegmentScript, Golden)
             "1024K);"));
 }
 
+// A segment is created offline: an ONLINE status is a statement of its own, and so is a status
+// the alter changes.
+TEST(RollbackSegmentScript, StatusStatements)
+{
+    TRollbackSegment r;
+    r.Name = QStringLiteral("R1");
+    r.Tablespace = QStringLiteral("RBS");
+    r.SegmentStatus = QStringLiteral("ONLINE");
+    EXPECT_EQ(r.GetCreateScript(),
+        QStringLiteral(
+            "CREATE ROLLBACK SEGMENT R1\r\nTABLESPACE RBS\r\n;\r\nALTER ROLLBACK SEGMENT R1 ONLINE;"));
+    struct Case
+    {
+        const char *OldStatus;
+        const char *Status;
+        double Next;
+        const char *Script;
+    } cases[] = {
+        {"ONLINE", "ONLINE", 0, "ALTER ROLLBACK SEGMENT R1\r\n;"},
+        {"ONLINE", "OFFLINE", 0, "ALTER ROLLBACK SEGMENT R1 OFFLINE;"},
+        {"OFFLINE", "ONLINE", 64,
+            "ALTER ROLLBACK SEGMENT R1\r\nSTORAGE (\r\n  NEXT       64K);\r\nALTER ROLLBACK SEGMENT R1 "
+            "ONLINE;"},
+        {"", "OFFLINE", 64, "ALTER ROLLBACK SEGMENT R1\r\nSTORAGE (\r\n  NEXT       64K);"},
+    };
+    for (const Case &c : cases) {
+        r.SegmentStatus = QLatin1String(c.Status);
+        r.NextExtent = c.Next;
+        EXPECT_EQ(r.GetAlterScript(QLatin1String(c.OldStatus)), QLatin1String(c.Script))
+            << c.OldStatus << c.Status;
+    }
+}
+
 class StorageDb : public ModelTestDb
 {
 };

@@ -467,22 +467,38 @@ QLineEdit *NameBox(QWidget *parent, const char *name)
     return box;
 }
 
-QComboBox *SchemaBox(QWidget *parent, const char *name, OraSession *session)
+namespace {
+
+// An editable box over one column of a shared lookup, reopened on the session.
+QComboBox *lookupBox(QWidget *parent, const char *name, OraSession *session,
+    OraQuery *(TdmGenel::*lookup)() const, const QString &field)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     if (dmGenel && session) {
         dmGenel->OpenLookups(session);
-        if (OraQuery *q = dmGenel->qSchema()) {
+        if (OraQuery *q = (dmGenel->*lookup)()) {
             q->fetchAll();
-            const int f = q->fieldIndex(QStringLiteral("USERNAME"));
+            const int f = q->fieldIndex(field);
             for (int r = 0; f >= 0 && r < q->recordCount(); ++r)
                 box->addItem(q->rowText(r, f));
         }
     }
     box->setCurrentIndex(-1);
     return box;
+}
+
+} // namespace
+
+QComboBox *SchemaBox(QWidget *parent, const char *name, OraSession *session)
+{
+    return lookupBox(parent, name, session, &TdmGenel::qSchema, QStringLiteral("USERNAME"));
+}
+
+QComboBox *TablespaceBox(QWidget *parent, const char *name, OraSession *session)
+{
+    return lookupBox(parent, name, session, &TdmGenel::qTablespace, QStringLiteral("TABLESPACE_NAME"));
 }
 
 // ---------------------------------------------------------------- grants and synonyms pages

@@ -147,6 +147,7 @@ protected:
     void finishPages();
     QFormLayout *form(QWidget *page) const;
     void warn(const QString &text);
+    const TMessageBoxFn &messageBox() const { return m_messageBox; }
 
     // Copies the controls into the object; false after warning about the first missing value.
     virtual bool validate() = 0;
@@ -176,3 +177,5 @@ class OraSession;
 class QComboBox;
 // An editable schema box listing the schemas of the session (the shared lookup, reopened on it).
 QComboBox *SchemaBox(QWidget *parent, const char *name, OraSession *session);
+// An editable box listing the tablespaces of the session (the shared lookup, reopened on it).
+QComboBox *TablespaceBox(QWidget *parent, const char *name, OraSession *session);

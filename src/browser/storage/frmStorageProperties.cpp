@@ -1,6 +1,8 @@
 #include "browser/storage/frmStorageProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/storage/frmRollbackSegmentDetail.h"
+#include "browser/storage/frmTablespaceDetail.h"
 #include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
 #include "model/OraRollbackSegment.h"
@@ -38,6 +40,10 @@ TTablespacePropertiesFrm::TTablespacePropertiesFrm(QWidget *parent)
     setObjectName(QStringLiteral("TablespacePropertiesFrm"));
     Tabs()->setObjectName(QStringLiteral("pcTablespaceProperties"));
     QWidget *page = addPage("tsTablespaceDetails", QStringLiteral("Properties"));
+    addCommand(page, "btnCreateTablespace", QStringLiteral("Create Tablespace"),
+        QStringLiteral("document-new"), [this] { CreateTablespace(); });
+    addCommand(page, "btnAlterTablespace", QStringLiteral("Alter Tablespace"),
+        QStringLiteral("document-properties"), [this] { AlterTablespace(); });
     addCommand(page, "btnDropTablespace", QStringLiteral("Drop Tablespace"), QStringLiteral("edit-delete"),
         [this] { command(0); });
     addSeparator(page);
@@ -54,10 +60,14 @@ TTablespacePropertiesFrm::TTablespacePropertiesFrm(QWidget *parent)
             {"edtNextExtend", QStringLiteral("Next Extend :")},
             {"edtMinExtents", QStringLiteral("Min Extents :")},
             {"edtMaxExtents", QStringLiteral("Max Extents :")},
-            {"edtPctIncrease", QStringLiteral("Pct Increase :")}, {"edtStatus", QStringLiteral("Status :")},
+            {"edtPctIncrease", QStringLiteral("Pct Increase :")},
+            {"edtMinExtlen", QStringLiteral("Min Extent Size :")}, {"edtStatus", QStringLiteral("Status :")},
             {"edtContents", QStringLiteral("Contents :")}, {"edtLogging", QStringLiteral("Logging :")},
+            {"edtForceLogging", QStringLiteral("Force Logging :")},
             {"edtExtentManagement", QStringLiteral("Extent Management :")},
+            {"edtAllocationType", QStringLiteral("Allocation Type :")},
             {"edtSegmentSpaceManagement", QStringLiteral("Auto Segment Space Management :")},
+            {"edtCompress", QStringLiteral("Compress :")}, {"edtRetention", QStringLiteral("Retention :")},
             {"edtBigFile", QStringLiteral("Big File :")}});
     page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     page = addPage("tsTablespaceDataFiles", QStringLiteral("Data Files"), false);
@@ -69,6 +79,20 @@ TTablespacePropertiesFrm::TTablespacePropertiesFrm(QWidget *parent)
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     page->layout()->addWidget(m_files);
+    page = addPage("tsTablespaceObjects", QStringLiteral("Objects"), false);
+    addGrid(page, "gridObjects",
+        {{QStringLiteral("OWNER"), QStringLiteral("Owner")},
+            {QStringLiteral("SEGMENT_NAME"), QStringLiteral("Segment Name")},
+            {QStringLiteral("PARTITION_NAME"), QStringLiteral("Partition")},
+            {QStringLiteral("SEGMENT_TYPE"), QStringLiteral("Segment Type")},
+            {QStringLiteral("BYTES"), QStringLiteral("Bytes")},
+            {QStringLiteral("EXTENTS"), QStringLiteral("Extents")}});
+    page = addPage("tsTablespaceFragmentation", QStringLiteral("Framentation"), false);
+    addGrid(page, "gridFreeSpace",
+        {{QStringLiteral("FILE_ID"), QStringLiteral("File ID")},
+            {QStringLiteral("BLOCK_ID"), QStringLiteral("Block ID")},
+            {QStringLiteral("BYTES"), QStringLiteral("Free Bytes")},
+            {QStringLiteral("BLOCKS"), QStringLiteral("Free Blocks")}});
     page = addPage("tsTablespaceScripts", QStringLiteral("Scripts"), false);
     m_script = addScript(page, "redtDDL");
     PrepareForm(this);
@@ -78,6 +102,8 @@ TTablespacePropertiesFrm::~TTablespacePropertiesFrm() = default;
 
 void TTablespacePropertiesFrm::Refresh()
 {
+    showRows("gridObjects", nullptr);
+    showRows("gridFreeSpace", nullptr);
     m_tablespace = std::make_unique<TTablespace>();
     m_tablespace->Session = Session();
     m_tablespace->Name = ObjectName;
@@ -95,6 +121,17 @@ void TTablespacePropertiesFrm::Refresh()
     setField("edtMinExtents", named ? number(t.MinExtents) : QString());
     setField("edtMaxExtents", named ? number(t.MaxExtents) : QString());
     setField("edtPctIncrease", named ? number(t.PctIncrease) : QString());
+    setField("edtMinExtlen", named ? number(t.MinExtentLength) : QString());
+    setField("edtForceLogging", named ? yesNo(t.ForceLogging) : QString());
+    setField("edtAllocationType",
+        named ? pick(
+            t.AllocationType, {QStringLiteral("Auto"), QStringLiteral("Uniform"), QStringLiteral("Default")})
+              : QString());
+    setField("edtCompress", named ? yesNo(t.DefaultCompress) : QString());
+    setField("edtRetention",
+        named ? pick(t.Retention,
+            {QStringLiteral("Guarantee"), QStringLiteral("No Guarantee"), QStringLiteral("Not Apply")})
+              : QString());
     setField("edtStatus",
         named ? pick(t.TablespaceStatus,
             {QStringLiteral("Online"), QStringLiteral("Offline"), QStringLiteral("Read Only")})
@@ -125,6 +162,33 @@ void TTablespacePropertiesFrm::Refresh()
     setScript(m_script, named ? t.GetCreateScript() : QString());
 }
 
+// The segments and the free extents are read when their page is shown.
+void TTablespacePropertiesFrm::pageShown(int index)
+{
+    QWidget *page = Tabs()->widget(index);
+    if (!page || !m_tablespace || m_tablespace->Name.isEmpty())
+        return;
+    if (page->objectName() == QLatin1String("tsTablespaceObjects"))
+        guarded([this] { showOwnedRows("gridObjects", m_tablespace->GetObjects()); });
+    else if (page->objectName() == QLatin1String("tsTablespaceFragmentation"))
+        guarded([this] { showOwnedRows("gridFreeSpace", m_tablespace->GetFreeSpace()); });
+}
+
+void TTablespacePropertiesFrm::CreateTablespace()
+{
+    if (::CreateTablespace(Session(), MessageBoxFn(), this))
+        refreshKind(okTablespaces);
+}
+
+void TTablespacePropertiesFrm::AlterTablespace()
+{
+    if (!m_tablespace || m_tablespace->Name.isEmpty())
+        return;
+    m_tablespace->AlterMode = true;
+    if (TTablespaceDetailFrm::Run(m_tablespace.get(), MessageBoxFn(), this))
+        refreshKind(okTablespaces);
+}
+
 void TTablespacePropertiesFrm::command(int which)
 {
     if (!m_tablespace || m_tablespace->Name.isEmpty())
@@ -152,6 +216,10 @@ TRollbackSegmentPropertiesFrm::TRollbackSegmentPropertiesFrm(QWidget *parent)
     setObjectName(QStringLiteral("RollbackSegmentPropertiesFrm"));
     Tabs()->setObjectName(QStringLiteral("pcRollbackSegmentProperties"));
     QWidget *page = addPage("tsRollbackSegmentDetails", QStringLiteral("Properties"));
+    addCommand(page, "btnCreateRollbackSegment", QStringLiteral("Create RollbackSegment"),
+        QStringLiteral("document-new"), [this] { CreateRollbackSegment(); });
+    addCommand(page, "btnAlterRollbackSegment", QStringLiteral("Alter RollbackSegment"),
+        QStringLiteral("document-properties"), [this] { AlterRollbackSegment(); });
     addCommand(page, "btnDropRollbackSegment", QStringLiteral("Drop RollbackSegment"),
         QStringLiteral("edit-delete"), [this] { command(0); });
     addSeparator(page);
@@ -198,6 +266,21 @@ void TRollbackSegmentPropertiesFrm::Refresh()
     setField("edtMinExtents", named ? number(s.MinExtents) : QString());
     setField("edtMaxExtents", named ? number(s.MaxExtents) : QString());
     setScript(m_script, named ? s.GetCreateScript() : QString());
+}
+
+void TRollbackSegmentPropertiesFrm::CreateRollbackSegment()
+{
+    if (::CreateRollbackSegment(Session(), MessageBoxFn(), this))
+        refreshKind(okRollbackSegments);
+}
+
+void TRollbackSegmentPropertiesFrm::AlterRollbackSegment()
+{
+    if (!m_segment || m_segment->Name.isEmpty())
+        return;
+    m_segment->AlterMode = true;
+    if (TRollbackSegmentDetailFrm::Run(m_segment.get(), MessageBoxFn(), this))
+        refreshKind(okRollbackSegments);
 }
 
 void TRollbackSegmentPropertiesFrm::command(int which)

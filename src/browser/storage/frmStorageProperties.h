@@ -22,6 +22,12 @@ public:
     TTablespace *Tablespace() const { return m_tablespace.get(); }
     QTableWidget *Files() const { return m_files; }
 
+    void CreateTablespace();
+    void AlterTablespace();
+
+protected:
+    void pageShown(int index) override;
+
 private:
     void command(int which);
 
@@ -37,6 +43,10 @@ public:
     ~TRollbackSegmentPropertiesFrm() override;
 
     void Refresh() override;
+    TRollbackSegment *Segment() const { return m_segment.get(); }
+
+    void CreateRollbackSegment();
+    void AlterRollbackSegment();
 
 private:
     void command(int which);
