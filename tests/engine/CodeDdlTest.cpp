@@ -389,12 +389,11 @@ TEST_F(CodeDb, ClustersRecordTheirAttributesAndTables)
     EXPECT_THROW(recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("NO_SUCH"),
                      QStringLiteral("C_EMP"), {QStringLiteral("DEPT")}),
         EngineError);
-    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"), QStringLiteral("C_EMP"),
-        {QStringLiteral("DEPT")});
-    EXPECT_EQ(
-        row(*s,
-            QStringLiteral(
-                "SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
+    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"),
+        QStringLiteral("C_EMP"), {QStringLiteral("DEPT")});
+    EXPECT_EQ(row(*s,
+                  QStringLiteral("SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM "
+                                 "USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
         (QStringList {"C_IDX", "DEPTNO", "C_EMP", "DEPT"}));
     EXPECT_EQ(errorCode(*s, QStringLiteral("DROP CLUSTER C_IDX")), 951);
     s->execute(QStringLiteral("DROP CLUSTER C_IDX INCLUDING TABLES CASCADE CONSTRAINTS"));
@@ -446,13 +445,16 @@ TEST_F(CodeDb, ReplacingABodyThatFailedMakesItValid)
                   QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN x := 1; "
                                  "END;\nEND MEND_PKG;")),
         24344);
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
                               "END;\nEND MEND_PKG;"));
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
     // Replacing the package header still leaves the body to be compiled again.
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
 }
 
 TEST_F(CodeDb, CompilationErrorsLeaveTheObjectInvalidWithErrorRows)
@@ -605,6 +607,30 @@ TEST_F(CodeDb, DropPackageTakesItsBody)
     EXPECT_EQ(
         value(*s, QStringLiteral("SELECT COUNT(*) FROM USER_ARGUMENTS WHERE PACKAGE_NAME = 'DROP_PKG'")),
         QStringLiteral("0"));
+}
+
+// A grant is on the package or the type, never on its body: each view lists it once, for the
+// specification's kind.
+TEST_F(CodeDb, GrantOnCodeWithABodyIsListedOnce)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE PACKAGE GRANT_PKG AS PROCEDURE p; END;"));
+    s->execute(QStringLiteral("CREATE PACKAGE BODY GRANT_PKG AS PROCEDURE p IS BEGIN NULL; END; END;"));
+    s->execute(QStringLiteral("CREATE TYPE GRANT_T AS OBJECT (n NUMBER, MEMBER FUNCTION f RETURN NUMBER)"));
+    s->execute(
+        QStringLiteral("CREATE TYPE BODY GRANT_T AS MEMBER FUNCTION f RETURN NUMBER IS BEGIN RETURN n; "
+                       "END; END;"));
+    for (const char *name : {"GRANT_PKG", "GRANT_T"}) {
+        s->execute(QStringLiteral("GRANT EXECUTE ON %1 TO HR").arg(QLatin1String(name)));
+        for (const char *view : {"ALL_TAB_PRIVS", "USER_TAB_PRIVS"})
+            EXPECT_EQ(rows(*s,
+                          QStringLiteral("SELECT GRANTEE, PRIVILEGE, TYPE FROM %1 WHERE TABLE_NAME = '%2'")
+                              .arg(QLatin1String(view), QLatin1String(name))),
+                (QList<QStringList> {{QStringLiteral("HR"), QStringLiteral("EXECUTE"),
+                    QLatin1String(name) == QLatin1String("GRANT_T") ? QStringLiteral("TYPE")
+                                                                    : QStringLiteral("PACKAGE")}}))
+                << name << " in " << view;
+    }
 }
 
 // ---------------------------------------------------------------- seed and dependencies
