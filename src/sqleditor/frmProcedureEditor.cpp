@@ -110,6 +110,7 @@ void TProcedureEditorFrm::createActions()
     QToolBar *fileBar = addToolBar(QStringLiteral("FileBar"));
     fileBar->setObjectName(QStringLiteral("FileBar"));
     fileBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBarBreak(); // the editing commands on a row of their own, so none is cut off
     QToolBar *editBar = addToolBar(QStringLiteral("EditBar"));
     editBar->setObjectName(QStringLiteral("EditBar"));
     auto add = [this](QToolBar *bar, const char *name, const QString &text, const char *icon,
@@ -152,7 +153,11 @@ void TProcedureEditorFrm::createActions()
     // One of the three is down at a time; releasing the one that is down aligns left.
     auto align = [this](Qt::Alignment alignment) {
         return [this, alignment](bool on) {
+            // The layout of a line is no change to the source: what is stored stays as it was.
+            QTextDocument *doc = VisibleEditor()->document();
+            const bool modified = doc->isModified();
             SetEditorAlignment(VisibleEditor(), on ? alignment : Qt::AlignLeft);
+            doc->setModified(modified);
             updateStatus();
         };
     };

@@ -493,6 +493,7 @@ TEST_F(ProcedureEditorTest, AlignButtonsSetTheParagraphAndFollowTheCaret)
     QAction *center = editor->Command(QStringLiteral("btnAlignCenter"));
     QAction *right = editor->Command(QStringLiteral("btnAlignRight"));
     const QString before = editor->CodeEditor()->toPlainText();
+    editor->CodeEditor()->document()->setModified(false);
     editor->GoTo(2, 1);
     EXPECT_TRUE(left->isChecked());
     center->trigger();
@@ -512,6 +513,26 @@ TEST_F(ProcedureEditorTest, AlignButtonsSetTheParagraphAndFollowTheCaret)
     EXPECT_FALSE(editor->CodeEditor()->alignment() & (Qt::AlignRight | Qt::AlignHCenter));
     EXPECT_TRUE(left->isChecked());
     EXPECT_EQ(editor->CodeEditor()->toPlainText(), before); // the text itself is not touched
+    EXPECT_FALSE(editor->CodeModified()); // nor is there anything to compile for it
+}
+
+// Loading a file over work not stored offers to compile it first; Cancel keeps the work.
+TEST_F(ProcedureEditorTest, OpenFileOverWorkNotStoredAsksFirst)
+{
+    const QString file = sqledtest::folder().filePath(QStringLiteral("p_file.sql"));
+    ASSERT_TRUE(testsupport::writeAll(file, "CREATE OR REPLACE PROCEDURE scott.p_file IS BEGIN NULL; END;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_OPEN"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    const QString work = editor->CodeEditor()->toPlainText();
+    question = QMessageBox::Cancel;
+    EXPECT_FALSE(editor->OpenFile(file));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(editor->CodeEditor()->toPlainText(), work);
+    question = QMessageBox::No;
+    EXPECT_TRUE(editor->OpenFile(file));
+    EXPECT_TRUE(editor->CodeEditor()->toPlainText().contains(QStringLiteral("p_file")));
+    EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("(p_file.sql)")));
+    EXPECT_EQ(editor->StatusText(2), QStringLiteral("Modified"));
 }
 
 struct NewObjectCase
