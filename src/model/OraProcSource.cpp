@@ -95,6 +95,9 @@ QString TProcSource::GetCreateScript() const
 
 QString TProcSource::GetBodyCreateScript() const
 {
+    // Without a body there is nothing to create: the bare head would not even parse.
+    if (BodySource.isEmpty())
+        return {};
     return QStringLiteral("CREATE OR REPLACE ") + QualifyObjectHead(BodySource, Owner, BodyTypeName());
 }
 

@@ -40,7 +40,7 @@ public:
     QString BodyTypeName() const; // "TYPE BODY" for a type, else "PACKAGE BODY"
     // "CREATE OR REPLACE " + the source with the object's name under its owner.
     QString GetCreateScript() const;
-    QString GetBodyCreateScript() const;
+    QString GetBodyCreateScript() const; // empty while BodySource is
     QString GetNewTemplate() const;
     QString GetNewBodyTemplate() const;
     QString GetStatusText() const;

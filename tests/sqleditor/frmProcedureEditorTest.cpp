@@ -435,6 +435,24 @@ TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
     exec(QStringLiteral("DROP TYPE scott.t_point"));
 }
 
+// A type without a body (a collection, or an object without methods) compiles its
+// specification alone; the empty Body tab sends nothing.
+TEST_F(ProcedureEditorTest, TypeWithoutABodyCompilesItsSpecificationAlone)
+{
+    exec(QStringLiteral("CREATE OR REPLACE TYPE scott.t_names AS TABLE OF VARCHAR2(30)"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("T_NAMES"), ctType);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->BodyEditor()->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->BodyModified());
+    type(editor->CodeEditor(),
+        QStringLiteral("CREATE OR REPLACE TYPE scott.t_names AS TABLE OF VARCHAR2(60)"));
+    EXPECT_TRUE(editor->Compile()) << (messages.empty() ? std::string() : messages.back().Text.toStdString());
+    EXPECT_FALSE(editor->CodeModified());
+    EXPECT_EQ(status(QStringLiteral("T_NAMES"), QStringLiteral("TYPE")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("T_NAMES"), QStringLiteral("TYPE BODY")), QString());
+    exec(QStringLiteral("DROP TYPE scott.t_names"));
+}
+
 TEST_F(ProcedureEditorTest, FindAndReplaceWorkOnTheVisibleTab)
 {
     TProcedureEditorFrm *editor = open(QStringLiteral("PK_FIND"), ctPackage, false);

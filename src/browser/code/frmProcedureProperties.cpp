@@ -381,26 +381,12 @@ bool TProcedurePropertiesFrm::DropClick()
     return true;
 }
 
-int TProcedurePropertiesFrm::kindOfSource() const
-{
-    switch (m_source ? m_source->CodeType : ctProcedure) {
-    case ctPackage:
-        return okPackages;
-    case ctFunction:
-        return okFunctions;
-    case ctType:
-        return okTypes;
-    default:
-        return okProcedures;
-    }
-}
-
 bool TProcedurePropertiesFrm::GrantClick()
 {
     if (!m_source || m_source->Name.isEmpty())
         return false;
     TGrantList *grants = m_source->Grants.get();
-    grants->ObjectKind = quint8(kindOfSource()); // decides which privileges the dialog offers
+    grants->ObjectKind = ObjectKind; // decides which privileges the dialog offers
     if (!TGrantsFrm::Run(grants, m_messageBox))
         return false;
     refreshGrants();
@@ -411,7 +397,7 @@ bool TProcedurePropertiesFrm::CreateSynonymClick()
 {
     if (!m_source || m_source->Name.isEmpty())
         return false;
-    if (!TSynonymsFrm::Run(m_source->Synonyms.get(), kindOfSource(), m_messageBox))
+    if (!TSynonymsFrm::Run(m_source->Synonyms.get(), ObjectKind, m_messageBox))
         return false;
     refreshSynonyms(true);
     return true;

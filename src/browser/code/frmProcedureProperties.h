@@ -82,7 +82,6 @@ private:
     void fillErrors(QTreeWidget *list, bool body);
     TMainFrm *mainForm() const;
     TSchemaBrowserFrm *browser() const;
-    int kindOfSource() const; // the browser's kind of the shown object
     void refreshGrants();
     void refreshSynonyms(bool inBrowserToo); // and the browser's Synonyms kind
 
