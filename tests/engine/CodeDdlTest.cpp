@@ -609,6 +609,47 @@ TEST_F(CodeDb, DropPackageTakesItsBody)
         QStringLiteral("0"));
 }
 
+// An attribute or element type that names nothing stops the type's compile at that word, as a
+// missing comma does at the word after a known type; a REF to the type itself is allowed.
+TEST_F(CodeDb, TypeSpecificationWithAnUnknownTypeIsInvalidAtItsWord)
+{
+    auto s = connect();
+    const struct
+    {
+        const char *name;
+        const char *ddl;
+        const char *error; // "line,position,text start"; empty when it compiles
+    } cases[] = {
+        {"T_UNKNOWN", "CREATE OR REPLACE TYPE T_UNKNOWN AS OBJECT (\n  a NUMBERX\n)",
+            "2,5,PLS-00201: identifier 'NUMBERX' must be declared"},
+        {"T_NOCOMMA", "CREATE OR REPLACE TYPE T_NOCOMMA AS OBJECT (\n  a NUMBER\n  b NUMBER\n)",
+            "3,3,PLS-00103: Encountered the symbol \"B\""},
+        {"T_ELEMS", "CREATE OR REPLACE TYPE T_ELEMS AS TABLE OF NO_SUCH_T",
+            "1,26,PLS-00201: identifier 'NO_SUCH_T' must be declared"},
+        {"T_SELFREF", "CREATE OR REPLACE TYPE T_SELFREF AS OBJECT (v NUMBER, nxt REF T_SELFREF)", ""},
+        {"T_SIZED",
+            "CREATE OR REPLACE TYPE T_SIZED AS OBJECT (a VARCHAR2(30 CHAR), b TIMESTAMP WITH TIME ZONE)", ""},
+    };
+    for (const auto &c : cases) {
+        const QString want = QLatin1String(c.error);
+        // A unit stored with errors reaches the client as ORA-24344.
+        EXPECT_EQ(errorCode(*s, QLatin1String(c.ddl)), want.isEmpty() ? 0 : 24344) << c.name;
+        const QString name = QLatin1String(c.name);
+        const QStringList error = row(*s,
+            QStringLiteral("SELECT LINE, POSITION, TEXT FROM USER_ERRORS WHERE NAME = '%1' AND TYPE = 'TYPE'")
+                .arg(name));
+        if (want.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << c.name << ": " << error.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(status(*s, name, QStringLiteral("TYPE")), QStringLiteral("VALID")) << c.name;
+            continue;
+        }
+        ASSERT_EQ(error.size(), 3) << c.name;
+        EXPECT_TRUE(error.join(QLatin1Char(',')).startsWith(want))
+            << c.name << ": " << error.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(status(*s, name, QStringLiteral("TYPE")), QStringLiteral("INVALID")) << c.name;
+    }
+}
+
 // A grant is on the package or the type, never on its body: each view lists it once, for the
 // specification's kind.
 TEST_F(CodeDb, GrantOnCodeWithABodyIsListedOnce)

@@ -406,8 +406,19 @@ TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
     EXPECT_TRUE(editor->CodeModified());
     EXPECT_FALSE(editor->BodyModified()); // a type starts without a body
 
-    type(editor->CodeEditor(), kTypeSpec);
+    // A specification with an error: listed at its line, and the body is not sent.
+    QString badSpec = kTypeSpec;
+    badSpec.replace(QStringLiteral("y NUMBER,"), QStringLiteral("y NUMBER"));
+    type(editor->CodeEditor(), badSpec);
     type(editor->BodyEditor(), kBadTypeBody);
+    EXPECT_FALSE(editor->Compile());
+    EXPECT_EQ(editor->Tabs()->currentIndex(), 0);
+    ASSERT_GT(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->ErrorList()->topLevelItem(0)->text(0), QStringLiteral("4"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("INVALID"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QString());
+
+    type(editor->CodeEditor(), kTypeSpec);
     EXPECT_FALSE(editor->Compile());
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("VALID"));
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QStringLiteral("INVALID"));
