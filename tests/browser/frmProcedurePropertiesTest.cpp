@@ -8,13 +8,17 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/code/frmProcedureProperties.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "sqleditor/SQLTextEdit.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -45,6 +49,23 @@ protected:
         // Errors of a unit that does not compile are expected here: the pane is to show them.
         ExecSQLAndWait(sql, QString(), mainFrm->ActiveConnection()->Session.get());
     }
+    // Answers the next object command dialog with OK or Cancel and keeps its caption and question.
+    void answerCommand(bool ok)
+    {
+        QTimer::singleShot(0, [this, ok] {
+            auto *d = qobject_cast<TCommandDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            commandCaption = d->windowTitle();
+            commandQuestion = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
+            d->findChild<QPushButton *>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+    }
+    QString commandCaption;
+    QString commandQuestion;
+
     TProcedurePropertiesFrm *show(TSchemaBrowserFrm *b, int kind, const QString &name)
     {
         QTreeWidgetItem *node = objectNode(b, kind, name);
@@ -99,12 +120,13 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     EXPECT_EQ(pane->Arguments()->topLevelItem(1)->text(1), QStringLiteral("P_B"));
     EXPECT_EQ(pane->Arguments()->topLevelItem(1)->text(3), QStringLiteral("OUT"));
 
-    question = QMessageBox::Cancel;
+    answerCommand(false);
     EXPECT_FALSE(pane->DropClick());
+    EXPECT_EQ(commandCaption, QStringLiteral("Drop Procedures"));
+    EXPECT_EQ(commandQuestion, QStringLiteral("Are you sure you want to DROP selected Procedures ?"));
     EXPECT_NE(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
-    question = QMessageBox::Ok;
+    answerCommand(true);
     EXPECT_TRUE(pane->DropClick());
-    EXPECT_EQ(questions.last(), QStringLiteral("Are you sure you want to DROP selected Procedures ?"));
     EXPECT_EQ(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
 }
 
@@ -243,11 +265,20 @@ TEST_F(StoredCodePaneTest, TypeShowsItsSpecificationAndBodyWithTheBodysErrors)
     pane->RefreshClick();
     EXPECT_EQ(pane->BodyErrors()->topLevelItemCount(), 0);
 
-    // Compile and drop work on the type too.
+    // Compile and drop work on the type too, each through the command dialog.
+    QString caption;
+    onDialog<TCommandDialog>([&caption](TCommandDialog *d) {
+        caption = d->windowTitle();
+        d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
     EXPECT_TRUE(pane->CompileClick());
-    question = QMessageBox::Ok;
+    EXPECT_EQ(caption, QStringLiteral("Compile Types"));
+    onDialog<TCommandDialog>([&caption](TCommandDialog *d) {
+        caption = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
+        d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
     EXPECT_TRUE(pane->DropClick());
-    EXPECT_EQ(questions.last(), QStringLiteral("Are you sure you want to DROP selected Types ?"));
+    EXPECT_EQ(caption, QStringLiteral("Are you sure you want to DROP selected Types ?"));
     EXPECT_FALSE(inTree(okTypes, QStringLiteral("T_PANE")));
 }
 

@@ -1,6 +1,7 @@
 #include "browser/code/frmProcedureProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/sequences/ObjectForms.h"
@@ -356,25 +357,15 @@ void TProcedurePropertiesFrm::ExecuteClick()
 
 bool TProcedurePropertiesFrm::CompileClick()
 {
-    if (!m_source || m_source->Name.isEmpty())
+    if (!m_source || m_source->Name.isEmpty() || !TSchemaPublicEventFrm::Run(*m_source, ccCompile, this))
         return false;
-    const bool ok = m_source->Compile() == 1;
     LoadObject(m_source->Name, m_source->Owner);
-    return ok;
+    return true;
 }
 
 bool TProcedurePropertiesFrm::DropClick()
 {
-    if (!m_source || m_source->Name.isEmpty())
-        return false;
-    const QString text
-        = QStringLiteral("Are you sure you want to DROP selected ") + ObjectKindName() + QStringLiteral(" ?");
-    const QMessageBox::StandardButton answer = m_question
-        ? m_question(this, text)
-        : QMessageBox::question(this, QStringLiteral("Confirm"), text, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
-        return false;
-    if (m_source->Drop() != 1)
+    if (!m_source || m_source->Name.isEmpty() || !TSchemaPublicEventFrm::Run(*m_source, ccDrop, this))
         return false;
     if (TSchemaBrowserFrm *b = browser())
         b->RefreshKind(ObjectKind);
