@@ -118,8 +118,13 @@ void TProcedureEditorFrm::createActions()
         auto *a = new QAction(EditorIcon(QLatin1String(icon)), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(text);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
+            // Each editor's keys act in that editor only: with several open, F9 compiles the one
+            // that has the focus instead of none.
             a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
         return a;

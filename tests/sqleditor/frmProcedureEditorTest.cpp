@@ -514,6 +514,26 @@ TEST_F(ProcedureEditorTest, FindAndReplaceWorkOnTheVisibleTab)
     find->Dialog()->hide();
 }
 
+// Two editors open at once: each one's keys (F9, Ctrl+S, Ctrl+F ...) belong to that editor alone,
+// or the main window would find them ambiguous and run none.
+TEST_F(ProcedureEditorTest, KeysOfTwoOpenEditorsDoNotClash)
+{
+    TProcedureEditorFrm *first = open(QStringLiteral("P_KEYS_A"), ctProcedure, false);
+    TProcedureEditorFrm *second = open(QStringLiteral("P_KEYS_B"), ctProcedure, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int keys = 0;
+    for (TProcedureEditorFrm *editor : {first, second})
+        for (QAction *a : editor->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            ++keys;
+            EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut) << a->objectName().toStdString();
+            EXPECT_TRUE(editor->actions().contains(a)) << a->objectName().toStdString();
+        }
+    EXPECT_GE(keys, 10);
+}
+
 TEST_F(ProcedureEditorTest, AlignButtonsSetTheParagraphAndFollowTheCaret)
 {
     TProcedureEditorFrm *editor = open(QStringLiteral("P_ALIGN"), ctProcedure, false);
