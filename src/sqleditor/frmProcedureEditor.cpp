@@ -97,6 +97,8 @@ TProcedureEditorFrm::TProcedureEditorFrm(QWidget *parent)
         connect(edit, &QTextEdit::undoAvailable, this, &TProcedureEditorFrm::updateCommands);
         connect(edit, &QTextEdit::redoAvailable, this, &TProcedureEditorFrm::updateCommands);
     }
+    // "Paste" follows what the clipboard holds, whoever put it there.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TProcedureEditorFrm::updateCommands);
     connect(m_lvErrors, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem *item) { GoToError(item); });
     connect(m_lvErrors, &QTreeWidget::currentItemChanged, this,

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -532,6 +533,17 @@ TEST_F(ProcedureEditorTest, KeysOfTwoOpenEditorsDoNotClash)
             EXPECT_TRUE(editor->actions().contains(a)) << a->objectName().toStdString();
         }
     EXPECT_GE(keys, 10);
+}
+
+// "Paste" follows what the clipboard holds, also when another program changes it.
+TEST_F(ProcedureEditorTest, PasteFollowsTheClipboard)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_PASTE"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(editor->Command(QStringLiteral("btnPaste"))->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("NULL;"));
+    EXPECT_TRUE(editor->Command(QStringLiteral("btnPaste"))->isEnabled());
 }
 
 TEST_F(ProcedureEditorTest, AlignButtonsSetTheParagraphAndFollowTheCaret)
