@@ -16,6 +16,7 @@
 #include "sqleditor/SQLTextEdit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -237,6 +238,8 @@ TEST_F(StoredCodePaneTest, TypeShowsItsSpecificationAndBodyWithTheBodysErrors)
     auto *pane = show<TProcedurePropertiesFrm>(okTypes, QStringLiteral("T_PANE"));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Source()->CodeType, ctType);
+    EXPECT_EQ(pane->NameBox()->text(), QStringLiteral("T_PANE"));
+    EXPECT_EQ(pane->OwnerBox()->text(), QStringLiteral("SCOTT"));
     EXPECT_TRUE(pane->Tabs()->isTabVisible(1));
     EXPECT_TRUE(pane->CodeView()->toPlainText().startsWith(QStringLiteral("CREATE OR REPLACE TYPE SCOTT.")))
         << pane->CodeView()->toPlainText().toStdString();

@@ -13,8 +13,10 @@
 #include "shell/frmMain.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -152,6 +154,22 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     m_header->setObjectName(QStringLiteral("lblDescription"));
     m_header->setWordWrap(true);
     layout->addWidget(m_header);
+    auto *names = new QHBoxLayout;
+    auto nameBox = [this, names](const char *name, const QString &caption) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(true);
+        label->setBuddy(edit);
+        names->addWidget(label);
+        names->addWidget(edit, 1);
+        return edit;
+    };
+    m_name = nameBox("edtName", QStringLiteral("Name :"));
+    m_owner = nameBox("edtOwner", QStringLiteral("Owner :"));
+    names->addStretch(2);
+    layout->addLayout(names);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pcProcedure"));
@@ -271,6 +289,8 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     const bool package = m_source->HasBody();
     m_tabs->setTabVisible(tabBody, package);
     updateCommands();
+    m_name->setText(objectName);
+    m_owner->setText(objectName.isEmpty() ? QString() : schemaName);
     m_code->clear();
     m_body->clear();
     for (QTreeWidget *list :

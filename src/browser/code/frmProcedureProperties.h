@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
@@ -54,6 +55,8 @@ public:
 
     TProcSource *Source() const { return m_source.get(); }
     QString Header() const;
+    QLineEdit *NameBox() const { return m_name; }
+    QLineEdit *OwnerBox() const { return m_owner; }
     QTabWidget *Tabs() const { return m_tabs; }
     QTextEdit *CodeView() const { return m_code; }
     QTextEdit *BodyView() const { return m_body; }
@@ -87,6 +90,8 @@ private:
 
     std::unique_ptr<TProcSource> m_source;
     QLabel *m_header = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_owner = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTextEdit *m_code = nullptr;
     QTextEdit *m_body = nullptr;
