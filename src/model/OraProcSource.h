@@ -35,7 +35,7 @@ public:
     // Throws the session's OraError when a query fails.
     bool Load();
     QString TypeName() const; // "PROCEDURE" ... "TYPE"
-    // A package and an object type keep a body apart from their specification.
+    // A package and an object type keep a body apart from their header.
     bool HasBody() const { return CodeType == ctPackage || CodeType == ctType; }
     QString BodyTypeName() const; // "TYPE BODY" for a type, else "PACKAGE BODY"
     // "CREATE OR REPLACE " + the source with the object's name under its owner.

@@ -37,7 +37,7 @@ QString withSlash(const QString &text)
     return s + CRLF() + kSlash + CRLF();
 }
 
-// The source of a type body, which its type reads with the specification.
+// The source of a type body, which its type reads with its header.
 QString typeBodyScript(OraSession *session, const QString &owner, const QString &name)
 {
     TProcSource type;

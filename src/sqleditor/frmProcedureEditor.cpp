@@ -363,7 +363,7 @@ bool TProcedureEditorFrm::Compile()
     if (specOk)
         m_edtCode->document()->setModified(false);
     bool bodyOk = true;
-    // A specification alone is a whole unit: a body left empty is not sent.
+    // A header alone is a whole unit: a body left empty is not sent.
     if (HasBody() && !m_source->BodySource.trimmed().isEmpty()) {
         bodyOk = specOk && compileText(m_source->BodySource) && clean(true);
         if (bodyOk)

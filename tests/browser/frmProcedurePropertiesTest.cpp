@@ -227,7 +227,7 @@ TEST_F(StoredCodePaneTest, GrantAndSynonymMadeThroughThePaneShowInItsLists)
     EXPECT_FALSE(inTree(okSynonyms, QStringLiteral("P_SHARED_SYN")));
 }
 
-TEST_F(StoredCodePaneTest, TypeShowsItsSpecificationAndBodyWithTheBodysErrors)
+TEST_F(StoredCodePaneTest, TypeShowsItsHeaderAndBodyWithTheBodysErrors)
 {
     ASSERT_TRUE(exec(QStringLiteral("CREATE OR REPLACE TYPE t_pane AS OBJECT (\n  n NUMBER,\n  MEMBER "
                                     "FUNCTION twice RETURN NUMBER\n);")));

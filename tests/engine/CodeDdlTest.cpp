@@ -611,7 +611,7 @@ TEST_F(CodeDb, DropPackageTakesItsBody)
 
 // An attribute or element type that names nothing stops the type's compile at that word, as a
 // missing comma does at the word after a known type; a REF to the type itself is allowed.
-TEST_F(CodeDb, TypeSpecificationWithAnUnknownTypeIsInvalidAtItsWord)
+TEST_F(CodeDb, TypeWithAnUnknownAttributeTypeIsInvalidAtItsWord)
 {
     auto s = connect();
     const struct
@@ -651,7 +651,7 @@ TEST_F(CodeDb, TypeSpecificationWithAnUnknownTypeIsInvalidAtItsWord)
 }
 
 // A grant is on the package or the type, never on its body: each view lists it once, for the
-// specification's kind.
+// header's kind.
 TEST_F(CodeDb, GrantOnCodeWithABodyIsListedOnce)
 {
     auto s = connect();

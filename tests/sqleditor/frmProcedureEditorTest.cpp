@@ -383,18 +383,18 @@ TEST_F(ProcedureEditorTest, NewObjectDialogNamesTheObjectOrWarns)
 
 namespace {
 
-const QString kTypeSpec = QStringLiteral("CREATE OR REPLACE TYPE scott.t_point AS OBJECT (\n"
-                                         "  x NUMBER,\n"
-                                         "  y NUMBER,\n"
-                                         "  MEMBER FUNCTION norm RETURN NUMBER\n"
-                                         ");");
+const QString kTypeHeader = QStringLiteral("CREATE OR REPLACE TYPE scott.t_point AS OBJECT (\n"
+                                           "  x NUMBER,\n"
+                                           "  y NUMBER,\n"
+                                           "  MEMBER FUNCTION norm RETURN NUMBER\n"
+                                           ");");
 const QString kBadTypeBody = QStringLiteral("CREATE OR REPLACE TYPE BODY scott.t_point AS\n"
                                             "  MEMBER FUNCTION norm RETURN NUMBER IS\n"
                                             "  BEGIN\n"
                                             "    RETURN abs(x) + abs(y);\n"
                                             "END;");
 
-// An object type is edited as a package is: the specification on "Code", the body on "Body";
+// An object type is edited as a package is: the header on "Code", the body on "Body";
 // it is not called, so it offers no Run.
 TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
 {
@@ -407,10 +407,10 @@ TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
     EXPECT_TRUE(editor->CodeModified());
     EXPECT_FALSE(editor->BodyModified()); // a type starts without a body
 
-    // A specification with an error: listed at its line, and the body is not sent.
-    QString badSpec = kTypeSpec;
-    badSpec.replace(QStringLiteral("y NUMBER,"), QStringLiteral("y NUMBER"));
-    type(editor->CodeEditor(), badSpec);
+    // A header with an error: listed at its line, and the body is not sent.
+    QString badHeader = kTypeHeader;
+    badHeader.replace(QStringLiteral("y NUMBER,"), QStringLiteral("y NUMBER"));
+    type(editor->CodeEditor(), badHeader);
     type(editor->BodyEditor(), kBadTypeBody);
     EXPECT_FALSE(editor->Compile());
     EXPECT_EQ(editor->Tabs()->currentIndex(), 0);
@@ -419,7 +419,7 @@ TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("INVALID"));
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QString());
 
-    type(editor->CodeEditor(), kTypeSpec);
+    type(editor->CodeEditor(), kTypeHeader);
     EXPECT_FALSE(editor->Compile());
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("VALID"));
     EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QStringLiteral("INVALID"));
@@ -448,8 +448,8 @@ TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
 }
 
 // A type without a body (a collection, or an object without methods) compiles its
-// specification alone; the empty Body tab sends nothing.
-TEST_F(ProcedureEditorTest, TypeWithoutABodyCompilesItsSpecificationAlone)
+// header alone; the empty Body tab sends nothing.
+TEST_F(ProcedureEditorTest, TypeWithoutABodyCompilesItsHeaderAlone)
 {
     exec(QStringLiteral("CREATE OR REPLACE TYPE scott.t_names AS TABLE OF VARCHAR2(30)"));
     TProcedureEditorFrm *editor = open(QStringLiteral("T_NAMES"), ctType);
