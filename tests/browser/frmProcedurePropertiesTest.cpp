@@ -283,6 +283,13 @@ TEST_F(StoredCodePaneTest, TypeShowsItsHeaderAndBodyWithTheBodysErrors)
     EXPECT_TRUE(pane->DropClick());
     EXPECT_EQ(caption, QStringLiteral("Are you sure you want to DROP selected Types ?"));
     EXPECT_FALSE(inTree(okTypes, QStringLiteral("T_PANE")));
+
+    // A collection type has no body, so no Body tab.
+    pane = show<TProcedurePropertiesFrm>(okTypes, QStringLiteral("PHONE_LIST_T"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->CodeView()->toPlainText().contains(QStringLiteral("VARRAY"), Qt::CaseInsensitive))
+        << pane->CodeView()->toPlainText().toStdString();
+    EXPECT_FALSE(pane->Tabs()->isTabVisible(1));
 }
 
 } // namespace

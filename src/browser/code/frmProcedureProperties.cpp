@@ -287,7 +287,6 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     m_source->Name = objectName;
     m_source->CodeType = CodeTypeOfKind(ObjectKind);
     const bool package = m_source->HasBody();
-    m_tabs->setTabVisible(tabBody, package);
     updateCommands();
     m_name->setText(objectName);
     m_owner->setText(objectName.isEmpty() ? QString() : schemaName);
@@ -306,6 +305,8 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     } catch (const OraError &e) {
         m_header->setText(e.message());
     }
+    // A package always has its Body tab; a type only when it has a body (a collection has none).
+    m_tabs->setTabVisible(tabBody, m_source->CodeType == ctPackage || !m_source->BodySource.isEmpty());
     fillErrors(m_codeErrors, false);
     if (package)
         fillErrors(m_bodyErrors, true);
