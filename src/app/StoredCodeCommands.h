@@ -24,7 +24,7 @@ inline void InstallStoredCodeCommands(
             });
         if (!editor)
             return;
-        if (tab == 1 && editor->IsPackage())
+        if (tab == 1 && editor->HasBody())
             editor->Tabs()->setCurrentIndex(1);
         if (line > 0)
             editor->GoTo(line, column);

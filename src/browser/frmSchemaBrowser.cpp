@@ -481,7 +481,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             tablePane->KindPopup = m_popupTable;
             tablePane->SetHooks(m_messageBox, m_question, m_fileDialog);
             objectPane = tablePane;
-        } else if (kind == okPackages || kind == okProcedures || kind == okFunctions) {
+        } else if (kind == okPackages || kind == okProcedures || kind == okFunctions || kind == okTypes) {
             auto *codePane = m_panes.Add<TProcedurePropertiesFrm>();
             codePane->SetHooks(m_messageBox, m_question);
             objectPane = codePane;

@@ -54,6 +54,11 @@ QString TProcSource::TypeName() const
     return StoredCodeTypeNames().value(CodeType);
 }
 
+QString TProcSource::BodyTypeName() const
+{
+    return CodeType == ctType ? QStringLiteral("TYPE BODY") : QStringLiteral("PACKAGE BODY");
+}
+
 namespace {
 
 QString readSource(OraSession *session, const QString &owner, const QString &name, const QString &type)
@@ -76,8 +81,7 @@ bool TProcSource::Load()
     if (Name.isEmpty() || Owner.isEmpty())
         return false;
     Source = readSource(Session, Owner, Name, TypeName());
-    if (CodeType == ctPackage)
-        BodySource = readSource(Session, Owner, Name, QStringLiteral("PACKAGE BODY"));
+    BodySource = HasBody() ? readSource(Session, Owner, Name, BodyTypeName()) : QString();
     LoadGrantsAndSynonyms(*Grants, *Synonyms, Session, Owner, Name);
     return !Source.isEmpty();
 }
@@ -91,8 +95,10 @@ QString TProcSource::GetCreateScript() const
 
 QString TProcSource::GetBodyCreateScript() const
 {
-    return QStringLiteral("CREATE OR REPLACE ")
-        + QualifyObjectHead(BodySource, Owner, QStringLiteral("PACKAGE BODY"));
+    // Without a body there is nothing to create: the bare head would not even parse.
+    if (BodySource.isEmpty())
+        return {};
+    return QStringLiteral("CREATE OR REPLACE ") + QualifyObjectHead(BodySource, Owner, BodyTypeName());
 }
 
 namespace {
@@ -171,7 +177,7 @@ std::unique_ptr<RecordTable> TProcSource::GetBodyErrors() const
 {
     return QueryIntoTable(Session, CodeErrorsQueryText(),
         {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner},
-            {QStringLiteral("pType"), QStringLiteral("PACKAGE BODY")}});
+            {QStringLiteral("pType"), BodyTypeName()}});
 }
 
 std::unique_ptr<RecordTable> TProcSource::GetDependents() const

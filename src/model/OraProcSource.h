@@ -35,9 +35,12 @@ public:
     // Throws the session's OraError when a query fails.
     bool Load();
     QString TypeName() const; // "PROCEDURE" ... "TYPE"
+    // A package and an object type keep a body apart from their header.
+    bool HasBody() const { return CodeType == ctPackage || CodeType == ctType; }
+    QString BodyTypeName() const; // "TYPE BODY" for a type, else "PACKAGE BODY"
     // "CREATE OR REPLACE " + the source with the object's name under its owner.
     QString GetCreateScript() const;
-    QString GetBodyCreateScript() const;
+    QString GetBodyCreateScript() const; // empty while BodySource is
     QString GetNewTemplate() const;
     QString GetNewBodyTemplate() const;
     QString GetStatusText() const;
@@ -57,7 +60,7 @@ public:
     QString Owner;
     QString Name;
     QString Source;
-    QString BodySource;
+    QString BodySource; // a package's or a type's body
     TCodeType CodeType = ctProcedure;
     std::unique_ptr<TGrantList> Grants;
     std::unique_ptr<TSynonymList> Synonyms;

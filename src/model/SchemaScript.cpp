@@ -37,21 +37,17 @@ QString withSlash(const QString &text)
     return s + CRLF() + kSlash + CRLF();
 }
 
-// The source of a type body: its class reads the six kinds of stored code only.
+// The source of a type body, which its type reads with its header.
 QString typeBodyScript(OraSession *session, const QString &owner, const QString &name)
 {
-    OraQuery q(session);
-    OpenQuery(q, SourceQueryText(),
-        {{QStringLiteral("pName"), name}, {QStringLiteral("pOwner"), owner},
-            {QStringLiteral("pType"), QStringLiteral("TYPE BODY")}});
-    q.fetchAll();
-    QString text;
-    for (q.first(); !q.eof(); q.next())
-        text += q.text(QStringLiteral("TEXT"));
-    if (text.isEmpty())
-        return {};
-    return withSlash(
-        QStringLiteral("CREATE OR REPLACE ") + QualifyObjectHead(text, owner, QStringLiteral("TYPE BODY")));
+    TProcSource type;
+    type.Session = session;
+    type.Owner = owner;
+    type.Name = name;
+    type.CodeType = ctType;
+    type.Load();
+    const QString body = type.GetBodyCreateScript();
+    return body.isEmpty() ? QString() : withSlash(body);
 }
 
 QString codeScript(TProcSource &code)

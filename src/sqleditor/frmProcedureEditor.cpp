@@ -8,8 +8,10 @@
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
 #include "sqleditor/EditorIcons.h"
+#include "sqleditor/EditorTextCommands.h"
 #include "sqleditor/SQLHighlighter.h"
 #include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureRun.h"
 
 #include <QAction>
@@ -75,6 +77,9 @@ TProcedureEditorFrm::TProcedureEditorFrm(QWidget *parent)
         m_status[i]->setMinimumWidth(i == 0 ? 200 : 120);
         statusBar()->addWidget(m_status[i], i == 0 ? 1 : 0);
     }
+    m_find = new TEditorFind(
+        this, [this] { return VisibleEditor(); },
+        [this](const QString &text) { showMessage(QMessageBox::Information, text); });
     createActions();
 
     connect(m_pcCode, &QTabWidget::currentChanged, this, [this] {
@@ -92,6 +97,8 @@ TProcedureEditorFrm::TProcedureEditorFrm(QWidget *parent)
         connect(edit, &QTextEdit::undoAvailable, this, &TProcedureEditorFrm::updateCommands);
         connect(edit, &QTextEdit::redoAvailable, this, &TProcedureEditorFrm::updateCommands);
     }
+    // "Paste" follows what the clipboard holds, whoever put it there.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TProcedureEditorFrm::updateCommands);
     connect(m_lvErrors, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem *item) { GoToError(item); });
     connect(m_lvErrors, &QTreeWidget::currentItemChanged, this,
@@ -105,6 +112,7 @@ void TProcedureEditorFrm::createActions()
     QToolBar *fileBar = addToolBar(QStringLiteral("FileBar"));
     fileBar->setObjectName(QStringLiteral("FileBar"));
     fileBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBarBreak(); // the editing commands on a row of their own, so none is cut off
     QToolBar *editBar = addToolBar(QStringLiteral("EditBar"));
     editBar->setObjectName(QStringLiteral("EditBar"));
     auto add = [this](QToolBar *bar, const char *name, const QString &text, const char *icon,
@@ -112,12 +120,19 @@ void TProcedureEditorFrm::createActions()
         auto *a = new QAction(EditorIcon(QLatin1String(icon)), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(text);
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
+            // Each editor's keys act in that editor only: with several open, F9 compiles the one
+            // that has the focus instead of none.
             a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
         return a;
     };
+    add(fileBar, "btnNew", QStringLiteral("Create new PL/SQL object"), "document-new", QKeySequence(),
+        [this] { NewObjectClick(); });
     add(fileBar, "btnOpen", QStringLiteral("Open File"), "document-open", QKeySequence(Qt::CTRL | Qt::Key_O),
         [this] { OpenFile(); });
     add(fileBar, "btnSave", QStringLiteral("Save File"), "document-save", QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -141,6 +156,30 @@ void TProcedureEditorFrm::createActions()
         [this] { VisibleEditor()->textCursor().removeSelectedText(); });
     add(editBar, "btnSelectAll", QStringLiteral("Select All"), "edit-select-all", QKeySequence(),
         [this] { VisibleEditor()->selectAll(); });
+    editBar->addSeparator();
+    // One of the three is down at a time; releasing the one that is down aligns left.
+    auto align = [this](Qt::Alignment alignment) {
+        return [this, alignment](bool on) {
+            // The layout of a line is no change to the source: what is stored stays as it was.
+            QTextDocument *doc = VisibleEditor()->document();
+            const bool modified = doc->isModified();
+            SetEditorAlignment(VisibleEditor(), on ? alignment : Qt::AlignLeft);
+            doc->setModified(modified);
+            updateStatus();
+        };
+    };
+    for (QAction *a : {add(editBar, "btnAlignLeft", QStringLiteral("Align Left"), "format-justify-left",
+                           QKeySequence(), align(Qt::AlignLeft)),
+             add(editBar, "btnAlignCenter", QStringLiteral("Align Center"), "format-justify-center",
+                 QKeySequence(), align(Qt::AlignHCenter)),
+             add(editBar, "btnAlignRight", QStringLiteral("Align Right"), "format-justify-right",
+                 QKeySequence(), align(Qt::AlignRight))})
+        a->setCheckable(true);
+    editBar->addSeparator();
+    add(editBar, "btnFindText", QStringLiteral("Find Text"), "edit-find", QKeySequence(Qt::CTRL | Qt::Key_F),
+        [this] { m_find->Open(false); });
+    add(editBar, "btnReplace", QStringLiteral("Replace"), "edit-find-replace",
+        QKeySequence(Qt::CTRL | Qt::Key_R), [this] { m_find->Open(true); });
 }
 
 QMdiSubWindow *TProcedureEditorFrm::Init(TBarConnection *connection, TMainFrm *mainForm, const QString &owner,
@@ -161,7 +200,7 @@ QMdiSubWindow *TProcedureEditorFrm::Init(TBarConnection *connection, TMainFrm *m
     m_source->Name = name;
     m_source->CodeType = codeType;
 
-    m_pcCode->setTabVisible(1, IsPackage());
+    m_pcCode->setTabVisible(1, HasBody());
     bool loaded = false;
     if (exists) {
         try {
@@ -172,16 +211,16 @@ QMdiSubWindow *TProcedureEditorFrm::Init(TBarConnection *connection, TMainFrm *m
     }
     if (loaded) {
         m_edtCode->setPlainText(m_source->GetCreateScript());
-        if (IsPackage())
+        if (HasBody())
             m_edtBody->setPlainText(m_source->GetBodyCreateScript());
     } else {
         m_edtCode->setPlainText(m_source->GetNewTemplate());
-        if (IsPackage())
+        if (HasBody())
             m_edtBody->setPlainText(m_source->GetNewBodyTemplate());
     }
     // A new object's template is work not yet stored; the text of a stored one is not.
     m_edtCode->document()->setModified(!loaded);
-    m_edtBody->document()->setModified(!loaded && IsPackage());
+    m_edtBody->document()->setModified(!loaded && HasBody() && !m_edtBody->toPlainText().isEmpty());
 
     QMdiSubWindow *sub = nullptr;
     if (mainForm) {
@@ -207,7 +246,7 @@ void TProcedureEditorFrm::updateCaption(const QString &what)
 
 TSQLTextEdit *TProcedureEditorFrm::VisibleEditor() const
 {
-    return m_pcCode->currentIndex() == 1 && IsPackage() ? m_edtBody : m_edtCode;
+    return m_pcCode->currentIndex() == 1 && HasBody() ? m_edtBody : m_edtCode;
 }
 
 QAction *TProcedureEditorFrm::Command(const QString &name) const
@@ -227,7 +266,7 @@ bool TProcedureEditorFrm::CodeModified() const
 
 bool TProcedureEditorFrm::BodyModified() const
 {
-    return IsPackage() && m_edtBody->document()->isModified();
+    return HasBody() && m_edtBody->document()->isModified();
 }
 
 void TProcedureEditorFrm::updateStatus()
@@ -239,6 +278,8 @@ void TProcedureEditorFrm::updateStatus()
         VisibleEditor()->document()->isModified() ? TranslateString("strModified", "Modified") : QString());
     m_status[3]->setText(
         m_valid ? TranslateString("strValid", "Valid") : TranslateString("strInvalid", "Invalid"));
+    SyncAlignmentButtons(VisibleEditor(), Command(QStringLiteral("btnAlignLeft")),
+        Command(QStringLiteral("btnAlignCenter")), Command(QStringLiteral("btnAlignRight")));
 }
 
 void TProcedureEditorFrm::updateCommands()
@@ -308,7 +349,7 @@ bool TProcedureEditorFrm::Compile()
     if (!m_source || VisibleEditor()->toPlainText().trimmed().isEmpty())
         return false;
     m_source->Source = m_edtCode->toPlainText();
-    if (IsPackage())
+    if (HasBody())
         m_source->BodySource = m_edtBody->toPlainText();
     auto clean = [this](bool body) {
         try {
@@ -322,13 +363,18 @@ bool TProcedureEditorFrm::Compile()
     if (specOk)
         m_edtCode->document()->setModified(false);
     bool bodyOk = true;
-    if (IsPackage()) {
+    // A header alone is a whole unit: a body left empty is not sent.
+    if (HasBody() && !m_source->BodySource.trimmed().isEmpty()) {
         bodyOk = specOk && compileText(m_source->BodySource) && clean(true);
         if (bodyOk)
             m_edtBody->document()->setModified(false);
         else if (specOk)
             m_pcCode->setCurrentIndex(1); // the body's errors are the ones to see
+    } else if (HasBody() && specOk) {
+        m_edtBody->document()->setModified(false);
     }
+    if (!specOk)
+        m_pcCode->setCurrentIndex(0);
     RefreshErrors();
     const bool ok = specOk && bodyOk;
     if (!ok)
@@ -345,7 +391,7 @@ bool TProcedureEditorFrm::OpenFile(const QString &fileName)
         name = m_fileDialog ? m_fileDialog(this, false, QString())
                             : QFileDialog::getOpenFileName(this, QString(), QString(),
                                 QStringLiteral("SQL Files (*.sql *.pls *.pkb *.pks);;All Files (*)"));
-    if (name.isEmpty())
+    if (name.isEmpty() || !offerToSave())
         return false;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -399,6 +445,52 @@ QString TProcedureEditorFrm::saveQuestion() const
 {
     return TranslateString("strSaveSourceChanges", "Would you like to save your changes to %s ?")
         .replace(QStringLiteral("%s"), m_source->Owner + QLatin1Char('.') + m_source->Name);
+}
+
+bool TProcedureEditorFrm::offerToSave()
+{
+    if (!m_source || !(CodeModified() || BodyModified()))
+        return true;
+    switch (ask(saveQuestion())) {
+    case QMessageBox::Yes:
+        return Compile(); // a text that does not compile stays for mending
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TProcedureEditorFrm::NewObjectClick()
+{
+    if (!m_source || !offerToSave())
+        return false;
+    const std::unique_ptr<TProcSource> made
+        = m_newObject ? m_newObject(this, *m_source) : TProcedureDetailFrm::Run(*m_source, this);
+    if (!made)
+        return false;
+    startObject(*made);
+    return true;
+}
+
+void TProcedureEditorFrm::startObject(const TProcSource &made)
+{
+    m_source = std::make_unique<TProcSource>();
+    m_source->Session = m_session.get();
+    m_source->Owner = made.Owner;
+    m_source->Name = made.Name;
+    m_source->CodeType = made.CodeType;
+    m_pcCode->setTabVisible(1, HasBody());
+    m_pcCode->setCurrentIndex(0);
+    m_edtCode->setPlainText(m_source->GetNewTemplate());
+    m_edtBody->setPlainText(m_source->GetNewBodyTemplate());
+    m_edtCode->document()->setModified(true);
+    m_edtBody->document()->setModified(HasBody() && !m_edtBody->toPlainText().isEmpty());
+    m_valid = true;
+    updateCaption(m_source->Name);
+    RefreshErrors();
+    updateStatus();
+    updateCommands();
 }
 
 QStringList TProcedureEditorFrm::PendingChanges() const

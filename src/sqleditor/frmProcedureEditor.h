@@ -25,6 +25,7 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TBarConnection;
+class TEditorFind;
 class TMainFrm;
 class TSQLTextEdit;
 
@@ -35,6 +36,8 @@ public:
     using QuestionFn = std::function<QMessageBox::StandardButton(QWidget *parent, const QString &text)>;
     using FileDialogFn = std::function<QString(QWidget *parent, bool save, const QString &start)>;
     using RunFn = std::function<void(TProcedureEditorFrm *editor)>;
+    using NewObjectFn
+        = std::function<std::unique_ptr<TProcSource>(QWidget *parent, const TProcSource &context)>;
 
     explicit TProcedureEditorFrm(QWidget *parent = nullptr);
     ~TProcedureEditorFrm() override;
@@ -50,6 +53,9 @@ public:
     void SetFileDialog(FileDialogFn fn) { m_fileDialog = std::move(fn); }
     // What "Run" opens; the runner dialog unless a test replaces it.
     void SetRunFunction(RunFn fn) { m_run = std::move(fn); }
+    // What "Create new PL/SQL object" asks for the new object; the New Object dialog unless a
+    // test replaces it.
+    void SetNewObjectFunction(NewObjectFn fn) { m_newObject = std::move(fn); }
 
     TProcSource *Source() const { return m_source.get(); }
     OraSession *Session() const { return m_session.get(); }
@@ -60,7 +66,8 @@ public:
     QTreeWidget *ErrorList() const { return m_lvErrors; }
     QAction *Command(const QString &name) const;
     QString StatusText(int panel) const;
-    bool IsPackage() const { return m_source && m_source->CodeType == ctPackage; }
+    // A package or a type: the "Body" tab holds its body.
+    bool HasBody() const { return m_source && m_source->HasBody(); }
     // True while the editor holds text that no clean compile has stored.
     bool CodeModified() const;
     bool BodyModified() const;
@@ -77,6 +84,10 @@ public:
     bool OpenFile(const QString &fileName = QString());
     bool SaveFile(const QString &fileName = QString());
     void RunClick();
+    // "Create new PL/SQL object": after offering to compile the work not stored, names a new
+    // object and puts its templates into the editors; false when cancelled at either step.
+    bool NewObjectClick();
+    TEditorFind *Finder() const { return m_find; }
 
     QStringList PendingChanges() const override;
     bool SettlePendingChanges(bool keep) override;
@@ -93,6 +104,10 @@ private:
     QMessageBox::StandardButton ask(const QString &text);
     void showMessage(QMessageBox::Icon icon, const QString &text);
     QString saveQuestion() const;
+    // Yes compiles (false when that fails), No drops the work, Cancel gives false; true at once
+    // when nothing is modified.
+    bool offerToSave();
+    void startObject(const TProcSource &made);
 
     std::unique_ptr<TProcSource> m_source;
     std::shared_ptr<OraSession> m_session;
@@ -112,6 +127,8 @@ private:
     QuestionFn m_question;
     FileDialogFn m_fileDialog;
     RunFn m_run;
+    NewObjectFn m_newObject;
+    TEditorFind *m_find = nullptr;
 };
 
 // Opens a stored-code editor on the main window's active connection; nullptr without one.

@@ -78,6 +78,8 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
         QStringLiteral("Size"), QStringLiteral("Mode"), QStringLiteral("Value")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
+    // Rows as tall as a line of text, so a few arguments fit without scrolling.
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_block = new TSQLTextEdit(blockBox);
     blockBox->layout()->addWidget(m_block);
     m_block->setObjectName(QStringLiteral("edtBlock"));
@@ -94,7 +96,7 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
     outputBox->layout()->addWidget(m_output);
     m_output->setObjectName(QStringLiteral("edtOutput"));
     m_output->setReadOnly(true);
-    split->setSizes({150, 280, 110, 130});
+    split->setSizes({170, 260, 110, 130});
     layout->addWidget(split, 1);
     m_elapsed = new QLabel(this);
     m_elapsed->setObjectName(QStringLiteral("lblElapsed"));

@@ -18,7 +18,7 @@
 #include "shell/OraBarConn.h"
 #include "shell/frmMain.h"
 #include "sqleditor/EditorIcons.h"
-#include "sqleditor/FindDialog.h"
+#include "sqleditor/EditorTextCommands.h"
 #include "sqleditor/frmSQLEditorFrame.h"
 
 #include <QAbstractButton>
@@ -188,6 +188,8 @@ TSQLEditorFrm::TSQLEditorFrm(QWidget *parent)
     setObjectName(QStringLiteral("SQLEditorFrm"));
     setWindowTitle(kWindowName);
     setWindowIcon(EditorIcon(QStringLiteral("accessories-text-editor")));
+    m_find = new TEditorFind(
+        this, [this] { return ActiveEditor(); }, [this](const QString &text) { ShowInformation(text); });
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcSQLEditor"));
@@ -1000,16 +1002,13 @@ void TSQLEditorFrm::SelectionChange()
     Command(QStringLiteral("btnExecute"))->setEnabled(!page->Running() && !e->toPlainText().isEmpty());
     Command(QStringLiteral("btnPriorSQL"))->setEnabled(!page->HistoryAtFirst());
     Command(QStringLiteral("btnNextSQL"))->setEnabled(!page->HistoryPastLast());
-    const Qt::Alignment a = e->alignment();
-    Command(QStringLiteral("btnAlignLeft"))->setChecked(!(a & (Qt::AlignHCenter | Qt::AlignRight)));
-    Command(QStringLiteral("btnAlignCenter"))->setChecked(bool(a & Qt::AlignHCenter));
-    Command(QStringLiteral("btnAlignRight"))->setChecked(bool(a & Qt::AlignRight));
+    SyncAlignmentButtons(e, Command(QStringLiteral("btnAlignLeft")),
+        Command(QStringLiteral("btnAlignCenter")), Command(QStringLiteral("btnAlignRight")));
 }
 
 void TSQLEditorFrm::setAlignment(Qt::Alignment alignment)
 {
-    if (QTextEdit *e = ActiveEditor())
-        e->setAlignment(alignment);
+    SetEditorAlignment(ActiveEditor(), alignment);
     SelectionChange();
 }
 
@@ -1088,113 +1087,19 @@ void TSQLEditorFrm::IndentClick(bool indent)
 
 void TSQLEditorFrm::openFindDialog(bool replace)
 {
-    QTextEdit *e = ActiveEditor();
-    if (!e)
-        return;
-    // The selection collapses to the caret; the search starts there.
-    QTextCursor c = e->textCursor();
-    const QString selected = c.selectedText();
-    c.clearSelection();
-    e->setTextCursor(c);
-    if (!m_findDialog) {
-        m_findDialog = new TFindDialog(this);
-        connect(m_findDialog, &TFindDialog::findNext, this, [this] {
-            FindNext(m_findDialog->FindText(), m_findDialog->MatchCase(), m_findDialog->WholeWord(),
-                m_findDialog->ReplaceMode());
-        });
-        connect(m_findDialog, &TFindDialog::replaceOne, this, [this] {
-            ReplaceText(m_findDialog->FindText(), m_findDialog->ReplaceText(), m_findDialog->MatchCase(),
-                m_findDialog->WholeWord(), false);
-        });
-        connect(m_findDialog, &TFindDialog::replaceAll, this, [this] {
-            ReplaceText(m_findDialog->FindText(), m_findDialog->ReplaceText(), m_findDialog->MatchCase(),
-                m_findDialog->WholeWord(), true);
-        });
-    }
-    m_findDialog->SetReplaceMode(replace);
-    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
-        m_findDialog->FindEdit()->setText(selected);
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
-    m_findDialog->FindEdit()->setFocus();
-    m_findDialog->FindEdit()->selectAll();
+    m_find->Open(replace);
 }
 
 bool TSQLEditorFrm::FindNext(
     const QString &text, bool matchCase, bool wholeWord, bool fromSelectionEnd, bool quiet)
 {
-    QTextEdit *e = ActiveEditor();
-    if (!e || text.isEmpty())
-        return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextDocument::FindFlags flags;
-    if (matchCase)
-        flags |= QTextDocument::FindCaseSensitively;
-    if (wholeWord)
-        flags |= QTextDocument::FindWholeWords;
-    const QTextCursor from = e->textCursor();
-    QTextCursor start(e->document());
-    start.setPosition(fromSelectionEnd ? from.selectionEnd() : from.position());
-    const QTextCursor found = e->document()->find(text, start, flags);
-    QApplication::restoreOverrideCursor();
-    if (found.isNull()) {
-        if (!quiet)
-            ShowInformation(TranslateString(
-                QStringLiteral("strSearchTextNotFound"), QStringLiteral("The search text is not found.")));
-        return false;
-    }
-    e->setTextCursor(found);
-    // Keep the found text in sight: a dialog over it moves above or below the caret.
-    if (m_findDialog && m_findDialog->isVisible()) {
-        const QRect caret(
-            e->viewport()->mapToGlobal(e->cursorRect(found).topLeft()), e->cursorRect(found).size());
-        if (m_findDialog->frameGeometry().intersects(caret)) {
-            const QScreen *screen = e->screen();
-            const int half = screen ? screen->geometry().center().y() : 0;
-            const int top
-                = caret.top() < half ? caret.bottom() + 40 : caret.top() - 20 - m_findDialog->height();
-            m_findDialog->move(m_findDialog->x(), top);
-        }
-    }
-    return true;
+    return m_find->FindNext(text, matchCase, wholeWord, fromSelectionEnd, quiet);
 }
 
 int TSQLEditorFrm::ReplaceText(
     const QString &text, const QString &replacement, bool matchCase, bool wholeWord, bool all)
 {
-    QTextEdit *e = ActiveEditor();
-    if (!e || text.isEmpty())
-        return 0;
-    const int caret = e->textCursor().position();
-    int count = 0;
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QTextCursor c = e->textCursor();
-    c.beginEditBlock();
-    for (;;) {
-        QTextCursor now = e->textCursor();
-        if (now.hasSelection() && QString::compare(now.selectedText(), text, cs) == 0) {
-            now.insertText(replacement);
-            e->setTextCursor(now);
-            ++count;
-        }
-        const int before = e->textCursor().position();
-        const bool found = FindNext(text, matchCase, wholeWord, true, all);
-        if (!all || !found || e->textCursor().position() == before)
-            break;
-    }
-    c.endEditBlock();
-    if (all) {
-        QTextCursor back = e->textCursor();
-        back.setPosition(qMin(caret, e->document()->characterCount() - 1));
-        e->setTextCursor(back);
-        ShowInformation(count > 0 ? TranslateString(QStringLiteral("strReplacedOccurances"),
-                            QStringLiteral("Replaced %d occurances."))
-                                        .replace(QLatin1String("%d"), QString::number(count))
-                                  : TranslateString(QStringLiteral("strSearchTextNotFound"),
-                                      QStringLiteral("The search text is not found.")));
-    }
-    return count;
+    return m_find->Replace(text, replacement, matchCase, wholeWord, all);
 }
 
 void TSQLEditorFrm::ConnectedTimeTick()

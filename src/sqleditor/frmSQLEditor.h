@@ -34,7 +34,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TBarConnection;
 class TDataSetModel;
-class TFindDialog;
+class TEditorFind;
 class TMainFrm;
 class TSQLEditorFrameFrm;
 
@@ -181,7 +181,7 @@ private:
     QTimer *m_connectedTimer = nullptr;
     QMenu *m_editorMenu = nullptr;
     QMenu *m_recentMenu = nullptr;
-    TFindDialog *m_findDialog = nullptr;
+    TEditorFind *m_find = nullptr;
 
     QDockWidget *m_dockPalette = nullptr;
     QComboBox *m_paletteUser = nullptr;

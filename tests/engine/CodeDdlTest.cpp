@@ -389,12 +389,11 @@ TEST_F(CodeDb, ClustersRecordTheirAttributesAndTables)
     EXPECT_THROW(recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("NO_SUCH"),
                      QStringLiteral("C_EMP"), {QStringLiteral("DEPT")}),
         EngineError);
-    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"), QStringLiteral("C_EMP"),
-        {QStringLiteral("DEPT")});
-    EXPECT_EQ(
-        row(*s,
-            QStringLiteral(
-                "SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
+    recordClusterTable(s->core().db(), QStringLiteral("SCOTT"), QStringLiteral("C_IDX"),
+        QStringLiteral("C_EMP"), {QStringLiteral("DEPT")});
+    EXPECT_EQ(row(*s,
+                  QStringLiteral("SELECT CLUSTER_NAME, CLU_COLUMN_NAME, TABLE_NAME, TAB_COLUMN_NAME FROM "
+                                 "USER_CLU_COLUMNS WHERE CLUSTER_NAME = 'C_IDX'")),
         (QStringList {"C_IDX", "DEPTNO", "C_EMP", "DEPT"}));
     EXPECT_EQ(errorCode(*s, QStringLiteral("DROP CLUSTER C_IDX")), 951);
     s->execute(QStringLiteral("DROP CLUSTER C_IDX INCLUDING TABLES CASCADE CONSTRAINTS"));
@@ -446,13 +445,16 @@ TEST_F(CodeDb, ReplacingABodyThatFailedMakesItValid)
                   QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN x := 1; "
                                  "END;\nEND MEND_PKG;")),
         24344);
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE BODY MEND_PKG AS\n  PROCEDURE p IS BEGIN NULL; "
                               "END;\nEND MEND_PKG;"));
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("VALID"));
     // Replacing the package header still leaves the body to be compiled again.
     s->execute(QStringLiteral("CREATE OR REPLACE PACKAGE MEND_PKG AS\n  PROCEDURE p;\nEND MEND_PKG;"));
-    EXPECT_EQ(status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(
+        status(*s, QStringLiteral("MEND_PKG"), QStringLiteral("PACKAGE BODY")), QStringLiteral("INVALID"));
 }
 
 TEST_F(CodeDb, CompilationErrorsLeaveTheObjectInvalidWithErrorRows)
@@ -605,6 +607,71 @@ TEST_F(CodeDb, DropPackageTakesItsBody)
     EXPECT_EQ(
         value(*s, QStringLiteral("SELECT COUNT(*) FROM USER_ARGUMENTS WHERE PACKAGE_NAME = 'DROP_PKG'")),
         QStringLiteral("0"));
+}
+
+// An attribute or element type that names nothing stops the type's compile at that word, as a
+// missing comma does at the word after a known type; a REF to the type itself is allowed.
+TEST_F(CodeDb, TypeWithAnUnknownAttributeTypeIsInvalidAtItsWord)
+{
+    auto s = connect();
+    const struct
+    {
+        const char *name;
+        const char *ddl;
+        const char *error; // "line,position,text start"; empty when it compiles
+    } cases[] = {
+        {"T_UNKNOWN", "CREATE OR REPLACE TYPE T_UNKNOWN AS OBJECT (\n  a NUMBERX\n)",
+            "2,5,PLS-00201: identifier 'NUMBERX' must be declared"},
+        {"T_NOCOMMA", "CREATE OR REPLACE TYPE T_NOCOMMA AS OBJECT (\n  a NUMBER\n  b NUMBER\n)",
+            "3,3,PLS-00103: Encountered the symbol \"B\""},
+        {"T_ELEMS", "CREATE OR REPLACE TYPE T_ELEMS AS TABLE OF NO_SUCH_T",
+            "1,26,PLS-00201: identifier 'NO_SUCH_T' must be declared"},
+        {"T_SELFREF", "CREATE OR REPLACE TYPE T_SELFREF AS OBJECT (v NUMBER, nxt REF T_SELFREF)", ""},
+        {"T_SIZED",
+            "CREATE OR REPLACE TYPE T_SIZED AS OBJECT (a VARCHAR2(30 CHAR), b TIMESTAMP WITH TIME ZONE)", ""},
+    };
+    for (const auto &c : cases) {
+        const QString want = QLatin1String(c.error);
+        // A unit stored with errors reaches the client as ORA-24344.
+        EXPECT_EQ(errorCode(*s, QLatin1String(c.ddl)), want.isEmpty() ? 0 : 24344) << c.name;
+        const QString name = QLatin1String(c.name);
+        const QStringList error = row(*s,
+            QStringLiteral("SELECT LINE, POSITION, TEXT FROM USER_ERRORS WHERE NAME = '%1' AND TYPE = 'TYPE'")
+                .arg(name));
+        if (want.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << c.name << ": " << error.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(status(*s, name, QStringLiteral("TYPE")), QStringLiteral("VALID")) << c.name;
+            continue;
+        }
+        ASSERT_EQ(error.size(), 3) << c.name;
+        EXPECT_TRUE(error.join(QLatin1Char(',')).startsWith(want))
+            << c.name << ": " << error.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(status(*s, name, QStringLiteral("TYPE")), QStringLiteral("INVALID")) << c.name;
+    }
+}
+
+// A grant is on the package or the type, never on its body: each view lists it once, for the
+// header's kind.
+TEST_F(CodeDb, GrantOnCodeWithABodyIsListedOnce)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE PACKAGE GRANT_PKG AS PROCEDURE p; END;"));
+    s->execute(QStringLiteral("CREATE PACKAGE BODY GRANT_PKG AS PROCEDURE p IS BEGIN NULL; END; END;"));
+    s->execute(QStringLiteral("CREATE TYPE GRANT_T AS OBJECT (n NUMBER, MEMBER FUNCTION f RETURN NUMBER)"));
+    s->execute(
+        QStringLiteral("CREATE TYPE BODY GRANT_T AS MEMBER FUNCTION f RETURN NUMBER IS BEGIN RETURN n; "
+                       "END; END;"));
+    for (const char *name : {"GRANT_PKG", "GRANT_T"}) {
+        s->execute(QStringLiteral("GRANT EXECUTE ON %1 TO HR").arg(QLatin1String(name)));
+        for (const char *view : {"ALL_TAB_PRIVS", "USER_TAB_PRIVS"})
+            EXPECT_EQ(rows(*s,
+                          QStringLiteral("SELECT GRANTEE, PRIVILEGE, TYPE FROM %1 WHERE TABLE_NAME = '%2'")
+                              .arg(QLatin1String(view), QLatin1String(name))),
+                (QList<QStringList> {{QStringLiteral("HR"), QStringLiteral("EXECUTE"),
+                    QLatin1String(name) == QLatin1String("GRANT_T") ? QStringLiteral("TYPE")
+                                                                    : QStringLiteral("PACKAGE")}}))
+                << name << " in " << view;
+    }
 }
 
 // ---------------------------------------------------------------- seed and dependencies

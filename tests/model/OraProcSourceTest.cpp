@@ -56,6 +56,12 @@ TEST(ProcSourceScript, SourceIsWrittenUnderItsOwner)
     EXPECT_EQ(s.GetBodyCreateScript(), QStringLiteral("CREATE OR REPLACE PACKAGE BODY SCOTT.x AS\nEND;\n"));
     s.Source = QStringLiteral("PACKAGE HR.x AS\nEND;\n");
     EXPECT_EQ(s.GetCreateScript(), QStringLiteral("CREATE OR REPLACE PACKAGE HR.x AS\nEND;\n"));
+    // A type's body is written as one; a package or type without a body gives no body script.
+    s.CodeType = ctType;
+    s.BodySource = QStringLiteral("TYPE BODY x AS\nEND;\n");
+    EXPECT_EQ(s.GetBodyCreateScript(), QStringLiteral("CREATE OR REPLACE TYPE BODY SCOTT.x AS\nEND;\n"));
+    s.BodySource.clear();
+    EXPECT_EQ(s.GetBodyCreateScript(), QString());
 }
 
 class ProcSourceDb : public ModelTestDb

@@ -5,6 +5,8 @@
 #include "SQLEditorTestSupport.h"
 
 #include "dbaccess/DBQuery.h"
+#include "sqleditor/EditorTextCommands.h"
+#include "sqleditor/FindDialog.h"
 #include "sqleditor/SQLTextEdit.h"
 #include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureEditor.h"
@@ -12,12 +14,17 @@
 
 #include "shell/OraBarConn.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -370,6 +377,326 @@ TEST_F(ProcedureEditorTest, NewObjectDialogNamesTheObjectOrWarns)
     EXPECT_FALSE(editor->CodeEditor()->toPlainText().isEmpty());
     EXPECT_EQ(editor->windowTitle(),
         editor->Session()->server() + QStringLiteral("/SCOTT - Procedure Editor (F_NEW)"));
+}
+
+} // namespace
+
+namespace {
+
+const QString kTypeHeader = QStringLiteral("CREATE OR REPLACE TYPE scott.t_point AS OBJECT (\n"
+                                           "  x NUMBER,\n"
+                                           "  y NUMBER,\n"
+                                           "  MEMBER FUNCTION norm RETURN NUMBER\n"
+                                           ");");
+const QString kBadTypeBody = QStringLiteral("CREATE OR REPLACE TYPE BODY scott.t_point AS\n"
+                                            "  MEMBER FUNCTION norm RETURN NUMBER IS\n"
+                                            "  BEGIN\n"
+                                            "    RETURN abs(x) + abs(y);\n"
+                                            "END;");
+
+// An object type is edited as a package is: the header on "Code", the body on "Body";
+// it is not called, so it offers no Run.
+TEST_F(ProcedureEditorTest, TypeBodyErrorIsListedAtItsLineAndMendedToValid)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("T_POINT"), ctType, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Tabs()->isTabVisible(1));
+    EXPECT_FALSE(editor->Command(QStringLiteral("btnRun"))->isVisible());
+    EXPECT_TRUE(editor->CodeEditor()->toPlainText().startsWith(
+        QStringLiteral("CREATE OR REPLACE TYPE SCOTT.T_POINT AS OBJECT")));
+    EXPECT_TRUE(editor->CodeModified());
+    EXPECT_FALSE(editor->BodyModified()); // a type starts without a body
+
+    // A header with an error: listed at its line, and the body is not sent.
+    QString badHeader = kTypeHeader;
+    badHeader.replace(QStringLiteral("y NUMBER,"), QStringLiteral("y NUMBER"));
+    type(editor->CodeEditor(), badHeader);
+    type(editor->BodyEditor(), kBadTypeBody);
+    EXPECT_FALSE(editor->Compile());
+    EXPECT_EQ(editor->Tabs()->currentIndex(), 0);
+    ASSERT_GT(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->ErrorList()->topLevelItem(0)->text(0), QStringLiteral("4"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("INVALID"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QString());
+
+    type(editor->CodeEditor(), kTypeHeader);
+    EXPECT_FALSE(editor->Compile());
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QStringLiteral("INVALID"));
+    EXPECT_EQ(editor->Tabs()->currentIndex(), 1);
+    ASSERT_GT(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->ErrorList()->topLevelItem(0)->text(0), QStringLiteral("5"));
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Invalid"));
+    editor->GoToError(editor->ErrorList()->topLevelItem(0));
+    EXPECT_EQ(editor->BodyEditor()->textCursor().blockNumber() + 1, 5);
+
+    type(editor->BodyEditor(), kBadTypeBody + QStringLiteral("\nEND;"));
+    EXPECT_TRUE(editor->Compile());
+    EXPECT_EQ(editor->ErrorList()->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->StatusText(3), QStringLiteral("Valid"));
+    EXPECT_EQ(status(QStringLiteral("T_POINT"), QStringLiteral("TYPE BODY")), QStringLiteral("VALID"));
+
+    // Opened again from the dictionary, both parts come back.
+    closeWindow(editor);
+    editor = open(QStringLiteral("T_POINT"), ctType);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->CodeModified());
+    EXPECT_TRUE(editor->BodyEditor()->toPlainText().startsWith(
+        QStringLiteral("CREATE OR REPLACE TYPE BODY SCOTT.T_POINT AS"), Qt::CaseInsensitive))
+        << editor->BodyEditor()->toPlainText().toStdString();
+    exec(QStringLiteral("DROP TYPE scott.t_point"));
+}
+
+// A type without a body (a collection, or an object without methods) compiles its
+// header alone; the empty Body tab sends nothing.
+TEST_F(ProcedureEditorTest, TypeWithoutABodyCompilesItsHeaderAlone)
+{
+    exec(QStringLiteral("CREATE OR REPLACE TYPE scott.t_names AS TABLE OF VARCHAR2(30)"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("T_NAMES"), ctType);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->BodyEditor()->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->BodyModified());
+    type(editor->CodeEditor(),
+        QStringLiteral("CREATE OR REPLACE TYPE scott.t_names AS TABLE OF VARCHAR2(60)"));
+    EXPECT_TRUE(editor->Compile()) << (messages.empty() ? std::string() : messages.back().Text.toStdString());
+    EXPECT_FALSE(editor->CodeModified());
+    EXPECT_EQ(status(QStringLiteral("T_NAMES"), QStringLiteral("TYPE")), QStringLiteral("VALID"));
+    EXPECT_EQ(status(QStringLiteral("T_NAMES"), QStringLiteral("TYPE BODY")), QString());
+    exec(QStringLiteral("DROP TYPE scott.t_names"));
+}
+
+TEST_F(ProcedureEditorTest, FindAndReplaceWorkOnTheVisibleTab)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("PK_FIND"), ctPackage, false);
+    ASSERT_NE(editor, nullptr);
+    type(editor->CodeEditor(),
+        QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_find AS\n"
+                       "  n_count NUMBER;\n"
+                       "  n_counter NUMBER;\n"
+                       "END pk_find;"));
+    type(editor->BodyEditor(),
+        QStringLiteral("CREATE OR REPLACE PACKAGE BODY scott.pk_find AS\n"
+                       "BEGIN\n"
+                       "  N_COUNT := 0;\n"
+                       "  n_count := n_count + 1;\n"
+                       "END pk_find;"));
+    TEditorFind *find = editor->Finder();
+    ASSERT_NE(find, nullptr);
+    editor->Tabs()->setCurrentIndex(1);
+    editor->BodyEditor()->moveCursor(QTextCursor::Start);
+    // Whole words only, any case: three in the body, none taken from the header.
+    EXPECT_TRUE(find->FindNext(QStringLiteral("n_count"), false, true, false));
+    EXPECT_EQ(editor->BodyEditor()->textCursor().selectedText(), QStringLiteral("N_COUNT"));
+    EXPECT_EQ(find->Replace(QStringLiteral("n_count"), QStringLiteral("v_total"), false, true, true), 3);
+    EXPECT_EQ(messages.back().Text, QStringLiteral("Replaced 3 occurances."));
+    EXPECT_FALSE(
+        editor->BodyEditor()->toPlainText().contains(QStringLiteral("n_count"), Qt::CaseInsensitive));
+    EXPECT_TRUE(editor->CodeEditor()->toPlainText().contains(QStringLiteral("n_count NUMBER;")));
+    // The whole replacement is one step to undo.
+    editor->Command(QStringLiteral("btnUndo"))->trigger();
+    EXPECT_EQ(editor->BodyEditor()->toPlainText().count(QStringLiteral("n_count"), Qt::CaseInsensitive), 3);
+
+    // Case matters when asked; a miss says so.
+    editor->BodyEditor()->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(find->Replace(QStringLiteral("N_COUNT"), QStringLiteral("v_first"), true, true, true), 1);
+    EXPECT_FALSE(find->FindNext(QStringLiteral("no_such_name"), false, false, false));
+    EXPECT_EQ(messages.back().Text, QStringLiteral("The search text is not found."));
+
+    // The dialog opens on the selected word.
+    editor->Tabs()->setCurrentIndex(0);
+    editor->CodeEditor()->moveCursor(QTextCursor::Start);
+    EXPECT_TRUE(find->FindNext(QStringLiteral("n_counter"), true, true, false));
+    editor->Command(QStringLiteral("btnReplace"))->trigger();
+    ASSERT_NE(find->Dialog(), nullptr);
+    EXPECT_TRUE(find->Dialog()->isVisible());
+    EXPECT_TRUE(find->Dialog()->ReplaceMode());
+    EXPECT_EQ(find->Dialog()->FindText(), QStringLiteral("n_counter"));
+    EXPECT_FALSE(editor->CodeEditor()->textCursor().hasSelection());
+    find->Dialog()->hide();
+}
+
+// Two editors open at once: each one's keys (F9, Ctrl+S, Ctrl+F ...) belong to that editor alone,
+// or the main window would find them ambiguous and run none.
+TEST_F(ProcedureEditorTest, KeysOfTwoOpenEditorsDoNotClash)
+{
+    TProcedureEditorFrm *first = open(QStringLiteral("P_KEYS_A"), ctProcedure, false);
+    TProcedureEditorFrm *second = open(QStringLiteral("P_KEYS_B"), ctProcedure, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int keys = 0;
+    for (TProcedureEditorFrm *editor : {first, second})
+        for (QAction *a : editor->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            ++keys;
+            EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut) << a->objectName().toStdString();
+            EXPECT_TRUE(editor->actions().contains(a)) << a->objectName().toStdString();
+        }
+    EXPECT_GE(keys, 10);
+}
+
+// "Paste" follows what the clipboard holds, also when another program changes it.
+TEST_F(ProcedureEditorTest, PasteFollowsTheClipboard)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_PASTE"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(editor->Command(QStringLiteral("btnPaste"))->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("NULL;"));
+    EXPECT_TRUE(editor->Command(QStringLiteral("btnPaste"))->isEnabled());
+}
+
+TEST_F(ProcedureEditorTest, AlignButtonsSetTheParagraphAndFollowTheCaret)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_ALIGN"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    QAction *left = editor->Command(QStringLiteral("btnAlignLeft"));
+    QAction *center = editor->Command(QStringLiteral("btnAlignCenter"));
+    QAction *right = editor->Command(QStringLiteral("btnAlignRight"));
+    const QString before = editor->CodeEditor()->toPlainText();
+    editor->CodeEditor()->document()->setModified(false);
+    editor->GoTo(2, 1);
+    EXPECT_TRUE(left->isChecked());
+    center->trigger();
+    EXPECT_TRUE(editor->CodeEditor()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(center->isChecked());
+    EXPECT_FALSE(left->isChecked());
+    right->trigger();
+    EXPECT_TRUE(editor->CodeEditor()->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(center->isChecked());
+    // Another line keeps its own alignment; back on the aligned one, its button is down again.
+    editor->GoTo(1, 1);
+    EXPECT_TRUE(left->isChecked());
+    editor->GoTo(2, 1);
+    EXPECT_TRUE(right->isChecked());
+    // Releasing the button that is down aligns left.
+    right->trigger();
+    EXPECT_FALSE(editor->CodeEditor()->alignment() & (Qt::AlignRight | Qt::AlignHCenter));
+    EXPECT_TRUE(left->isChecked());
+    EXPECT_EQ(editor->CodeEditor()->toPlainText(), before); // the text itself is not touched
+    EXPECT_FALSE(editor->CodeModified()); // nor is there anything to compile for it
+}
+
+// Loading a file over work not stored offers to compile it first; Cancel keeps the work.
+TEST_F(ProcedureEditorTest, OpenFileOverWorkNotStoredAsksFirst)
+{
+    const QString file = sqledtest::folder().filePath(QStringLiteral("p_file.sql"));
+    ASSERT_TRUE(testsupport::writeAll(file, "CREATE OR REPLACE PROCEDURE scott.p_file IS BEGIN NULL; END;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_OPEN"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    const QString work = editor->CodeEditor()->toPlainText();
+    question = QMessageBox::Cancel;
+    EXPECT_FALSE(editor->OpenFile(file));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(editor->CodeEditor()->toPlainText(), work);
+    question = QMessageBox::No;
+    EXPECT_TRUE(editor->OpenFile(file));
+    EXPECT_TRUE(editor->CodeEditor()->toPlainText().contains(QStringLiteral("p_file")));
+    EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("(p_file.sql)")));
+    EXPECT_EQ(editor->StatusText(2), QStringLiteral("Modified"));
+}
+
+struct NewObjectCase
+{
+    const char *what;
+    bool edited; // the shown text holds work not stored
+    QMessageBox::StandardButton answer;
+    bool named; // the New Object dialog returns an object
+    bool started; // the editors show the new object's templates
+    bool compiled; // the work was compiled first
+};
+
+class ProcedureEditorNewObjectTest : public ProcedureEditorTest,
+                                     public ::testing::WithParamInterface<NewObjectCase>
+{
+};
+
+TEST_P(ProcedureEditorNewObjectTest, NewObjectOffersToCompileThenShowsTheTemplates)
+{
+    const NewObjectCase &c = GetParam();
+    exec(QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_before IS BEGIN NULL; END;"));
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_BEFORE"), ctProcedure);
+    ASSERT_NE(editor, nullptr);
+    const QString edited = QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_before IS\nBEGIN\n  "
+                                          "DBMS_OUTPUT.PUT_LINE('edited');\nEND;");
+    if (c.edited)
+        type(editor->CodeEditor(), edited);
+    question = c.answer;
+    int asked = 0;
+    editor->SetNewObjectFunction([&](QWidget *, const TProcSource &context) -> std::unique_ptr<TProcSource> {
+        ++asked;
+        EXPECT_EQ(context.Owner, QStringLiteral("SCOTT"));
+        if (!c.named)
+            return nullptr;
+        auto made = std::make_unique<TProcSource>();
+        made->Session = context.Session;
+        made->Owner = QStringLiteral("SCOTT");
+        made->Name = QStringLiteral("PK_FRESH");
+        made->CodeType = ctPackage;
+        return made;
+    });
+    const QString shownBefore = editor->CodeEditor()->toPlainText();
+
+    EXPECT_EQ(editor->NewObjectClick(), c.started) << c.what;
+    EXPECT_EQ(questions.size(), c.edited ? 1 : 0) << c.what;
+    if (c.edited) {
+        EXPECT_EQ(questions[0], QStringLiteral("Would you like to save your changes to SCOTT.P_BEFORE ?"));
+    }
+    EXPECT_EQ(asked, c.edited && c.answer == QMessageBox::Cancel ? 0 : 1) << c.what;
+    if (c.started) {
+        EXPECT_EQ(editor->Source()->Name, QStringLiteral("PK_FRESH")) << c.what;
+        EXPECT_TRUE(editor->CodeEditor()->toPlainText().startsWith(
+            QStringLiteral("CREATE OR REPLACE PACKAGE SCOTT.PK_FRESH")))
+            << c.what;
+        EXPECT_TRUE(editor->BodyEditor()->toPlainText().startsWith(
+            QStringLiteral("CREATE OR REPLACE PACKAGE BODY SCOTT.PK_FRESH")))
+            << c.what;
+        EXPECT_TRUE(editor->Tabs()->isTabVisible(1)) << c.what;
+        EXPECT_TRUE(editor->CodeModified()) << c.what;
+        EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("Procedure Editor (PK_FRESH)"))) << c.what;
+    } else {
+        EXPECT_EQ(editor->Source()->Name, QStringLiteral("P_BEFORE")) << c.what;
+        EXPECT_EQ(editor->CodeEditor()->toPlainText(), shownBefore) << c.what;
+    }
+    OraQuery q(session);
+    q.setSQL(QStringLiteral("select count(*) from all_source where name = 'P_BEFORE' and text like "
+                            "'%edited%'"));
+    q.open();
+    EXPECT_EQ(q.text(0), c.compiled ? QStringLiteral("1") : QStringLiteral("0")) << c.what;
+    exec(QStringLiteral("DROP PROCEDURE scott.p_before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProcedureEditorNewObjectTest,
+    ::testing::Values(
+        NewObjectCase {"nothing edited: straight to the dialog", false, QMessageBox::No, true, true, false},
+        NewObjectCase {"edited, Yes compiles first", true, QMessageBox::Yes, true, true, true},
+        NewObjectCase {"edited, No drops the work", true, QMessageBox::No, true, true, false},
+        NewObjectCase {"edited, Cancel stops", true, QMessageBox::Cancel, true, false, false},
+        NewObjectCase {"the dialog cancelled changes nothing", true, QMessageBox::No, false, false, false}));
+
+// The command's own New Object dialog, driven as a user fills it.
+TEST_F(ProcedureEditorTest, NewObjectCommandOpensTheDialogAndShowsItsTemplate)
+{
+    TProcedureEditorFrm *editor = open(QStringLiteral("P_START"), ctProcedure, false);
+    ASSERT_NE(editor, nullptr);
+    editor->CodeEditor()->document()->setModified(false);
+    bool driven = false;
+    QTimer::singleShot(0, editor, [&driven] {
+        auto *dialog = qobject_cast<TProcedureDetailFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        driven = true;
+        dialog->ObjectType()->setCurrentText(QStringLiteral("Function"));
+        dialog->ObjectName()->setText(QStringLiteral("f_fresh"));
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    editor->Command(QStringLiteral("btnNew"))->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(editor->Source()->CodeType, ctFunction);
+    EXPECT_TRUE(editor->CodeEditor()->toPlainText().startsWith(
+        QStringLiteral("CREATE OR REPLACE FUNCTION SCOTT.F_FRESH RETURN NUMBER IS")))
+        << editor->CodeEditor()->toPlainText().toStdString();
+    EXPECT_FALSE(editor->Tabs()->isTabVisible(1));
+    EXPECT_TRUE(editor->Command(QStringLiteral("btnRun"))->isVisible());
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "browser/code/frmProcedureProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
+#include "browser/grants/frmGrants.h"
+#include "browser/sequences/ObjectForms.h"
+#include "browser/synonyms/frmSynonyms.h"
 #include "dbaccess/Util.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
@@ -9,8 +13,10 @@
 #include "shell/frmMain.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -21,7 +27,7 @@
 
 namespace {
 
-enum TTab { tabCode, tabBody, tabArguments, tabUsedBy, tabUses };
+enum TTab { tabCode, tabBody, tabArguments, tabGrants, tabSynonyms, tabUsedBy, tabUses };
 
 struct TGridColumn
 {
@@ -46,16 +52,18 @@ QStringList captionsOf(std::initializer_list<TGridColumn> columns)
     return out;
 }
 
-void fillList(QTreeWidget *list, const RecordTable &rows, std::initializer_list<TGridColumn> columns)
+void fillList(QTreeWidget *list, const RecordTable *rows, std::initializer_list<TGridColumn> columns)
 {
     list->clear();
+    if (!rows)
+        return;
     QList<int> fields;
     for (const TGridColumn &c : columns)
-        fields << rows.fieldIndex(QLatin1String(c.field));
-    for (int r = 0; r < rows.recordCount(); ++r) {
+        fields << rows->fieldIndex(QLatin1String(c.field));
+    for (int r = 0; r < rows->recordCount(); ++r) {
         QStringList cells;
         for (int f : fields)
-            cells << (f >= 0 ? rows.rowText(r, f).trimmed() : QString());
+            cells << (f >= 0 ? rows->rowText(r, f).trimmed() : QString());
         list->addTopLevelItem(new QTreeWidgetItem(cells));
     }
 }
@@ -65,6 +73,10 @@ const std::initializer_list<TGridColumn> kErrorColumns {
 const std::initializer_list<TGridColumn> kArgumentColumns {{"SEQUENCE", "Position"},
     {"ARGUMENT_NAME", "Parameter"}, {"DATA_TYPE", "Data Type"}, {"IN_OUT", "In/Out"}, {"DATA_SIZE", "Length"},
     {"DEFAULT_VALUE", "Default Value"}};
+const std::initializer_list<TGridColumn> kGrantColumns {
+    {"GRANTEE", "Grant To"}, {"PRIVILEGE", "Privilege"}, {"GRANTABLE", "Grantable"}, {"GRANTOR", "Grantor"}};
+const std::initializer_list<TGridColumn> kSynonymColumns {
+    {"OWNER", "Owner"}, {"SYNONYM_NAME", "Synonym Name"}};
 const std::initializer_list<TGridColumn> kUsesColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE_1", "Type"},
     {"OBJECT_NAME", "Name"}, {"STATUS", "Status"}, {"OBJECT_ID", "Object ID"}};
 const std::initializer_list<TGridColumn> kUsedByColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE", "Object Type"},
@@ -92,6 +104,21 @@ void showCode(QTextEdit *view, const QString &text)
     ColorizeSQL(view->document());
 }
 
+// Reads a list of the object again (load empties it first) and shows its rows.
+template<typename TList>
+void reloadList(QTreeWidget *view, TList *list, std::unique_ptr<RecordTable> TList::*rows,
+    std::initializer_list<TGridColumn> columns, const TMessageBoxFn &messageBox)
+{
+    view->clear();
+    list->Clear();
+    try {
+        list->Load();
+    } catch (const OraError &e) {
+        ShowMessageBox(messageBox, view, QMessageBox::Critical, QStringLiteral("Error"), e.message());
+    }
+    fillList(view, (list->*rows).get(), columns);
+}
+
 } // namespace
 
 TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
@@ -102,29 +129,47 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbProcedure"));
-    auto add = [this, bar](const char *name, const QString &text, QStyle::StandardPixmap icon, auto slot) {
+    auto add = [this](QToolBar *bar, const char *name, const QString &text, QStyle::StandardPixmap icon,
+                   auto slot) {
         auto *a = new QAction(style()->standardIcon(icon), text, this);
         a->setObjectName(QLatin1String(name));
         a->setToolTip(text);
         connect(a, &QAction::triggered, this, slot);
         bar->addAction(a);
     };
-    add("btnCreateProcedure", QStringLiteral("Create Procedure"), QStyle::SP_FileIcon,
+    add(bar, "btnCreateProcedure", QStringLiteral("Create Procedure"), QStyle::SP_FileIcon,
         [this] { CreateClick(); });
-    add("btnAlterProcedure", QStringLiteral("Alter Procedure"), QStyle::SP_FileDialogDetailedView,
+    add(bar, "btnAlterProcedure", QStringLiteral("Alter Procedure"), QStyle::SP_FileDialogDetailedView,
         [this] { AlterClick(); });
-    add("btnCompileProcedure", QStringLiteral("Compile Procedure"), QStyle::SP_DialogApplyButton,
+    add(bar, "btnCompileProcedure", QStringLiteral("Compile Procedure"), QStyle::SP_DialogApplyButton,
         [this] { CompileClick(); });
-    add("btnExecuteProcedure", QStringLiteral("Execute Procedure"), QStyle::SP_MediaPlay,
+    add(bar, "btnExecuteProcedure", QStringLiteral("Execute Procedure"), QStyle::SP_MediaPlay,
         [this] { ExecuteClick(); });
-    add("btnDropProcedure", QStringLiteral("Drop Procedure"), QStyle::SP_TrashIcon, [this] { DropClick(); });
-    add("btnRefreshProcedure", QStringLiteral("Refresh Procedure"), QStyle::SP_BrowserReload,
+    add(bar, "btnDropProcedure", QStringLiteral("Drop Procedure"), QStyle::SP_TrashIcon,
+        [this] { DropClick(); });
+    add(bar, "btnRefreshProcedure", QStringLiteral("Refresh Procedure"), QStyle::SP_BrowserReload,
         [this] { RefreshClick(); });
     layout->addWidget(bar);
     m_header = new QLabel(QStringLiteral("Procedure Description"), this);
     m_header->setObjectName(QStringLiteral("lblDescription"));
     m_header->setWordWrap(true);
     layout->addWidget(m_header);
+    auto *names = new QHBoxLayout;
+    auto nameBox = [this, names](const char *name, const QString &caption) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(true);
+        label->setBuddy(edit);
+        names->addWidget(label);
+        names->addWidget(edit, 1);
+        return edit;
+    };
+    m_name = nameBox("edtName", QStringLiteral("Name :"));
+    m_owner = nameBox("edtOwner", QStringLiteral("Owner :"));
+    names->addStretch(2);
+    layout->addLayout(names);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pcProcedure"));
@@ -142,6 +187,34 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
     m_tabs->addTab(codePage(QStringLiteral("Body"), m_body, m_bodyErrors), QStringLiteral("Body"));
     m_arguments = makeList(QStringLiteral("lvArguments"), captionsOf(kArgumentColumns), m_tabs);
     m_tabs->addTab(m_arguments, QStringLiteral("Arguments"));
+    // The grants and synonyms pages carry their own commands over their list.
+    auto listPage = [this](const QString &name, QTreeWidget *&list, const QStringList &captions) {
+        auto *page = new QWidget(m_tabs);
+        page->setObjectName(QStringLiteral("ts") + name);
+        auto *box = new QVBoxLayout(page);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto *pageBar = new QToolBar(page);
+        pageBar->setObjectName(QStringLiteral("tb") + name);
+        box->addWidget(pageBar);
+        list = makeList(QStringLiteral("lv") + name, captions, page);
+        box->addWidget(list, 1);
+        return std::make_pair(page, pageBar);
+    };
+    auto [grantsPage, grantsBar] = listPage(QStringLiteral("Grants"), m_grants, captionsOf(kGrantColumns));
+    add(grantsBar, "btnGrantPrivileges", QStringLiteral("Grant Privileges"), QStyle::SP_FileDialogNewFolder,
+        [this] { GrantClick(); });
+    add(grantsBar, "btnRefreshGrant", QStringLiteral("Refresh Grant Privileges"), QStyle::SP_BrowserReload,
+        [this] { refreshGrants(); });
+    m_tabs->addTab(grantsPage, QStringLiteral("Grants"));
+    auto [synonymsPage, synonymsBar]
+        = listPage(QStringLiteral("Synonyms"), m_synonyms, captionsOf(kSynonymColumns));
+    add(synonymsBar, "btnCreateSynonym", QStringLiteral("Create Synonym"), QStyle::SP_FileIcon,
+        [this] { CreateSynonymClick(); });
+    add(synonymsBar, "btnDropSynonym", QStringLiteral("Drop Synonym"), QStyle::SP_TrashIcon,
+        [this] { DropSynonymClick(); });
+    add(synonymsBar, "btnRefreshSynonym", QStringLiteral("Refresh Synonym"), QStyle::SP_BrowserReload,
+        [this] { refreshSynonyms(false); });
+    m_tabs->addTab(synonymsPage, QStringLiteral("Synonyms"));
     m_usedBy = makeList(QStringLiteral("lvUsedBy"), captionsOf(kUsedByColumns), m_tabs);
     m_tabs->addTab(m_usedBy, QStringLiteral("Used By"));
     m_uses = makeList(QStringLiteral("lvUses"), captionsOf(kUsesColumns), m_tabs);
@@ -213,12 +286,14 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     m_source->Owner = schemaName;
     m_source->Name = objectName;
     m_source->CodeType = CodeTypeOfKind(ObjectKind);
-    const bool package = m_source->CodeType == ctPackage;
-    m_tabs->setTabVisible(tabBody, package);
+    const bool package = m_source->HasBody();
     updateCommands();
+    m_name->setText(objectName);
+    m_owner->setText(objectName.isEmpty() ? QString() : schemaName);
     m_code->clear();
     m_body->clear();
-    for (QTreeWidget *list : {m_codeErrors, m_bodyErrors, m_arguments, m_usedBy, m_uses})
+    for (QTreeWidget *list :
+        {m_codeErrors, m_bodyErrors, m_arguments, m_grants, m_synonyms, m_usedBy, m_uses})
         list->clear();
     try {
         if (!objectName.isEmpty() && m_source->Load()) {
@@ -230,16 +305,20 @@ void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QStrin
     } catch (const OraError &e) {
         m_header->setText(e.message());
     }
+    // A package always has its Body tab; a type only when it has a body (a collection has none).
+    m_tabs->setTabVisible(tabBody, m_source->CodeType == ctPackage || !m_source->BodySource.isEmpty());
     fillErrors(m_codeErrors, false);
     if (package)
         fillErrors(m_bodyErrors, true);
+    fillList(m_grants, m_source->Grants->GrantRows.get(), kGrantColumns);
+    fillList(m_synonyms, m_source->Synonyms->SynonymRows.get(), kSynonymColumns);
     showTab(m_tabs->currentIndex());
 }
 
 void TProcedurePropertiesFrm::fillErrors(QTreeWidget *list, bool body)
 {
     try {
-        fillList(list, *(body ? m_source->GetBodyErrors() : m_source->GetErrors()), kErrorColumns);
+        fillList(list, (body ? m_source->GetBodyErrors() : m_source->GetErrors()).get(), kErrorColumns);
     } catch (const OraError &e) {
         list->clear();
         list->addTopLevelItem(new QTreeWidgetItem({QString(), QString(), e.message()}));
@@ -252,11 +331,11 @@ void TProcedurePropertiesFrm::showTab(int index)
         return;
     try {
         if (index == tabArguments)
-            fillList(m_arguments, *m_source->GetArguments(), kArgumentColumns);
+            fillList(m_arguments, m_source->GetArguments().get(), kArgumentColumns);
         else if (index == tabUsedBy)
-            fillList(m_usedBy, *m_source->GetDependents(), kUsedByColumns);
+            fillList(m_usedBy, m_source->GetDependents().get(), kUsedByColumns);
         else if (index == tabUses)
-            fillList(m_uses, *m_source->GetDependencies(), kUsesColumns);
+            fillList(m_uses, m_source->GetDependencies().get(), kUsesColumns);
     } catch (const OraError &e) {
         ShowMessageBox(m_messageBox, this, QMessageBox::Critical, QStringLiteral("Error"), e.message());
     }
@@ -299,32 +378,93 @@ void TProcedurePropertiesFrm::ExecuteClick()
 
 bool TProcedurePropertiesFrm::CompileClick()
 {
-    if (!m_source || m_source->Name.isEmpty())
+    if (!m_source || m_source->Name.isEmpty() || !TSchemaPublicEventFrm::Run(*m_source, ccCompile, this))
         return false;
-    const bool ok = m_source->Compile() == 1;
     LoadObject(m_source->Name, m_source->Owner);
-    return ok;
+    return true;
 }
 
 bool TProcedurePropertiesFrm::DropClick()
 {
+    if (!m_source || m_source->Name.isEmpty() || !TSchemaPublicEventFrm::Run(*m_source, ccDrop, this))
+        return false;
+    if (TSchemaBrowserFrm *b = browser())
+        b->RefreshKind(ObjectKind);
+    return true;
+}
+
+bool TProcedurePropertiesFrm::GrantClick()
+{
     if (!m_source || m_source->Name.isEmpty())
         return false;
-    const QString text
-        = QStringLiteral("Are you sure you want to DROP selected ") + ObjectKindName() + QStringLiteral(" ?");
-    const QMessageBox::StandardButton answer = m_question
-        ? m_question(this, text)
-        : QMessageBox::question(this, QStringLiteral("Confirm"), text, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
+    TGrantList *grants = m_source->Grants.get();
+    grants->ObjectKind = ObjectKind; // decides which privileges the dialog offers
+    if (!TGrantsFrm::Run(grants, m_messageBox))
         return false;
-    if (m_source->Drop() != 1)
-        return false;
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *browser = qobject_cast<TSchemaBrowserFrm *>(w)) {
-            browser->RefreshKind(ObjectKind);
-            break;
-        }
+    refreshGrants();
     return true;
+}
+
+bool TProcedurePropertiesFrm::CreateSynonymClick()
+{
+    if (!m_source || m_source->Name.isEmpty())
+        return false;
+    if (!TSynonymsFrm::Run(m_source->Synonyms.get(), ObjectKind, m_messageBox))
+        return false;
+    refreshSynonyms(true);
+    return true;
+}
+
+bool TProcedurePropertiesFrm::DropSynonymClick()
+{
+    QTreeWidgetItem *item = m_synonyms->currentItem();
+    const RecordTable *rows = m_source ? m_source->Synonyms->SynonymRows.get() : nullptr;
+    if (!item || !rows)
+        return false;
+    const int row = m_synonyms->indexOfTopLevelItem(item);
+    auto field = [rows, row](const char *name) {
+        const int f = rows->fieldIndex(QLatin1String(name));
+        return f >= 0 && row < rows->recordCount() ? rows->rowText(row, f).trimmed() : QString();
+    };
+    Synonym s;
+    s.Owner = field("OWNER");
+    s.SynonymName = field("SYNONYM_NAME");
+    s.TableOwner = field("TABLE_OWNER");
+    s.TableName = field("TABLE_NAME");
+    const auto confirm = [this](const QString &text) {
+        const QMessageBox::StandardButton answer = m_question
+            ? m_question(this, text)
+            : QMessageBox::question(
+                this, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No);
+        return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
+    };
+    if (DropListedSynonym(*m_source->Synonyms, s, confirm) != 1)
+        return false;
+    refreshSynonyms(true);
+    return true;
+}
+
+void TProcedurePropertiesFrm::refreshGrants()
+{
+    if (m_source)
+        reloadList(m_grants, m_source->Grants.get(), &TGrantList::GrantRows, kGrantColumns, m_messageBox);
+}
+
+void TProcedurePropertiesFrm::refreshSynonyms(bool inBrowserToo)
+{
+    if (m_source)
+        reloadList(
+            m_synonyms, m_source->Synonyms.get(), &TSynonymList::SynonymRows, kSynonymColumns, m_messageBox);
+    if (TSchemaBrowserFrm *b = inBrowserToo ? browser() : nullptr)
+        b->RefreshKind(okSynonyms);
+}
+
+TSchemaBrowserFrm *TProcedurePropertiesFrm::browser() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *b = qobject_cast<TSchemaBrowserFrm *>(w))
+            return b;
+    return nullptr;
 }
 
 void TProcedurePropertiesFrm::RefreshClick()

@@ -1,7 +1,7 @@
 // The stored-code pane of the schema browser: the source of a procedure, function, package or
-// type (and a package's body), each with the compiler's errors under it, the arguments, what
-// uses the object and what it uses, and the commands that open the editor and the runner,
-// compile, drop and refresh it.
+// type (and a package's or a type's body), each with the compiler's errors under it, the
+// arguments, the grants and synonyms, what uses the object and what it uses, and the commands
+// that open the editor and the runner, compile, drop and refresh it.
 #pragma once
 
 #include "model/OraProcSource.h"
@@ -15,10 +15,12 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class TMainFrm;
+class TSchemaBrowserFrm;
 
 // What the pane hands to the stored-code editor and the runner, which live outside the browser;
 // the program installs them. A command whose entry is missing is not offered.
@@ -53,12 +55,16 @@ public:
 
     TProcSource *Source() const { return m_source.get(); }
     QString Header() const;
+    QLineEdit *NameBox() const { return m_name; }
+    QLineEdit *OwnerBox() const { return m_owner; }
     QTabWidget *Tabs() const { return m_tabs; }
     QTextEdit *CodeView() const { return m_code; }
     QTextEdit *BodyView() const { return m_body; }
     QTreeWidget *CodeErrors() const { return m_codeErrors; }
     QTreeWidget *BodyErrors() const { return m_bodyErrors; }
     QTreeWidget *Arguments() const { return m_arguments; }
+    QTreeWidget *GrantList() const { return m_grants; }
+    QTreeWidget *SynonymList() const { return m_synonyms; }
     QAction *Command(const QString &name) const;
 
     // The commands.
@@ -68,21 +74,32 @@ public:
     bool CompileClick();
     bool DropClick();
     void RefreshClick();
+    // The grant and synonym dialogs; the lists are read again when they report a change.
+    bool GrantClick();
+    bool CreateSynonymClick();
+    bool DropSynonymClick(); // the synonym of the current row, after the question
 
 private:
     void showTab(int index);
     void updateCommands();
     void fillErrors(QTreeWidget *list, bool body);
     TMainFrm *mainForm() const;
+    TSchemaBrowserFrm *browser() const;
+    void refreshGrants();
+    void refreshSynonyms(bool inBrowserToo); // and the browser's Synonyms kind
 
     std::unique_ptr<TProcSource> m_source;
     QLabel *m_header = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_owner = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTextEdit *m_code = nullptr;
     QTextEdit *m_body = nullptr;
     QTreeWidget *m_codeErrors = nullptr;
     QTreeWidget *m_bodyErrors = nullptr;
     QTreeWidget *m_arguments = nullptr;
+    QTreeWidget *m_grants = nullptr;
+    QTreeWidget *m_synonyms = nullptr;
     QTreeWidget *m_usedBy = nullptr;
     QTreeWidget *m_uses = nullptr;
     TMessageBoxFn m_messageBox;

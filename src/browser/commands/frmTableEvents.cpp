@@ -7,6 +7,7 @@
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
 #include "model/OraIndex.h"
+#include "model/OraProcSource.h"
 #include "model/OraTable.h"
 #include "model/OraTriger.h"
 #include "platform/FormSetup.h"
@@ -37,6 +38,7 @@ const char *const kCommandCaptions[] = {"Drop", "Copy", "Lock", "Rename", "Trunc
 
 // The kind codes of the browser's caption table the dialogs name their objects by.
 constexpr int kTables = 0, kIndexes = 2, kTriggers = 3, kColumns = 20, kConstraints = 21;
+constexpr int kPackages = 5, kProcedures = 6, kFunctions = 7, kTypes = 8;
 
 } // namespace
 
@@ -183,30 +185,50 @@ bool TSchemaPublicEventFrm::Run(TColumnList &columns, int code, QWidget *parent)
     return show(dialog, kColumns, code, columns.TableName + QLatin1Char('.') + columns.Items(0)->Name);
 }
 
+namespace {
+
+// Drop and compile of code (a trigger, stored code). A compile that leaves errors is still done:
+// the pane's error list shows them. Nothing for another code.
+template<typename TCode>
+std::function<int()> codeAction(TCode &object, int code)
+{
+    if (code == ccDrop)
+        return [&object] { return object.Drop(); };
+    if (code == ccCompile)
+        return [&object] {
+            object.Compile();
+            return 1;
+        };
+    return {};
+}
+
+} // namespace
+
 bool TSchemaPublicEventFrm::Run(TTrigger &trigger, int code, QWidget *parent)
 {
     TSchemaPublicEventFrm dialog(parent);
-    switch (code) {
-    case ccDrop:
-        dialog.Action = [&trigger] { return trigger.Drop(); };
-        break;
-    case ccEnable:
+    if (code == ccEnable)
         dialog.Action = [&trigger] { return trigger.Enable(); };
-        break;
-    case ccDisable:
+    else if (code == ccDisable)
         dialog.Action = [&trigger] { return trigger.Disable(); };
-        break;
-    case ccCompile:
-        // A compile that leaves errors is still done: the pane's error list shows them.
-        dialog.Action = [&trigger] {
-            trigger.Compile();
-            return 1;
-        };
-        break;
-    default:
+    else
+        dialog.Action = codeAction(trigger, code);
+    if (!dialog.Action)
         return false;
-    }
     return show(dialog, kTriggers, code, trigger.Name);
+}
+
+bool TSchemaPublicEventFrm::Run(TProcSource &source, int code, QWidget *parent)
+{
+    TSchemaPublicEventFrm dialog(parent);
+    dialog.Action = codeAction(source, code);
+    if (!dialog.Action)
+        return false;
+    // The browser's kind of each kind of stored code; a package body goes with its package.
+    static constexpr int kKindOfCode[] = {kProcedures, kPackages, kPackages, kTriggers, kFunctions, kTypes};
+    const std::size_t type = source.CodeType;
+    const int kind = type < std::size(kKindOfCode) ? kKindOfCode[type] : kProcedures;
+    return show(dialog, kind, code, source.Name);
 }
 
 // ---------------------------------------------------------------- table command dialog

@@ -27,6 +27,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class TColumnList;
 class TConstraint;
+class TProcSource;
 class TTable;
 class TTableIndex;
 class TTrigger;
@@ -93,6 +94,7 @@ public:
     static bool Run(TTableIndex &index, int code, QWidget *parent = nullptr); // drop, rebuild, coalesce
     static bool Run(TColumnList &columns, int code, QWidget *parent = nullptr); // drop column
     static bool Run(TTrigger &trigger, int code, QWidget *parent = nullptr); // drop, enable, disable, compile
+    static bool Run(TProcSource &source, int code, QWidget *parent = nullptr); // drop, compile
 
 private:
     static bool show(TSchemaPublicEventFrm &dialog, int kind, int code, const QString &label);

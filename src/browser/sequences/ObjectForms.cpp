@@ -552,22 +552,12 @@ void TObjectPropertiesFrm::addSynonymsPage(
             const QString synonymName = currentText("gridSynonyms", QStringLiteral("SYNONYM_NAME"));
             if (!shown || synonymName.isEmpty())
                 return;
-            TSynonymList one;
-            one.Session = shown->Session;
-            one.Owner = shown->Owner;
-            one.TableName = shown->TableName;
             Synonym s;
             s.Owner = currentText("gridSynonyms", QStringLiteral("OWNER"));
             s.SynonymName = synonymName;
             s.TableOwner = currentText("gridSynonyms", QStringLiteral("TABLE_OWNER"));
             s.TableName = currentText("gridSynonyms", QStringLiteral("TABLE_NAME"));
-            s.IsPublic = s.Owner == QLatin1String("PUBLIC");
-            one.Add(s);
-            if (!confirm(TranslateString(
-                    QStringLiteral("strConfirmDropSynonym"), QStringLiteral("Drop synonym %1 ?"))
-                             .arg(s.Owner + QLatin1Char('.') + s.SynonymName)))
-                return;
-            if (one.DropFirst() == 1)
+            if (DropListedSynonym(*shown, s, [this](const QString &text) { return confirm(text); }) == 1)
                 Refresh();
         });
     addSeparator(page);
@@ -592,6 +582,23 @@ void TObjectPropertiesFrm::showGrantAndSynonymRows(TGrantList *grants, TSynonymL
         showRows("gridGrants", grants->GrantRows.get());
     if (synonyms && m_grids.count(QStringLiteral("gridSynonyms")))
         showRows("gridSynonyms", synonyms->SynonymRows.get());
+}
+
+int DropListedSynonym(
+    const TSynonymList &shown, Synonym synonym, const std::function<bool(const QString &)> &confirm)
+{
+    if (synonym.SynonymName.isEmpty())
+        return 0;
+    if (!confirm(TranslateString(QStringLiteral("strConfirmDropSynonym"), QStringLiteral("Drop synonym %1 ?"))
+                     .arg(synonym.Owner + QLatin1Char('.') + synonym.SynonymName)))
+        return 0;
+    TSynonymList one;
+    one.Session = shown.Session;
+    one.Owner = shown.Owner;
+    one.TableName = shown.TableName;
+    synonym.IsPublic = synonym.Owner == QLatin1String("PUBLIC");
+    one.Add(synonym);
+    return one.DropFirst();
 }
 
 TGridColumns TObjectPropertiesFrm::DependentColumns()

@@ -189,6 +189,9 @@ struct Analysis
 QString encountered(const Token &t, const QString &expecting);
 [[noreturn]] void stop(const TokenCursor &c, const QString &expecting);
 
+// A type text ("NUMBER(7,2)", "SCOTT.T_POINT", "REF T_POINT", "EMP.SAL%TYPE"): a data type
+// of "UNDEFINED" when it names nothing known.
+TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text);
 // A type at the cursor, read to the first stop word or symbol at depth 0.
 TypeInfo readType(
     TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QSet<QString> &stopWords);
@@ -199,7 +202,8 @@ Subprogram subprogramHead(
 // ---------------------------------------------------------------- object types (TypeDdl.cpp)
 
 // The part of CREATE TYPE after its name: attributes, methods, collection element.
-void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a);
+void typeSpec(
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QString &name, Analysis &a);
 // The types that declaration names besides itself.
 void typeDependencies(const QString &owner, const QString &name, Analysis &a);
 // The vm$types, vm$type_attrs and vm$type_methods rows of an analysed type header.

@@ -51,8 +51,6 @@ QString joinTokens(const std::vector<Token> &t, size_t from, size_t to)
     return out;
 }
 
-namespace {
-
 TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
 {
     TypeInfo t;
@@ -164,8 +162,6 @@ TypeInfo resolveType(const Ctx &x, const QString &owner, const QString &text)
     t.typeName = name;
     return t;
 }
-
-} // namespace
 
 // A type at the cursor, read to the first stop word or symbol at depth 0.
 TypeInfo readType(
@@ -569,7 +565,7 @@ void Analyzer::body()
 void Analyzer::type()
 {
     m_c.name();
-    typeSpec(m_c, m_lx, m_x, m_owner, m_a);
+    typeSpec(m_c, m_lx, m_x, m_owner, m_name, m_a);
     m_codeStart = m_c.index();
     typeDependencies(m_owner, m_name, m_a);
 }

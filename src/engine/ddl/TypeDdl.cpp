@@ -61,7 +61,31 @@ void methodElement(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString 
 
 } // namespace
 
-void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, Analysis &a)
+namespace {
+
+// An attribute or element type [from, to) that names nothing known stops the compile, as Oracle's
+// does: a known type followed by more words is a missing comma at the first of them; otherwise
+// the first word is the identifier not declared. A REF to the type being created is fine.
+void requireKnownType(const Lexed &lx, const Ctx &x, const QString &owner, const QString &typeName,
+    size_t from, size_t to, const TypeInfo &t)
+{
+    if (t.dataType != QLatin1String("UNDEFINED") || to <= from)
+        return;
+    const QString self = typeName.toUpper();
+    if (t.typeName == self || t.typeName == owner + QLatin1Char('.') + self)
+        return;
+    const auto &tokens = lx.tokens();
+    for (size_t end = from + 1; end < to; ++end)
+        if (resolveType(x, owner, joinTokens(tokens, from, end)).dataType != QLatin1String("UNDEFINED"))
+            throw CompileStop {end, encountered(tokens[end], QStringLiteral(", )")), 103};
+    throw CompileStop {
+        from, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(tokens[from].str()), 201};
+}
+
+} // namespace
+
+void typeSpec(
+    TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owner, const QString &name, Analysis &a)
 {
     TypeSpec &ts = a.type;
     ts.present = true;
@@ -145,7 +169,9 @@ void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owne
             if (!c.acceptWord("OF"))
                 stop(c, QStringLiteral("of"));
             static const QSet<QString> stops = {QStringLiteral("NOT"), QStringLiteral("INDEX")};
+            const size_t elemFrom = c.index();
             ts.elem = readType(c, lx, x, owner, stops);
+            requireKnownType(lx, x, owner, name, elemFrom, c.index(), ts.elem);
             if (c.acceptWord("NOT")) {
                 if (!c.acceptWord("NULL"))
                     stop(c, QStringLiteral("null"));
@@ -176,7 +202,9 @@ void typeSpec(TokenCursor &c, const Lexed &lx, const Ctx &x, const QString &owne
                             QStringLiteral("PLS-00410: duplicate fields in RECORD,TABLE or argument list are "
                                            "not permitted"),
                             410};
+                const size_t typeFrom = c.index();
                 at.type = readType(c, lx, x, owner, {});
+                requireKnownType(lx, x, owner, name, typeFrom, c.index(), at.type);
                 ts.attrs << at;
                 ++ts.localAttributes;
             }

@@ -520,21 +520,21 @@ const Single kSingles[] = {
      "GRANTABLE VARCHAR2(3), HIERARCHY VARCHAR2(3), COMMON VARCHAR2(3), TYPE VARCHAR2(24), INHERITED VARCHAR2(3)",
      "SELECT p.grantor, p.grantee, p.owner, p.table_name, p.privilege, p.grantable, 'NO', 'NO', o.object_type, 'NO' "
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
-     "AND o.object_type NOT IN ('INDEX') WHERE p.grantee IN (ora_user(), 'PUBLIC') OR p.grantor = ora_user() OR p.owner = ora_user()",
+     "AND o.object_type NOT IN ('INDEX', 'PACKAGE BODY', 'TYPE BODY') WHERE p.grantee IN (ora_user(), 'PUBLIC') OR p.grantor = ora_user() OR p.owner = ora_user()",
      true},
     {"DBA_TAB_PRIVS",
      "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), PRIVILEGE VARCHAR2(40), "
      "GRANTABLE VARCHAR2(3), HIERARCHY VARCHAR2(3), COMMON VARCHAR2(3), TYPE VARCHAR2(24), INHERITED VARCHAR2(3)",
      "SELECT p.grantee, p.owner, p.table_name, p.grantor, p.privilege, p.grantable, 'NO', 'NO', o.object_type, 'NO' "
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
-     "AND o.object_type NOT IN ('INDEX')",
+     "AND o.object_type NOT IN ('INDEX', 'PACKAGE BODY', 'TYPE BODY')",
      false},
     {"USER_TAB_PRIVS",
      "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), PRIVILEGE VARCHAR2(40), "
      "GRANTABLE VARCHAR2(3), HIERARCHY VARCHAR2(3), COMMON VARCHAR2(3), TYPE VARCHAR2(24), INHERITED VARCHAR2(3)",
      "SELECT p.grantee, p.owner, p.table_name, p.grantor, p.privilege, p.grantable, 'NO', 'NO', o.object_type, 'NO' "
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
-     "AND o.object_type NOT IN ('INDEX') WHERE ora_user() IN (p.grantee, p.owner, p.grantor)",
+     "AND o.object_type NOT IN ('INDEX', 'PACKAGE BODY', 'TYPE BODY') WHERE ora_user() IN (p.grantee, p.owner, p.grantor)",
      true},
     {"USER_USERS",
      "USERNAME VARCHAR2(128), USER_ID NUMBER, ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, EXPIRY_DATE DATE, "
