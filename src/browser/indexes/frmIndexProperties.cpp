@@ -162,7 +162,8 @@ TIndexPropertiesFrm::~TIndexPropertiesFrm()
 
 bool TIndexPropertiesFrm::loaded() const
 {
-    return m_index && !m_index->Name.isEmpty();
+    // The name alone is not enough: an index dropped since the tree was read loads no row.
+    return m_index && !m_index->Name.isEmpty() && m_index->IndexRows->recordCount() > 0;
 }
 
 QString TIndexPropertiesFrm::PartitionText() const
@@ -189,7 +190,7 @@ void TIndexPropertiesFrm::Refresh()
     setDescription(status);
     showRows("gridIndexColumns", i.ColumnRows.get());
     showRows("gridPartitions", i.PartitionRows.get());
-    const bool named = !i.Name.isEmpty() && i.IndexRows->recordCount() > 0;
+    const bool named = loaded();
     setScript(m_script, named ? i.GetCreateScript() : QString());
     QString type = QStringLiteral("NORMAL");
     if (i.Bitmap)
