@@ -384,6 +384,32 @@ TEST_F(IndexDialogTest, ParallelWithTheDefaultZeros)
     sql(QStringLiteral("drop table IXD_P"));
 }
 
+// ONLINE and COMPUTE STATISTICS, each on its own, run.
+TEST_F(IndexDialogTest, OnlineAndComputeStatistics)
+{
+    sql(QStringLiteral("create table IXD_O (a number, b number)"));
+    const struct
+    {
+        const char *Box, *Name, *Column, *Line;
+    } cases[] = {{"chkOnline", "IXD_O_A", "A", "   ONLINE"},
+        {"chkComputeStatistics", "IXD_O_B", "B", "   COMPUTE STATISTICS"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Box);
+        open(QStringLiteral("IXD_O"));
+        setText("edtIndexName", QLatin1String(c.Name));
+        select("gridTableColumns", QLatin1String(c.Column));
+        click("btnAddColumn");
+        tick(c.Box);
+        EXPECT_TRUE(ddl().contains(QStringLiteral("\r\n") + QLatin1String(c.Line) + QStringLiteral("\r\n")))
+            << dialog->DDLText().toStdString();
+        ASSERT_TRUE(execute()) << lastMessage().toStdString();
+        EXPECT_EQ(
+            value(QStringLiteral("select count(*) from user_indexes where index_name = '%1'").arg(c.Name)),
+            "1");
+    }
+    sql(QStringLiteral("drop table IXD_O"));
+}
+
 // A function-based index over several columns: the expression once.
 TEST_F(IndexDialogTest, FunctionBasedIndexOverSeveralColumns)
 {

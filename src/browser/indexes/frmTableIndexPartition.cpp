@@ -109,6 +109,9 @@ TTableIndexPartitionFrm::TTableIndexPartitionFrm(QWidget *parent)
     namingLayout->addWidget(m_userNamed);
     namingLayout->addWidget(m_systemNamed);
     controls->addWidget(naming);
+    // The subpartitions are always written under the names in the grid: a choice between user
+    // and system names would change nothing, so it is not offered.
+    naming->setVisible(false);
     auto *quantityLabel = new QLabel(QStringLiteral("Quantity :"), m_hashPage);
     quantityLabel->setObjectName(QStringLiteral("lblQuantity"));
     m_quantity = new QSpinBox(m_hashPage);
