@@ -7,6 +7,9 @@
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/grants/frmGrants.h"
+#include "browser/indexes/frmIndexProperties.h"
+#include "browser/indexes/frmTableIndexPartition.h"
+#include "browser/indexes/frmTableIndexes.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/mviews/frmMaterializedViewDetail.h"
 #include "browser/mviews/frmMaterializedViewLogDetail.h"
@@ -30,6 +33,7 @@
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
 #include "model/OraGrants.h"
+#include "model/OraIndex.h"
 #include "model/OraMaterializedView.h"
 #include "model/OraMaterializedViewLog.h"
 #include "model/OraRollbackSegment.h"
@@ -131,6 +135,10 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TMaterializedViewDetailFrm mviewDialog(&mview);
             TMaterializedViewLog mviewLog;
             TMaterializedViewLogDetailFrm mviewLogDialog(&mviewLog);
+            TIndexPropertiesFrm indexPane;
+            TTableIndex index;
+            TTableIndexesFrm indexDialog(&index);
+            TTableIndexPartitionFrm partitionDialog;
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -173,7 +181,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
              "TableFindFrm", "TablespaceDetailFrm", "DataFileFrm", "RollbackSegmentDetailFrm",
-             "MaterializedViewDetailFrm", "MaterializedViewLogDetailFrm"}) {
+             "MaterializedViewDetailFrm", "MaterializedViewLogDetailFrm", "IndexPropertiesFrm",
+             "TableIndexesFrm", "TableIndexPartitionFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;
