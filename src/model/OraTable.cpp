@@ -186,7 +186,8 @@ QString parallelClause(const QString &degree, const QString &instances)
     const bool defaultDegree = !IsParallelValue(degree) || degree == QLatin1String("DEFAULT");
     if (defaultDegree && !hasInstances)
         return QStringLiteral("PARALLEL");
-    return QStringLiteral("PARALLEL ( DEGREE ") + (IsParallelValue(degree) ? degree : QStringLiteral("DEFAULT"))
+    return QStringLiteral("PARALLEL ( DEGREE ")
+        + (IsParallelValue(degree) ? degree : QStringLiteral("DEFAULT"))
         + (hasInstances ? QStringLiteral(" INSTANCES ") + instances : QString()) + QStringLiteral(" )");
 }
 

@@ -292,7 +292,8 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
     const struct
     {
         const char *Item, *Caption, *Button;
-    } tableItems[] = {{"miCreateTable", "Create Table", "btnCreateTable"}, {"miAlterTable", "Alter Table", "btnAlterTable"}};
+    } tableItems[] = {{"miCreateTable", "Create Table", "btnCreateTable"},
+        {"miAlterTable", "Alter Table", "btnAlterTable"}};
     for (const auto &t : tableItems) {
         QAction *a = new QAction(QLatin1String(t.Caption), popupTable);
         a->setObjectName(QLatin1String(t.Item));
@@ -364,7 +365,8 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
 void AddSchemaPopupTableCommands(TSchemaBrowserFrm *browser, QMenu *popupSchema)
 {
     QAction *first = popupSchema->actions().isEmpty() ? nullptr : popupSchema->actions().first();
-    QAction *create = new QAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Create Table"), popupSchema);
+    QAction *create
+        = new QAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Create Table"), popupSchema);
     create->setObjectName(QStringLiteral("miCreateTable"));
     popupSchema->insertAction(first, create);
     popupSchema->insertSeparator(first);

@@ -84,8 +84,8 @@ const char *const kDataTypes[] = {"BFILE", "BINARY_DOUBLE", "BINARY_FLOAT", "BLO
 const char *const kLengthRequired[] = {"VARCHAR2", "NVARCHAR2", "RAW", "VARCHAR", "CHAR VARYING",
     "CHARACTER VARYING", "NATIONAL CHAR VARYING", "NATIONAL CHARACTER VARYING", "NCHAR VARYING"};
 
-const char *const kDirectories[]
-    = {"ADMIN_DIR", "DATA_FILE_DIR", "DATA_PUMP_DIR", "LOG_FILE_DIR", "MEDIA_DIR", "SUBDIR", "WORK_DIR", "XMLDIR"};
+const char *const kDirectories[] = {"ADMIN_DIR", "DATA_FILE_DIR", "DATA_PUMP_DIR", "LOG_FILE_DIR",
+    "MEDIA_DIR", "SUBDIR", "WORK_DIR", "XMLDIR"};
 
 // The column grid's visible columns.
 enum { gcName, gcType, gcSize, gcScale, gcNotNull, gcDefault, gcComment, gcCount };
@@ -216,7 +216,10 @@ const QString &constraintText(int code)
 
 int constraintCode(const QString &text)
 {
-    return text == QLatin1String("Primary") ? 0 : text == kCheckCode ? 2 : text == QLatin1String("Foreign") ? 3 : -1;
+    return text == QLatin1String("Primary") ? 0
+        : text == kCheckCode                ? 2
+        : text == QLatin1String("Foreign")  ? 3
+                                            : -1;
 }
 
 } // namespace
@@ -344,7 +347,8 @@ void TTableDetailFrm::buildTablePage()
     top->addLayout(names, 1);
     m_tableTypeBox = groupBox(page, "rgTableType", "Table Type");
     m_tableType = radioGroup(m_tableTypeBox, "rbTableType",
-        texts({"Standard", "Index Organized", "Advanced Quening", "Global Temporary", "Clustered", "Externel"}),
+        texts(
+            {"Standard", "Index Organized", "Advanced Quening", "Global Temporary", "Clustered", "Externel"}),
         false);
     auto *typeLayout = static_cast<QHBoxLayout *>(m_tableTypeBox->layout());
     // Six choices in two rows of three.
@@ -397,8 +401,8 @@ void TTableDetailFrm::buildTablePage()
     m_objectOwner->addItem(QString());
     m_objectOwner->addItems(SchemaNames(m_original.Session));
     m_objectType = LookupBox(m_objectBox, QStringLiteral("lcbObjectType"));
-    m_oidPrimaryKey = Named(new QCheckBox(QStringLiteral("Object Identifier is Primary Key"), m_objectBox),
-        "cbOidPrimaryKey");
+    m_oidPrimaryKey = Named(
+        new QCheckBox(QStringLiteral("Object Identifier is Primary Key"), m_objectBox), "cbOidPrimaryKey");
     object->addWidget(DialogLabel("lblObjectOwner", "Owner :", m_objectBox));
     object->addWidget(m_objectOwner, 1);
     object->addWidget(DialogLabel("lblObjectType", "Type :", m_objectBox));
@@ -408,7 +412,8 @@ void TTableDetailFrm::buildTablePage()
 
     m_constraintBox = groupBox(m_columnsBox, "gbConstraint", "Constraint Definition");
     auto *c = new QGridLayout(m_constraintBox);
-    m_constraintType = choice(m_constraintBox, "cbConstraintType", texts({"", "Primary", "Check", "Foreign"}));
+    m_constraintType
+        = choice(m_constraintBox, "cbConstraintType", texts({"", "Primary", "Check", "Foreign"}));
     m_constraintName = Named(new QLineEdit(m_constraintBox), "edtConstraintName");
     m_unique = Named(new QCheckBox(QStringLiteral("Unique"), m_constraintBox), "cbUnique");
     m_deleteRule = choice(
@@ -724,7 +729,8 @@ void TTableDetailFrm::buildClustersPage()
 {
     QWidget *page = addPage(pgClusters, "tsClusters", "Clusters");
     auto *layout = new QVBoxLayout(page);
-    m_inCluster = Named(new QCheckBox(QStringLiteral("Define table as part of a Cluster "), page), "cbInCluster");
+    m_inCluster
+        = Named(new QCheckBox(QStringLiteral("Define table as part of a Cluster "), page), "cbInCluster");
     layout->addWidget(m_inCluster);
     auto *form = new QFormLayout;
     m_clusterSchema = LookupBox(page, QStringLiteral("lcClusterSchema"));
@@ -812,10 +818,12 @@ void TTableDetailFrm::buildExternalPage()
     pl->addWidget(open, 0, Qt::AlignLeft);
     layout->addWidget(parameters, 1);
 
-    connect(m_rejectLimit, &QButtonGroup::idClicked, this, [this](int id) { m_rejectNumber->setEnabled(id == 1); });
+    connect(m_rejectLimit, &QButtonGroup::idClicked, this,
+        [this](int id) { m_rejectNumber->setEnabled(id == 1); });
     connect(m_externalParallel, &QCheckBox::toggled, m_externalDegree, &QWidget::setEnabled);
     connect(addLocation, &QPushButton::clicked, this, [this] {
-        m_locations->setCurrentCell(appendRow(m_locations, {m_defaultDirectory->currentText(), QString()}), 1);
+        m_locations->setCurrentCell(
+            appendRow(m_locations, {m_defaultDirectory->currentText(), QString()}), 1);
     });
     connect(deleteLocation, &QPushButton::clicked, this, [this] {
         if (m_locations->currentRow() >= 0)
@@ -908,7 +916,8 @@ void TTableDetailFrm::buildQueuingPage()
     const auto loadTypes = [this] {
         m_payloadType->clear();
         if (m_payload->checkedId() == 1 && !m_payloadSchema->currentText().isEmpty())
-            m_payloadType->addItems(LookupValues(m_original.Session, SqlAllTypes(m_payloadSchema->currentText())));
+            m_payloadType->addItems(
+                LookupValues(m_original.Session, SqlAllTypes(m_payloadSchema->currentText())));
     };
     connect(m_payload, &QButtonGroup::idClicked, this, [this, loadTypes](int id) {
         m_payloadSchema->setEnabled(id == 1);
@@ -991,7 +1000,8 @@ void TTableDetailFrm::setRowTypeFlags(int row, bool clear)
     auto *type = qobject_cast<QComboBox *>(m_grid->cellWidget(row, gcType));
     const QString flags = TypeEditFlags(type ? type->currentText() : QString());
     const bool object = m_columnType->checkedId() == csObjectTable;
-    const bool size = !object && (flags.startsWith(QLatin1String("100")) || flags.startsWith(QLatin1String("011")));
+    const bool size
+        = !object && (flags.startsWith(QLatin1String("100")) || flags.startsWith(QLatin1String("011")));
     const bool scale = !object && flags.startsWith(QLatin1String("011"));
     for (int c : {gcSize, gcScale}) {
         QTableWidgetItem *i = m_grid->item(row, c);
@@ -1069,7 +1079,8 @@ void TTableDetailFrm::constraintTypeChanged()
         const QSignalBlocker block(m_refTable);
         m_refTable->clear();
         m_refTable->addItem(QString());
-        m_refTable->addItems(LookupValues(m_original.Session, GetTableListQuery(m_schema->currentText()), "TABLE_NAME"));
+        m_refTable->addItems(
+            LookupValues(m_original.Session, GetTableListQuery(m_schema->currentText()), "TABLE_NAME"));
         m_refTable->setCurrentText(table);
     }
 }
@@ -1126,8 +1137,8 @@ void TTableDetailFrm::objectTypeChosen()
         return;
     std::unique_ptr<RecordTable> rows;
     try {
-        rows = QueryIntoTable(m_original.Session,
-            SqlTypeAttributes(m_objectOwner->currentText(), m_objectType->currentText()));
+        rows = QueryIntoTable(
+            m_original.Session, SqlTypeAttributes(m_objectOwner->currentText(), m_objectType->currentText()));
     } catch (const std::exception &e) {
         warn(QString::fromLocal8Bit(e.what()));
         return;
@@ -1148,8 +1159,8 @@ void TTableDetailFrm::objectTypeChosen()
         type->setCurrentText(typeName);
         // A positive precision is the attribute's size; a scale goes beside it.
         const QString precision = field(r, "PRECISION");
-        m_grid->item(row, gcSize)->setText(!precision.isEmpty() && precision.toInt() > 0 ? precision
-                                                                                           : field(r, "LENGTH"));
+        m_grid->item(row, gcSize)
+            ->setText(!precision.isEmpty() && precision.toInt() > 0 ? precision : field(r, "LENGTH"));
         m_grid->item(row, gcScale)->setText(field(r, "SCALE"));
         m_loading = false;
     }
@@ -1162,14 +1173,16 @@ void TTableDetailFrm::modelToForm()
 {
     m_loading = true;
     const TTable &t = m_original;
-    m_caption = creating() ? QStringLiteral("Create Table") : QStringLiteral("Alter Table ") + t.Owner + QLatin1Char('.') + t.Name;
+    m_caption = creating() ? QStringLiteral("Create Table")
+                           : QStringLiteral("Alter Table ") + t.Owner + QLatin1Char('.') + t.Name;
     setWindowTitle(m_caption);
     m_name->setText(t.Name);
     m_schema->setCurrentText(t.Owner);
     m_tableType->button(t.Kind)->setChecked(true);
     m_columnType->button(t.ColumnSource)->setChecked(true);
     m_logging->button(t.Logging)->setChecked(true);
-    const bool parallel = !creating() && (t.Degree != QLatin1String("1") || t.Instances != QLatin1String("1"));
+    const bool parallel
+        = !creating() && (t.Degree != QLatin1String("1") || t.Instances != QLatin1String("1"));
     m_parallel->setChecked(parallel);
     if (!creating()) {
         m_degree->setText(t.Degree);
@@ -1215,7 +1228,8 @@ void TTableDetailFrm::modelToForm()
         const bool numeric = TypeEditFlags(c.DataType).startsWith(QLatin1String("011"));
         const int size = numeric ? c.Precision : c.Length;
         m_grid->item(row, gcSize)->setText(size > 0 ? QString::number(size) : QString());
-        m_grid->item(row, gcScale)->setText(numeric && (c.Scale != 0 || c.HasScale) ? QString::number(c.Scale) : QString());
+        m_grid->item(row, gcScale)
+            ->setText(numeric && (c.Scale != 0 || c.HasScale) ? QString::number(c.Scale) : QString());
         m_grid->item(row, gcNotNull)->setCheckState(c.NotNull ? Qt::Checked : Qt::Unchecked);
         m_grid->item(row, gcDefault)->setText(c.DefaultValue);
         m_grid->item(row, gcComment)->setText(c.Comment);
@@ -1253,21 +1267,23 @@ void TTableDetailFrm::modelToForm()
             }
             name->setData(rfConstraintType, k.ConstraintKind == ckPrimaryKey ? 0 : 3);
             name->setData(rfConstraintName, k.Name);
-            name->setData(rfStatus, k.Status.startsWith(QLatin1String("DISABLE")) ? QStringLiteral("Disable")
-                                                                                 : QStringLiteral("Enable"));
+            name->setData(rfStatus,
+                k.Status.startsWith(QLatin1String("DISABLE")) ? QStringLiteral("Disable")
+                                                              : QStringLiteral("Enable"));
             name->setData(rfValidation,
                 k.Validated.contains(QLatin1String("NOT")) || k.Validated == QLatin1String("NOVALIDATE")
                     ? QStringLiteral("No Validate")
                     : QStringLiteral("Validate"));
             name->setData(rfDeferrable,
-                k.Deferrable != QLatin1String("DEFERRABLE") ? QStringLiteral("Not Set")
+                k.Deferrable != QLatin1String("DEFERRABLE")   ? QStringLiteral("Not Set")
                     : k.Deferred == QLatin1String("DEFERRED") ? QStringLiteral("Initially Deferred")
                                                               : QStringLiteral("Initially Immediate"));
             if (k.ConstraintKind == ckForeignKey) {
                 name->setData(rfRefTable, QualifiedName(k.RefOwner, k.RefName));
                 name->setData(rfRefColumn,
                     k.RefColumns && k.RefColumns->Count() > 0 ? k.RefColumns->Items(0)->Name : QString());
-                name->setData(rfDeleteRule, k.DeleteRule == QLatin1String("CASCADE") ? QStringLiteral("On Delete Cascade")
+                name->setData(rfDeleteRule,
+                    k.DeleteRule == QLatin1String("CASCADE")        ? QStringLiteral("On Delete Cascade")
                         : k.DeleteRule == QLatin1String("SET NULL") ? QStringLiteral("On Delete Set Null")
                                                                     : QStringLiteral("No Action"));
             }
@@ -1368,7 +1384,8 @@ void TTableDetailFrm::applyVisibility()
     const int kind = m_tableType->checkedId();
     const int source = m_columnType->checkedId();
     const bool alter = !creating();
-    const bool partitionPages = (!alter || m_original.PartitionedText == QLatin1String("YES") || m_original.IsPartitioned)
+    const bool partitionPages
+        = (!alter || m_original.PartitionedText == QLatin1String("YES") || m_original.IsPartitioned)
         && (kind == tkStandard || kind == tkIndexOrganized || kind == tkClustered);
     bool shown[pgCount] = {};
     shown[pgTable] = shown[pgComment] = shown[pgDDL] = true;
@@ -1459,7 +1476,8 @@ void TTableDetailFrm::moveColumns(QTableWidget *from, QTableWidget *to, bool all
     if (from->rowCount() == 0)
         return;
     if (m_range->rowCount() > 0 || m_hash->rowCount() > 0) {
-        if (!ask(ObjectMessage("strPartitionsDeleted", "This operation requires that all partitions be deleted. Continue ?")))
+        if (!ask(ObjectMessage("strPartitionsDeleted",
+                "This operation requires that all partitions be deleted. Continue ?")))
             return;
         m_range->setRowCount(0);
         m_hash->setRowCount(0);
@@ -1477,8 +1495,10 @@ bool TTableDetailFrm::partitionTypeCheck(bool hash)
     QTableWidget *other = hash ? m_range : m_hash;
     if (other->rowCount() == 0)
         return true;
-    if (!ask(hash ? ObjectMessage("strRangePartitionsDefined", "Range partitions definitioned. Remove them and proceed ?")
-                  : ObjectMessage("strHashPartitionsDefined", "Hash partitions definitioned. Remove them and proceed ?")))
+    if (!ask(hash ? ObjectMessage(
+                 "strRangePartitionsDefined", "Range partitions definitioned. Remove them and proceed ?")
+                  : ObjectMessage(
+                      "strHashPartitionsDefined", "Hash partitions definitioned. Remove them and proceed ?")))
         return false;
     other->setRowCount(0);
     clearPartitions();
@@ -1502,7 +1522,8 @@ void TTableDetailFrm::addRangePartition()
     partition->Position = ++m_nextPartitionNumber;
     partition->ParentKind = pkTable;
     for (int r = 0; r < m_partitionColumns->rowCount(); ++r)
-        partition->AddKeyColumn({cell(m_partitionColumns, r, 0), cell(m_partitionColumns, r, 1), QStringLiteral("MAXVALUE")});
+        partition->AddKeyColumn(
+            {cell(m_partitionColumns, r, 0), cell(m_partitionColumns, r, 1), QStringLiteral("MAXVALUE")});
     if (!partitionEditor()(partition.get(), this))
         return;
     partition->Name = typedName(partition->Name);
@@ -1578,7 +1599,8 @@ void TTableDetailFrm::addHashPartitions()
         partition->ParentKind = pkTable;
         partition->Name = prefix + QString::number(next++);
         for (int r = 0; r < m_partitionColumns->rowCount(); ++r)
-            partition->AddKeyColumn({cell(m_partitionColumns, r, 0), cell(m_partitionColumns, r, 1), QString()});
+            partition->AddKeyColumn(
+                {cell(m_partitionColumns, r, 0), cell(m_partitionColumns, r, 1), QString()});
         const int row = appendRow(m_hash, {partition->Name, QString()});
         m_hash->item(row, 0)->setData(Qt::UserRole, partition->Name);
         m_partitions->Add(std::move(partition));
@@ -1627,24 +1649,27 @@ void TTableDetailFrm::loadClusters()
         return;
     m_cluster->addItem(QString());
     m_cluster->addItems(LookupValues(m_original.Session,
-        QStringLiteral("SELECT * FROM sys.all_clusters  where OWNER = ") + QuoteLiteral(m_clusterSchema->currentText()),
+        QStringLiteral("SELECT * FROM sys.all_clusters  where OWNER = ")
+            + QuoteLiteral(m_clusterSchema->currentText()),
         "CLUSTER_NAME"));
     m_cluster->setCurrentText(current);
 }
 
 void TTableDetailFrm::clusterChosen()
 {
-    if (!m_inCluster->isChecked() || m_clusterSchema->currentText().isEmpty() || m_cluster->currentText().isEmpty())
+    if (!m_inCluster->isChecked() || m_clusterSchema->currentText().isEmpty()
+        || m_cluster->currentText().isEmpty())
         return;
     const QStringList columns = LookupValues(m_original.Session,
-        QStringLiteral("SELECT * FROM sys.all_tab_columns WHERE owner = ") + QuoteLiteral(m_clusterSchema->currentText())
-            + QStringLiteral("  and table_name = ") + QuoteLiteral(m_cluster->currentText())
-            + QStringLiteral(" ORDER BY column_id"),
+        QStringLiteral("SELECT * FROM sys.all_tab_columns WHERE owner = ")
+            + QuoteLiteral(m_clusterSchema->currentText()) + QStringLiteral("  and table_name = ")
+            + QuoteLiteral(m_cluster->currentText()) + QStringLiteral(" ORDER BY column_id"),
         "COLUMN_NAME");
     m_clusterColumns->setRowCount(0);
     for (const QString &c : columns) {
         const int row = appendRow(m_clusterColumns, {c, QString()});
-        m_clusterColumns->item(row, 0)->setFlags(m_clusterColumns->item(row, 0)->flags() & ~Qt::ItemIsEditable);
+        m_clusterColumns->item(row, 0)->setFlags(
+            m_clusterColumns->item(row, 0)->flags() & ~Qt::ItemIsEditable);
     }
 }
 
@@ -1669,7 +1694,8 @@ bool TTableDetailFrm::validate()
         const QString size = cell(m_grid, r, gcSize), scale = cell(m_grid, r, gcScale);
         bool ok = true;
         if (!size.isEmpty() && (size.toInt(&ok) < 0 || !ok)) {
-            warn(ObjectMessage("strColumnSizeInvalid", "Size of column %s must be a positive whole number", name));
+            warn(ObjectMessage(
+                "strColumnSizeInvalid", "Size of column %s must be a positive whole number", name));
             return false;
         }
         if (!scale.isEmpty() && (scale.toInt(&ok), !ok)) {
@@ -1687,11 +1713,14 @@ bool TTableDetailFrm::validate()
         const int code = i->data(rfConstraintType).toInt();
         if (code >= 0 && i->data(rfConstraintName).toString().isEmpty()) {
             ShowMessageBox(messageBoxHook(), this, QMessageBox::Critical, windowTitle(),
-                ObjectMessage("strConstraintNameMissing", "You must specify a constraint name. Name is missing."));
+                ObjectMessage(
+                    "strConstraintNameMissing", "You must specify a constraint name. Name is missing."));
             return false;
         }
-        if (code == 3 && (i->data(rfRefTable).toString().isEmpty() || i->data(rfRefColumn).toString().isEmpty())) {
-            warn(ObjectMessage("strReferencedMissing", "Referanced Table and Column of %s must be specified", name));
+        if (code == 3
+            && (i->data(rfRefTable).toString().isEmpty() || i->data(rfRefColumn).toString().isEmpty())) {
+            warn(ObjectMessage(
+                "strReferencedMissing", "Referanced Table and Column of %s must be specified", name));
             return false;
         }
         if (code == 2 && i->data(rfCheck).toString().isEmpty()) {
@@ -1712,14 +1741,16 @@ bool TTableDetailFrm::validate()
             bool ok = true;
             const int v = text.isEmpty() ? 0 : text.toInt(&ok);
             if (!ok || v < r.Low || v > r.High) {
-                warn(ObjectMessage("strValueOutOfRange", "%s must be a number from %1 to %2", QLatin1String(r.Field))
+                warn(ObjectMessage(
+                    "strValueOutOfRange", "%s must be a number from %1 to %2", QLatin1String(r.Field))
                          .arg(r.Low)
                          .arg(r.High));
                 return false;
             }
         }
         if (m_pctFree->text().toInt() + m_pctUsed->text().toInt() > 100) {
-            warn(ObjectMessage("strPctFreeUsed", "Percent Free and Percent Used together must not exceed 100"));
+            warn(ObjectMessage(
+                "strPctFreeUsed", "Percent Free and Percent Used together must not exceed 100"));
             return false;
         }
         if (!isZero(m_iniTrans->text()) && !isZero(m_maxTrans->text())
@@ -1732,7 +1763,8 @@ bool TTableDetailFrm::validate()
         for (QLineEdit *box : {m_degree, m_instances}) {
             const QString v = box->text().trimmed();
             bool ok = true;
-            if (!v.isEmpty() && v.compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) != 0 && (v.toInt(&ok) < 0 || !ok)) {
+            if (!v.isEmpty() && v.compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) != 0
+                && (v.toInt(&ok) < 0 || !ok)) {
                 warn(ObjectMessage("strParallelInvalid", "%s must be a whole number or DEFAULT",
                     box == m_degree ? QStringLiteral("Degree") : QStringLiteral("Instances")));
                 return false;
@@ -1766,15 +1798,18 @@ bool TTableDetailFrm::validate()
     }
     for (int r = 0; r < m_subpartitions->rowCount(); ++r) {
         if (cell(m_subpartitions, r, 0).isEmpty()) {
-            warn(ObjectMessage("strSubpartitionNameMissing", "Subpartition Name must be specified (row %s)", QString::number(r + 1)));
+            warn(ObjectMessage("strSubpartitionNameMissing", "Subpartition Name must be specified (row %s)",
+                QString::number(r + 1)));
             return false;
         }
         if (m_subpartitionNaming->checkedId() == 1 && cell(m_subpartitions, r, 2).isEmpty()) {
-            warn(ObjectMessage("strSubpartitionValuesMissing", "Values of subpartition %s must be specified", cell(m_subpartitions, r, 0)));
+            warn(ObjectMessage("strSubpartitionValuesMissing", "Values of subpartition %s must be specified",
+                cell(m_subpartitions, r, 0)));
             return false;
         }
     }
-    if (m_subpartitions->rowCount() > 0 && m_subpartitionColumns->rowCount() == 0 && m_range->rowCount() + m_hash->rowCount() > 0) {
+    if (m_subpartitions->rowCount() > 0 && m_subpartitionColumns->rowCount() == 0
+        && m_range->rowCount() + m_hash->rowCount() > 0) {
         warn(ObjectMessage("strSubpartitionColumnsMissing", "You must select subpartition columns."));
         return false;
     }
@@ -1788,7 +1823,8 @@ bool TTableDetailFrm::FormToModel()
         && !rowCanBeLeft(m_grid->currentRow()))
         return false;
     const int kind = m_tableType->checkedId();
-    const int source = m_columnTypeBox->isHidden() && kind != tkQueue ? csDefineColumns : m_columnType->checkedId();
+    const int source
+        = m_columnTypeBox->isHidden() && kind != tkQueue ? csDefineColumns : m_columnType->checkedId();
     if (m_name->text().trimmed().isEmpty()) {
         warn(ObjectMessage("strTableNameRequired", "Table Name must be specified"));
         return false;
@@ -1818,7 +1854,8 @@ bool TTableDetailFrm::FormToModel()
     t->Temporary = kind == tkTemporary ? QStringLiteral("Y") : QStringLiteral("N");
     const bool loadedParallel
         = m_original.Degree != QLatin1String("1") || m_original.Instances != QLatin1String("1");
-    if (!creating() && m_parallel->isChecked() == loadedParallel && m_degree->text().trimmed() == m_original.Degree
+    if (!creating() && m_parallel->isChecked() == loadedParallel
+        && m_degree->text().trimmed() == m_original.Degree
         && m_instances->text().trimmed() == m_original.Instances) {
         // Untouched: the loaded settings stand as read.
         t->Degree = m_original.Degree;
@@ -1826,7 +1863,8 @@ bool TTableDetailFrm::FormToModel()
     } else if (m_parallel->isChecked()) {
         // Oracle takes no degree or instances of 0 (ORA-12813, ORA-12815): a degree left at 0
         // is the server's default, and instances at 0 are not written.
-        t->Degree = isZero(m_degree->text()) ? QStringLiteral("DEFAULT") : m_degree->text().trimmed().toUpper();
+        t->Degree
+            = isZero(m_degree->text()) ? QStringLiteral("DEFAULT") : m_degree->text().trimmed().toUpper();
         t->Instances = isZero(m_instances->text()) ? QString() : m_instances->text().trimmed().toUpper();
     } else {
         t->Degree = t->Instances = QStringLiteral("1");
@@ -1889,7 +1927,8 @@ bool TTableDetailFrm::FormToModel()
             c->HasScale = true;
         c->NotNull = m_grid->item(r, gcNotNull)->checkState() == Qt::Checked;
         c->DefaultValue = m_grid->item(r, gcDefault)->text();
-        if (original < 0 || c->DefaultValue.trimmed() != m_original.Columns->Items(original)->DefaultValue.trimmed())
+        if (original < 0
+            || c->DefaultValue.trimmed() != m_original.Columns->Items(original)->DefaultValue.trimmed())
             c->DefaultValue = c->DefaultValue.trimmed();
         else
             c->DefaultValue = m_original.Columns->Items(original)->DefaultValue;
@@ -1898,7 +1937,10 @@ bool TTableDetailFrm::FormToModel()
             continue; // the key definitions are not altered here
         c->Unique = i->data(rfUnique).toBool();
         const int code = i->data(rfConstraintType).toInt();
-        c->ConstraintKind = code == 0 ? ckPrimaryKey : code == 2 ? ckCheck : code == 3 ? ckForeignKey : ckNone;
+        c->ConstraintKind = code == 0 ? ckPrimaryKey
+            : code == 2               ? ckCheck
+            : code == 3               ? ckForeignKey
+                                      : ckNone;
         c->ConstraintName = typedName(i->data(rfConstraintName).toString());
         c->RefTable = i->data(rfRefTable).toString().trimmed();
         if (!c->RefTable.isEmpty() && !c->RefTable.contains(QLatin1Char('.')))
@@ -1925,11 +1967,12 @@ bool TTableDetailFrm::FormToModel()
     for (int r = 0; r < m_subpartitions->rowCount(); ++r) {
         QString line = QStringLiteral("SUBPARTITION ") + QuoteName(typedName(cell(m_subpartitions, r, 0)));
         if (listSubpartitions)
-            line += QStringLiteral(" VALUES ") + QLatin1Char('(') + cell(m_subpartitions, r, 2) + QStringLiteral(") ");
+            line += QStringLiteral(" VALUES ") + QLatin1Char('(') + cell(m_subpartitions, r, 2)
+                + QStringLiteral(") ");
         const QString tablespace = typedName(cell(m_subpartitions, r, 1));
         if (!tablespace.isEmpty())
-            line += (line.endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ")) + QStringLiteral("TABLESPACE ")
-                + QuoteName(tablespace);
+            line += (line.endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" "))
+                + QStringLiteral("TABLESPACE ") + QuoteName(tablespace);
         subpartitions << line;
     }
     if (creating()) {
@@ -1947,7 +1990,8 @@ bool TTableDetailFrm::FormToModel()
     t->IsPartitioned = creating() ? live > 0 : m_original.IsPartitioned;
     t->PartitionedText = t->IsPartitioned ? QStringLiteral("YES") : QStringLiteral("NO");
     // The naming choice is compared by its own text, not by the translated caption.
-    t->PartitionNaming = m_hashNaming->checkedId() == 0 ? UserNamedPartitions() : QStringLiteral("System Named");
+    t->PartitionNaming
+        = m_hashNaming->checkedId() == 0 ? UserNamedPartitions() : QStringLiteral("System Named");
     t->IsListPartitioned = !hash && m_rangeList->checkedId() == 1;
     m_partitions->PartitionNaming = t->PartitionNaming;
     m_partitions->IsList = t->IsListPartitioned;
@@ -1975,7 +2019,8 @@ bool TTableDetailFrm::FormToModel()
         t->QueuePayloadObject = m_payload->checkedId() == 1;
         t->QueuePayloadType = m_payloadType->currentText().isEmpty()
             ? QString()
-            : (m_payloadSchema->currentText().isEmpty() ? QString() : m_payloadSchema->currentText() + QLatin1Char('.'))
+            : (m_payloadSchema->currentText().isEmpty() ? QString()
+                                                        : m_payloadSchema->currentText() + QLatin1Char('.'))
                 + m_payloadType->currentText();
         t->MultipleConsumers = m_subscribers->isChecked();
         t->TransactionalGrouping = m_grouping->isChecked();
@@ -2008,9 +2053,11 @@ bool TTableDetailFrm::FormToModel()
         }
         t->Location = locations.join(QLatin1Char(','));
         t->AccessParameters = m_accessParameters->toPlainText();
-        t->RejectLimit = m_rejectLimit->checkedId() == 1 ? QString::number(m_rejectNumber->text().toLongLong())
-                                                          : QStringLiteral("Unlimited");
-        if (!creating() && m_rejectLimit->checkedId() == 0 && m_original.RejectLimit == QLatin1String("UNLIMITED"))
+        t->RejectLimit = m_rejectLimit->checkedId() == 1
+            ? QString::number(m_rejectNumber->text().toLongLong())
+            : QStringLiteral("Unlimited");
+        if (!creating() && m_rejectLimit->checkedId() == 0
+            && m_original.RejectLimit == QLatin1String("UNLIMITED"))
             t->RejectLimit = m_original.RejectLimit;
         t->ExternalDegree = m_externalParallel->isChecked() ? m_externalDegree->text().toInt() : 0;
         break;
