@@ -15,6 +15,7 @@
 #include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
+#include "browser/tables/frmTableDetail.h"
 #include "browser/tables/frmTableFind.h"
 #include "browser/tables/frmTableProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
@@ -137,6 +138,11 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             cancelNext();
             TTableConstraintsFrm::Run(k);
         }
+        TTable newTable;
+        newTable.Owner = QStringLiteral("SCOTT");
+        newTable.Session = main.ActiveConnection()->Session.get();
+        cancelNext();
+        TTableDetailFrm::Run(newTable);
         cancelNext();
         TTableColumnsFrm::Run(QStringLiteral("EMP"), QStringLiteral("SCOTT"),
             main.ActiveConnection()->Session.get(), QString());
@@ -153,7 +159,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
-             "TableFindFrm"}) {
+             "TableFindFrm", "TableDetailFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;
