@@ -5,11 +5,16 @@
 
 #include "browser/tables/frmTableDetail.h"
 #include "model/OraTable.h"
+#include "platform/FormSetup.h"
+#include "shell/Languages.h"
+#include "shell/SettingsFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -638,6 +643,72 @@ TEST_F(TableDialogTest, ListSubpartitionsCarryTheirValues)
     });
 }
 
+// Each kind of table through its own page, as the dictionary has it afterwards.
+TEST_F(TableDialogTest, EveryKindOfTableIsMadeThroughItsPage)
+{
+    const struct
+    {
+        const char *Name;
+        int Kind;
+        std::function<void(TDialog *)> Fill;
+        const char *Query, *ReadBack;
+    } cases[] = {
+        {"TD_IOT", 1,
+            [](TDialog *d) {
+                column(d, 0, QStringLiteral("ID"), QStringLiteral("NUMBER"));
+                constraint(d, QStringLiteral("Primary"), QStringLiteral("TD_IOT_PK"));
+                column(d, 1, QStringLiteral("NAME"), QStringLiteral("VARCHAR2"), QStringLiteral("10"));
+                set(d, "edtPctThreshold", QStringLiteral("20"));
+            },
+            "select iot_type from user_tables where table_name = 'TD_IOT'", "IOT"},
+        {"TD_TMP", 3,
+            [](TDialog *d) {
+                column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));
+                child<QRadioButton>(d, "rbGlobalTemporary1")->click();
+            },
+            "select temporary || ' ' || duration from user_tables where table_name = 'TD_TMP'",
+            "Y SYS$SESSION"},
+        {"TD_CLU", 4,
+            [](TDialog *d) {
+                column(d, 0, QStringLiteral("DEPTNO"), QStringLiteral("NUMBER"), QStringLiteral("2"));
+                column(d, 1, QStringLiteral("X"), QStringLiteral("NUMBER"));
+                child<QCheckBox>(d, "cbInCluster")->setChecked(true);
+                set(d, "lcCluster", QStringLiteral("EMP_DEPT_CLU"));
+                QTableWidget *g = child<QTableWidget>(d, "gridClusterColumns");
+                ASSERT_EQ(gridColumn(g, 0), QStringList {QStringLiteral("DEPTNO")});
+                g->item(0, 1)->setText(QStringLiteral("DEPTNO"));
+            },
+            "select cluster_name from user_tables where table_name = 'TD_CLU'", "EMP_DEPT_CLU"},
+        {"TD_EXT", 5,
+            [](TDialog *d) {
+                column(d, 0, QStringLiteral("A"), QStringLiteral("VARCHAR2"), QStringLiteral("10"));
+                set(d, "cbDefaultDirectory", QStringLiteral("APP_EXPORT_DIR"));
+                click(d, "btnAddLocation");
+                child<QTableWidget>(d, "gridLocations")->item(0, 1)->setText(QStringLiteral("a.csv"));
+                set(d, "redtAccessParameters", QStringLiteral("FIELDS TERMINATED BY ','"));
+            },
+            "select type_name || ' ' || default_directory_name || ' ' || reject_limit from "
+            "user_external_tables "
+            "where table_name = 'TD_EXT'",
+            "ORACLE_LOADER APP_EXPORT_DIR UNLIMITED"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString text;
+        const bool ran = runDialog(QString(), [&](TDialog *d) {
+            setName(d, QLatin1String(c.Name));
+            child<QRadioButton>(d, qPrintable(QStringLiteral("rbTableType%1").arg(c.Kind)))->click();
+            c.Fill(d);
+            text = ddl(d);
+            execute(d);
+        });
+        EXPECT_TRUE(ran) << lastMessage().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(value(QLatin1String(c.Query)), QLatin1String(c.ReadBack)) << text.toStdString();
+        if (ran)
+            sql(QStringLiteral("drop table ") + QLatin1String(c.Name));
+    }
+}
+
 // The commands that open the dialog: the kind popup of Tables, the table popup and the pane's
 // buttons; a table made from the pane shows in the tree.
 TEST_F(TableDialogTest, TheBrowserAndThePaneOpenTheDialog)
@@ -687,6 +758,59 @@ TEST_F(TableDialogTest, TheBrowserAndThePaneOpenTheDialog)
     b->NodeClick(b->KindNode(1), true);
     EXPECT_FALSE(create->isVisible());
     sql(QStringLiteral("drop table TD_FROM_PANE"));
+}
+
+// Not a check: saves every page of the dialog at its default size, in English and in German, as
+// PNG files in the folder named by VELMORA_SHOTS (default /tmp) for a look by eye.
+TEST_F(TableDialogTest, DISABLED_SavePageImages)
+{
+    const QString folder = qEnvironmentVariableIsSet("VELMORA_SHOTS") ? qEnvironmentVariable("VELMORA_SHOTS")
+                                                                      : QDir::tempPath();
+    const auto shoot = [&](const QString &language, const QString &table) {
+        runDialog(table, [&](TDialog *d) {
+            QTabWidget *p = pages(d);
+            for (int i = 0; i < p->count(); ++i) {
+                if (!p->isTabVisible(i))
+                    continue;
+                p->setCurrentIndex(i);
+                if (i == pPartitions)
+                    child<QTabWidget>(d, "pcPartitionType")->setCurrentIndex(0);
+                QApplication::processEvents();
+                d->grab().save(QStringLiteral("%1/tabledlg-%2-%3-%4.png")
+                                   .arg(folder, language, table.isEmpty() ? QStringLiteral("new") : table)
+                                   .arg(i));
+            }
+            // The kinds' own pages.
+            for (int kind = 1; kind < 6 && table.isEmpty(); ++kind) {
+                child<QRadioButton>(d, qPrintable(QStringLiteral("rbTableType%1").arg(kind)))->click();
+                for (int i = pSubpartitions; i <= pTemporary; ++i) {
+                    if (!p->isTabVisible(i))
+                        continue;
+                    p->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    d->grab().save(QStringLiteral("%1/tabledlg-%2-kind%3-%4.png")
+                                       .arg(folder, language)
+                                       .arg(kind)
+                                       .arg(i));
+                }
+            }
+        });
+    };
+    shoot(QStringLiteral("en"), QString());
+    shoot(QStringLiteral("en"), QStringLiteral("EMP"));
+    QFile settings(SettingsFileName());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write((QStringLiteral("[Language Options]\nDefaultLanguage=German\n[Language Files]\nGerman=")
+        + QStringLiteral(VELMORA_SOURCE_DIR "/data/lang/German.ini\n"))
+                       .toUtf8());
+    settings.close();
+    SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
+    SetTranslateFunction(LookupResourceString);
+    shoot(QStringLiteral("de"), QString());
+    shoot(QStringLiteral("de"), QStringLiteral("EMP"));
+    SetPrepareFormFunction({});
+    SetTranslateFunction({});
+    QFile::remove(SettingsFileName());
 }
 
 } // namespace

@@ -141,8 +141,7 @@ QButtonGroup *radioGroup(
         group->addButton(b, i);
         layout->addWidget(b);
     }
-    if (!vertical)
-        layout->addStretch(1);
+    layout->addStretch(1);
     if (QAbstractButton *b = group->button(checked))
         b->setChecked(true);
     return group;
@@ -913,6 +912,8 @@ void TTableDetailFrm::buildQueuingPage()
     (new QVBoxLayout(sort))->addWidget(m_sortList);
     layout->addWidget(sort, 1, 1);
     layout->setRowStretch(2, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 2);
     const auto loadTypes = [this] {
         m_payloadType->clear();
         if (m_payload->checkedId() == 1 && !m_payloadSchema->currentText().isEmpty())
