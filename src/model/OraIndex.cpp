@@ -84,6 +84,25 @@ QString IndexExpressionQuery(const QString &indexOwner, const QString &indexName
 
 // ---- TTableIndex ----
 
+namespace {
+
+// The DEGREE and INSTANCES of a PARALLEL clause, joined by separator. Oracle refuses a degree or
+// an instance count of 0 (ORA-12813, ORA-12815): an unset or zero value is left out, and with
+// neither the bare PARALLEL lets Oracle choose.
+QString parallelOptions(const QString &degree, const QString &instances, const QString &separator)
+{
+    const auto set
+        = [](const QString &v) { return !v.trimmed().isEmpty() && v.trimmed() != QLatin1String("0"); };
+    QStringList options;
+    if (set(degree))
+        options << QStringLiteral("DEGREE ") + degree.trimmed();
+    if (set(instances))
+        options << QStringLiteral("INSTANCES ") + instances.trimmed();
+    return options.join(separator);
+}
+
+} // namespace
+
 TTableIndex::TTableIndex()
     : Partitions(std::make_unique<TIndexPartitionList>())
     , Columns(std::make_unique<TColumnList>())
@@ -186,15 +205,15 @@ QString TTableIndex::GetCreateScript() const
     QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ")
         + QualifiedName(Owner, Name) + CRLF() + QStringLiteral("   ON ")
         + QualifiedName(TableOwner, TableName) + QLatin1Char(' ');
-    if (Columns->Count() > 0) {
+    if (FunctionBased && !Expression.isEmpty()) {
+        // The typed expression is the whole key, however many columns it uses.
+        text += QLatin1Char('(') + Expression + QLatin1Char(')');
+    } else if (Columns->Count() > 0) {
         QStringList entries;
         for (int i = 0; i < Columns->Count(); ++i) {
             const TColumn &c = *Columns->Items(i);
-            if (FunctionBased && !Expression.isEmpty())
-                entries << Expression;
-            else
-                entries << (c.IsExpression ? c.Name : QuoteName(c.Name))
-                        + (c.Descending ? QStringLiteral(" DESC") : QString());
+            entries << (c.IsExpression ? c.Name : QuoteName(c.Name))
+                    + (c.Descending ? QStringLiteral(" DESC") : QString());
         }
         text += QLatin1Char('(') + entries.join(QLatin1Char(',')) + QLatin1Char(')');
     }
@@ -204,10 +223,11 @@ QString TTableIndex::GetCreateScript() const
         text += CRLF() + QStringLiteral("   NOLOGGING");
     if (ComputeStatistics)
         text += CRLF() + QStringLiteral("   COMPUTE STATISTICS");
-    if (Parallel)
-        text += CRLF() + QStringLiteral("   PARALLEL( DEGREE ") + Degree + QStringLiteral("   INSTANCES ")
-            + Instances + QStringLiteral(" ) ");
-    else
+    if (Parallel) {
+        const QString options = parallelOptions(Degree, Instances, QStringLiteral("   "));
+        text += CRLF() + QStringLiteral("   PARALLEL")
+            + (options.isEmpty() ? QString() : QStringLiteral("( ") + options + QStringLiteral(" ) "));
+    } else
         text += CRLF() + QStringLiteral("   NOPARALLEL");
     if (Compress)
         text += CRLF() + QStringLiteral("   COMPRESS")
@@ -237,9 +257,12 @@ QString TTableIndex::GetAlterScript(const TTableIndex &oldIndex, const TTableInd
     if (oldIndex.Degree != newIndex.Degree) {
         if (!IsParallelValue(newIndex.Degree) && !IsParallelValue(newIndex.Instances))
             text += prefix + QStringLiteral(" NOPARALLEL;") + CRLF();
-        else
-            text += prefix + QStringLiteral(" PARALLEL ( DEGREE ") + newIndex.Degree
-                + QStringLiteral(" INSTANCES ") + newIndex.Instances + QStringLiteral(" );") + CRLF();
+        else {
+            const QString options = parallelOptions(newIndex.Degree, newIndex.Instances, QStringLiteral(" "));
+            text += prefix + QStringLiteral(" PARALLEL")
+                + (options.isEmpty() ? QString() : QStringLiteral(" ( ") + options + QStringLiteral(" )"))
+                + QLatin1Char(';') + CRLF();
+        }
     }
     if (oldIndex.Logging != newIndex.Logging) {
         if (newIndex.Logging == lmLogging)

@@ -227,8 +227,20 @@ void TIndexPartitionList::Load()
 
 QString TIndexPartitionList::GetPartitionClause() const
 {
-    if (m_items.empty())
-        return {};
+    int live = 0;
+    bool allSystemNamed = true;
+    for (const auto &p : m_items) {
+        if (p->Dropped || p->IntervalAdded)
+            continue;
+        ++live;
+        allSystemNamed = allSystemNamed && systemNamed(p->Name);
+    }
+    // A local index is partitioned as its table: without partitions of its own it takes the
+    // table's, named as Oracle names them.
+    const bool local
+        = Kind == pkLocalIndex || (!m_items.empty() && m_items.front()->ParentKind == pkLocalIndex);
+    if (live == 0)
+        return local ? CRLF() + QStringLiteral("LOCAL") : QString();
     const TIndexPartition &first = *m_items.front();
     const bool userNamed = PartitionNaming == UserNamedPartitions();
     const bool reference = Kind == pkTable && SpecialMethod == QLatin1String("REFERENCE");
@@ -273,33 +285,25 @@ QString TIndexPartitionList::GetPartitionClause() const
             + QStringLiteral(" (") + subpartitionKeys + QLatin1Char(')') + CRLF()
             + QStringLiteral("SUBPARTITION TEMPLATE") + CRLF() + QLatin1Char('(') + CRLF()
             + SubpartitionTemplate + CRLF() + QLatin1Char(')') + CRLF();
-    if (first.ParentKind == pkLocalIndex)
+    if (local)
         text = CRLF() + QStringLiteral("LOCAL ") + CRLF();
 
-    int live = 0;
-    bool allSystemNamed = true;
-    for (const auto &p : m_items) {
-        if (p->Dropped || p->IntervalAdded)
-            continue;
-        ++live;
-        allSystemNamed = allSystemNamed && systemNamed(p->Name);
-    }
     // A hash partitioning whose partitions Oracle named is written as their number: naming them
     // SYS_Pn would take names Oracle may give elsewhere.
     const bool byQuantity = Method == pmHash && !reference && !system && (!userNamed || allSystemNamed);
     if (!byQuantity)
         text += QStringLiteral(" (") + CRLF();
-    else if (Kind == pkLocalIndex || first.ParentKind == pkLocalIndex)
-        text += QStringLiteral(" STORE IN  (") + CRLF();
     else {
-        // Oracle takes STORE IN of a table or global index only after the number of partitions.
+        // Oracle takes STORE IN of a table or global index only after the number of partitions; a
+        // local index has its table's number and takes the tablespaces alone, all or none.
         QStringList tablespaces;
         for (const auto &p : m_items)
             if (!p->Dropped && !p->PhysicalAttributes.Tablespace.isEmpty())
                 tablespaces << QStringLiteral("            ") + QuoteName(p->PhysicalAttributes.Tablespace);
-        text += QStringLiteral(" PARTITIONS ") + QString::number(live);
+        if (!local)
+            text += QStringLiteral(" PARTITIONS ") + QString::number(live);
         if (tablespaces.size() < live)
-            return text;
+            return local ? CRLF() + QStringLiteral("LOCAL") : text;
         return text + QStringLiteral(" STORE IN  (") + CRLF() + tablespaces.join(QLatin1Char(',') + CRLF())
             + CRLF() + QStringLiteral(" )");
     }
@@ -312,7 +316,7 @@ QString TIndexPartitionList::GetPartitionClause() const
         QString e;
         if (Method == pmRange || reference || system) {
             e = QStringLiteral("   ") + named("PARTITION", p.Name);
-            if (Kind != pkLocalIndex && !reference && !system)
+            if (!local && !reference && !system)
                 e += (IsList ? QStringLiteral(" VALUES ") : QStringLiteral(" VALUES LESS THAN "))
                     + QStringLiteral(" (") + p.HighValue + QLatin1Char(')');
             if (p.Logging == lmLogging)

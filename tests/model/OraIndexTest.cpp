@@ -90,6 +90,106 @@ TEST(IndexScript, ParallelValues)
                        "INSTANCES DEFAULT ) ;"));
 }
 
+// A function-based key is the typed expression once, however many columns it reads.
+TEST(IndexScript, ExpressionOverSeveralColumnsWrittenOnce)
+{
+    auto i = index(QStringLiteral("EMP_F"), {QStringLiteral("ENAME"), QStringLiteral("JOB")});
+    i->FunctionBased = true;
+    i->Expression = QStringLiteral("ENAME || JOB");
+    EXPECT_EQ(i->GetCreateScript(),
+        QStringLiteral("CREATE  INDEX SCOTT.EMP_F\r\n   ON SCOTT.EMP (ENAME || JOB)\r\n   NOPARALLEL;"));
+}
+
+// Oracle refuses DEGREE 0 and INSTANCES 0: they are left out, and a clause without either is the
+// bare PARALLEL.
+TEST(IndexScript, ZeroDegreeAndInstancesLeftOut)
+{
+    struct TCase
+    {
+        const char *Degree, *Instances, *Create, *Alter;
+    } cases[] = {
+        {"0", "0", "   PARALLEL;", ""},
+        {"", "", "   PARALLEL;", ""},
+        {"4", "0", "   PARALLEL( DEGREE 4 ) ;", " PARALLEL ( DEGREE 4 );\r\n"},
+        {"0", "2", "   PARALLEL( INSTANCES 2 ) ;", " PARALLEL ( INSTANCES 2 );\r\n"},
+        {"2", "3", "   PARALLEL( DEGREE 2   INSTANCES 3 ) ;", " PARALLEL ( DEGREE 2 INSTANCES 3 );\r\n"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Create);
+        auto i = index(QStringLiteral("EMP_P"), {QStringLiteral("SAL")});
+        i->Parallel = true;
+        i->Degree = QLatin1String(c.Degree);
+        i->Instances = QLatin1String(c.Instances);
+        EXPECT_EQ(i->GetCreateScript(),
+            QStringLiteral("CREATE  INDEX SCOTT.EMP_P\r\n   ON SCOTT.EMP (SAL)\r\n")
+                + QLatin1String(c.Create));
+        auto o = index(QStringLiteral("EMP_P"), {QStringLiteral("SAL")});
+        o->Degree = QStringLiteral("1");
+        const QString alter = TTableIndex::GetAlterScript(*o, *i);
+        if (*c.Alter)
+            EXPECT_EQ(alter, QStringLiteral("ALTER INDEX SCOTT.EMP_P\r\n") + QLatin1String(c.Alter));
+        else // nothing asks for parallel work
+            EXPECT_TRUE(alter.isEmpty() || alter.contains(QStringLiteral("NOPARALLEL")))
+                << alter.toStdString();
+    }
+}
+
+// The partitions an editor adds carry no parent kind of their own: the index's kind decides.
+TEST(IndexScript, PartitionClauseOfEditedIndexes)
+{
+    const auto partition = [](const char *name, const char *bound, const char *tablespace) {
+        auto p = std::make_unique<TIndexPartition>();
+        p->Name = QLatin1String(name);
+        p->HighValue = QLatin1String(bound);
+        p->AddKeyColumn({QStringLiteral("SAL"), QStringLiteral("NUMBER"), QLatin1String(bound)});
+        p->PhysicalAttributes.Tablespace = QLatin1String(tablespace);
+        return p;
+    };
+    const QString head
+        = QStringLiteral("CREATE  INDEX SCOTT.EMP_PX\r\n   ON SCOTT.EMP (SAL)\r\n   NOPARALLEL");
+
+    // Local, the partitions named.
+    auto i = index(QStringLiteral("EMP_PX"), {QStringLiteral("SAL")});
+    i->PartitionKind = ipLocal;
+    i->PartitionRange = true;
+    i->Partitions->Add(partition("P1", "1000", ""));
+    i->Partitions->Add(partition("P2", "MAXVALUE", "USERS"));
+    EXPECT_EQ(i->GetCreateScript(),
+        head
+            + QStringLiteral("\r\nLOCAL \r\n (\r\n   PARTITION P1,\r\n   PARTITION P2\r\n   TABLESPACE  "
+                             "USERS\r\n\r\n );"));
+
+    // Local without partitions of its own: the table's.
+    i->Partitions->Clear();
+    EXPECT_EQ(i->GetCreateScript(), head + QStringLiteral("\r\nLOCAL;"));
+    // Every partition dropped in the editor leaves the same.
+    i->Partitions->Add(partition("P1", "1000", ""));
+    i->Partitions->MarkDropped(QStringLiteral("P1"));
+    EXPECT_EQ(i->GetCreateScript(), head + QStringLiteral("\r\nLOCAL;"));
+
+    // Global by hash, system named: the number, then where they go.
+    auto g = index(QStringLiteral("EMP_PX"), {QStringLiteral("SAL")});
+    g->PartitionKind = ipGlobal;
+    g->PartitionRange = false;
+    g->PartitionNaming = QStringLiteral("System Named");
+    g->Partitions->Add(partition("EMP_PX_HP0", "", "USERS"));
+    g->Partitions->Add(partition("EMP_PX_HP1", "", "SYSTEM"));
+    EXPECT_EQ(g->GetCreateScript(),
+        head
+            + QStringLiteral("\r\n GLOBAL PARTITION BY HASH (SAL)\r\n PARTITIONS 2 STORE IN  (\r\n"
+                             "            USERS,\r\n            SYSTEM\r\n );"));
+    // Without a tablespace for each, the number alone.
+    g->Partitions->Items(1)->PhysicalAttributes.Tablespace.clear();
+    EXPECT_EQ(
+        g->GetCreateScript(), head + QStringLiteral("\r\n GLOBAL PARTITION BY HASH (SAL)\r\n PARTITIONS 2;"));
+    // User named: each partition by its name.
+    g->PartitionNaming = QStringLiteral("User Named");
+    EXPECT_EQ(g->GetCreateScript(),
+        head
+            + QStringLiteral("\r\n GLOBAL PARTITION BY HASH (SAL)\r\n (\r\n  PARTITION EMP_PX_HP0  "
+                             "TABLESPACE USERS,\r\n  PARTITION EMP_PX_HP1\r\n );"));
+}
+
 TEST(IndexAlter, StatementsInOrder)
 {
     auto o = index(QStringLiteral("EMP_X"), {QStringLiteral("ENAME")});
@@ -276,6 +376,83 @@ TEST_F(IndexDb, Actions)
     unnamed.Session = session();
     EXPECT_EQ(unnamed.Drop(), 0);
     EXPECT_EQ(ui.errors.size(), 1); // nothing ran
+}
+
+} // namespace
+
+namespace {
+
+// The mended clauses run on LOCAL and the dictionary reads back what they asked for.
+TEST_F(IndexDb, EditedPartitioningAndParallelRun)
+{
+    ASSERT_EQ(run(QStringLiteral(
+                  "create table ix_part (id number, dt date) partition by range (id) "
+                  "(partition p1 values less than (100), partition p2 values less than (maxvalue))")),
+        QString());
+    const auto make = [](const char *name, const QStringList &columns) {
+        auto i = index(QLatin1String(name), columns);
+        i->TableName = QStringLiteral("IX_PART");
+        i->Session = session();
+        return i;
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::function<void(TTableIndex &)> Edit;
+        const char *Query; // what the dictionary holds afterwards
+        QStringList Rows;
+    };
+    const TCase cases[] = {
+        {"IX_PART_LOCAL", [](TTableIndex &i) { i.PartitionKind = ipLocal; },
+            "select locality || '|' || partitioning_type || '|' || partition_count from user_part_indexes "
+            "where "
+            "index_name = 'IX_PART_LOCAL'",
+            {"LOCAL|RANGE|2"}},
+        {"IX_PART_GHASH",
+            [](TTableIndex &i) {
+                i.PartitionKind = ipGlobal;
+                i.PartitionNaming = QStringLiteral("System Named");
+                for (int n = 0; n < 2; ++n) {
+                    auto p = std::make_unique<TIndexPartition>();
+                    p->Name = QStringLiteral("IX_PART_GHASH_HP%1").arg(n);
+                    p->AddKeyColumn({QStringLiteral("ID"), QStringLiteral("NUMBER"), QString()});
+                    p->PhysicalAttributes.Tablespace = QStringLiteral("USERS");
+                    i.Partitions->Add(std::move(p));
+                }
+            },
+            "select locality || '|' || partitioning_type || '|' || partition_count from user_part_indexes "
+            "where "
+            "index_name = 'IX_PART_GHASH'",
+            {"GLOBAL|HASH|2"}},
+        {"IX_PART_PAR",
+            [](TTableIndex &i) {
+                i.Parallel = true;
+                i.Degree = QStringLiteral("0");
+                i.Instances = QStringLiteral("0");
+            },
+            "select partitioned from user_indexes where index_name = 'IX_PART_PAR'", {"NO"}},
+        {"IX_PART_FN",
+            [](TTableIndex &i) {
+                i.FunctionBased = true;
+                i.Expression = QStringLiteral("ID + 1");
+            },
+            "select count(*) from user_ind_expressions where index_name = 'IX_PART_FN'", {"1"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Each case indexes other columns: Oracle takes one index per column list.
+        const QString name = QLatin1String(c.Name);
+        auto i = make(c.Name,
+            name.endsWith(QLatin1String("LOCAL")) ? QStringList {QStringLiteral("ID"), QStringLiteral("DT")}
+                : name.endsWith(QLatin1String("GHASH")) ? QStringList {QStringLiteral("ID")}
+                                                        : QStringList {QStringLiteral("DT")});
+        c.Edit(*i);
+        const QString script = i->GetCreateScript();
+        ui.errors.clear();
+        EXPECT_EQ(i->ExecuteCreate(script), 1) << script.toStdString() << ui.errors.join('\n').toStdString();
+        EXPECT_EQ(rows(QLatin1String(c.Query)), c.Rows) << script.toStdString();
+    }
+    ASSERT_EQ(run(QStringLiteral("drop table ix_part")), QString());
 }
 
 } // namespace
