@@ -3,6 +3,7 @@
 // what was typed, the partition pages, and the commands that open the dialog.
 #include "BrowserTestSupport.h"
 
+#include "browser/indexes/frmTableIndexPartition.h"
 #include "browser/tables/frmTableDetail.h"
 #include "model/OraTable.h"
 #include "platform/FormSetup.h"
@@ -411,12 +412,17 @@ TEST_F(TableDialogTest, AlterThroughTheControls)
     });
     EXPECT_FALSE(ran);
 
-    ran = runDialog(QStringLiteral("TD_ALT"), [](TDialog *d) {
+    ran = runDialog(QStringLiteral("TD_ALT"), [this](TDialog *d) {
         QTableWidget *g = columns(d);
         g->item(0, 2)->setText(QStringLiteral("8"));
         g->item(1, 6)->setText(QStringLiteral("new"));
-        g->insertRow(g->rowCount()); // nothing: the grid's own insert is the button's
-        g->removeRow(g->rowCount() - 1);
+        // A loaded column is not taken out here; a new one is added.
+        g->setCurrentCell(0, 0);
+        click(d, "btnDeleteColumn");
+        EXPECT_EQ(lastMessage(),
+            QStringLiteral("Column ID is part of the table: drop it with Drop Column of the table pane"));
+        EXPECT_EQ(g->rowCount(), 2);
+        column(d, 2, QStringLiteral("NOTE"), QStringLiteral("VARCHAR2"), QStringLiteral("40"));
         child<QCheckBox>(d, "cbRowMovement")->setChecked(true);
         child<QRadioButton>(d, "rbCache0")->setChecked(true);
         set(d, "redtComment", QStringLiteral("altered"));
@@ -429,7 +435,7 @@ TEST_F(TableDialogTest, AlterThroughTheControls)
     EXPECT_EQ(rows(QStringLiteral(
                   "select column_name, data_precision, char_length, char_used from user_tab_columns "
                   "where table_name = 'TD_ALT' order by column_id")),
-        QStringLiteral("ID 8 0 |NAME  20 C"));
+        QStringLiteral("ID 8 0 |NAME  20 C|NOTE  40 B"));
     EXPECT_EQ(
         rows(QStringLiteral("select row_movement, trim(cache) from user_tables where table_name = 'TD_ALT'")),
         QStringLiteral("ENABLED Y"));
@@ -610,6 +616,76 @@ TEST_F(TableDialogTest, ARangePartitionedTableIsMadeAsGiven)
         rows(QStringLiteral("select column_name from user_subpart_key_columns where name = 'TD_RANGE'")),
         QStringLiteral("CODE"));
     sql(QStringLiteral("drop table TD_RANGE"));
+}
+
+// "Add.." and "Edit..." open the partition dialog on the new partition and on the chosen one.
+TEST_F(TableDialogTest, RangePartitionsAreEditedInThePartitionDialog)
+{
+    TDialog::SetPartitionEditor({});
+    // The partition dialog, when it comes up: the name and the bound of its one key column.
+    const auto fillPartition = [](const QString &name, const QString &bound) {
+        QTimer::singleShot(0, [name, bound] {
+            auto *p = qobject_cast<TTableIndexPartitionFrm *>(QApplication::activeModalWidget());
+            ASSERT_NE(p, nullptr);
+            p->findChild<QLineEdit *>(QStringLiteral("edtPartitionName"))->setText(name);
+            auto *g = p->findChild<QTableWidget *>(QStringLiteral("gridColumns"));
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("ID"));
+            g->item(0, 2)->setText(bound);
+            EXPECT_TRUE(p->Accept());
+        });
+    };
+    const bool ran = runDialog(QString(), [&](TDialog *d) {
+        setName(d, QStringLiteral("TD_PDLG"));
+        column(d, 0, QStringLiteral("ID"), QStringLiteral("NUMBER"));
+        pages(d)->setCurrentIndex(pPartitions);
+        child<QTableWidget>(d, "gridAvailableColumns")->setCurrentCell(0, 0);
+        click(d, "btnPartAdd");
+        fillPartition(QStringLiteral("P_A"), QStringLiteral("10"));
+        click(d, "btnRangeAdd");
+        fillPartition(QStringLiteral("P_B"), QStringLiteral("MAXVALUE"));
+        click(d, "btnRangeAdd");
+        QTableWidget *range = child<QTableWidget>(d, "gridRangePartitions");
+        range->setCurrentCell(0, 0);
+        fillPartition(QStringLiteral("P_LOW"), QStringLiteral("20"));
+        click(d, "btnRangeEdit");
+        EXPECT_EQ(gridColumn(range, 0).join(QLatin1Char(',')), QStringLiteral("P_LOW,P_B"));
+        const QString text = ddl(d);
+        EXPECT_TRUE(text.contains(QStringLiteral("PARTITION P_LOW VALUES LESS THAN  (20)")))
+            << text.toStdString();
+        EXPECT_TRUE(execute(d)) << text.toStdString();
+    });
+    EXPECT_TRUE(ran) << lastMessage().toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("select partition_name, high_value from user_tab_partitions where table_name = "
+                            "'TD_PDLG' order by partition_position")),
+        QStringLiteral("P_LOW 20|P_B MAXVALUE"));
+
+    // On the existing table: a partition deleted and one added become DROP and ADD PARTITION.
+    sql(QStringLiteral("alter table TD_PDLG drop partition P_B"));
+    const bool altered = runDialog(QStringLiteral("TD_PDLG"), [&](TDialog *d) {
+        pages(d)->setCurrentIndex(pPartitions);
+        QTableWidget *range = child<QTableWidget>(d, "gridRangePartitions");
+        EXPECT_EQ(gridColumn(range, 0), QStringList {QStringLiteral("P_LOW")});
+        // The loaded partition is not changed here.
+        range->setCurrentCell(0, 0);
+        click(d, "btnRangeEdit");
+        EXPECT_EQ(lastMessage(),
+            QStringLiteral("Partition P_LOW exists already: this dialog adds and drops "
+                           "partitions but does not change them"));
+        fillPartition(QStringLiteral("P_HIGH"), QStringLiteral("100"));
+        click(d, "btnRangeAdd");
+        const QString text = ddl(d);
+        EXPECT_TRUE(text.contains(QStringLiteral("ADD PARTITION P_HIGH VALUES LESS THAN  (100)")))
+            << text.toStdString();
+        EXPECT_TRUE(execute(d)) << text.toStdString();
+    });
+    EXPECT_TRUE(altered) << lastMessage().toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("select partition_name, high_value from user_tab_partitions where table_name = "
+                            "'TD_PDLG' order by partition_position")),
+        QStringLiteral("P_LOW 20|P_HIGH 100"));
+    sql(QStringLiteral("drop table TD_PDLG"));
 }
 
 // List subpartitions carry their values, and a blank goes between a name and its tablespace.

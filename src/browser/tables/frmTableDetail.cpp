@@ -1,5 +1,6 @@
 #include "browser/tables/frmTableDetail.h"
 
+#include "browser/indexes/frmTableIndexPartition.h"
 #include "browser/tables/DialogParts.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Util.h"
@@ -68,10 +69,19 @@ TTableDetailFrm::TQuestionFn &questionHook()
     return fn;
 }
 
-TTableDetailFrm::TPartitionEditorFn &partitionEditor()
+TTableDetailFrm::TPartitionEditorFn &partitionEditorHook()
 {
     static TTableDetailFrm::TPartitionEditorFn fn;
     return fn;
+}
+
+// The partition dialog, or what a test put in its place.
+bool editPartition(TIndexPartition *partition, QWidget *parent)
+{
+    if (partitionEditorHook())
+        return partitionEditorHook()(partition, parent);
+    TTableIndexPartitionFrm dialog(parent);
+    return dialog.Run(partition);
 }
 
 const char *const kDataTypes[] = {"BFILE", "BINARY_DOUBLE", "BINARY_FLOAT", "BLOB", "CHAR", "CLOB", "DATE",
@@ -235,7 +245,7 @@ void TTableDetailFrm::SetQuestion(TQuestionFn fn)
 
 void TTableDetailFrm::SetPartitionEditor(TPartitionEditorFn fn)
 {
-    partitionEditor() = std::move(fn);
+    partitionEditorHook() = std::move(fn);
 }
 
 void TTableDetailFrm::warn(const QString &text)
@@ -989,6 +999,13 @@ void TTableDetailFrm::deleteColumnRow()
     const int row = m_grid->currentRow();
     if (row < 0)
         return;
+    // The columns are matched by position: a loaded column taken out would rename the rest.
+    if (!creating() && m_grid->item(row, gcName)->data(rfOriginal).toInt() >= 0) {
+        warn(ObjectMessage("strColumnNotDeleted",
+            "Column %s is part of the table: drop it with Drop Column of the table pane",
+            cell(m_grid, row, gcName)));
+        return;
+    }
     m_loading = true;
     m_grid->removeRow(row);
     m_loading = false;
@@ -1311,7 +1328,7 @@ void TTableDetailFrm::modelToForm()
             if (p.IntervalAdded)
                 continue;
             if (hash) {
-                appendRow(m_hash, {p.Name, p.PhysicalAttributes.Tablespace});
+                appendRow(m_hash, {p.Name, p.PhysicalAttributes.Tablespace}, creating());
             } else {
                 const int row = appendRow(m_range, {p.Name, p.PhysicalAttributes.Tablespace}, false);
                 m_range->item(row, 0)->setData(Qt::UserRole, m_partitions->Count());
@@ -1417,7 +1434,10 @@ void TTableDetailFrm::applyVisibility()
     const int effectiveSource = m_columnTypeBox->isVisible() ? source : csDefineColumns;
     const bool query = effectiveSource == csDefineQuery;
     m_grid->setVisible(!query);
-    m_gridButtons->setVisible(!query && effectiveSource != csObjectTable && !alter);
+    m_gridButtons->setVisible(!query && effectiveSource != csObjectTable);
+    // What the ALTER script has no statement for is shown, not offered for editing.
+    for (TPage p : {pgSubpartitions, pgClusters, pgIndexOrganized, pgQueuing})
+        m_page[p]->setEnabled(!alter);
     m_query->setVisible(query);
     m_objectBox->setVisible(effectiveSource == csObjectTable);
     m_constraintBox->setVisible(effectiveSource == csDefineColumns);
@@ -1438,9 +1458,6 @@ void TTableDetailFrm::applyVisibility()
         m_partitionType->setTabEnabled(0, !hash);
         m_partitionType->setTabEnabled(1, hash);
     }
-    const bool editor = bool(partitionEditor());
-    m_rangeAdd->setVisible(editor);
-    m_rangeEdit->setVisible(editor);
 }
 
 // ---------------------------------------------------------------- partitions
@@ -1517,7 +1534,7 @@ void TTableDetailFrm::addRangePartition()
         warn(ObjectMessage("strSelectPartitionColumns", "You must select partition columns."));
         return;
     }
-    if (!partitionTypeCheck(false) || !partitionEditor())
+    if (!partitionTypeCheck(false))
         return;
     auto partition = std::make_unique<TIndexPartition>();
     partition->Position = ++m_nextPartitionNumber;
@@ -1525,7 +1542,7 @@ void TTableDetailFrm::addRangePartition()
     for (int r = 0; r < m_partitionColumns->rowCount(); ++r)
         partition->AddKeyColumn(
             {cell(m_partitionColumns, r, 0), cell(m_partitionColumns, r, 1), QStringLiteral("MAXVALUE")});
-    if (!partitionEditor()(partition.get(), this))
+    if (!editPartition(partition.get(), this))
         return;
     partition->Name = typedName(partition->Name);
     if (partition->HighValue.isEmpty()) {
@@ -1544,13 +1561,21 @@ void TTableDetailFrm::addRangePartition()
 void TTableDetailFrm::editRangePartition()
 {
     const int row = m_range->currentRow();
-    if (row < 0 || !partitionEditor())
+    if (row < 0)
         return;
     const int index = m_partitions->IndexOf(cell(m_range, row, 0));
     if (index < 0)
         return;
+    // A partition of the table as loaded is the same object in both tables: an edit would not
+    // show as a difference, so nothing would be sent for it.
+    if (!creating() && index < m_original.Partitions->Count()) {
+        warn(ObjectMessage("strPartitionExists",
+            "Partition %s exists already: this dialog adds and drops partitions but does not change them",
+            cell(m_range, row, 0)));
+        return;
+    }
     TIndexPartition *p = m_partitions->Items(index);
-    if (!partitionEditor()(p, this))
+    if (!editPartition(p, this))
         return;
     p->Name = typedName(p->Name);
     setCell(m_range, row, 0, p->Name, false);

@@ -48,9 +48,8 @@ public:
     // Yes/No questions; without one a modal box asks.
     using TQuestionFn = std::function<bool(QWidget *parent, const QString &text)>;
     static void SetQuestion(TQuestionFn fn);
-    // The editor of one range or list partition ("Add.." and "Edit..."): true when the user
-    // confirmed it. The partition dialog is installed by default; without one the two buttons are
-    // not offered.
+    // What "Add.." and "Edit..." open on one range or list partition in place of the partition
+    // dialog (tests); true when the user confirmed it. An empty function puts the dialog back.
     using TPartitionEditorFn = std::function<bool(TIndexPartition *partition, QWidget *parent)>;
     static void SetPartitionEditor(TPartitionEditorFn fn);
 
