@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -556,6 +557,12 @@ TEST_F(TableDialogTest, MovingAPartitionColumnAsksBeforeDroppingThePartitions)
         EXPECT_EQ(hash->rowCount(), 3);
         EXPECT_EQ(
             gridColumn(child<QTableWidget>(d, "gridPartitionColumns"), 0), QStringList {QStringLiteral("A")});
+        // Range partitions over hash ones: asked, and No keeps the hash partitions.
+        child<QTabWidget>(d, "pcPartitionType")->setCurrentIndex(0);
+        click(d, "btnRangeAdd");
+        EXPECT_EQ(
+            questions.value(1), QStringLiteral("Hash partitions definitioned. Remove them and proceed ?"));
+        EXPECT_EQ(hash->rowCount(), 3);
         answer = true;
         click(d, "btnPartAddAll");
         EXPECT_EQ(hash->rowCount(), 0);
@@ -767,6 +774,26 @@ TEST_F(TableDialogTest, EveryKindOfTableIsMadeThroughItsPage)
             "user_external_tables "
             "where table_name = 'TD_EXT'",
             "ORACLE_LOADER APP_EXPORT_DIR UNLIMITED"},
+        {"TD_QUE", 2,
+            [](TDialog *d) {
+                EXPECT_FALSE(child(d, "gbColumns")->isVisibleTo(d));
+                child<QCheckBox>(d, "cbAllowSubscribers")->setChecked(true);
+                child<QListWidget>(d, "lbSortList")->setCurrentRow(1);
+            },
+            "select type || ' ' || sort_order || ' ' || recipients from user_queue_tables where queue_table "
+            "= "
+            "'TD_QUE'",
+            "RAW PRIORITY MULTIPLE"},
+        {"TD_OBJ", 0,
+            [](TDialog *d) {
+                child<QRadioButton>(d, "rbColumnType2")->click();
+                EXPECT_TRUE(child(d, "gbObject")->isVisibleTo(d));
+                set(d, "lcbObjectOwner", QStringLiteral("SCOTT"));
+                set(d, "lcbObjectType", QStringLiteral("ADDRESS_T"));
+                EXPECT_GT(columns(d)->rowCount(), 0);
+            },
+            "select table_type_owner || '.' || table_type from user_all_tables where table_name = 'TD_OBJ'",
+            "SCOTT.ADDRESS_T"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -780,8 +807,11 @@ TEST_F(TableDialogTest, EveryKindOfTableIsMadeThroughItsPage)
         });
         EXPECT_TRUE(ran) << lastMessage().toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(value(QLatin1String(c.Query)), QLatin1String(c.ReadBack)) << text.toStdString();
+        // A queue table goes as it came, through the queue package.
         if (ran)
-            sql(QStringLiteral("drop table ") + QLatin1String(c.Name));
+            sql(c.Kind == 2 ? QStringLiteral("begin dbms_aqadm.drop_queue_table('SCOTT.%1'); end;")
+                                  .arg(QLatin1String(c.Name))
+                            : QStringLiteral("drop table ") + QLatin1String(c.Name));
     }
 }
 
