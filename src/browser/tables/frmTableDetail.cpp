@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -56,6 +57,36 @@ public:
 };
 
 namespace {
+
+// A grid column whose cells are chosen from a list (the table's columns, the tablespaces, the
+// directories) and may still be typed.
+class TLookupDelegate : public QStyledItemDelegate
+{
+public:
+    TLookupDelegate(std::function<QStringList()> values, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_values(std::move(values))
+    { }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItem(QString());
+        box->addItems(m_values());
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    std::function<QStringList()> m_values;
+};
 
 TMessageBoxFn &messageBoxHook()
 {
@@ -665,6 +696,7 @@ void TTableDetailFrm::buildPartitionsPage()
     auto *hash = new QHBoxLayout(hashPage);
     m_hash = grid(hashPage, "gridHashPartitions", texts({"Partition Name", "Tablespace Name"}));
     m_hash->setColumnWidth(0, 200);
+    m_hash->setItemDelegateForColumn(1, new TLookupDelegate([this] { return m_tablespaces; }, m_hash));
     hash->addWidget(m_hash, 1);
     auto *hashSide = new QVBoxLayout;
     auto *quantity = new QHBoxLayout;
@@ -704,6 +736,8 @@ void TTableDetailFrm::buildSubpartitionsPage()
         = grid(page, "gridSubpartitions", texts({"Subpartition Name", "Tablespace Name", "Values"}));
     m_subpartitions->setColumnWidth(0, 200);
     m_subpartitions->setColumnWidth(1, 200);
+    m_subpartitions->setItemDelegateForColumn(
+        1, new TLookupDelegate([this] { return m_tablespaces; }, m_subpartitions));
     layout->addWidget(m_subpartitions, 1);
     auto *side = new QVBoxLayout;
     auto *quantity = new QHBoxLayout;
@@ -750,6 +784,16 @@ void TTableDetailFrm::buildClustersPage()
     layout->addLayout(form);
     m_clusterColumns = grid(page, "gridClusterColumns", texts({"Cluster Column", "Table Column"}));
     m_clusterColumns->setColumnWidth(0, 220);
+    m_clusterColumns->setItemDelegateForColumn(1,
+        new TLookupDelegate(
+            [this] {
+                QStringList names;
+                for (int r = 0; r < m_grid->rowCount(); ++r)
+                    if (!cell(m_grid, r, gcName).isEmpty())
+                        names << typedName(cell(m_grid, r, gcName));
+                return names;
+            },
+            m_clusterColumns));
     layout->addWidget(m_clusterColumns, 1);
     m_clusterSchema->setEnabled(false);
     m_cluster->setEnabled(false);
@@ -807,6 +851,15 @@ void TTableDetailFrm::buildExternalPage()
     QGroupBox *locations = groupBox(page, "gbLocations", "Locations");
     m_locations = grid(locations, "gridLocations", texts({"Directory", "File Name"}));
     m_locations->setColumnWidth(0, 200);
+    m_locations->setItemDelegateForColumn(0,
+        new TLookupDelegate(
+            [] {
+                QStringList directories;
+                for (const char *d : kDirectories)
+                    directories << QLatin1String(d);
+                return directories;
+            },
+            m_locations));
     auto *l = new QVBoxLayout(locations);
     l->addWidget(m_locations);
     auto *locationButtons = new QHBoxLayout;

@@ -130,6 +130,7 @@ private:
     int m_constraintRow = -1;
     QString m_caption;
     QStringList m_tablespaces;
+    QStringList m_directories; // the fixed list, then the instance's own
 
     QTabWidget *m_pages = nullptr;
     QWidget *m_page[pgCount] = {};
