@@ -306,6 +306,12 @@ TTableDetailFrm::TTableDetailFrm(TTable &table, QWidget *parent)
     setModal(true);
     m_edited->Session = table.Session;
     m_tablespaces = LookupValues(table.Session, SqlTablespaces(), "TABLESPACE_NAME");
+    for (const char *d : kDirectories)
+        m_directories << QLatin1String(d);
+    for (const QString &d : LookupValues(table.Session,
+             QStringLiteral("select directory_name from all_directories order by directory_name")))
+        if (!m_directories.contains(d))
+            m_directories << d;
 
     auto *layout = new QVBoxLayout(this);
     m_pages = Named(new QTabWidget(this), "pcTableDetail");
@@ -825,8 +831,7 @@ void TTableDetailFrm::buildExternalPage()
     m_accessDriver = Named(new QLineEdit(QStringLiteral("ORACLE_LOADER"), page), "edtAccessDriver");
     m_accessType = Named(new QLineEdit(page), "edtAccessType");
     m_defaultDirectory = LookupBox(page, QStringLiteral("cbDefaultDirectory"));
-    for (const char *d : kDirectories)
-        m_defaultDirectory->addItem(QLatin1String(d));
+    m_defaultDirectory->addItems(m_directories);
     form->addRow(DialogLabel("lblAccessDriver", "Access Driver :", page), m_accessDriver);
     form->addRow(DialogLabel("lblAccessType", "Access Type :", page), m_accessType);
     form->addRow(DialogLabel("lblDefaultDirectory", "Default Directory :", page), m_defaultDirectory);
@@ -851,15 +856,8 @@ void TTableDetailFrm::buildExternalPage()
     QGroupBox *locations = groupBox(page, "gbLocations", "Locations");
     m_locations = grid(locations, "gridLocations", texts({"Directory", "File Name"}));
     m_locations->setColumnWidth(0, 200);
-    m_locations->setItemDelegateForColumn(0,
-        new TLookupDelegate(
-            [] {
-                QStringList directories;
-                for (const char *d : kDirectories)
-                    directories << QLatin1String(d);
-                return directories;
-            },
-            m_locations));
+    m_locations->setItemDelegateForColumn(
+        0, new TLookupDelegate([this] { return m_directories; }, m_locations));
     auto *l = new QVBoxLayout(locations);
     l->addWidget(m_locations);
     auto *locationButtons = new QHBoxLayout;
