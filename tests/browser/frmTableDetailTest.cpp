@@ -448,6 +448,25 @@ TEST_F(TableDialogTest, AlterThroughTheControls)
     sql(QStringLiteral("drop table TD_ALT"));
 }
 
+// Whatever its columns' types, a table opened and executed unchanged sends nothing.
+TEST_F(TableDialogTest, AnUnchangedTableHasNoAlterScript)
+{
+    sql(QStringLiteral(
+        "create table TD_SAME (n number, n10 number(10), n82 number(8,2), ns number(*,0), "
+        "f float(10), d date, ts timestamp(3), c char(3), vb varchar2(10 byte), vc varchar2(10 char), "
+        "nv nvarchar2(10), r raw(16), cl clob, bl blob, bf binary_float, dflt varchar2(5) default "
+        "'x' not null) pctfree 20 cache"));
+    for (const char *table : {"TD_SAME", "EMP", "DEPT", "SALES_HISTORY", "CUSTOMERS_BY_REGION", "EMP_SKILLS",
+             "REPORT_SCRATCH", "SESSION_SCRATCH", "EMP_LOAD", "DEPT_BUDGET"}) {
+        SCOPED_TRACE(table);
+        runDialog(QLatin1String(table), [](TDialog *d) {
+            EXPECT_EQ(ddl(d), QString());
+            EXPECT_EQ(pages(d)->currentIndex(), pDDL);
+        });
+    }
+    sql(QStringLiteral("drop table TD_SAME"));
+}
+
 // Paralel with the boxes left at 0: Oracle takes neither DEGREE 0 nor INSTANCES 0.
 TEST_F(TableDialogTest, ParallelBoxesAtZeroWriteNoZero)
 {

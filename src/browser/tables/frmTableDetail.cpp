@@ -1990,16 +1990,23 @@ bool TTableDetailFrm::FormToModel()
             c->HasScale = false;
         }
         c->DataType = typeName;
-        const bool numeric = TypeEditFlags(typeName).startsWith(QLatin1String("011"));
+        const QString flags = TypeEditFlags(typeName);
+        const bool numeric = flags.startsWith(QLatin1String("011"));
+        const bool sized = numeric || flags.startsWith(QLatin1String("100"));
+        const TColumn *loaded = original >= 0 ? m_original.Columns->Items(original) : nullptr;
+        // A loaded column of a type whose size the grid does not edit (TIMESTAMP(3), DATE) keeps
+        // the shape it was read with.
+        const bool keepShape = !sized && loaded && loaded->DataType == typeName;
         const int size = cell(m_grid, r, gcSize).toInt();
         if (numeric) {
             c->Precision = size;
-            if (original < 0 || size != m_original.Columns->Items(original)->Precision)
+            if (!loaded || size != loaded->Precision)
                 c->Length = size;
-        } else {
+        } else if (!keepShape) {
             c->Length = size;
         }
-        c->Scale = cell(m_grid, r, gcScale).toInt();
+        if (!keepShape)
+            c->Scale = cell(m_grid, r, gcScale).toInt();
         if (numeric && !cell(m_grid, r, gcScale).isEmpty())
             c->HasScale = true;
         c->NotNull = m_grid->item(r, gcNotNull)->checkState() == Qt::Checked;
