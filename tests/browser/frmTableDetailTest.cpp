@@ -467,6 +467,38 @@ TEST_F(TableDialogTest, AnUnchangedTableHasNoAlterScript)
     sql(QStringLiteral("drop table TD_SAME"));
 }
 
+// A change that is a comment only, or a partition drop only, runs as the statements it is.
+TEST_F(TableDialogTest, AnAlterOfOneKindOfChangeRuns)
+{
+    sql(QStringLiteral("create table TD_ONE (a number, b number)"));
+    const struct
+    {
+        std::function<void(TDialog *)> Change;
+        const char *Query, *ReadBack;
+    } cases[] = {
+        {[](TDialog *d) { columns(d)->item(1, 6)->setText(QStringLiteral("column b")); },
+            "select comments from user_col_comments where table_name = 'TD_ONE' and column_name = 'B'", "column b"},
+        {[](TDialog *d) { set(d, "redtComment", QStringLiteral("table one")); },
+            "select comments from user_tab_comments where table_name = 'TD_ONE'", "table one"},
+        {[](TDialog *d) { child<QCheckBox>(d, "cbMonitoring")->setChecked(false); },
+            "select monitoring from user_tables where table_name = 'TD_ONE'", "NO"},
+        {[](TDialog *d) { columns(d)->item(0, 0)->setText(QStringLiteral("A1")); },
+            "select column_name from user_tab_columns where table_name = 'TD_ONE' and column_id = 1", "A1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ReadBack);
+        QString text;
+        const bool ran = runDialog(QStringLiteral("TD_ONE"), [&](TDialog *d) {
+            c.Change(d);
+            text = ddl(d);
+            execute(d);
+        });
+        EXPECT_TRUE(ran) << lastMessage().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(value(QLatin1String(c.Query)), QLatin1String(c.ReadBack)) << text.toStdString();
+    }
+    sql(QStringLiteral("drop table TD_ONE"));
+}
+
 // Paralel with the boxes left at 0: Oracle takes neither DEGREE 0 nor INSTANCES 0.
 TEST_F(TableDialogTest, ParallelBoxesAtZeroWriteNoZero)
 {
