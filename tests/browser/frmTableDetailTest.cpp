@@ -337,6 +337,26 @@ TEST_F(TableDialogTest, AWrongValueNamesItsFieldAndNothingIsSent)
              set(d, "edtMaxTrans", QStringLiteral("5"));
          },
             "Initial Trans must not exceed Max Trans"},
+        {[](TDialog *d) {
+             setName(d, QStringLiteral("TD_BAD"));
+             child<QRadioButton>(d, "rbTableType1")->click();
+             column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));
+         },
+            "An index organized table needs a Primary column"},
+        {[](TDialog *d) {
+             setName(d, QStringLiteral("TD_BAD"));
+             child<QRadioButton>(d, "rbTableType4")->click();
+             column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));
+             child<QCheckBox>(d, "cbInCluster")->setChecked(true);
+             set(d, "lcCluster", QStringLiteral("EMP_DEPT_CLU"));
+         },
+            "Table Column of cluster column DEPTNO must be specified"},
+        {[](TDialog *d) {
+             setName(d, QStringLiteral("TD_BAD"));
+             column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));
+             constraint(d, QStringLiteral("Foreign"), QStringLiteral("TD_BAD_FK"));
+         },
+            "Referanced Table and Column of A must be specified"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Warning);
@@ -477,7 +497,8 @@ TEST_F(TableDialogTest, AnAlterOfOneKindOfChangeRuns)
         const char *Query, *ReadBack;
     } cases[] = {
         {[](TDialog *d) { columns(d)->item(1, 6)->setText(QStringLiteral("column b")); },
-            "select comments from user_col_comments where table_name = 'TD_ONE' and column_name = 'B'", "column b"},
+            "select comments from user_col_comments where table_name = 'TD_ONE' and column_name = 'B'",
+            "column b"},
         {[](TDialog *d) { set(d, "redtComment", QStringLiteral("table one")); },
             "select comments from user_tab_comments where table_name = 'TD_ONE'", "table one"},
         {[](TDialog *d) { child<QCheckBox>(d, "cbMonitoring")->setChecked(false); },
@@ -926,16 +947,30 @@ TEST_F(TableDialogTest, DISABLED_SavePageImages)
     const auto shoot = [&](const QString &language, const QString &table) {
         runDialog(table, [&](TDialog *d) {
             QTabWidget *p = pages(d);
+            if (table.isEmpty()) {
+                setName(d, QStringLiteral("NEW_T"));
+                column(d, 0, QStringLiteral("ID"), QStringLiteral("NUMBER"), QStringLiteral("10"));
+                constraint(d, QStringLiteral("Primary"), QStringLiteral("NEW_T_PK"));
+                column(d, 1, QStringLiteral("NAME"), QStringLiteral("VARCHAR2"), QStringLiteral("30"));
+                constraint(d, QStringLiteral("Foreign"), QStringLiteral("NEW_T_FK"));
+                set(d, "lcRefTable", QStringLiteral("DEPT"));
+                set(d, "lcRefColumn", QStringLiteral("DNAME"));
+            }
             for (int i = 0; i < p->count(); ++i) {
                 if (!p->isTabVisible(i))
                     continue;
                 p->setCurrentIndex(i);
-                if (i == pPartitions)
-                    child<QTabWidget>(d, "pcPartitionType")->setCurrentIndex(0);
                 QApplication::processEvents();
                 d->grab().save(QStringLiteral("%1/tabledlg-%2-%3-%4.png")
                                    .arg(folder, language, table.isEmpty() ? QStringLiteral("new") : table)
                                    .arg(i));
+            }
+            if (p->isTabVisible(pPartitions)) {
+                p->setCurrentIndex(pPartitions);
+                child<QTabWidget>(d, "pcPartitionType")->setCurrentIndex(1);
+                QApplication::processEvents();
+                d->grab().save(QStringLiteral("%1/tabledlg-%2-%3-hash.png")
+                                   .arg(folder, language, table.isEmpty() ? QStringLiteral("new") : table));
             }
             // The kinds' own pages.
             for (int kind = 1; kind < 6 && table.isEmpty(); ++kind) {

@@ -1859,10 +1859,25 @@ bool TTableDetailFrm::validate()
             return false;
         }
     }
+    if (kind == tkIndexOrganized && creating() && m_columnType->checkedId() == csDefineColumns) {
+        bool key = false;
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            key = key || m_grid->item(r, gcName)->data(rfConstraintType).toInt() == 0;
+        if (!key) {
+            warn(ObjectMessage("strIotPrimaryKey", "An index organized table needs a Primary column"));
+            return false;
+        }
+    }
     if (kind == tkClustered && m_cluster->currentText().trimmed().isEmpty()) {
         warn(ObjectMessage("strClusterRequired", "Cluster must be specified"));
         return false;
     }
+    for (int r = 0; kind == tkClustered && creating() && r < m_clusterColumns->rowCount(); ++r)
+        if (cell(m_clusterColumns, r, 1).isEmpty()) {
+            warn(ObjectMessage("strClusterColumnRequired",
+                "Table Column of cluster column %s must be specified", cell(m_clusterColumns, r, 0)));
+            return false;
+        }
     if (kind == tkExternal) {
         if (m_defaultDirectory->currentText().trimmed().isEmpty()) {
             warn(ObjectMessage("strDefaultDirectoryRequired", "Default Directory must be specified"));
