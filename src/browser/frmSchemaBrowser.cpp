@@ -5,12 +5,14 @@
 #include "browser/BrowserQueries.h"
 #include "browser/code/frmProcedureProperties.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/indexes/frmTableIndexes.h"
 #include "browser/sequences/ObjectPanes.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/frmTableProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
+#include "model/OraIndex.h"
 #include "model/OraTable.h"
 #include "model/SchemaScript.h"
 #include "platform/AtomicFile.h"
@@ -242,6 +244,20 @@ void TSchemaBrowserFrm::createPopups()
     connect(refresh, &QAction::triggered, this, [this] {
         if (CurrentPane)
             RefreshKind(CurrentPane->ObjectKind);
+    });
+
+    // The create command of the kind shown stands first; those of the other kinds are hidden.
+    QAction *createIndex = new QAction(QStringLiteral("Create Index"), m_popupSchema);
+    createIndex->setObjectName(QStringLiteral("miCreateIndex"));
+    m_popupSchema->insertAction(refresh, createIndex);
+    m_popupSchema->insertSeparator(refresh);
+    connect(createIndex, &QAction::triggered, this, [this] {
+        TTableIndex index;
+        index.Owner = SchemaName;
+        index.TableOwner = SchemaName;
+        index.Session = m_session.get();
+        if (TTableIndexesFrm::Run(&index, this, m_messageBox))
+            RefreshKind(okIndexes);
     });
 
     m_popupSchema->addSeparator();
@@ -632,15 +648,21 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
     m_lastPopup = pane->KindPopup;
     if (!pane->KindPopup)
         return;
-    if (pane->KindPopup != m_popupSchema)
+    if (pane->KindPopup != m_popupSchema) {
         pane->KindPopup->actions().first()->setText(ObjectName);
-    else
-        // The schema's script, like a new table, is offered on the Tables kind only.
-        for (QAction *a : m_popupSchema->actions())
+    } else {
+        // The schema's script, like a new table, is offered on the Tables kind only; the
+        // separator after the create commands stays.
+        bool firstSeparator = true;
+        for (QAction *a : m_popupSchema->actions()) {
             if (a->objectName() == QLatin1String("miExportSchemaDDL")
                 || a->objectName() == QLatin1String("miCreateTable")
-                || (a->isSeparator() && a != m_popupSchema->actions().first()))
+                || (a->isSeparator() && !std::exchange(firstSeparator, false)))
                 a->setVisible(pane->ObjectKind == okTables);
+            if (a->objectName() == QLatin1String("miCreateIndex"))
+                a->setVisible(pane->ObjectKind == okIndexes);
+        }
+    }
     if (!globalPos.isNull())
         pane->KindPopup->popup(globalPos);
 }

@@ -223,6 +223,8 @@ QString TTableIndex::GetCreateScript() const
         text += CRLF() + QStringLiteral("   NOLOGGING");
     if (ComputeStatistics)
         text += CRLF() + QStringLiteral("   COMPUTE STATISTICS");
+    if (Online)
+        text += CRLF() + QStringLiteral("   ONLINE");
     if (Parallel) {
         const QString options = parallelOptions(Degree, Instances, QStringLiteral("   "));
         text += CRLF() + QStringLiteral("   PARALLEL")

@@ -53,6 +53,8 @@ public:
     QString Degree;
     QString Instances;
     bool ComputeStatistics = false;
+    // Built while the table stays open to changes (ONLINE); the dictionary does not keep it.
+    bool Online = false;
     TLoggingMode Logging = lmDefault;
     bool Bitmap = false;
     bool Reverse = false;

@@ -7,6 +7,9 @@
 #include "browser/frmSchemaBrowser.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/grants/frmGrants.h"
+#include "browser/indexes/frmIndexProperties.h"
+#include "browser/indexes/frmTableIndexPartition.h"
+#include "browser/indexes/frmTableIndexes.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/frmSequenceProperties.h"
 #include "browser/storage/frmStorageProperties.h"
@@ -26,6 +29,7 @@
 #include "model/OraDBLink.h"
 #include "model/OraDirectory.h"
 #include "model/OraGrants.h"
+#include "model/OraIndex.h"
 #include "model/OraSequence.h"
 #include "model/OraSynonym.h"
 #include "model/OraTable.h"
@@ -113,6 +117,10 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TSynonymsFrm synonymsDialog(&synonyms, 0);
             TTableDataModel rows;
             TTableFindFrm findDialog(&rows, QString());
+            TIndexPropertiesFrm indexPane;
+            TTableIndex index;
+            TTableIndexesFrm indexDialog(&index);
+            TTableIndexPartitionFrm partitionDialog;
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -159,7 +167,8 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
-             "TableFindFrm", "TableDetailFrm"}) {
+             "TableFindFrm", "TableDetailFrm", "IndexPropertiesFrm", "TableIndexesFrm",
+             "TableIndexPartitionFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -329,7 +329,7 @@ TEST_F(TableDialogTest, AWrongValueNamesItsFieldAndNothingIsSent)
              column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));
              set(d, "edtPctFree", QStringLiteral("150"));
          },
-            "Percent Free must be a number from 0 to 99"},
+            "Percent Free must be between 0 and 99"},
         {[](TDialog *d) {
              setName(d, QStringLiteral("TD_BAD"));
              column(d, 0, QStringLiteral("A"), QStringLiteral("NUMBER"));

@@ -2,6 +2,7 @@
 
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
+#include "browser/indexes/frmTableIndexes.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableDetail.h"
@@ -12,6 +13,7 @@
 #include "model/OraTable.h"
 #include "model/OraTriger.h"
 #include "platform/DataSet.h"
+#include "platform/oracle/OraError.h"
 #include "shell/DataSetModel.h"
 #include "shell/Icons.h"
 
@@ -49,6 +51,13 @@ TSchemaBrowserFrm *browserOf(QWidget *pane)
         if (auto *browser = qobject_cast<TSchemaBrowserFrm *>(w))
             return browser;
     return nullptr;
+}
+
+// The message boxes of the pane's browser (a test's recorder among them).
+TMessageBoxFn boxesOf(QWidget *pane)
+{
+    TSchemaBrowserFrm *browser = browserOf(pane);
+    return browser ? browser->MessageBox() : TMessageBoxFn();
 }
 
 class TInstaller
@@ -184,6 +193,41 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
             return options ? TTableEventsFrm::Run(i, code, pane) : TSchemaPublicEventFrm::Run(i, code, pane);
         };
     };
+    in.add(
+        TTablePropertiesFrm::tabIndexes, QStringLiteral("btnCreateIndex"), QStringLiteral("Create Index"),
+        "list-add",
+        [pane] {
+            TTableIndex i;
+            i.Owner = pane->SchemaName;
+            i.TableOwner = pane->SchemaName;
+            i.TableName = pane->ObjectName;
+            i.Session = pane->Session();
+            return TTableIndexesFrm::Run(&i, pane, boxesOf(pane));
+        },
+        true, kIndexes);
+    in.add(
+        TTablePropertiesFrm::tabIndexes, QStringLiteral("btnEditIndex"), QStringLiteral("Edit Index"),
+        "document-edit",
+        [pane] {
+            const QString name = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_NAME");
+            if (name.isEmpty())
+                return false;
+            TTableIndex i;
+            i.Name = name;
+            i.Owner = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_OWNER");
+            if (i.Owner.isEmpty())
+                i.Owner = pane->SchemaName;
+            i.Session = pane->Session();
+            try {
+                i.Load();
+            } catch (const OraError &e) {
+                ShowMessageBox(
+                    boxesOf(pane), pane, QMessageBox::Critical, QStringLiteral("Error"), e.message());
+                return false;
+            }
+            return TTableIndexesFrm::Run(&i, pane, boxesOf(pane));
+        },
+        true);
     in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnDropIndex"), QStringLiteral("Drop Index"),
         "edit-delete", index(ccDrop, false), true, kIndexes);
     in.add(TTablePropertiesFrm::tabIndexes, QStringLiteral("btnAnalyzeIndex"),
@@ -369,7 +413,6 @@ void AddSchemaPopupTableCommands(TSchemaBrowserFrm *browser, QMenu *popupSchema)
         = new QAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Create Table"), popupSchema);
     create->setObjectName(QStringLiteral("miCreateTable"));
     popupSchema->insertAction(first, create);
-    popupSchema->insertSeparator(first);
     QObject::connect(create, &QAction::triggered, browser, [browser] {
         TTable t;
         t.Owner = browser->SchemaName;

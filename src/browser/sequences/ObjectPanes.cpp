@@ -2,6 +2,7 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/directories/frmDirectoryProperties.h"
+#include "browser/indexes/frmIndexProperties.h"
 #include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/frmSequenceProperties.h"
 #include "browser/storage/frmStorageProperties.h"
@@ -27,6 +28,8 @@ TBaseform *AddObjectPane(TDBObjects &panes, int kind)
     switch (kind) {
     case okViews:
         return add<TViewPropertiesFrm>(panes);
+    case okIndexes:
+        return add<TIndexPropertiesFrm>(panes);
     case okTriggers:
         return add<TTriggerPropertiesFrm>(panes);
     case okSequences:

@@ -3,6 +3,7 @@
 #include "browser/indexes/frmTableIndexPartition.h"
 #include "browser/tables/DialogParts.h"
 #include "dbaccess/OraScripts.h"
+#include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelAction.h"
 #include "model/OraTable.h"
@@ -1809,17 +1810,22 @@ bool TTableDetailFrm::validate()
     {
         QLineEdit *Box;
         int Low, High;
-        const char *Field;
-    } ranges[] = {{m_pctFree, 0, 99, "Percent Free"}, {m_pctUsed, 0, 99, "Percent Used"},
-        {m_iniTrans, 0, 255, "Initial Trans"}, {m_maxTrans, 0, 255, "Max Trans"}};
+        const char *Label;
+    } ranges[] = {{m_pctFree, 0, 99, "lblPctFree"}, {m_pctUsed, 0, 99, "lblPctUsed"},
+        {m_iniTrans, 0, 255, "lblIniTrans"}, {m_maxTrans, 0, 255, "lblMaxTrans"}};
     if (m_segmentBox->isEnabled() && m_pages->isTabVisible(pgStorage)) {
         for (const auto &r : ranges) {
             const QString text = r.Box->text().trimmed();
             bool ok = true;
             const int v = text.isEmpty() ? 0 : text.toInt(&ok);
             if (!ok || v < r.Low || v > r.High) {
-                warn(ObjectMessage(
-                    "strValueOutOfRange", "%s must be a number from %1 to %2", QLatin1String(r.Field))
+                // The field as its label names it, in the user's language.
+                QString field = findChild<QLabel *>(QLatin1String(r.Label))->text().trimmed();
+                if (field.endsWith(QLatin1Char(':')))
+                    field = field.chopped(1).trimmed();
+                warn(TranslateString(
+                    QStringLiteral("strValueOutOfRange"), QStringLiteral("%1 must be between %2 and %3"))
+                         .arg(field)
                          .arg(r.Low)
                          .arg(r.High));
                 return false;
