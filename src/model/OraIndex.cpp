@@ -204,8 +204,11 @@ QString TTableIndex::GetCreateScript() const
                                       : QString();
     QString text = QStringLiteral("CREATE ") + typeWord + QStringLiteral(" INDEX ")
         + QualifiedName(Owner, Name) + CRLF() + QStringLiteral("   ON ")
-        + QualifiedName(TableOwner, TableName) + QLatin1Char(' ');
-    if (FunctionBased && !Expression.isEmpty()) {
+        + (OnCluster ? QStringLiteral("CLUSTER ") : QString()) + QualifiedName(TableOwner, TableName)
+        + QLatin1Char(' ');
+    if (OnCluster) {
+        // A cluster index is on the cluster key: it names no columns.
+    } else if (FunctionBased && !Expression.isEmpty()) {
         // The typed expression is the whole key, however many columns it uses.
         text += QLatin1Char('(') + Expression + QLatin1Char(')');
     } else if (Columns->Count() > 0) {

@@ -55,6 +55,9 @@ public:
     bool ComputeStatistics = false;
     // Built while the table stays open to changes (ONLINE); the dictionary does not keep it.
     bool Online = false;
+    // An index of the cluster named by TableOwner.TableName (ON CLUSTER), without key columns of
+    // its own; set by the editor.
+    bool OnCluster = false;
     TLoggingMode Logging = lmDefault;
     bool Bitmap = false;
     bool Reverse = false;

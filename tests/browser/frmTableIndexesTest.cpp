@@ -545,6 +545,46 @@ TEST_F(IndexDialogTest, UserNamedHashPartitionsRunUnderTheirNames)
     sql(QStringLiteral("drop table IXD_U"));
 }
 
+// "Order" reaches the text: a descending column is indexed as such.
+TEST_F(IndexDialogTest, DescendingColumns)
+{
+    sql(QStringLiteral("create table IXD_D (a number, b number)"));
+    open(QStringLiteral("IXD_D"));
+    setText("edtIndexName", QStringLiteral("IXD_D_AB"));
+    click("btnAddAllColumns");
+    child<QTableWidget>("gridIndexColumns")->item(1, 2)->setText(QStringLiteral("Desc"));
+    EXPECT_EQ(ddl(), "CREATE  INDEX SCOTT.IXD_D_AB\r\n   ON SCOTT.IXD_D (A,B DESC)\r\n   NOPARALLEL;");
+    ASSERT_TRUE(execute()) << lastMessage().toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("select descend from user_ind_columns where index_name = 'IXD_D_AB' order by "
+                            "column_position")),
+        QStringList({"ASC", "DESC"}));
+    sql(QStringLiteral("drop table IXD_D"));
+}
+
+// "Cluster Index" lists the schema's index clusters and makes the index on the cluster key.
+TEST_F(IndexDialogTest, ClusterIndexOnTheClusterKey)
+{
+    sql(QStringLiteral("create cluster IXD_CL (k number)"));
+    open(QString());
+    tick("rbClusterIndex");
+    EXPECT_EQ(child<QLabel>("lblIndexTable")->text(), "Cluster Name :");
+    EXPECT_FALSE(child<QWidget>("gridTableColumns")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("cbPartitionClause")->isEnabled());
+    EXPECT_NE(child<QComboBox>("lcIndexTable")->findText(QStringLiteral("IXD_CL")), -1);
+    setText("edtIndexName", QStringLiteral("IXD_CL_IX"));
+    EXPECT_FALSE(execute());
+    EXPECT_EQ(lastMessage(), "Cluster name must be specified");
+    child<QComboBox>("lcIndexTable")->setCurrentText(QStringLiteral("IXD_CL"));
+    EXPECT_EQ(ddl(), "CREATE  INDEX SCOTT.IXD_CL_IX\r\n   ON CLUSTER SCOTT.IXD_CL \r\n   NOPARALLEL;");
+    ASSERT_TRUE(execute()) << lastMessage().toStdString();
+    EXPECT_EQ(
+        value(QStringLiteral("select index_type || '|' || table_name from user_indexes where index_name = "
+                             "'IXD_CL_IX'")),
+        "CLUSTER|IXD_CL");
+    sql(QStringLiteral("drop cluster IXD_CL"));
+}
+
 // ---------------------------------------------------------------- the ways in
 
 class IndexCommandTest : public IndexDialogTest

@@ -1116,7 +1116,8 @@ bool TTableIndexesFrm::FormToModel()
     e.Owner = m_indexSchema->currentText().trimmed().toUpper();
     e.TableOwner = m_tableSchema->currentText().trimmed().toUpper();
     e.TableName = m_table->currentText().trimmed().toUpper();
-    e.IsUnique = m_unique->isChecked();
+    e.OnCluster = !tableIndex;
+    e.IsUnique = m_unique->isChecked() && tableIndex;
     e.PartitionKind = quint8(qMax(0, m_partitionClause->currentIndex()));
     e.Parallel = m_parallel->isChecked();
     e.Degree = numberText(m_degree, m_original->Degree);
