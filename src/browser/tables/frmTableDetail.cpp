@@ -1571,13 +1571,8 @@ bool TTableDetailFrm::partitionTypeCheck(bool hash)
                       "strHashPartitionsDefined", "Hash partitions definitioned. Remove them and proceed ?")))
         return false;
     other->setRowCount(0);
-    clearPartitions();
-    return true;
-}
-
-void TTableDetailFrm::clearPartitions()
-{
     m_partitions->Clear();
+    return true;
 }
 
 void TTableDetailFrm::addRangePartition()
@@ -1642,7 +1637,7 @@ void TTableDetailFrm::deleteRangePartition()
     m_partitions->MarkDropped(cell(m_range, row, 0));
     m_range->removeRow(row);
     if (m_range->rowCount() == 0 && creating())
-        clearPartitions();
+        m_partitions->Clear();
 }
 
 void TTableDetailFrm::addHashPartitions()
@@ -1776,7 +1771,9 @@ bool TTableDetailFrm::validate()
                 "strColumnSizeInvalid", "Size of column %s must be a positive whole number", name));
             return false;
         }
-        if (!scale.isEmpty() && (scale.toInt(&ok), !ok)) {
+        if (!scale.isEmpty())
+            scale.toInt(&ok);
+        if (!ok) {
             warn(ObjectMessage("strColumnScaleInvalid", "Scale of column %s must be a whole number", name));
             return false;
         }
@@ -2198,6 +2195,9 @@ bool TTableDetailFrm::Run(TTable &table, QWidget *parent)
 {
     TTableDetailFrm dialog(table, parent);
     PrepareForm(&dialog);
-    dialog.setWindowTitle(dialog.m_caption);
+    // The language gives the create caption; the alter caption names the table.
+    if (!dialog.creating())
+        dialog.setWindowTitle(ObjectMessage(
+            "strAlterTableCaption", "Alter Table %s", table.Owner + QLatin1Char('.') + table.Name));
     return dialog.exec() == QDialog::Accepted;
 }

@@ -106,7 +106,6 @@ private:
     void refreshPartitionColumns();
     void moveColumns(QTableWidget *from, QTableWidget *to, bool all);
     bool partitionTypeCheck(bool hash);
-    void clearPartitions();
     void addRangePartition();
     void editRangePartition();
     void deleteRangePartition();
