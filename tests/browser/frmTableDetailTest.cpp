@@ -741,11 +741,12 @@ TEST_F(TableDialogTest, RangePartitionsAreEditedInThePartitionDialog)
         QStringLiteral("P_LOW 20|P_B MAXVALUE"));
 
     // On the existing table: a partition deleted and one added become DROP and ADD PARTITION.
-    sql(QStringLiteral("alter table TD_PDLG drop partition P_B"));
     const bool altered = runDialog(QStringLiteral("TD_PDLG"), [&](TDialog *d) {
         pages(d)->setCurrentIndex(pPartitions);
         QTableWidget *range = child<QTableWidget>(d, "gridRangePartitions");
-        EXPECT_EQ(gridColumn(range, 0), QStringList {QStringLiteral("P_LOW")});
+        EXPECT_EQ(gridColumn(range, 0), (QStringList {QStringLiteral("P_LOW"), QStringLiteral("P_B")}));
+        range->setCurrentCell(1, 0);
+        click(d, "btnRangeDelete");
         // The loaded partition is not changed here.
         range->setCurrentCell(0, 0);
         click(d, "btnRangeEdit");
@@ -755,6 +756,7 @@ TEST_F(TableDialogTest, RangePartitionsAreEditedInThePartitionDialog)
         fillPartition(QStringLiteral("P_HIGH"), QStringLiteral("100"));
         click(d, "btnRangeAdd");
         const QString text = ddl(d);
+        EXPECT_TRUE(text.contains(QStringLiteral("DROP PARTITION P_B"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("ADD PARTITION P_HIGH VALUES LESS THAN  (100)")))
             << text.toStdString();
         EXPECT_TRUE(execute(d)) << text.toStdString();
