@@ -235,8 +235,8 @@ void TSchemaBrowserFrm::createPanels()
 
 void TSchemaBrowserFrm::createPopups()
 {
-    // The create commands of the kinds open their dialogs; until those dialogs exist only the
-    // refresh is offered.
+    // The create commands of the kinds open their dialogs; a kind whose dialog does not exist yet
+    // offers only the refresh.
     m_popupSchema = new QMenu(this);
     m_popupSchema->setObjectName(QStringLiteral("popupSchema"));
     QAction *refresh = m_popupSchema->addAction(
@@ -265,6 +265,7 @@ void TSchemaBrowserFrm::createPopups()
     QAction *schemaDDL = m_popupSchema->addAction(QStringLiteral("Export Schema DDL"));
     schemaDDL->setObjectName(QStringLiteral("miExportSchemaDDL"));
     connect(schemaDDL, &QAction::triggered, this, &TSchemaBrowserFrm::ExportSchemaDDL);
+    AddSchemaPopupTableCommands(this, m_popupSchema);
 
     m_popupTable = new QMenu(this);
     m_popupTable->setObjectName(QStringLiteral("popupTable"));
@@ -649,17 +650,21 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
     m_lastPopup = pane->KindPopup;
     if (!pane->KindPopup)
         return;
-    if (pane->KindPopup != m_popupSchema)
+    if (pane->KindPopup != m_popupSchema) {
         pane->KindPopup->actions().first()->setText(ObjectName);
-    else
-        // The schema's script is offered where the schema's own objects are: on the Tables kind.
+    } else {
+        // The schema's script, like a new table, is offered on the Tables kind only; the
+        // separator after the create commands stays.
+        bool firstSeparator = true;
         for (QAction *a : m_popupSchema->actions()) {
             if (a->objectName() == QLatin1String("miExportSchemaDDL")
-                || (a->isSeparator() && a != m_popupSchema->actions().at(1)))
+                || a->objectName() == QLatin1String("miCreateTable")
+                || (a->isSeparator() && !std::exchange(firstSeparator, false)))
                 a->setVisible(pane->ObjectKind == okTables);
             if (a->objectName() == QLatin1String("miCreateIndex"))
                 a->setVisible(pane->ObjectKind == okIndexes);
         }
+    }
     if (!globalPos.isNull())
         pane->KindPopup->popup(globalPos);
 }

@@ -177,6 +177,20 @@ QString message(const char *key, const char *defaultText, const QStringList &val
     return text;
 }
 
+// The PARALLEL clause of a degree and a number of instances. Oracle refuses a degree or an
+// instance count of 0 (ORA-12813, ORA-12815): instances at 0 or unset are left out, and the
+// server's own degree with no instances is the bare keyword.
+QString parallelClause(const QString &degree, const QString &instances)
+{
+    const bool hasInstances = !instances.trimmed().isEmpty() && instances.trimmed() != QLatin1String("0");
+    const bool defaultDegree = !IsParallelValue(degree) || degree == QLatin1String("DEFAULT");
+    if (defaultDegree && !hasInstances)
+        return QStringLiteral("PARALLEL");
+    return QStringLiteral("PARALLEL ( DEGREE ")
+        + (IsParallelValue(degree) ? degree : QStringLiteral("DEFAULT"))
+        + (hasInstances ? QStringLiteral(" INSTANCES ") + instances : QString()) + QStringLiteral(" )");
+}
+
 } // namespace
 
 TTable::TTable()
@@ -665,8 +679,7 @@ QString TTable::GetCreateScript() const
             for (const TLobStorage &lob : Lobs)
                 main += lobStorageClause(lob);
         if (IsParallelValue(Degree))
-            main += QStringLiteral("  PARALLEL ( DEGREE ") + Degree + QStringLiteral(" INSTANCES ")
-                + Instances + QStringLiteral(" )") + CRLF();
+            main += QStringLiteral("  ") + parallelClause(Degree, Instances) + CRLF();
         if (Kind == tkStandard && Dependencies == QLatin1String("ENABLED"))
             main += QStringLiteral("  ROWDEPENDENCIES") + CRLF();
         if (RowMovement == QLatin1String("ENABLED") && stored)
@@ -777,10 +790,9 @@ QString TTable::GetAlterScript(const TTable &o, const TTable &n)
         else if (n.Logging == lmNoLogging)
             options += QStringLiteral(" NOLOGGING");
     }
-    if (o.Degree != n.Degree) {
+    if (o.Degree != n.Degree || o.Instances != n.Instances) {
         if (IsParallelValue(n.Degree) || IsParallelValue(n.Instances))
-            options += QStringLiteral(" PARALLEL ( DEGREE ") + n.Degree + QStringLiteral(" INSTANCES ")
-                + n.Instances + QStringLiteral(" )");
+            options += QLatin1Char(' ') + parallelClause(n.Degree, n.Instances);
         else
             options += QStringLiteral(" NOPARALLEL");
     }

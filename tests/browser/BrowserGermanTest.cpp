@@ -23,6 +23,7 @@
 #include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
+#include "browser/tables/frmTableDetail.h"
 #include "browser/tables/frmTableFind.h"
 #include "browser/tables/frmTableProperties.h"
 #include "browser/triggers/frmTriggerProperties.h"
@@ -164,6 +165,11 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             cancelNext();
             TTableConstraintsFrm::Run(k);
         }
+        TTable newTable;
+        newTable.Owner = QStringLiteral("SCOTT");
+        newTable.Session = main.ActiveConnection()->Session.get();
+        cancelNext();
+        TTableDetailFrm::Run(newTable);
         cancelNext();
         TTableColumnsFrm::Run(QStringLiteral("EMP"), QStringLiteral("SCOTT"),
             main.ActiveConnection()->Session.get(), QString());
@@ -182,7 +188,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
              "TableFindFrm", "TablespaceDetailFrm", "DataFileFrm", "RollbackSegmentDetailFrm",
              "MaterializedViewDetailFrm", "MaterializedViewLogDetailFrm", "IndexPropertiesFrm",
-             "TableIndexesFrm", "TableIndexPartitionFrm"}) {
+             "TableIndexesFrm", "TableIndexPartitionFrm", "TableDetailFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

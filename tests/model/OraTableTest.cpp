@@ -78,6 +78,24 @@ TEST(TableScript, OptionLinesAndParallel)
                 t.Instances = QStringLiteral("1");
             },
             "  PARALLEL ( DEGREE DEFAULT INSTANCES 1 )\r\n"},
+        {"instances of 0 are left out: Oracle refuses INSTANCES 0",
+            [](TTable &t) {
+                t.Degree = QStringLiteral("4");
+                t.Instances = QStringLiteral("0");
+            },
+            "  PARALLEL ( DEGREE 4 )\r\n"},
+        {"the server's degree without instances is bare PARALLEL",
+            [](TTable &t) {
+                t.Degree = QStringLiteral("DEFAULT");
+                t.Instances.clear();
+            },
+            "  PARALLEL\r\n"},
+        {"degree 0: no PARALLEL line, never DEGREE 0",
+            [](TTable &t) {
+                t.Degree = QStringLiteral("0");
+                t.Instances = QStringLiteral("2");
+            },
+            ""},
         {"every option, in order",
             [](TTable &t) {
                 t.Logging = lmNoLogging;
@@ -448,6 +466,33 @@ TEST(TableAlter, ParallelCacheAndMonitoring)
     EXPECT_EQ(TTable::GetAlterScript(*o, *n),
         QStringLiteral(
             "ALTER TABLE SCOTT.T1\r\n PARALLEL ( DEGREE 8 INSTANCES 1 ) NOCACHE NOMONITORING;\r\n\r\n"));
+}
+
+// Oracle refuses DEGREE 0 (ORA-12813) and INSTANCES 0 (ORA-12815); a change of the instances
+// alone is a change too.
+TEST(TableAlter, ParallelNeverWritesZero)
+{
+    const struct
+    {
+        const char *OldDegree, *OldInstances, *NewDegree, *NewInstances, *Statement;
+    } cases[] = {
+        {"1", "1", "0", "2", " PARALLEL ( DEGREE DEFAULT INSTANCES 2 )"},
+        {"1", "1", "4", "0", " PARALLEL ( DEGREE 4 )"},
+        {"1", "1", "DEFAULT", "", " PARALLEL"},
+        {"4", "1", "4", "2", " PARALLEL ( DEGREE 4 INSTANCES 2 )"},
+    };
+    for (const auto &c : cases) {
+        auto o = plainTable();
+        auto n = plainTable();
+        o->Degree = QLatin1String(c.OldDegree);
+        o->Instances = QLatin1String(c.OldInstances);
+        n->Degree = QLatin1String(c.NewDegree);
+        n->Instances = QLatin1String(c.NewInstances);
+        EXPECT_EQ(TTable::GetAlterScript(*o, *n),
+            QStringLiteral("ALTER TABLE SCOTT.T1\r\n") + QLatin1String(c.Statement)
+                + QStringLiteral(";\r\n\r\n"))
+            << c.NewDegree << " " << c.NewInstances;
+    }
 }
 
 TEST(TableAlter, MoveRebuildsTheIndexesAndNamesAreQuoted)

@@ -5,6 +5,7 @@
 #include "browser/indexes/frmTableIndexes.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
+#include "browser/tables/frmTableDetail.h"
 #include "browser/tables/frmTableProperties.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -108,6 +109,27 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
             return TTableEventsFrm::Run(t, code, pane);
         };
     };
+    in.add(
+        TTablePropertiesFrm::tabProperties, QStringLiteral("btnCreateTable"), QStringLiteral("Create Table"),
+        "document-new",
+        [pane] {
+            TTable t;
+            t.Owner = pane->SchemaName;
+            t.Session = pane->Session();
+            return TTableDetailFrm::Run(t, pane);
+        },
+        false, kTables);
+    in.add(
+        TTablePropertiesFrm::tabProperties, QStringLiteral("btnAlterTable"), QStringLiteral("Alter Table"),
+        "document-edit",
+        [pane] {
+            TTable t;
+            t.Owner = pane->SchemaName;
+            t.Name = pane->ObjectName;
+            t.Session = pane->Session();
+            return TTableDetailFrm::Run(t, pane);
+        },
+        true);
     in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnDropTable"), QStringLiteral("Drop Table"),
         "edit-delete", table(ccDrop), false, kTables);
     in.add(TTablePropertiesFrm::tabProperties, QStringLiteral("btnTruncateTable"),
@@ -311,6 +333,17 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
         return a;
     };
     QAction *first = popupTable->actions().size() > 2 ? popupTable->actions().at(2) : nullptr;
+    const struct
+    {
+        const char *Item, *Caption, *Button;
+    } tableItems[] = {{"miCreateTable", "Create Table", "btnCreateTable"},
+        {"miAlterTable", "Alter Table", "btnAlterTable"}};
+    for (const auto &t : tableItems) {
+        QAction *a = new QAction(QLatin1String(t.Caption), popupTable);
+        a->setObjectName(QLatin1String(t.Item));
+        popupTable->insertAction(first, a);
+        QObject::connect(a, &QAction::triggered, browser, paneButton(t.Button));
+    }
     QAction *drop
         = new QAction(ThemeIcon(QStringLiteral("edit-delete")), QStringLiteral("DropTable"), popupTable);
     drop->setObjectName(QStringLiteral("miDropTable"));
@@ -371,4 +404,20 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
     QObject::connect(add(triggers, "miDisableAllTriggers", "Disable All Trigger"), &QAction::triggered,
         browser, paneButton("btnDisableAllTriggers"));
     popupTable->insertSeparator(first);
+}
+
+void AddSchemaPopupTableCommands(TSchemaBrowserFrm *browser, QMenu *popupSchema)
+{
+    QAction *first = popupSchema->actions().isEmpty() ? nullptr : popupSchema->actions().first();
+    QAction *create
+        = new QAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Create Table"), popupSchema);
+    create->setObjectName(QStringLiteral("miCreateTable"));
+    popupSchema->insertAction(first, create);
+    QObject::connect(create, &QAction::triggered, browser, [browser] {
+        TTable t;
+        t.Owner = browser->SchemaName;
+        t.Session = browser->Session();
+        if (TTableDetailFrm::Run(t, browser))
+            browser->RefreshKind(kTables);
+    });
 }
