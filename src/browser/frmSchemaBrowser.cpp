@@ -481,7 +481,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             objectPane = tablePane;
         } else if (kind == okPackages || kind == okProcedures || kind == okFunctions) {
             auto *codePane = m_panes.Add<TProcedurePropertiesFrm>();
-            codePane->SetHooks(m_messageBox, m_question);
+            codePane->SetHooks(m_messageBox);
             objectPane = codePane;
         } else if (TBaseform *own = AddObjectPane(m_panes, kind)) {
             objectPane = own;

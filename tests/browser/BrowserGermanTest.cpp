@@ -129,6 +129,10 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         TConstraint constraint;
         cancelNext();
         TTableEventsFrm::Run(constraint, ccRename);
+        TView viewObject;
+        viewObject.Name = QStringLiteral("V");
+        cancelNext();
+        TTableEventsFrm::Run(viewObject, ccRename);
         cancelNext();
         TSchemaPublicEventFrm::Run(constraint, ccDrop);
         for (TConstraintKind kind : {ckPrimaryKey, ckCheck, ckForeignKey}) {

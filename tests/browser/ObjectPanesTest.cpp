@@ -151,8 +151,9 @@ TEST_F(ObjectPanesTest, EachKindIsCreatedAlteredShownAndDropped)
         EXPECT_TRUE(pane->ScriptText().contains(c.ScriptPart)) << pane->ScriptText().toStdString();
         EXPECT_FALSE(pane->Description().isEmpty());
 
-        question = QMessageBox::Yes;
+        answerCommand();
         pane->Command(c.DropCommand)->trigger();
+        EXPECT_TRUE(commandSeen.Shown);
         EXPECT_TRUE(value(c.CreatedSql).isEmpty());
         EXPECT_FALSE(inTree(c.Kind, c.Name));
     }
@@ -303,9 +304,10 @@ TEST_F(ObjectPanesTest, ASynonymMadeFromAViewPaneAndDroppedFromItsGrid)
         QStringList {QStringLiteral("V_SYN_ALIAS")});
     EXPECT_TRUE(inTree(okSynonyms, QStringLiteral("V_SYN_ALIAS")));
 
-    question = QMessageBox::Yes;
     pane->Grid("gridSynonyms")->setCurrentIndex(pane->Grid("gridSynonyms")->model()->index(0, 0));
+    answerCommand();
     pane->Command("btnDropSynonym")->trigger();
+    EXPECT_EQ(commandSeen.Object, QStringLiteral("V_SYN_ALIAS"));
     EXPECT_TRUE(
         value(QStringLiteral("select table_name from all_synonyms where synonym_name = 'V_SYN_ALIAS'"))
             .isEmpty());
@@ -432,8 +434,9 @@ TEST_F(ObjectPanesTest, AUserMadeInTheDialogLogsInWithItsRolesAndQuota)
 
     pane = show<TUserPropertiesFrm>(okUsers, QStringLiteral("PANE_NEW"));
     ASSERT_NE(pane, nullptr);
-    question = QMessageBox::Yes;
+    answerCommand();
     pane->Command("btnDropUser")->trigger();
+    EXPECT_EQ(commandSeen.Caption, QStringLiteral("Drop Users"));
     EXPECT_TRUE(
         value(QStringLiteral("select username from dba_users where username = 'PANE_NEW'")).isEmpty());
     EXPECT_FALSE(inTree(okUsers, QStringLiteral("PANE_NEW")));

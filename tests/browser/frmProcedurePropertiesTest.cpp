@@ -95,12 +95,12 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     EXPECT_EQ(pane->Arguments()->topLevelItem(1)->text(1), QStringLiteral("P_B"));
     EXPECT_EQ(pane->Arguments()->topLevelItem(1)->text(3), QStringLiteral("OUT"));
 
-    question = QMessageBox::Cancel;
+    answerCommand(false);
     EXPECT_FALSE(pane->DropClick());
     EXPECT_NE(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
-    question = QMessageBox::Ok;
+    answerCommand();
     EXPECT_TRUE(pane->DropClick());
-    EXPECT_EQ(questions.last(), QStringLiteral("Are you sure you want to DROP selected Procedures ?"));
+    EXPECT_EQ(commandSeen.Question, QStringLiteral("Are you sure you want to DROP selected Procedures ?"));
     EXPECT_EQ(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
 }
 

@@ -27,46 +27,10 @@ namespace {
 
 using Tab = TTablePropertiesFrm;
 
-// What the dialog showed when it came up.
-struct TSeen
-{
-    bool Shown = false;
-    QString Caption;
-    QString Question;
-    QString Object;
-    bool OkEnabledAfter = true; // "OK" once the answer was given
-    bool OpenAfter = false; // still open once the answer was given
-    QString TextAfter; // the first text box once the answer was given
-};
-
 class CommandDialogTest : public DialogTest
 {
 protected:
-    // When the next command dialog comes up: records it, lets answer set its controls, clicks
-    // OK (or Cancel when ok is false) and, if it is still open then, records that and cancels.
-    void whenAsked(std::function<void(QDialog *)> answer, bool ok = true)
-    {
-        seen = TSeen();
-        QTimer::singleShot(0, [this, answer, ok] {
-            auto *d = qobject_cast<TCommandDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            seen.Shown = true;
-            seen.Caption = d->windowTitle();
-            seen.Question = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
-            seen.Object = d->findChild<QLabel *>(QStringLiteral("lblObjectName"))->text();
-            if (answer)
-                answer(d);
-            auto *okButton = d->findChild<QPushButton *>(QStringLiteral("btnOK"));
-            (ok ? okButton : d->findChild<QPushButton *>(QStringLiteral("btnCancel")))->click();
-            seen.OpenAfter = d->isVisible();
-            seen.OkEnabledAfter = okButton->isEnabled();
-            if (auto *edit = d->findChild<QLineEdit *>())
-                seen.TextAfter = edit->text();
-            if (d->isVisible())
-                d->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-        });
-    }
+    void whenAsked(std::function<void(QDialog *)> answer, bool ok = true) { answerCommand(ok, answer); }
 
     // Clicks the pane's button with that name.
     static void click(TTablePropertiesFrm *pane, const char *button)
@@ -87,7 +51,7 @@ protected:
         ADD_FAILURE() << "no row " << text.toStdString();
     }
 
-    TSeen seen;
+    TCommandSeen &seen = commandSeen;
 };
 
 TEST_F(CommandDialogTest, DropTableFromThePopupAsksRemovesTheTableAndRefreshesTheTree)

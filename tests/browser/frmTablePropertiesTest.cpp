@@ -323,7 +323,7 @@ TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
         std::function<void()> Do;
     };
     const TCase cases[] = {
-        {"sort", [&] { pane->SortColumn(2); }},
+        {"sort", [&] { pane->SortColumn(2, 1); }},
         {"filter",
             [&] {
                 pane->DataFilter()->setText(QStringLiteral("where deptno > 10"));
@@ -353,14 +353,14 @@ TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
     // No discards the edits and goes on: the sort runs.
     question = QMessageBox::No;
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
-    pane->SortColumn(2);
+    pane->SortColumn(2, 1);
     EXPECT_FALSE(pane->DataChanged());
     EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME asc \r\n"));
     EXPECT_EQ(committedLoc(30), QStringLiteral("CHICAGO"));
     // Yes applies them first.
     question = QMessageBox::Yes;
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
-    pane->SortColumn(2);
+    pane->SortColumn(2, 2);
     EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME desc \r\n"));
     EXPECT_EQ(committedLoc(30), QStringLiteral("BOISE"));
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("CHICAGO"));
@@ -450,8 +450,7 @@ TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
     TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("Enter where clause"));
-    pane->SortColumn(1);
-    pane->SortColumn(1); // descending
+    pane->SortColumn(1, 2); // descending
     pane->DataFilter()->setText(QStringLiteral("deptno > 20"));
     pane->ApplyFilter();
     EXPECT_EQ(lastMessage(), QStringLiteral("You must enter first word equel WHERE clause"));
@@ -462,7 +461,7 @@ TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
     EXPECT_EQ(pane->DataQueryText(),
         QStringLiteral("select ROWID, x.* from SCOTT.DEPT x where deptno > 20 ORDER BY DEPTNO desc \r\n"));
     EXPECT_EQ(columnTexts(pane->DataGrid(), 1), (QStringList {"40", "30"}));
-    pane->SortColumn(1); // a third click: unsorted
+    pane->SortColumn(1, 0);
     EXPECT_TRUE(pane->SortClause().isEmpty());
 }
 

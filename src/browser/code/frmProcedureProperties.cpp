@@ -1,6 +1,7 @@
 #include "browser/code/frmProcedureProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "dbaccess/Util.h"
 #include "platform/FormSetup.h"
@@ -159,10 +160,9 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
 
 TProcedurePropertiesFrm::~TProcedurePropertiesFrm() = default;
 
-void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox, QuestionFn question)
+void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox)
 {
     m_messageBox = std::move(messageBox);
-    m_question = std::move(question);
 }
 
 void TProcedurePropertiesFrm::SetCommands(TStoredCodeCommands commands_)
@@ -301,8 +301,10 @@ bool TProcedurePropertiesFrm::CompileClick()
 {
     if (!m_source || m_source->Name.isEmpty())
         return false;
-    const bool ok = m_source->Compile() == 1;
-    LoadObject(m_source->Name, m_source->Owner);
+    const bool ok = TSchemaPublicEventFrm::Run(*m_source, ccCompile, this);
+    // The error lists show what the compile left.
+    if (ok)
+        LoadObject(m_source->Name, m_source->Owner);
     return ok;
 }
 
@@ -310,14 +312,7 @@ bool TProcedurePropertiesFrm::DropClick()
 {
     if (!m_source || m_source->Name.isEmpty())
         return false;
-    const QString text
-        = QStringLiteral("Are you sure you want to DROP selected ") + ObjectKindName() + QStringLiteral(" ?");
-    const QMessageBox::StandardButton answer = m_question
-        ? m_question(this, text)
-        : QMessageBox::question(this, QStringLiteral("Confirm"), text, QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Yes)
-        return false;
-    if (m_source->Drop() != 1)
+    if (!TSchemaPublicEventFrm::Run(*m_source, ccDrop, this))
         return false;
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         if (auto *browser = qobject_cast<TSchemaBrowserFrm *>(w)) {

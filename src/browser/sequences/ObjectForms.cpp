@@ -2,6 +2,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/synonyms/frmSynonyms.h"
@@ -547,11 +548,7 @@ void TObjectPropertiesFrm::addSynonymsPage(
             s.TableName = currentText("gridSynonyms", QStringLiteral("TABLE_NAME"));
             s.IsPublic = s.Owner == QLatin1String("PUBLIC");
             one.Add(s);
-            if (!confirm(TranslateString(
-                    QStringLiteral("strConfirmDropSynonym"), QStringLiteral("Drop synonym %1 ?"))
-                             .arg(s.Owner + QLatin1Char('.') + s.SynonymName)))
-                return;
-            if (one.DropFirst() == 1)
+            if (TSchemaPublicEventFrm::Run(one, ccDrop, this))
                 Refresh();
         });
     addSeparator(page);

@@ -6,6 +6,7 @@
 #include "browser/tables/GridExport.h"
 #include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableFind.h"
+#include "browser/tables/frmTableSort.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
@@ -678,7 +679,7 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     m_dataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     page->layout()->addWidget(m_dataGrid);
     connect(
-        m_dataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTablePropertiesFrm::SortColumn);
+        m_dataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortColumn(c); });
     connect(m_dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &TTablePropertiesFrm::updateDataStatus);
     connect(m_dataModel, &TTableDataModel::changesChanged, this, &TTablePropertiesFrm::updateDataStatus);
@@ -1377,14 +1378,20 @@ void TTablePropertiesFrm::SortColumn(int column)
 {
     if (column < 0 || column >= m_dataModel->columnCount() || column == m_dataModel->RowIdField())
         return;
+    int order = column == m_sortColumn ? m_sortOrder : int(TTableSortFrm::soNone);
+    if (TTableSortFrm::Run(m_dataModel->Fields()[column].name, order, this))
+        SortColumn(column, order);
+}
+
+void TTablePropertiesFrm::SortColumn(int column, int order)
+{
+    if (column < 0 || column >= m_dataModel->columnCount() || column == m_dataModel->RowIdField())
+        return;
     if (!CanLeave())
         return;
-    m_sortOrder = column == m_sortColumn ? (m_sortOrder + 1) % 3 : 1;
-    m_sortColumn = m_sortOrder == 0 ? -1 : column;
-    const QString name = m_dataModel->Fields()[column].name;
-    m_sortClause = m_sortOrder == 0 ? QString()
-                                    : QStringLiteral(" ORDER BY ") + name
-            + (m_sortOrder == 1 ? QStringLiteral(" asc ") : QStringLiteral(" desc ")) + CRLF();
+    m_sortOrder = order;
+    m_sortColumn = m_sortOrder == TTableSortFrm::soNone ? -1 : column;
+    m_sortClause = ::SortClause(m_dataModel->Fields()[column].name, m_sortOrder);
     loadData();
 }
 

@@ -1,6 +1,7 @@
 #include "browser/views/frmViewProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
@@ -39,6 +40,8 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
         [this] { AlterView(); });
     addCommand(page, "btnDropView", QStringLiteral("Drop View"), QStringLiteral("edit-delete"),
         [this] { DropView(); });
+    addCommand(page, "btnRenameView", QStringLiteral("Rename View"), QStringLiteral("edit-rename"),
+        [this] { RenameView(); });
     addSeparator(page);
     addCommand(page, "btnCompileView", QStringLiteral("Compile View"), QStringLiteral("system-run"),
         [this] { CompileView(); });
@@ -95,12 +98,12 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             LoadTriggers();
         });
     addCommand(page, "btnDropTrigger", QStringLiteral("Drop Trigger"), QStringLiteral("edit-delete"),
-        [this] { TriggerCommand(0); });
+        [this] { TriggerCommand(ccDrop); });
     addSeparator(page);
     addCommand(page, "btnEnableTrigger", QStringLiteral("Enable Trigger"),
-        QStringLiteral("media-playback-start"), [this] { TriggerCommand(1); });
+        QStringLiteral("media-playback-start"), [this] { TriggerCommand(ccEnable); });
     addCommand(page, "btnDisableTrigger", QStringLiteral("Disable Trigger"),
-        QStringLiteral("media-playback-pause"), [this] { TriggerCommand(2); });
+        QStringLiteral("media-playback-pause"), [this] { TriggerCommand(ccDisable); });
     addSeparator(page);
     addCommand(page, "btnEnableAllTriggers", QStringLiteral("Enable All Triggers"),
         QStringLiteral("media-seek-forward"), [this] { SwitchAllTriggers(true); });
@@ -108,7 +111,7 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
         QStringLiteral("media-seek-backward"), [this] { SwitchAllTriggers(false); });
     addSeparator(page);
     addCommand(page, "btnCompileTrigger", QStringLiteral("Compile Trigger"), QStringLiteral("system-run"),
-        [this] { TriggerCommand(3); });
+        [this] { TriggerCommand(ccCompile); });
     addSeparator(page);
     addCommand(page, "btnRefreshTrigger", QStringLiteral("Refresh Trigger"), QStringLiteral("view-refresh"),
         [this] { LoadTriggers(); });
@@ -244,28 +247,9 @@ void TViewPropertiesFrm::TriggerCommand(int command)
     trigger.Session = Session();
     trigger.Owner = SchemaName;
     trigger.Name = name;
-    int done = 0;
-    switch (command) {
-    case 0:
-        if (!confirm(
-                TranslateString(QStringLiteral("strConfirmDropTrigger"), QStringLiteral("Drop trigger %1 ?"))
-                    .arg(SchemaName + QLatin1Char('.') + name)))
-            return;
-        done = trigger.Drop();
-        break;
-    case 1:
-        done = trigger.Enable();
-        break;
-    case 2:
-        done = trigger.Disable();
-        break;
-    default:
-        done = trigger.Compile();
-        break;
-    }
-    if (done == 1) {
+    if (TSchemaPublicEventFrm::Run(trigger, command, this)) {
         LoadTriggers();
-        if (command == 0)
+        if (command == ccDrop)
             refreshKind(okTriggers);
     }
 }
@@ -274,7 +258,7 @@ void TViewPropertiesFrm::SwitchAllTriggers(bool enable)
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if ((enable ? m_view->EnableAllTriggers() : m_view->DisableAllTriggers()) == 1) {
+    if (TSchemaPublicEventFrm::Run(*m_view, enable ? ccEnableAllTriggers : ccDisableAllTriggers, this)) {
         LoadTriggers();
         refreshKind(okTriggers);
     }
@@ -301,18 +285,27 @@ void TViewPropertiesFrm::DropView()
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if (!confirm(TranslateString(QStringLiteral("strConfirmDropView"), QStringLiteral("Drop view %1 ?"))
-                     .arg(m_view->Owner + QLatin1Char('.') + m_view->Name)))
-        return;
-    if (m_view->Drop() == 1)
+    if (TSchemaPublicEventFrm::Run(*m_view, ccDrop, this))
         refreshKind(okViews);
+}
+
+void TViewPropertiesFrm::RenameView()
+{
+    if (!m_view || m_view->Name.isEmpty())
+        return;
+    if (!TTableEventsFrm::Run(*m_view, ccRename, this))
+        return;
+    // The kind's refresh finds the node of the old name no more; the pane shows the new one.
+    ObjectName = m_view->Name;
+    refreshKind(okViews);
+    Refresh();
 }
 
 void TViewPropertiesFrm::CompileView()
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if (m_view->Compile() == 1)
+    if (TSchemaPublicEventFrm::Run(*m_view, ccCompile, this))
         refreshKind(okViews);
 }
 

@@ -27,9 +27,12 @@ public:
     void CreateView();
     void AlterView();
     void DropView();
+    // The table command dialog's rename; the pane then shows the view under its new name.
+    void RenameView();
     void CompileView();
     void LoadTriggers();
-    // The trigger of the trigger grid's current row: drop, enable, disable or compile.
+    // The trigger of the trigger grid's current row: drop, enable, disable or compile (the
+    // command codes of the command dialogs).
     void TriggerCommand(int command);
     void SwitchAllTriggers(bool enable);
 
