@@ -137,18 +137,15 @@ protected:
     void answerCommand(bool ok = true, std::function<void(QDialog *)> set = {})
     {
         commandSeen = TCommandSeen();
-        auto *timer = new QTimer;
+        // The timer goes with the test, so one whose dialog never came up answers no later test.
+        auto *timer = new QTimer(&commandTimers);
         timer->setInterval(5);
-        auto *tries = new int(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, tries, ok, set] {
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, ok, set] {
             auto *d = qobject_cast<TCommandDialog *>(QApplication::activeModalWidget());
-            if (!d && ++*tries < 400)
+            if (!d)
                 return;
             timer->stop();
             timer->deleteLater();
-            delete tries;
-            if (!d)
-                return;
             commandSeen.Shown = true;
             commandSeen.Caption = d->windowTitle();
             commandSeen.Question = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
@@ -172,6 +169,7 @@ protected:
     QStringList questions;
     QMessageBox::StandardButton question = QMessageBox::Cancel;
     TCommandSeen commandSeen;
+    QObject commandTimers;
     QString fileAnswer;
 };
 
