@@ -3,6 +3,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/code/frmProcedureProperties.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/sequences/ObjectPanes.h"
@@ -232,10 +233,37 @@ void TSchemaBrowserFrm::createPanels()
 
 void TSchemaBrowserFrm::createPopups()
 {
-    // The create commands of the kinds open their dialogs; until those dialogs exist only the
-    // refresh is offered.
+    // The create command of the kind shown; a kind whose create dialog is not there offers none.
     m_popupSchema = new QMenu(this);
     m_popupSchema->setObjectName(QStringLiteral("popupSchema"));
+    struct TCreateItemText
+    {
+        int Kind;
+        const char *Name;
+        const char *Caption;
+    };
+    const TCreateItemText creates[] = {{okTables, "miCreateTable", "Create Table"},
+        {okViews, "miCreateView", "Create View"}, {okIndexes, "miCreateIndex", "Create Index"},
+        {okTriggers, "miCreateTrigger", "Create Trigger"},
+        {okSequences, "miCreateSequence", "Create Sequence"},
+        {okPackages, "miCreatePackage", "Create Package"},
+        {okProcedures, "miCreateProcedure", "Create Procedure"},
+        {okFunctions, "miCreateFunction", "Create Functions"}, {okTypes, "miCreateType", "Create Type"},
+        {okSynonyms, "miCreateSynonym", "Create Synonym"},
+        {okPublicSynonyms, "miCreatePublicSynonym", "Create PublicSynonym"},
+        {okDatabaseLinks, "miCreateDBLink", "Create Database Link"}, {okUsers, "miCreateUser", "Create User"},
+        {okRoles, "miCreateRole", "Create Role"}, {okSysPrivs, "miCreateSystemPriv", "Create SystemPriv"},
+        {okDirectories, "miCreateDirectory", "Create Directory"},
+        {okRollbackSegments, "miCreateRollbackSegment", "Create Rollback Segment"},
+        {okTablespaces, "miCreateTablespace", "Create Tablespace"}};
+    for (const TCreateItemText &c : creates) {
+        QAction *item
+            = m_popupSchema->addAction(ThemeIcon(QStringLiteral("document-new")), QLatin1String(c.Caption));
+        item->setObjectName(QLatin1String(c.Name));
+        item->setData(c.Kind);
+        connect(item, &QAction::triggered, this, [this, kind = c.Kind] { CreateObject(kind); });
+    }
+    m_popupSchema->addSeparator()->setObjectName(QStringLiteral("miCreateSeparator"));
     QAction *refresh = m_popupSchema->addAction(
         ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh Objects"));
     refresh->setObjectName(QStringLiteral("miRefreshObjects"));
@@ -244,7 +272,17 @@ void TSchemaBrowserFrm::createPopups()
             RefreshKind(CurrentPane->ObjectKind);
     });
 
-    m_popupSchema->addSeparator();
+    QAction *tablesSeparator = m_popupSchema->addSeparator();
+    tablesSeparator->setObjectName(QStringLiteral("miTablesSeparator"));
+    const TCreateItemText tableCreates[]
+        = {{ciMaterializedView, "miCreateMaterializedView", "Create Materialized View"},
+            {ciMaterializedViewLog, "miCreateMaterializedViewLog", "Create Materialized View Logs"}};
+    for (const TCreateItemText &c : tableCreates) {
+        QAction *item = m_popupSchema->addAction(QLatin1String(c.Caption));
+        item->setObjectName(QLatin1String(c.Name));
+        item->setData(c.Kind);
+        connect(item, &QAction::triggered, this, [this, kind = c.Kind] { CreateObject(kind); });
+    }
     QAction *schemaDDL = m_popupSchema->addAction(QStringLiteral("Export Schema DDL"));
     schemaDDL->setObjectName(QStringLiteral("miExportSchemaDDL"));
     connect(schemaDDL, &QAction::triggered, this, &TSchemaBrowserFrm::ExportSchemaDDL);
@@ -634,13 +672,45 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
     if (pane->KindPopup != m_popupSchema)
         pane->KindPopup->actions().first()->setText(ObjectName);
     else
-        // The schema's script is offered where the schema's own objects are: on the Tables kind.
-        for (QAction *a : m_popupSchema->actions())
-            if (a->objectName() == QLatin1String("miExportSchemaDDL")
-                || (a->isSeparator() && a != m_popupSchema->actions().first()))
-                a->setVisible(pane->ObjectKind == okTables);
+        showSchemaItems(pane->ObjectKind);
     if (!globalPos.isNull())
         pane->KindPopup->popup(globalPos);
+}
+
+void TSchemaBrowserFrm::showSchemaItems(int kind)
+{
+    // The create item of the kind when its dialog is there; the materialized view items and the
+    // schema's script where the schema's own objects are: on the Tables kind.
+    const bool tables = kind == okTables;
+    bool anyCreate = false;
+    for (QAction *a : m_popupSchema->actions()) {
+        const QString name = a->objectName();
+        if (a->data().isValid()) {
+            const int item = a->data().toInt();
+            const bool shown
+                = (item == kind || (tables && item >= okKindCount)) && bool(CreateCommandOf(item));
+            a->setVisible(shown);
+            anyCreate = anyCreate || (shown && item < okKindCount);
+        } else if (name == QLatin1String("miCreateSeparator")) {
+            a->setVisible(false);
+        } else if (name == QLatin1String("miTablesSeparator") || name == QLatin1String("miExportSchemaDDL")) {
+            a->setVisible(tables);
+        }
+    }
+    for (QAction *a : m_popupSchema->actions())
+        if (a->objectName() == QLatin1String("miCreateSeparator"))
+            a->setVisible(anyCreate);
+}
+
+bool TSchemaBrowserFrm::CreateObject(int kind)
+{
+    const TCreateCommand create = CreateCommandOf(kind);
+    if (!create)
+        return false;
+    if (!create(this))
+        return false;
+    RefreshKind(kind >= okKindCount ? int(okTables) : kind);
+    return true;
 }
 
 void TSchemaBrowserFrm::treeContextMenu(const QPoint &pos)

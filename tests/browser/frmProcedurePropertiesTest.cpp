@@ -10,6 +10,7 @@
 #include "shell/OraBarConn.h"
 #include "sqleditor/SQLTextEdit.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -115,6 +116,49 @@ TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)
     for (const char *name : {"btnCreateProcedure", "btnAlterProcedure", "btnExecuteProcedure"})
         EXPECT_FALSE(pane->Command(QLatin1String(name))->isVisible()) << name;
     EXPECT_TRUE(pane->Command(QStringLiteral("btnCompileProcedure"))->isVisible());
+}
+
+// "Create Procedure" and its like on the kind nodes: the New Object dialog with the kind's code
+// type and the browser's schema, then an editor on what it made; not offered without the editor.
+TEST_F(ProcedurePaneTest, TheCodeKindsOfferCreateOnlyWithTheEditorInstalled)
+{
+    TCodeType asked = ctTrigger;
+    QString askedOwner;
+    QString opened;
+    TStoredCodeCommands fake;
+    fake.NewObject = [&](QWidget *, const TProcSource &context) {
+        asked = context.CodeType;
+        askedOwner = context.Owner;
+        auto made = std::make_unique<TProcSource>();
+        made->Owner = context.Owner;
+        made->Name = QStringLiteral("NEW_ONE");
+        made->CodeType = context.CodeType;
+        return made;
+    };
+    fake.OpenEditor = [&](TMainFrm *, const TProcSource &source, bool exists, int, int, int) {
+        opened = source.Name + (exists ? QStringLiteral(" exists") : QStringLiteral(" new"));
+    };
+    TProcedurePropertiesFrm::SetCommands(fake);
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    const auto item = [b](int kind, const char *name) {
+        b->NodeClick(b->KindNode(kind), true);
+        QAction *a = b->PopupSchema()->findChild<QAction *>(QLatin1String(name));
+        return a && a->isVisible() ? a : nullptr;
+    };
+    QAction *create = item(okFunctions, "miCreateFunction");
+    ASSERT_NE(create, nullptr);
+    create->trigger();
+    EXPECT_EQ(asked, ctFunction);
+    EXPECT_EQ(askedOwner, QStringLiteral("SCOTT"));
+    EXPECT_EQ(opened, QStringLiteral("NEW_ONE new"));
+    EXPECT_NE(item(okPackages, "miCreatePackage"), nullptr);
+
+    TProcedurePropertiesFrm::SetCommands({});
+    for (const auto &[kind, name] :
+        {std::pair {okPackages, "miCreatePackage"}, std::pair {okProcedures, "miCreateProcedure"},
+            std::pair {okFunctions, "miCreateFunction"}, std::pair {okTypes, "miCreateType"}})
+        EXPECT_EQ(item(kind, name), nullptr) << name;
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // kinds with its counts, lazy filling and refresh, the panes it shows, its popups, the schema
 // selector and the session it works on.
 #include "BrowserTestSupport.h"
+#include "ObjectPanesTestSupport.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/views/frmViewProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "shell/ShellRunnerUi.h"
@@ -360,6 +363,93 @@ TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
         b->ConnectedTimeTick();
         EXPECT_EQ(mainFrm->StatusText(1), QLatin1String(c.Shown));
     }
+}
+
+} // namespace
+
+namespace {
+
+class CreateCommandTest : public ObjectPaneTest
+{
+protected:
+    // The create items the kind node's popup shows.
+    QStringList createItems(int kind)
+    {
+        browser->NodeClick(browser->KindNode(kind), true);
+        QStringList out;
+        if (browser->LastPopup() != browser->PopupSchema())
+            return {QStringLiteral("<no kind popup>")};
+        for (QAction *a : browser->PopupSchema()->actions())
+            if (a->isVisible() && a->objectName().startsWith(QLatin1String("miCreate")) && !a->isSeparator())
+                out << a->objectName();
+        return out;
+    }
+};
+
+// A kind whose create dialog is there offers it on its node, the others offer none; one call
+// offers a new dialog, and taking it away hides the item again.
+TEST_F(CreateCommandTest, TheKindNodeOffersItsCreateDialogOrNothing)
+{
+    const struct
+    {
+        int Kind;
+        QStringList Items;
+    } cases[] = {
+        {okTables, {}},
+        {okViews, {QStringLiteral("miCreateView")}},
+        {okIndexes, {}},
+        {okTriggers, {QStringLiteral("miCreateTrigger")}},
+        {okSequences, {QStringLiteral("miCreateSequence")}},
+        {okSynonyms, {QStringLiteral("miCreateSynonym")}},
+        {okPublicSynonyms, {QStringLiteral("miCreatePublicSynonym")}},
+        {okDatabaseLinks, {QStringLiteral("miCreateDBLink")}},
+        {okUsers, {QStringLiteral("miCreateUser")}},
+        {okRoles, {}},
+        {okSysPrivs, {}},
+        {okDirectories, {QStringLiteral("miCreateDirectory")}},
+        {okRedoLogGroups, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(createItems(c.Kind), c.Items) << KindDisplayCaption(c.Kind).toStdString();
+
+    // A dialog hooked in later: offered on its kind, run by the item, the kind read again.
+    int runs = 0;
+    SetCreateCommand(okIndexes, [&runs](TSchemaBrowserFrm *) { return ++runs > 0; });
+    EXPECT_EQ(createItems(okIndexes), QStringList {QStringLiteral("miCreateIndex")});
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreateIndex"))->trigger();
+    EXPECT_EQ(runs, 1);
+    SetCreateCommand(ciMaterializedView, [](TSchemaBrowserFrm *) { return false; });
+    EXPECT_EQ(createItems(okTables), QStringList {QStringLiteral("miCreateMaterializedView")});
+    EXPECT_TRUE(createItems(okViews).size() == 1);
+    SetCreateCommand(okIndexes, {});
+    SetCreateCommand(ciMaterializedView, {});
+    EXPECT_TRUE(createItems(okIndexes).isEmpty());
+    EXPECT_TRUE(createItems(okTables).isEmpty());
+}
+
+// "Create View" on the Views node opens the view dialog for the browser's schema; the view made
+// there shows in the tree at once.
+TEST_F(CreateCommandTest, CreateViewOnTheKindNodeMakesTheViewAndRefreshesTheKind)
+{
+    ASSERT_EQ(createItems(okViews), QStringList {QStringLiteral("miCreateView")});
+    onDialog<TViewDetailFrm>([](TViewDetailFrm *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Create View"));
+        EXPECT_EQ(child<QComboBox>(d, "lcViewSchema")->currentText(), QStringLiteral("SCOTT"));
+        setText(d, "edtViewName", QStringLiteral("V_FROM_KIND"));
+        child<QPlainTextEdit>(d, "edtSQLQuery")->setPlainText(QStringLiteral("select * from dept"));
+        EXPECT_TRUE(d->Execute());
+    });
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreateView"))->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from user_views where view_name = 'V_FROM_KIND'")),
+        QStringLiteral("1"));
+    EXPECT_TRUE(inTree(okViews, QStringLiteral("V_FROM_KIND")));
+
+    // A cancelled dialog makes nothing and reads nothing again.
+    onDialog<TViewDetailFrm>([](TViewDetailFrm *d) { d->reject(); });
+    EXPECT_FALSE(browser->CreateObject(okViews));
+    EXPECT_TRUE(driven);
+    exec(QStringLiteral("drop view V_FROM_KIND"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "browser/code/frmProcedureProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "dbaccess/Util.h"
@@ -168,6 +169,28 @@ void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox)
 void TProcedurePropertiesFrm::SetCommands(TStoredCodeCommands commands_)
 {
     commands() = std::move(commands_);
+    // "Create ..." of the stored-code kinds: the New Object dialog, then an editor on the new
+    // object's templates in place of a refresh (nothing is in the database before it compiles).
+    const bool canCreate = commands().NewObject && commands().OpenEditor;
+    for (int kind : {okPackages, okProcedures, okFunctions, okTypes})
+        SetCreateCommand(
+            kind, !canCreate ? TCreateCommand() : [kind](TSchemaBrowserFrm *browser) {
+                const TStoredCodeCommands &c = commands();
+                if (!c.NewObject || !c.OpenEditor)
+                    return false;
+                TProcSource context;
+                context.Session = browser->Session();
+                context.Owner = browser->SchemaName;
+                context.CodeType = CodeTypeOfKind(kind);
+                const std::unique_ptr<TProcSource> created = c.NewObject(browser, context);
+                if (!created)
+                    return false;
+                TMainFrm *main = nullptr;
+                for (QWidget *w = browser; w && !main; w = w->parentWidget())
+                    main = qobject_cast<TMainFrm *>(w);
+                c.OpenEditor(main, *created, false, 0, 0, 0);
+                return false;
+            });
 }
 
 void TProcedurePropertiesFrm::updateCommands()

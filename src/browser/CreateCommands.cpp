@@ -1,0 +1,119 @@
+#include "browser/CreateCommands.h"
+
+#include "browser/directories/frmDirectoryProperties.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/links/frmDatabaseLinkProperties.h"
+#include "browser/sequences/frmSequenceProperties.h"
+#include "browser/synonyms/frmSynonyms.h"
+#include "browser/triggers/frmTriggerProperties.h"
+#include "browser/users/frmUserProperties.h"
+#include "browser/views/frmViewProperties.h"
+#include "model/OraDBLink.h"
+#include "model/OraDirectory.h"
+#include "model/OraSequence.h"
+#include "model/OraSynonym.h"
+#include "model/OraTriger.h"
+#include "model/OraUser.h"
+#include "model/OraView.h"
+
+#include <QCheckBox>
+
+#include <map>
+
+namespace {
+
+bool createView(TSchemaBrowserFrm *b)
+{
+    TView view;
+    view.Session = b->Session();
+    view.Owner = b->SchemaName;
+    return TViewDetailFrm::Run(&view, b->MessageBox());
+}
+
+bool createTrigger(TSchemaBrowserFrm *b)
+{
+    TTrigger trigger;
+    trigger.Session = b->Session();
+    trigger.Owner = b->SchemaName;
+    trigger.TableOwner = b->SchemaName;
+    trigger.BaseObjectType = QStringLiteral("TABLE");
+    return TTriggerDetailFrm::Run(&trigger, b->MessageBox());
+}
+
+bool createSequence(TSchemaBrowserFrm *b)
+{
+    TSequence sequence;
+    sequence.Session = b->Session();
+    sequence.Owner = b->SchemaName;
+    return TSequenceDetailFrm::Run(&sequence, true, b->MessageBox());
+}
+
+// The synonym dialog makes private and public synonyms alike (on the public kind "Make Public :"
+// starts ticked): both kinds are read again.
+bool createSynonym(TSchemaBrowserFrm *b, bool makePublic)
+{
+    TSynonymList list;
+    list.Session = b->Session();
+    list.Owner = b->SchemaName;
+    TSynonymsFrm dialog(&list, okTables);
+    dialog.SetMessageBox(b->MessageBox());
+    dialog.PublicBox()->setChecked(makePublic);
+    if (!dialog.RunModal())
+        return false;
+    b->RefreshKind(okSynonyms);
+    b->RefreshKind(okPublicSynonyms);
+    return false;
+}
+
+bool createLink(TSchemaBrowserFrm *b)
+{
+    TDBLink link;
+    link.Session = b->Session();
+    return TDatabaseLinkDetailFrm::Run(&link, b->MessageBox());
+}
+
+bool createUser(TSchemaBrowserFrm *b)
+{
+    TUser user;
+    user.Session = b->Session();
+    return TUserDetailFrm::Run(&user, b->MessageBox());
+}
+
+bool createDirectory(TSchemaBrowserFrm *b)
+{
+    TDBDirectory directory;
+    directory.Session = b->Session();
+    return TDirectoryDetailFrm::Run(&directory, b->MessageBox());
+}
+
+std::map<int, TCreateCommand> &commands()
+{
+    // One line a kind: the dialogs of the other kinds join here, or through SetCreateCommand.
+    static std::map<int, TCreateCommand> table = {
+        {okViews, createView},
+        {okTriggers, createTrigger},
+        {okSequences, createSequence},
+        {okSynonyms, [](TSchemaBrowserFrm *b) { return createSynonym(b, false); }},
+        {okPublicSynonyms, [](TSchemaBrowserFrm *b) { return createSynonym(b, true); }},
+        {okDatabaseLinks, createLink},
+        {okUsers, createUser},
+        {okDirectories, createDirectory},
+    };
+    return table;
+}
+
+} // namespace
+
+TCreateCommand CreateCommandOf(int kind)
+{
+    const auto it = commands().find(kind);
+    return it == commands().end() ? TCreateCommand() : it->second;
+}
+
+void SetCreateCommand(int kind, TCreateCommand command)
+{
+    if (command)
+        commands()[kind] = std::move(command);
+    else
+        commands().erase(kind);
+}
