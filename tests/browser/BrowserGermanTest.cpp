@@ -17,6 +17,7 @@
 #include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableFind.h"
 #include "browser/tables/frmTableProperties.h"
+#include "browser/tables/frmTableSort.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
@@ -112,6 +113,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TSynonymsFrm synonymsDialog(&synonyms, 0);
             TTableDataModel rows;
             TTableFindFrm findDialog(&rows, QString());
+            TTableSortFrm sortDialog(QStringLiteral("C"), 0);
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -157,7 +159,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "RollbackSegmentPropertiesFrm", "UserDetailFrm", "SequenceDetailFrm", "ViewDetailFrm",
              "TriggerDetailFrm", "DatabaseLinkDetailFrm", "DirectoryDetailFrm", "GrantsFrm", "SynonymsFrm",
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
-             "TableFindFrm"}) {
+             "TableFindFrm", "TableSortFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

@@ -10,6 +10,9 @@
 #include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
+#include "browser/tables/QueryDataGrid.h"
+#include "browser/tables/frmTableFind.h"
+#include "browser/tables/frmTableSort.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
@@ -19,8 +22,11 @@
 #include "model/OraUser.h"
 #include "model/OraView.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -191,8 +197,80 @@ TEST_F(ObjectPanesTest, AViewMadeInTheDialogReturnsRowsAndShowsItsColumns)
     for (int i = 0; i < pane->Tabs()->count(); ++i)
         if (pane->Tabs()->widget(i)->objectName() == QLatin1String("tsViewData"))
             pane->Tabs()->setCurrentIndex(i);
-    EXPECT_EQ(QString::number(pane->Grid("gridDataView")->model()->rowCount()),
+    EXPECT_EQ(QString::number(pane->DataGrid()->Grid()->model()->rowCount()),
         value(QStringLiteral("select count(*) from emp where deptno = 10")));
+}
+
+// The view's data page as the table pane's: a WHERE filter in any case, the sort dialog on a
+// header click behind the filter, the popup's find and count, and no edits.
+TEST_F(ObjectPanesTest, TheViewsDataPageFiltersSortsAndCounts)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create view V_DATA as select deptno, dname from dept")));
+    browser->RefreshKind(okViews);
+    auto *pane = show<TViewPropertiesFrm>(okViews, QStringLiteral("V_DATA"));
+    ASSERT_NE(pane, nullptr);
+    for (int i = 0; i < pane->Tabs()->count(); ++i)
+        if (pane->Tabs()->widget(i)->objectName() == QLatin1String("tsViewData"))
+            pane->Tabs()->setCurrentIndex(i);
+    TQueryDataGrid *data = pane->DataGrid();
+    QTableView *grid = data->Grid();
+    const auto column = [grid](int c) {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, c).data().toString();
+        return out;
+    };
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(data->Status(), QStringLiteral("Row   1 of   4 total rows"));
+    EXPECT_EQ(data->Filter()->placeholderText(), QStringLiteral("Enter where clause"));
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+
+    data->Filter()->setText(QStringLiteral("deptno > 10"));
+    data->ApplyFilter();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must enter first word equel WHERE clause"));
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+
+    data->Filter()->setText(QStringLiteral("Where deptno > 10"));
+    data->ApplyFilter();
+    EXPECT_EQ(data->QueryText(), QStringLiteral("select * from SCOTT.V_DATA  Where deptno > 10"));
+    EXPECT_EQ(column(0), (QStringList {"20", "30", "40"}));
+
+    // The header click asks the sort dialog, preset to the column's order.
+    onDialog<TTableSortFrm>([](TTableSortFrm *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Table Sort Options"));
+        EXPECT_EQ(child<QLabel>(d, "lblColumn")->text(), QStringLiteral("DNAME"));
+        EXPECT_TRUE(child<QRadioButton>(d, "rbRemoveSort")->isChecked());
+        child<QRadioButton>(d, "rbSortDesc")->setChecked(true);
+        child<QPushButton>(d, "btnOk")->click();
+    });
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(data->QueryText(),
+        QStringLiteral("select * from SCOTT.V_DATA  Where deptno > 10 ORDER BY DNAME desc \r\n"));
+    EXPECT_EQ(column(1), (QStringList {"SALES", "RESEARCH", "OPERATIONS"}));
+    // Cancel leaves the order as it is.
+    onDialog<TTableSortFrm>([](TTableSortFrm *d) {
+        EXPECT_TRUE(child<QRadioButton>(d, "rbSortDesc")->isChecked());
+        child<QRadioButton>(d, "rbRemoveSort")->setChecked(true);
+        d->reject();
+    });
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(data->SortClause(), QStringLiteral(" ORDER BY DNAME desc \r\n"));
+
+    messages.clear();
+    data->Popup()->findChild<QAction *>(QStringLiteral("miRecordCount"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record count : 4"));
+    onDialog<TTableFindFrm>([](TTableFindFrm *d) {
+        d->ValueBox()->setText(QStringLiteral("RESEARCH"));
+        EXPECT_TRUE(d->AddClick());
+        EXPECT_EQ(d->OkClick(), 1);
+    });
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    data->Popup()->findChild<QAction *>(QStringLiteral("miFindData"))->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(data->Status(), QStringLiteral("Row   2 of   3 total rows"));
+    exec(QStringLiteral("drop view V_DATA"));
 }
 
 TEST_F(ObjectPanesTest, TheViewDialogRefusesWhatIsMissing)

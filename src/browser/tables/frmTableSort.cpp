@@ -22,7 +22,7 @@ TTableSortFrm::TTableSortFrm(const QString &column, int order, QWidget *parent)
     auto *columnRow = new QFormLayout;
     auto *caption = new QLabel(QStringLiteral("Column Name :"), this);
     caption->setObjectName(QStringLiteral("lblColumnName"));
-    m_column = new QLabel(column, this);
+    m_column = new QLabel(this);
     m_column->setObjectName(QStringLiteral("lblColumn"));
     m_column->setTextFormat(Qt::PlainText);
     QFont bold = m_column->font();
@@ -53,6 +53,9 @@ TTableSortFrm::TTableSortFrm(const QString &column, int order, QWidget *parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    PrepareForm(this);
+    // The column's name is data, set once the language went over the captions.
+    m_column->setText(column);
 }
 
 int TTableSortFrm::Order() const
@@ -71,7 +74,6 @@ void TTableSortFrm::SetOrder(int order)
 bool TTableSortFrm::Run(const QString &column, int &order, QWidget *parent)
 {
     TTableSortFrm dialog(column, order, parent);
-    PrepareForm(&dialog);
     dialog.adjustSize();
     if (dialog.exec() != QDialog::Accepted)
         return false;

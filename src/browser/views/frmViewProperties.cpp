@@ -2,6 +2,8 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/commands/frmTableEvents.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/tables/QueryDataGrid.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
@@ -59,10 +61,14 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             {QStringLiteral("DATA_SCALE"), QStringLiteral("Scale")},
             {QStringLiteral("NULLABLE"), QStringLiteral("Nullable")}});
 
-    page = addPage("tsViewData", QStringLiteral("Data"));
-    addCommand(page, "btnRefreshData", QStringLiteral("Refresh"), QStringLiteral("view-refresh"),
-        [this] { loadData(); });
-    addGrid(page, "gridDataView", {});
+    page = addPage("tsViewData", QStringLiteral("Data"), false);
+    m_data = new TQueryDataGrid(page);
+    m_data->SetHooks([this] { return MessageBoxFn(); },
+        [this] {
+            TSchemaBrowserFrm *b = browser();
+            return b ? b->FileDialog() : TQueryDataGrid::FileDialogFn();
+        });
+    page->layout()->addWidget(m_data);
 
     addGrantsPage(
         "tsViewGrants", okViews, [this] { return m_view ? m_view->Grants.get() : nullptr; },
@@ -167,7 +173,7 @@ QString TViewPropertiesFrm::pageName(int index) const
 void TViewPropertiesFrm::Refresh()
 {
     detachGrids();
-    m_data.reset();
+    m_data->SetSource(nullptr, QString(), QString(), {});
     m_view = std::make_unique<TView>();
     m_view->Session = Session();
     m_view->Name = ObjectName;
@@ -198,16 +204,14 @@ void TViewPropertiesFrm::pageShown(int index)
 
 void TViewPropertiesFrm::loadData()
 {
-    showRows("gridDataView", nullptr);
-    m_data.reset();
     if (!m_view || m_view->Name.isEmpty())
         return;
-    auto query = std::make_unique<OraQuery>(Session());
-    query->setSQL(GetViewDataQuery(m_view->Name, m_view->Owner));
-    if (!guarded([&query] { query->open(); }))
-        return;
-    m_data = std::move(query);
-    showRows("gridDataView", m_data.get());
+    // A filter and a sort the user set stay while the same view is shown.
+    const QString query = GetViewDataQuery(m_view->Name, m_view->Owner);
+    if (m_data->QueryText().isEmpty() || !m_data->QueryText().startsWith(query))
+        m_data->SetSource(
+            Session(), query, m_view->Name, [this] { return m_view ? m_view->CountRows() : 0; });
+    m_data->Open();
 }
 
 void TViewPropertiesFrm::LoadTriggers()

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class OraQuery;
+class TQueryDataGrid;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,6 +23,7 @@ public:
 
     void Refresh() override;
     TView *View() const { return m_view.get(); }
+    TQueryDataGrid *DataGrid() const { return m_data; }
 
     void CreateView();
     void AlterView();
@@ -45,7 +46,7 @@ private:
     QString pageName(int index) const;
 
     std::unique_ptr<TView> m_view;
-    std::unique_ptr<OraQuery> m_data;
+    TQueryDataGrid *m_data = nullptr;
     QTextEdit *m_triggerScript = nullptr;
 };
 
