@@ -2,9 +2,11 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/frmSchemaBrowser.h"
 #include "browser/sequences/ObjectForms.h"
 #include "browser/tables/DialogParts.h"
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -45,6 +47,13 @@ namespace {
 const char *const kCommandCaptions[] = {"Drop", "Copy", "Lock", "Rename", "Truncate", "Analyze", "Rebuild",
     "Coalesce", "Enable", "Disable", "Compile", "Enable All Constraints", "Disable All Constraints",
     "Enable All Triggers", "Disable All Triggers", "Take OffLine", "Take OnLine"};
+// The keys of the captions in the language file, in the same order.
+const char *const kCommandKeys[] = {"strCommandDrop", "strCommandCopy", "strCommandLock", "strCommandRename",
+    "strCommandTruncate", "strCommandAnalyze", "strCommandRebuild", "strCommandCoalesce", "strCommandEnable",
+    "strCommandDisable", "strCommandCompile", "strCommandEnableAllConstraints",
+    "strCommandDisableAllConstraints", "strCommandEnableAllTriggers", "strCommandDisableAllTriggers",
+    "strCommandTakeOffLine", "strCommandTakeOnLine"};
+static_assert(std::size(kCommandCaptions) == std::size(kCommandKeys));
 
 // The kind codes of the browser's caption table past the kinds of the tree.
 constexpr int kColumns = 20, kConstraints = 21;
@@ -111,13 +120,17 @@ TCommandDialog::TCommandDialog(const char *name, QWidget *parent)
 
 void TCommandDialog::SetCommand(int kind, int code, const QString &objectLabel)
 {
-    const QString action = CommandCaption(code);
-    const QString kindCaption = ObjectKindCaption(kind);
+    const bool known = code >= 0 && code < int(std::size(kCommandKeys));
+    const QString action
+        = known ? TranslateString(QLatin1String(kCommandKeys[code]), CommandCaption(code)) : QString();
+    const QString kindCaption = KindDisplayCaption(kind);
     m_icon->setPixmap(KindIcon(kind).pixmap(32, 32));
     m_objectName->setText(objectLabel);
-    setWindowTitle(action + QLatin1Char(' ') + kindCaption);
-    m_question->setText(QStringLiteral("Are you sure you want to ") + action.toUpper()
-        + QStringLiteral(" selected ") + kindCaption + QStringLiteral(" ?"));
+    setWindowTitle(TranslateString(QStringLiteral("strCommandCaption"), QStringLiteral("%1 %2"))
+                       .arg(action, kindCaption));
+    m_question->setText(TranslateString(
+        QStringLiteral("strCommandQuestion"), QStringLiteral("Are you sure you want to %1 selected %2 ?"))
+                            .arg(action.toUpper(), kindCaption));
 }
 
 void TCommandDialog::okClick()
