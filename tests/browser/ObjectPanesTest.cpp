@@ -273,6 +273,35 @@ TEST_F(ObjectPanesTest, TheViewsDataPageFiltersSortsAndCounts)
     exec(QStringLiteral("drop view V_DATA"));
 }
 
+// The view node's popup reaches the triggers of the view: each item asks in the command dialog.
+TEST_F(ObjectPanesTest, TheViewPopupSwitchesTheViewsTriggers)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create view V_TRG as select deptno, dname from dept")));
+    ASSERT_TRUE(exec(
+        QStringLiteral("create trigger V_TRG_IO instead of insert on V_TRG for each row begin null; end;")));
+    browser->RefreshKind(okViews);
+    auto *pane = show<TViewPropertiesFrm>(okViews, QStringLiteral("V_TRG"));
+    ASSERT_NE(pane, nullptr);
+    const QString status = QStringLiteral("select status from user_triggers where trigger_name = 'V_TRG_IO'");
+    const struct
+    {
+        const char *Item;
+        const char *Caption;
+        const char *Status;
+    } cases[] = {{"miViewDisableAllTriggers", "Disable All Triggers Views", "DISABLED"},
+        {"miViewEnableAllTriggers", "Enable All Triggers Views", "ENABLED"}};
+    for (const auto &c : cases) {
+        QAction *item = pane->KindPopup->findChild<QAction *>(QLatin1String(c.Item));
+        ASSERT_NE(item, nullptr) << c.Item;
+        answerCommand();
+        item->trigger();
+        EXPECT_EQ(commandSeen.Caption, QLatin1String(c.Caption));
+        EXPECT_EQ(commandSeen.Object, QStringLiteral("V_TRG"));
+        EXPECT_EQ(value(status), QLatin1String(c.Status));
+    }
+    exec(QStringLiteral("drop view V_TRG"));
+}
+
 TEST_F(ObjectPanesTest, TheViewDialogRefusesWhatIsMissing)
 {
     struct Case

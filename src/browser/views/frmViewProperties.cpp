@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -156,7 +157,31 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             {QStringLiteral("OBJECT_ID"), QStringLiteral("Object ID")}});
     page = addPage("tsViewScripts", QStringLiteral("Scripts"), false);
     m_script = addScript(page, "redtDDL");
+    addPopupCommands();
     PrepareForm(this);
+}
+
+void TViewPropertiesFrm::addPopupCommands()
+{
+    // The view node's popup also grants, makes a synonym and reaches the triggers; each item
+    // clicks the pane's own button, and does nothing while that is disabled.
+    QMenu *popup = ObjectPopup();
+    const auto item = [this](QMenu *menu, const char *name, const char *caption, const char *button) {
+        QAction *a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, button] {
+            if (QAction *b = Command(button); b && b->isEnabled())
+                b->trigger();
+        });
+    };
+    popup->addSeparator();
+    item(popup, "miViewGrant", "Grant", "btnGrantPrivileges");
+    item(popup, "miViewSynonym", "Synonym", "btnCreateSynonym");
+    QMenu *triggers = popup->addMenu(QStringLiteral("Trigger"));
+    triggers->setObjectName(QStringLiteral("miViewTrigger"));
+    item(triggers, "miViewAddTrigger", "Add Trigger", "btnCreateTrigger");
+    item(triggers, "miViewEnableAllTriggers", "Enable All Trigger", "btnEnableAllTriggers");
+    item(triggers, "miViewDisableAllTriggers", "Disable All Trigger", "btnDisableAllTriggers");
 }
 
 TViewPropertiesFrm::~TViewPropertiesFrm()

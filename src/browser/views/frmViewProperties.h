@@ -41,6 +41,7 @@ protected:
     void pageShown(int index) override;
 
 private:
+    void addPopupCommands();
     void loadData();
     void showTriggerScript();
     QString pageName(int index) const;
