@@ -22,6 +22,7 @@
 #include "model/OraUser.h"
 #include "model/OraView.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 using namespace browsertest;
@@ -270,6 +272,15 @@ TEST_F(ObjectPanesTest, TheViewsDataPageFiltersSortsAndCounts)
     data->Popup()->findChild<QAction *>(QStringLiteral("miFindData"))->trigger();
     EXPECT_EQ(grid->currentIndex().row(), 1);
     EXPECT_EQ(data->Status(), QStringLiteral("Row   2 of   3 total rows"));
+
+    // "Save As..." writes the rows shown, in their order, in the format of the name chosen.
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("v_data.txt"));
+    data->Popup()->findChild<QAction *>(QStringLiteral("miSaveAs"))->trigger();
+    QFile saved(fileAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()),
+        QStringLiteral("DEPTNO,DNAME\r\n30,SALES\r\n20,RESEARCH\r\n40,OPERATIONS\r\n"));
     exec(QStringLiteral("drop view V_DATA"));
 }
 
