@@ -60,9 +60,9 @@ bool createSynonym(TSchemaBrowserFrm *b, bool makePublic)
     dialog.PublicBox()->setChecked(makePublic);
     if (!dialog.RunModal())
         return false;
-    b->RefreshKind(okSynonyms);
-    b->RefreshKind(okPublicSynonyms);
-    return false;
+    // The browser reads the kind of the node again; the other one is read here.
+    b->RefreshKind(makePublic ? okSynonyms : okPublicSynonyms);
+    return true;
 }
 
 bool createLink(TSchemaBrowserFrm *b)

@@ -7,6 +7,7 @@
 #include "browser/BrowserQueries.h"
 #include "browser/CreateCommands.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/synonyms/frmSynonyms.h"
 #include "browser/views/frmViewProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -450,6 +452,34 @@ TEST_F(CreateCommandTest, CreateViewOnTheKindNodeMakesTheViewAndRefreshesTheKind
     EXPECT_FALSE(browser->CreateObject(okViews));
     EXPECT_TRUE(driven);
     exec(QStringLiteral("drop view V_FROM_KIND"));
+}
+
+// "Create PublicSynonym" on its node: the synonym dialog starts public, its statement names no
+// schema, and the synonym shows under Public Synonyms, not under the schema's.
+TEST_F(CreateCommandTest, APublicSynonymMadeOnItsNodeTakesNoSchema)
+{
+    ASSERT_TRUE(asSystem(QStringLiteral("grant create public synonym, drop public synonym to scott")));
+    ASSERT_EQ(createItems(okPublicSynonyms), QStringList {QStringLiteral("miCreatePublicSynonym")});
+    QString ddl;
+    onDialog<TSynonymsFrm>([&ddl](TSynonymsFrm *d) {
+        EXPECT_TRUE(d->PublicBox()->isChecked());
+        d->NameBox()->setText(QStringLiteral("PUB_DEPT"));
+        const QList<QListWidgetItem *> dept
+            = d->Objects()->findItems(QStringLiteral("DEPT"), Qt::MatchExactly);
+        ASSERT_EQ(dept.size(), 1);
+        d->Objects()->setCurrentItem(dept.first());
+        EXPECT_TRUE(d->Execute());
+        ddl = d->DDLText();
+    });
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreatePublicSynonym"))->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(ddl.trimmed(), QStringLiteral("CREATE PUBLIC SYNONYM PUB_DEPT FOR SCOTT.DEPT;"));
+    EXPECT_EQ(value(QStringLiteral("select owner from all_synonyms where synonym_name = 'PUB_DEPT'")),
+        QStringLiteral("PUBLIC"));
+    EXPECT_TRUE(inTree(okPublicSynonyms, QStringLiteral("PUB_DEPT")));
+    EXPECT_FALSE(inTree(okSynonyms, QStringLiteral("PUB_DEPT")));
+    exec(QStringLiteral("drop public synonym PUB_DEPT"));
+    asSystem(QStringLiteral("revoke create public synonym, drop public synonym from scott"));
 }
 
 } // namespace
