@@ -629,7 +629,7 @@ TEST_F(ObjectCommandTest, AViewRenamedFromItsPaneReadsBackUnderItsNewName)
     EXPECT_TRUE(commandSeen.OkEnabledAfter);
 
     answerCommand(true, [](QDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("edtNewViewName"))->setText(QStringLiteral("CMD_NEW_V"));
+        d->findChild<QLineEdit *>(QStringLiteral("edtNewViewName"))->setText(QStringLiteral("cmd_new_v"));
     });
     pane->Command("btnRenameView")->trigger();
     EXPECT_FALSE(commandSeen.OpenAfter);

@@ -324,8 +324,9 @@ void TViewPropertiesFrm::RenameView()
         return;
     if (!TTableEventsFrm::Run(*m_view, ccRename, this))
         return;
-    // The kind's refresh finds the node of the old name no more; the pane shows the new one.
-    ObjectName = m_view->Name;
+    // The kind's refresh finds the node of the old name no more; the pane shows the new one,
+    // under the name the server keeps for it (the new name goes bare, so in capitals).
+    ObjectName = m_view->Name.toUpper();
     refreshKind(okViews);
     Refresh();
 }
