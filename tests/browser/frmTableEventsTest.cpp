@@ -6,6 +6,8 @@
 
 #include "browser/BrowserQueries.h"
 #include "browser/commands/frmTableEvents.h"
+#include "browser/grants/frmGrants.h"
+#include "browser/synonyms/frmSynonyms.h"
 #include "browser/views/frmViewProperties.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
@@ -401,6 +403,59 @@ TEST(CommandDialogCodes, ACodeTheObjectDoesNotTakeShowsNothing)
 } // namespace
 
 namespace {
+
+// The grants and synonyms tabs of the table pane: the grants dialog on the table's grants, a
+// synonym made in the synonym dialog and dropped from the grid by the command dialog, each grid
+// read again afterwards.
+TEST_F(CommandDialogTest, GrantsAndSynonymsOfTheTablePane)
+{
+    sql(QStringLiteral("create table GS_T (id number)"));
+    b->RefreshKind(0);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("GS_T"), Tab::tabGrants);
+    ASSERT_NE(pane, nullptr);
+    bool granted = false;
+    QTimer::singleShot(0, [&granted] {
+        auto *d = qobject_cast<TGrantsFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        granted = d->SetCell(QStringLiteral("PUBLIC"), QStringLiteral("SELECT"), QStringLiteral("YES"))
+            && d->Execute();
+    });
+    click(pane, "btnGrantPrivileges");
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(value(QStringLiteral("select privilege from all_tab_privs where table_name = 'GS_T'")),
+        QStringLiteral("SELECT"));
+    EXPECT_EQ(pane->Grid(Tab::tabGrants)->model()->rowCount(), 1);
+
+    pane->Tabs()->setCurrentIndex(Tab::tabSynonyms);
+    bool made = false;
+    QTimer::singleShot(0, [&made] {
+        auto *d = qobject_cast<TSynonymsFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->NameBox()->setText(QStringLiteral("GS_SYN"));
+        made = d->Execute();
+    });
+    click(pane, "btnCreateSynonym");
+    EXPECT_TRUE(made);
+    EXPECT_EQ(value(QStringLiteral("select table_name from user_synonyms where synonym_name = 'GS_SYN'")),
+        QStringLiteral("GS_T"));
+    ASSERT_EQ(pane->Grid(Tab::tabSynonyms)->model()->rowCount(), 1);
+    EXPECT_NE(objectNode(b, okSynonyms, QStringLiteral("GS_SYN")), nullptr);
+
+    selectRow(pane, Tab::tabSynonyms, 1, QStringLiteral("GS_SYN"));
+    whenAsked({});
+    click(pane, "btnDropSynonym");
+    EXPECT_EQ(seen.Caption, QStringLiteral("Drop Synonyms"));
+    EXPECT_EQ(seen.Object, QStringLiteral("GS_SYN"));
+    EXPECT_FALSE(seen.OpenAfter) << lastMessage().toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Synonym GS_SYN has been dropped."));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from user_synonyms where synonym_name = 'GS_SYN'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(pane->Grid(Tab::tabSynonyms)->model()->rowCount(), 0);
+    EXPECT_EQ(objectNode(b, okSynonyms, QStringLiteral("GS_SYN")), nullptr);
+    sql(QStringLiteral("drop table GS_T"));
+}
 
 // The trigger tab's commands on the current trigger, each read back from the dictionary.
 TEST_F(CommandDialogTest, TriggerCommandsOfTheTablePane)
