@@ -4,6 +4,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/code/frmProcedureProperties.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/indexes/frmTableIndexes.h"
@@ -235,10 +236,37 @@ void TSchemaBrowserFrm::createPanels()
 
 void TSchemaBrowserFrm::createPopups()
 {
-    // The create commands of the kinds open their dialogs; a kind whose dialog does not exist yet
-    // offers only the refresh.
+    // The create command of the kind shown; a kind whose create dialog is not there offers none.
     m_popupSchema = new QMenu(this);
     m_popupSchema->setObjectName(QStringLiteral("popupSchema"));
+    struct TCreateItemText
+    {
+        int Kind;
+        const char *Name;
+        const char *Caption;
+    };
+    const TCreateItemText creates[] = {{okTables, "miCreateTable", "Create Table"},
+        {okViews, "miCreateView", "Create View"}, {okIndexes, "miCreateIndex", "Create Index"},
+        {okTriggers, "miCreateTrigger", "Create Trigger"},
+        {okSequences, "miCreateSequence", "Create Sequence"},
+        {okPackages, "miCreatePackage", "Create Package"},
+        {okProcedures, "miCreateProcedure", "Create Procedure"},
+        {okFunctions, "miCreateFunction", "Create Functions"}, {okTypes, "miCreateType", "Create Type"},
+        {okSynonyms, "miCreateSynonym", "Create Synonym"},
+        {okPublicSynonyms, "miCreatePublicSynonym", "Create PublicSynonym"},
+        {okDatabaseLinks, "miCreateDBLink", "Create Database Link"}, {okUsers, "miCreateUser", "Create User"},
+        {okRoles, "miCreateRole", "Create Role"}, {okSysPrivs, "miCreateSystemPriv", "Create SystemPriv"},
+        {okDirectories, "miCreateDirectory", "Create Directory"},
+        {okRollbackSegments, "miCreateRollbackSegment", "Create Rollback Segment"},
+        {okTablespaces, "miCreateTablespace", "Create Tablespace"}};
+    for (const TCreateItemText &c : creates) {
+        QAction *item
+            = m_popupSchema->addAction(ThemeIcon(QStringLiteral("document-new")), QLatin1String(c.Caption));
+        item->setObjectName(QLatin1String(c.Name));
+        item->setData(c.Kind);
+        connect(item, &QAction::triggered, this, [this, kind = c.Kind] { CreateObject(kind); });
+    }
+    m_popupSchema->addSeparator()->setObjectName(QStringLiteral("miCreateSeparator"));
     QAction *refresh = m_popupSchema->addAction(
         ThemeIcon(QStringLiteral("view-refresh")), QStringLiteral("Refresh Objects"));
     refresh->setObjectName(QStringLiteral("miRefreshObjects"));
@@ -247,25 +275,20 @@ void TSchemaBrowserFrm::createPopups()
             RefreshKind(CurrentPane->ObjectKind);
     });
 
-    // The create command of the kind shown stands first; those of the other kinds are hidden.
-    QAction *createIndex = new QAction(QStringLiteral("Create Index"), m_popupSchema);
-    createIndex->setObjectName(QStringLiteral("miCreateIndex"));
-    m_popupSchema->insertAction(refresh, createIndex);
-    m_popupSchema->insertSeparator(refresh);
-    connect(createIndex, &QAction::triggered, this, [this] {
-        TTableIndex index;
-        index.Owner = SchemaName;
-        index.TableOwner = SchemaName;
-        index.Session = m_session.get();
-        if (TTableIndexesFrm::Run(&index, this, m_messageBox))
-            RefreshKind(okIndexes);
-    });
-
-    m_popupSchema->addSeparator();
+    QAction *tablesSeparator = m_popupSchema->addSeparator();
+    tablesSeparator->setObjectName(QStringLiteral("miTablesSeparator"));
+    const TCreateItemText tableCreates[]
+        = {{ciMaterializedView, "miCreateMaterializedView", "Create Materialized View"},
+            {ciMaterializedViewLog, "miCreateMaterializedViewLog", "Create Materialized View Logs"}};
+    for (const TCreateItemText &c : tableCreates) {
+        QAction *item = m_popupSchema->addAction(QLatin1String(c.Caption));
+        item->setObjectName(QLatin1String(c.Name));
+        item->setData(c.Kind);
+        connect(item, &QAction::triggered, this, [this, kind = c.Kind] { CreateObject(kind); });
+    }
     QAction *schemaDDL = m_popupSchema->addAction(QStringLiteral("Export Schema DDL"));
     schemaDDL->setObjectName(QStringLiteral("miExportSchemaDDL"));
     connect(schemaDDL, &QAction::triggered, this, &TSchemaBrowserFrm::ExportSchemaDDL);
-    AddSchemaPopupTableCommands(this, m_popupSchema);
 
     m_popupTable = new QMenu(this);
     m_popupTable->setObjectName(QStringLiteral("popupTable"));
@@ -500,7 +523,7 @@ void TSchemaBrowserFrm::FillKind(QTreeWidgetItem *kindNode)
             objectPane = tablePane;
         } else if (kind == okPackages || kind == okProcedures || kind == okFunctions || kind == okTypes) {
             auto *codePane = m_panes.Add<TProcedurePropertiesFrm>();
-            codePane->SetHooks(m_messageBox, m_question);
+            codePane->SetHooks(m_messageBox);
             objectPane = codePane;
         } else if (TBaseform *own = AddObjectPane(m_panes, kind)) {
             objectPane = own;
@@ -650,23 +673,48 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
     m_lastPopup = pane->KindPopup;
     if (!pane->KindPopup)
         return;
-    if (pane->KindPopup != m_popupSchema) {
+    if (pane->KindPopup != m_popupSchema)
         pane->KindPopup->actions().first()->setText(ObjectName);
-    } else {
-        // The schema's script, like a new table, is offered on the Tables kind only; the
-        // separator after the create commands stays.
-        bool firstSeparator = true;
-        for (QAction *a : m_popupSchema->actions()) {
-            if (a->objectName() == QLatin1String("miExportSchemaDDL")
-                || a->objectName() == QLatin1String("miCreateTable")
-                || (a->isSeparator() && !std::exchange(firstSeparator, false)))
-                a->setVisible(pane->ObjectKind == okTables);
-            if (a->objectName() == QLatin1String("miCreateIndex"))
-                a->setVisible(pane->ObjectKind == okIndexes);
-        }
-    }
+    else
+        showSchemaItems(pane->ObjectKind);
     if (!globalPos.isNull())
         pane->KindPopup->popup(globalPos);
+}
+
+void TSchemaBrowserFrm::showSchemaItems(int kind)
+{
+    // The create item of the kind when its dialog is there; the materialized view items and the
+    // schema's script where the schema's own objects are: on the Tables kind.
+    const bool tables = kind == okTables;
+    bool anyCreate = false;
+    for (QAction *a : m_popupSchema->actions()) {
+        const QString name = a->objectName();
+        if (a->data().isValid()) {
+            const int item = a->data().toInt();
+            const bool shown
+                = (item == kind || (tables && item >= okKindCount)) && bool(CreateCommandOf(item));
+            a->setVisible(shown);
+            anyCreate = anyCreate || (shown && item < okKindCount);
+        } else if (name == QLatin1String("miCreateSeparator")) {
+            a->setVisible(false);
+        } else if (name == QLatin1String("miTablesSeparator") || name == QLatin1String("miExportSchemaDDL")) {
+            a->setVisible(tables);
+        }
+    }
+    for (QAction *a : m_popupSchema->actions())
+        if (a->objectName() == QLatin1String("miCreateSeparator"))
+            a->setVisible(anyCreate);
+}
+
+bool TSchemaBrowserFrm::CreateObject(int kind)
+{
+    const TCreateCommand create = CreateCommandOf(kind);
+    if (!create)
+        return false;
+    if (!create(this))
+        return false;
+    RefreshKind(kind >= okKindCount ? int(okTables) : kind);
+    return true;
 }
 
 void TSchemaBrowserFrm::treeContextMenu(const QPoint &pos)

@@ -80,6 +80,10 @@ public:
     // once the export has started (once per table of a data export), false cancels it.
     void SetExportStarted(std::function<bool()> started) { m_exportStarted = std::move(started); }
     void ConnectedTimeTick();
+    // "Create ..." of a kind node (or a TCreateItem of the Tables node): the kind's create dialog
+    // for a new object of the schema, then the kind read again when it made one. False when it
+    // made none or the kind has no create dialog.
+    bool CreateObject(int kind);
     // The popup the last right click showed, with the items visible for that node.
     QMenu *LastPopup() const { return m_lastPopup; }
 
@@ -120,6 +124,7 @@ private:
     void buildTree();
     void dockPane(TBaseform *pane);
     void showPopup(TBaseform *pane, const QPoint &globalPos);
+    void showSchemaItems(int kind);
     void treeContextMenu(const QPoint &pos);
     void writeConnectionLog();
     void exportTableDDL();

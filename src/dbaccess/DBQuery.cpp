@@ -173,7 +173,7 @@ void TDBQueryThread::run()
                 q->setFetchSize(500);
                 q->open();
                 resultSet = std::move(q);
-            } else if (IsScriptStatement(m_sql)) {
+            } else if (m_job->RunAsScript() || IsScriptStatement(m_sql)) {
                 OraScript script(m_session);
                 script.setSQL(m_sql);
                 script.execute();
@@ -192,7 +192,8 @@ void TDBQueryThread::run()
             result.Status = TJobStatus::StatementFailed;
             result.Message = message(e.message());
             result.ErrorCode = e.code();
-            if (!IsScriptStatement(m_sql)) // a script's offsets are of the statement split off
+            // A script's offsets are of the statement split off.
+            if (!m_job->RunAsScript() && !IsScriptStatement(m_sql))
                 result.ErrorOffset = e.offset();
         } catch (const DataSetError &e) {
             resultSet.reset();
@@ -243,9 +244,12 @@ void ReportRunnerError(const QString &message)
 namespace {
 
 // Runs the job to its end and reports the outcome; the job is returned for the extra step.
-std::unique_ptr<TDBQuery> runAndReport(const QString &sql, const QString &successMessage, OraSession *session, bool *ok)
+std::unique_ptr<TDBQuery> runAndReport(
+    const QString &sql, const QString &successMessage, OraSession *session, bool *ok, bool asScript = false)
 {
-    auto job = StartDBQuery(sql, session);
+    auto job = std::make_unique<TDBQuery>(session, sql);
+    job->SetRunAsScript(asScript);
+    job->Start();
     job->WaitForFinished();
     const TThreadResult r = job->Result();
     if (r.Status == TJobStatus::ConnectFailed || r.Status == TJobStatus::StatementFailed
@@ -275,6 +279,13 @@ bool ExecSQLAndWait(const QString &sql, const QString &successMessage, OraSessio
     return ok;
 }
 
+bool ExecScriptAndWait(const QString &sql, const QString &successMessage, OraSession *session)
+{
+    bool ok = false;
+    runAndReport(sql, successMessage, session, &ok, true);
+    return ok;
+}
+
 bool ExecSQLCount(const QString &sql, const QString &successMessage, OraSession *session, qint64 &count)
 {
     bool ok = false;
@@ -289,7 +300,8 @@ bool ExecSQLCount(const QString &sql, const QString &successMessage, OraSession 
     return ok;
 }
 
-bool OpenSQLInto(const QString &sql, const QString &successMessage, std::unique_ptr<OraQuery> &target, OraSession *session)
+bool OpenSQLInto(
+    const QString &sql, const QString &successMessage, std::unique_ptr<OraQuery> &target, OraSession *session)
 {
     bool ok = false;
     auto job = runAndReport(sql, successMessage, session, &ok);

@@ -29,7 +29,8 @@ enum class TJobStatus : int {
 };
 
 // The outcome of a job.
-struct TThreadResult {
+struct TThreadResult
+{
     qint64 ThreadID = 0;
     QString SQL;
     TJobStatus Status = TJobStatus::NotFinished;
@@ -52,11 +53,15 @@ public:
     ~TDBQuery() override; // a job still running is cancelled first
 
     void Start();
+    // Before Start: the text runs as a script, whatever its first word (a grant text may begin
+    // with a REVOKE).
+    void SetRunAsScript(bool on) { m_runAsScript = on; }
+    bool RunAsScript() const { return m_runAsScript; }
     TJobStatus Status() const;
     QString ResultMessage() const;
     TThreadResult Result() const; // the published copy, all zero and empty until then
     bool HasResultSet() const;
-    OraQuery *ResultSet() const;             // still owned by the job
+    OraQuery *ResultSet() const; // still owned by the job
     std::unique_ptr<OraQuery> TakeResultSet(); // handed over to the caller
     qint64 RowsAffected() const;
     qint64 ThreadID() const { return m_threadId.load(); }
@@ -80,10 +85,11 @@ private:
 
     OraSession *m_session;
     QString m_sql;
-    std::atomic<qint64> m_threadId{0};
+    std::atomic<qint64> m_threadId {0};
     std::unique_ptr<TDBQueryThread> m_worker;
-    std::atomic<bool> m_cancelled{false};
-    std::atomic<bool> m_running{false}; // the job holds its session and its call may be under way
+    std::atomic<bool> m_cancelled {false};
+    std::atomic<bool> m_running {false}; // the job holds its session and its call may be under way
+    bool m_runAsScript = false;
 
     mutable std::mutex m_lock; // guards the published outcome below
     TThreadResult m_result;
@@ -117,7 +123,7 @@ public:
     virtual ~TRunnerUi() = default;
     virtual void ShowError(const QString &message) = 0;
     virtual void ShowInformation(const QString &message) = 0;
-    virtual void LogToBrowser(const QString &) {}
+    virtual void LogToBrowser(const QString &) { }
 };
 
 void SetRunnerUi(TRunnerUi *ui); // not owned; null for none
@@ -126,8 +132,12 @@ void ReportRunnerError(const QString &message);
 
 // Run the text as a job, wait for it, show the outcome and return true on success.
 bool ExecSQLAndWait(const QString &sql, const QString &successMessage, OraSession *session);
+// As ExecSQLAndWait, the text run as a script (statements split at ";", stopping at the first
+// that fails) whatever its first word.
+bool ExecScriptAndWait(const QString &sql, const QString &successMessage, OraSession *session);
 // As ExecSQLAndWait; when a result set came back and the text contains "count(*)" (in these
 // lower-case letters), count := the first column of its first row.
 bool ExecSQLCount(const QString &sql, const QString &successMessage, OraSession *session, qint64 &count);
 // As ExecSQLAndWait; on success the result set, if any, moves into target.
-bool OpenSQLInto(const QString &sql, const QString &successMessage, std::unique_ptr<OraQuery> &target, OraSession *session);
+bool OpenSQLInto(const QString &sql, const QString &successMessage, std::unique_ptr<OraQuery> &target,
+    OraSession *session);

@@ -175,5 +175,6 @@ QString TGrantList::GetScript() const
 
 int TGrantList::ExecuteScript(const QString &script)
 {
-    return ExecSQLAndWait(script, QString(), Session) ? 1 : 0;
+    // REVOKE statements may come first: the text is a script whatever its first word.
+    return ExecScriptAndWait(script, QString(), Session) ? 1 : 0;
 }

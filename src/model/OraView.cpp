@@ -220,8 +220,11 @@ int TView::switchTriggers(bool enable)
     for (const QString &trigger : TriggerNames())
         script += QStringLiteral("ALTER TRIGGER ") + trigger
             + (enable ? QStringLiteral(" ENABLE;") : QStringLiteral(" DISABLE;")) + CRLF();
-    if (script.isEmpty())
+    if (script.isEmpty()) {
+        // Nothing to switch is no success: the caller says so rather than staying silent.
+        ReportRunnerError(ObjectMessage("strViewHasNoTriggers", "View %s has no triggers.", Name));
         return 0;
+    }
     return enable ? RunObjectAction(Session, Name, script, "strTriggersEnabled", "Triggers Enabled", Name)
                   : RunObjectAction(Session, Name, script, "strTriggersDisabled", "Triggers Disabled", Name);
 }

@@ -26,6 +26,7 @@
 #include "browser/tables/frmTableDetail.h"
 #include "browser/tables/frmTableFind.h"
 #include "browser/tables/frmTableProperties.h"
+#include "browser/tables/frmTableSort.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
@@ -140,6 +141,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
             TTableIndex index;
             TTableIndexesFrm indexDialog(&index);
             TTableIndexPartitionFrm partitionDialog;
+            TTableSortFrm sortDialog(QStringLiteral("C"), 0);
         }
         // Each command dialog once per code, so every option panel goes through the language.
         const auto cancelNext = [] {
@@ -157,6 +159,10 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
         TConstraint constraint;
         cancelNext();
         TTableEventsFrm::Run(constraint, ccRename);
+        TView viewObject;
+        viewObject.Name = QStringLiteral("V");
+        cancelNext();
+        TTableEventsFrm::Run(viewObject, ccRename);
         cancelNext();
         TSchemaPublicEventFrm::Run(constraint, ccDrop);
         for (TConstraintKind kind : {ckPrimaryKey, ckCheck, ckForeignKey}) {
@@ -188,7 +194,7 @@ TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
              "TableEventsFrm", "SchemaPublicEventFrm", "TableColumnsFrm", "TableConstraintsFrm",
              "TableFindFrm", "TablespaceDetailFrm", "DataFileFrm", "RollbackSegmentDetailFrm",
              "MaterializedViewDetailFrm", "MaterializedViewLogDetailFrm", "IndexPropertiesFrm",
-             "TableIndexesFrm", "TableIndexPartitionFrm", "TableDetailFrm"}) {
+             "TableIndexesFrm", "TableIndexPartitionFrm", "TableDetailFrm", "TableSortFrm"}) {
         EXPECT_TRUE(harvested.sectionExists(QLatin1String(section))) << section;
         for (const QString &line : harvested.sectionValues(QLatin1String(section))) {
             ++lines;

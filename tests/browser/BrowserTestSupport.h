@@ -5,6 +5,7 @@
 #pragma once
 
 #include "browser/BrowserCommands.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/tables/frmTableProperties.h"
 #include "common/TestSupport.h"
@@ -15,7 +16,12 @@
 #include "shell/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -28,6 +34,18 @@ struct TMessage
 {
     QMessageBox::Icon Icon;
     QString Text;
+};
+
+// What a command dialog showed, and whether it was still open once its answer was given.
+struct TCommandSeen
+{
+    bool Shown = false;
+    QString Caption;
+    QString Question;
+    QString Object;
+    bool OpenAfter = false; // still open once the answer was given
+    bool OkEnabledAfter = true; // "OK" once the answer was given
+    QString TextAfter; // the first text box once the answer was given
 };
 
 inline QTemporaryDir &folder()
@@ -113,11 +131,45 @@ protected:
 
     QString lastMessage() const { return messages.empty() ? QString() : messages.back().Text; }
 
+    // Once the next command dialog is up: records it in commandSeen, lets set fill its options,
+    // clicks "OK" (or "Cancel") and cancels it when it is still open then. A dialog that never
+    // comes up leaves commandSeen.Shown false.
+    void answerCommand(bool ok = true, std::function<void(QDialog *)> set = {})
+    {
+        commandSeen = TCommandSeen();
+        // The timer goes with the test, so one whose dialog never came up answers no later test.
+        auto *timer = new QTimer(&commandTimers);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, ok, set] {
+            auto *d = qobject_cast<TCommandDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            commandSeen.Shown = true;
+            commandSeen.Caption = d->windowTitle();
+            commandSeen.Question = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
+            commandSeen.Object = d->findChild<QLabel *>(QStringLiteral("lblObjectName"))->text();
+            if (set)
+                set(d);
+            d->findChild<QPushButton *>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))->click();
+            commandSeen.OpenAfter = d->isVisible();
+            commandSeen.OkEnabledAfter = d->findChild<QPushButton *>(QStringLiteral("btnOK"))->isEnabled();
+            if (auto *edit = d->findChild<QLineEdit *>())
+                commandSeen.TextAfter = edit->text();
+            if (d->isVisible())
+                d->reject();
+        });
+        timer->start();
+    }
+
     std::unique_ptr<TdmGenel> dm;
     std::unique_ptr<TMainFrm> mainFrm;
     std::vector<TMessage> messages;
     QStringList questions;
     QMessageBox::StandardButton question = QMessageBox::Cancel;
+    TCommandSeen commandSeen;
+    QObject commandTimers;
     QString fileAnswer;
 };
 

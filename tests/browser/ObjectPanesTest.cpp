@@ -10,6 +10,9 @@
 #include "browser/storage/frmStorageProperties.h"
 #include "browser/synonyms/frmSynonymProperties.h"
 #include "browser/synonyms/frmSynonyms.h"
+#include "browser/tables/QueryDataGrid.h"
+#include "browser/tables/frmTableFind.h"
+#include "browser/tables/frmTableSort.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
 #include "browser/views/frmViewProperties.h"
@@ -19,10 +22,15 @@
 #include "model/OraUser.h"
 #include "model/OraView.h"
 
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 using namespace browsertest;
@@ -151,8 +159,9 @@ TEST_F(ObjectPanesTest, EachKindIsCreatedAlteredShownAndDropped)
         EXPECT_TRUE(pane->ScriptText().contains(c.ScriptPart)) << pane->ScriptText().toStdString();
         EXPECT_FALSE(pane->Description().isEmpty());
 
-        question = QMessageBox::Yes;
+        answerCommand();
         pane->Command(c.DropCommand)->trigger();
+        EXPECT_TRUE(commandSeen.Shown);
         EXPECT_TRUE(value(c.CreatedSql).isEmpty());
         EXPECT_FALSE(inTree(c.Kind, c.Name));
     }
@@ -190,8 +199,118 @@ TEST_F(ObjectPanesTest, AViewMadeInTheDialogReturnsRowsAndShowsItsColumns)
     for (int i = 0; i < pane->Tabs()->count(); ++i)
         if (pane->Tabs()->widget(i)->objectName() == QLatin1String("tsViewData"))
             pane->Tabs()->setCurrentIndex(i);
-    EXPECT_EQ(QString::number(pane->Grid("gridDataView")->model()->rowCount()),
+    EXPECT_EQ(QString::number(pane->DataGrid()->Grid()->model()->rowCount()),
         value(QStringLiteral("select count(*) from emp where deptno = 10")));
+}
+
+// The view's data page as the table pane's: a WHERE filter in any case, the sort dialog on a
+// header click behind the filter, the popup's find and count, and no edits.
+TEST_F(ObjectPanesTest, TheViewsDataPageFiltersSortsAndCounts)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create view V_DATA as select deptno, dname from dept")));
+    browser->RefreshKind(okViews);
+    auto *pane = show<TViewPropertiesFrm>(okViews, QStringLiteral("V_DATA"));
+    ASSERT_NE(pane, nullptr);
+    for (int i = 0; i < pane->Tabs()->count(); ++i)
+        if (pane->Tabs()->widget(i)->objectName() == QLatin1String("tsViewData"))
+            pane->Tabs()->setCurrentIndex(i);
+    TQueryDataGrid *data = pane->DataGrid();
+    QTableView *grid = data->Grid();
+    const auto column = [grid](int c) {
+        QStringList out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, c).data().toString();
+        return out;
+    };
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(data->Status(), QStringLiteral("Row   1 of   4 total rows"));
+    EXPECT_EQ(data->Filter()->placeholderText(), QStringLiteral("Enter where clause"));
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+
+    data->Filter()->setText(QStringLiteral("deptno > 10"));
+    data->ApplyFilter();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must enter first word equel WHERE clause"));
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+
+    data->Filter()->setText(QStringLiteral("Where deptno > 10"));
+    data->ApplyFilter();
+    EXPECT_EQ(data->QueryText(), QStringLiteral("select * from SCOTT.V_DATA  Where deptno > 10"));
+    EXPECT_EQ(column(0), (QStringList {"20", "30", "40"}));
+
+    // The header click asks the sort dialog, preset to the column's order.
+    onDialog<TTableSortFrm>([](TTableSortFrm *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Table Sort Options"));
+        EXPECT_EQ(child<QLabel>(d, "lblColumn")->text(), QStringLiteral("DNAME"));
+        EXPECT_TRUE(child<QRadioButton>(d, "rbRemoveSort")->isChecked());
+        child<QRadioButton>(d, "rbSortDesc")->setChecked(true);
+        child<QPushButton>(d, "btnOk")->click();
+    });
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(data->QueryText(),
+        QStringLiteral("select * from SCOTT.V_DATA  Where deptno > 10 ORDER BY DNAME desc \r\n"));
+    EXPECT_EQ(column(1), (QStringList {"SALES", "RESEARCH", "OPERATIONS"}));
+    // Cancel leaves the order as it is.
+    onDialog<TTableSortFrm>([](TTableSortFrm *d) {
+        EXPECT_TRUE(child<QRadioButton>(d, "rbSortDesc")->isChecked());
+        child<QRadioButton>(d, "rbRemoveSort")->setChecked(true);
+        d->reject();
+    });
+    Q_EMIT grid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(data->SortClause(), QStringLiteral(" ORDER BY DNAME desc \r\n"));
+
+    messages.clear();
+    data->Popup()->findChild<QAction *>(QStringLiteral("miRecordCount"))->trigger();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record count : 4"));
+    onDialog<TTableFindFrm>([](TTableFindFrm *d) {
+        d->ValueBox()->setText(QStringLiteral("RESEARCH"));
+        EXPECT_TRUE(d->AddClick());
+        EXPECT_EQ(d->OkClick(), 1);
+    });
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    data->Popup()->findChild<QAction *>(QStringLiteral("miFindData"))->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(data->Status(), QStringLiteral("Row   2 of   3 total rows"));
+
+    // "Save As..." writes the rows shown, in their order, in the format of the name chosen.
+    QTemporaryDir out;
+    fileAnswer = out.filePath(QStringLiteral("v_data.txt"));
+    data->Popup()->findChild<QAction *>(QStringLiteral("miSaveAs"))->trigger();
+    QFile saved(fileAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()),
+        QStringLiteral("DEPTNO,DNAME\r\n30,SALES\r\n20,RESEARCH\r\n40,OPERATIONS\r\n"));
+    exec(QStringLiteral("drop view V_DATA"));
+}
+
+// The view node's popup reaches the triggers of the view: each item asks in the command dialog.
+TEST_F(ObjectPanesTest, TheViewPopupSwitchesTheViewsTriggers)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create view V_TRG as select deptno, dname from dept")));
+    ASSERT_TRUE(exec(
+        QStringLiteral("create trigger V_TRG_IO instead of insert on V_TRG for each row begin null; end;")));
+    browser->RefreshKind(okViews);
+    auto *pane = show<TViewPropertiesFrm>(okViews, QStringLiteral("V_TRG"));
+    ASSERT_NE(pane, nullptr);
+    const QString status = QStringLiteral("select status from user_triggers where trigger_name = 'V_TRG_IO'");
+    const struct
+    {
+        const char *Item;
+        const char *Caption;
+        const char *Status;
+    } cases[] = {{"miViewDisableAllTriggers", "Disable All Triggers Views", "DISABLED"},
+        {"miViewEnableAllTriggers", "Enable All Triggers Views", "ENABLED"}};
+    for (const auto &c : cases) {
+        QAction *item = pane->KindPopup->findChild<QAction *>(QLatin1String(c.Item));
+        ASSERT_NE(item, nullptr) << c.Item;
+        answerCommand();
+        item->trigger();
+        EXPECT_EQ(commandSeen.Caption, QLatin1String(c.Caption));
+        EXPECT_EQ(commandSeen.Object, QStringLiteral("V_TRG"));
+        EXPECT_EQ(value(status), QLatin1String(c.Status));
+    }
+    exec(QStringLiteral("drop view V_TRG"));
 }
 
 TEST_F(ObjectPanesTest, TheViewDialogRefusesWhatIsMissing)
@@ -303,9 +422,10 @@ TEST_F(ObjectPanesTest, ASynonymMadeFromAViewPaneAndDroppedFromItsGrid)
         QStringList {QStringLiteral("V_SYN_ALIAS")});
     EXPECT_TRUE(inTree(okSynonyms, QStringLiteral("V_SYN_ALIAS")));
 
-    question = QMessageBox::Yes;
     pane->Grid("gridSynonyms")->setCurrentIndex(pane->Grid("gridSynonyms")->model()->index(0, 0));
+    answerCommand();
     pane->Command("btnDropSynonym")->trigger();
+    EXPECT_EQ(commandSeen.Object, QStringLiteral("V_SYN_ALIAS"));
     EXPECT_TRUE(
         value(QStringLiteral("select table_name from all_synonyms where synonym_name = 'V_SYN_ALIAS'"))
             .isEmpty());
@@ -432,8 +552,9 @@ TEST_F(ObjectPanesTest, AUserMadeInTheDialogLogsInWithItsRolesAndQuota)
 
     pane = show<TUserPropertiesFrm>(okUsers, QStringLiteral("PANE_NEW"));
     ASSERT_NE(pane, nullptr);
-    question = QMessageBox::Yes;
+    answerCommand();
     pane->Command("btnDropUser")->trigger();
+    EXPECT_EQ(commandSeen.Caption, QStringLiteral("Drop Users"));
     EXPECT_TRUE(
         value(QStringLiteral("select username from dba_users where username = 'PANE_NEW'")).isEmpty());
     EXPECT_FALSE(inTree(okUsers, QStringLiteral("PANE_NEW")));

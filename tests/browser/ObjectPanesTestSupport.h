@@ -45,9 +45,10 @@ protected:
             asSystem(QStringLiteral("revoke ") + QLatin1String(kRights) + QStringLiteral(" from scott")));
     }
 
-    static constexpr const char *kRights = "create database link, create public database link, drop public "
-                                           "database link, create any directory, drop any directory, select "
-                                           "any dictionary, create user, alter user, drop user, grant any role, grant any privilege";
+    static constexpr const char *kRights
+        = "create database link, create public database link, drop public "
+          "database link, create any directory, drop any directory, select "
+          "any dictionary, create user, alter user, drop user, grant any role, grant any privilege";
     static bool asSystem(const QString &sql)
     {
         OraSession system;

@@ -209,7 +209,7 @@ TEST_F(StorageFormsTest, EachStorageKindIsCreatedAlteredAndDropped)
 
         pane = show<TObjectPropertiesFrm>(c.Kind, c.Name);
         ASSERT_NE(pane, nullptr);
-        question = QMessageBox::Yes;
+        answerCommand();
         pane->Command(c.DropCommand)->trigger();
         EXPECT_TRUE(value(c.CreatedSql).isEmpty()) << lastRunnerText().toStdString();
         EXPECT_FALSE(inTree(c.Kind, c.Name));

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -144,6 +145,49 @@ TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)
     EXPECT_TRUE(pane->Command(QStringLiteral("btnCompileProcedure"))->isVisible());
 }
 
+// "Create Procedure" and its like on the kind nodes: the New Object dialog with the kind's code
+// type and the browser's schema, then an editor on what it made; not offered without the editor.
+TEST_F(ProcedurePaneTest, TheCodeKindsOfferCreateOnlyWithTheEditorInstalled)
+{
+    TCodeType asked = ctTrigger;
+    QString askedOwner;
+    QString opened;
+    TStoredCodeCommands fake;
+    fake.NewObject = [&](QWidget *, const TProcSource &context) {
+        asked = context.CodeType;
+        askedOwner = context.Owner;
+        auto made = std::make_unique<TProcSource>();
+        made->Owner = context.Owner;
+        made->Name = QStringLiteral("NEW_ONE");
+        made->CodeType = context.CodeType;
+        return made;
+    };
+    fake.OpenEditor = [&](TMainFrm *, const TProcSource &source, bool exists, int, int, int) {
+        opened = source.Name + (exists ? QStringLiteral(" exists") : QStringLiteral(" new"));
+    };
+    TProcedurePropertiesFrm::SetCommands(fake);
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    const auto item = [b](int kind, const char *name) {
+        b->NodeClick(b->KindNode(kind), true);
+        QAction *a = b->PopupSchema()->findChild<QAction *>(QLatin1String(name));
+        return a && a->isVisible() ? a : nullptr;
+    };
+    QAction *create = item(okFunctions, "miCreateFunction");
+    ASSERT_NE(create, nullptr);
+    create->trigger();
+    EXPECT_EQ(asked, ctFunction);
+    EXPECT_EQ(askedOwner, QStringLiteral("SCOTT"));
+    EXPECT_EQ(opened, QStringLiteral("NEW_ONE new"));
+    EXPECT_NE(item(okPackages, "miCreatePackage"), nullptr);
+
+    TProcedurePropertiesFrm::SetCommands({});
+    for (const auto &[kind, name] :
+        {std::pair {okPackages, "miCreatePackage"}, std::pair {okProcedures, "miCreateProcedure"},
+            std::pair {okFunctions, "miCreateFunction"}, std::pair {okTypes, "miCreateType"}})
+        EXPECT_EQ(item(kind, name), nullptr) << name;
+}
+
 } // namespace
 
 namespace {
@@ -214,12 +258,13 @@ TEST_F(StoredCodePaneTest, GrantAndSynonymMadeThroughThePaneShowInItsLists)
     EXPECT_EQ(column(pane->SynonymList(), 1), QStringList {QStringLiteral("P_SHARED_SYN")});
     EXPECT_TRUE(inTree(okSynonyms, QStringLiteral("P_SHARED_SYN")));
 
-    // Dropping asks first; No keeps it.
+    // Dropping asks through the command dialog first; Cancel keeps it.
     pane->SynonymList()->setCurrentItem(pane->SynonymList()->topLevelItem(0));
-    question = QMessageBox::No;
+    answerCommand(false);
     EXPECT_FALSE(pane->DropSynonymClick());
-    EXPECT_EQ(questions.last(), QStringLiteral("Drop synonym SCOTT.P_SHARED_SYN ?"));
-    question = QMessageBox::Yes;
+    EXPECT_TRUE(commandSeen.Shown);
+    EXPECT_EQ(commandSeen.Object, QStringLiteral("P_SHARED_SYN"));
+    answerCommand();
     EXPECT_TRUE(pane->DropSynonymClick());
     EXPECT_EQ(pane->SynonymList()->topLevelItemCount(), 0);
     EXPECT_TRUE(value(QStringLiteral("select count(*) from all_synonyms where synonym_name = 'P_SHARED_SYN'"))

@@ -2,15 +2,20 @@
 // kinds with its counts, lazy filling and refresh, the panes it shows, its popups, the schema
 // selector and the session it works on.
 #include "BrowserTestSupport.h"
+#include "ObjectPanesTestSupport.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/frmSchemaBrowserList.h"
+#include "browser/synonyms/frmSynonyms.h"
+#include "browser/views/frmViewProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "shell/ShellRunnerUi.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -360,6 +365,121 @@ TEST_F(SchemaBrowserTest, ConnectedTimeRestartsAfterADay)
         b->ConnectedTimeTick();
         EXPECT_EQ(mainFrm->StatusText(1), QLatin1String(c.Shown));
     }
+}
+
+} // namespace
+
+namespace {
+
+class CreateCommandTest : public ObjectPaneTest
+{
+protected:
+    // The create items the kind node's popup shows.
+    QStringList createItems(int kind)
+    {
+        browser->NodeClick(browser->KindNode(kind), true);
+        QStringList out;
+        if (browser->LastPopup() != browser->PopupSchema())
+            return {QStringLiteral("<no kind popup>")};
+        for (QAction *a : browser->PopupSchema()->actions())
+            if (a->isVisible() && a->objectName().startsWith(QLatin1String("miCreate")) && !a->isSeparator())
+                out << a->objectName();
+        return out;
+    }
+};
+
+// A kind whose create dialog is there offers it on its node, the others offer none; one call
+// offers a new dialog, and taking it away hides the item again.
+TEST_F(CreateCommandTest, TheKindNodeOffersItsCreateDialogOrNothing)
+{
+    const struct
+    {
+        int Kind;
+        QStringList Items;
+    } cases[] = {
+        {okTables,
+            {QStringLiteral("miCreateTable"), QStringLiteral("miCreateMaterializedView"),
+                QStringLiteral("miCreateMaterializedViewLog")}},
+        {okViews, {QStringLiteral("miCreateView")}},
+        {okIndexes, {QStringLiteral("miCreateIndex")}},
+        {okTriggers, {QStringLiteral("miCreateTrigger")}},
+        {okSequences, {QStringLiteral("miCreateSequence")}},
+        {okSynonyms, {QStringLiteral("miCreateSynonym")}},
+        {okPublicSynonyms, {QStringLiteral("miCreatePublicSynonym")}},
+        {okDatabaseLinks, {QStringLiteral("miCreateDBLink")}},
+        {okUsers, {QStringLiteral("miCreateUser")}},
+        {okRoles, {}},
+        {okSysPrivs, {}},
+        {okDirectories, {QStringLiteral("miCreateDirectory")}},
+        {okTablespaces, {QStringLiteral("miCreateTablespace")}},
+        {okRollbackSegments, {QStringLiteral("miCreateRollbackSegment")}},
+        {okRedoLogGroups, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(createItems(c.Kind), c.Items) << KindDisplayCaption(c.Kind).toStdString();
+
+    // A dialog hooked in later: offered on its kind, run by the item, the kind read again; taken
+    // away, its item is hidden again.
+    int runs = 0;
+    SetCreateCommand(okRoles, [&runs](TSchemaBrowserFrm *) { return ++runs > 0; });
+    EXPECT_EQ(createItems(okRoles), QStringList {QStringLiteral("miCreateRole")});
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreateRole"))->trigger();
+    EXPECT_EQ(runs, 1);
+    SetCreateCommand(okRoles, {});
+    EXPECT_TRUE(createItems(okRoles).isEmpty());
+}
+
+// "Create View" on the Views node opens the view dialog for the browser's schema; the view made
+// there shows in the tree at once.
+TEST_F(CreateCommandTest, CreateViewOnTheKindNodeMakesTheViewAndRefreshesTheKind)
+{
+    ASSERT_EQ(createItems(okViews), QStringList {QStringLiteral("miCreateView")});
+    onDialog<TViewDetailFrm>([](TViewDetailFrm *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Create View"));
+        EXPECT_EQ(child<QComboBox>(d, "lcViewSchema")->currentText(), QStringLiteral("SCOTT"));
+        setText(d, "edtViewName", QStringLiteral("V_FROM_KIND"));
+        child<QPlainTextEdit>(d, "edtSQLQuery")->setPlainText(QStringLiteral("select * from dept"));
+        EXPECT_TRUE(d->Execute());
+    });
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreateView"))->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from user_views where view_name = 'V_FROM_KIND'")),
+        QStringLiteral("1"));
+    EXPECT_TRUE(inTree(okViews, QStringLiteral("V_FROM_KIND")));
+
+    // A cancelled dialog makes nothing and reads nothing again.
+    onDialog<TViewDetailFrm>([](TViewDetailFrm *d) { d->reject(); });
+    EXPECT_FALSE(browser->CreateObject(okViews));
+    EXPECT_TRUE(driven);
+    exec(QStringLiteral("drop view V_FROM_KIND"));
+}
+
+// "Create PublicSynonym" on its node: the synonym dialog starts public, its statement names no
+// schema, and the synonym shows under Public Synonyms, not under the schema's.
+TEST_F(CreateCommandTest, APublicSynonymMadeOnItsNodeTakesNoSchema)
+{
+    ASSERT_TRUE(asSystem(QStringLiteral("grant create public synonym, drop public synonym to scott")));
+    ASSERT_EQ(createItems(okPublicSynonyms), QStringList {QStringLiteral("miCreatePublicSynonym")});
+    QString ddl;
+    onDialog<TSynonymsFrm>([&ddl](TSynonymsFrm *d) {
+        EXPECT_TRUE(d->PublicBox()->isChecked());
+        d->NameBox()->setText(QStringLiteral("PUB_DEPT"));
+        const QList<QListWidgetItem *> dept
+            = d->Objects()->findItems(QStringLiteral("DEPT"), Qt::MatchExactly);
+        ASSERT_EQ(dept.size(), 1);
+        d->Objects()->setCurrentItem(dept.first());
+        EXPECT_TRUE(d->Execute());
+        ddl = d->DDLText();
+    });
+    browser->PopupSchema()->findChild<QAction *>(QStringLiteral("miCreatePublicSynonym"))->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(ddl.trimmed(), QStringLiteral("CREATE PUBLIC SYNONYM PUB_DEPT FOR SCOTT.DEPT;"));
+    EXPECT_EQ(value(QStringLiteral("select owner from all_synonyms where synonym_name = 'PUB_DEPT'")),
+        QStringLiteral("PUBLIC"));
+    EXPECT_TRUE(inTree(okPublicSynonyms, QStringLiteral("PUB_DEPT")));
+    EXPECT_FALSE(inTree(okSynonyms, QStringLiteral("PUB_DEPT")));
+    exec(QStringLiteral("drop public synonym PUB_DEPT"));
+    asSystem(QStringLiteral("revoke create public synonym, drop public synonym from scott"));
 }
 
 } // namespace

@@ -79,11 +79,12 @@ TEST_F(SequencePaneTest, CreateAlterAndDropThroughThePane)
         QStringLiteral("5"));
     EXPECT_EQ(pane->FieldText("edtIncrementBy"), QStringLiteral("5"));
 
-    question = QMessageBox::No;
+    answerCommand(false);
     pane->Command("btnDropSequence")->trigger();
-    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(commandSeen.Object, QStringLiteral("Sequence [ SEQ_MADE ]"));
+    EXPECT_EQ(commandSeen.Question, QStringLiteral("Are you sure you want to DROP selected Sequences ?"));
     EXPECT_TRUE(inTree(okSequences, QStringLiteral("SEQ_MADE")));
-    question = QMessageBox::Yes;
+    answerCommand();
     pane->Command("btnDropSequence")->trigger();
     EXPECT_TRUE(
         value(QStringLiteral("select sequence_name from all_sequences where sequence_name = 'SEQ_MADE'"))

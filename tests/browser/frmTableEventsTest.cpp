@@ -2,11 +2,26 @@
 // popup, the question read, the options set, "OK" or "Cancel" clicked; what the command did is
 // read back from the dictionary of the LOCAL instance.
 #include "BrowserTestSupport.h"
+#include "ObjectPanesTestSupport.h"
 
+#include "browser/BrowserQueries.h"
 #include "browser/commands/frmTableEvents.h"
+#include "browser/grants/frmGrants.h"
+#include "browser/synonyms/frmSynonyms.h"
+#include "browser/views/frmViewProperties.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
+#include "model/OraDBLink.h"
+#include "model/OraDirectory.h"
+#include "model/OraProcSource.h"
+#include "model/OraRollbackSegment.h"
+#include "model/OraSequence.h"
+#include "model/OraSynonym.h"
 #include "model/OraTable.h"
+#include "model/OraTablespace.h"
+#include "model/OraTriger.h"
+#include "model/OraUser.h"
+#include "model/OraView.h"
 #include "shell/ShellRunnerUi.h"
 
 #include <QApplication>
@@ -27,46 +42,10 @@ namespace {
 
 using Tab = TTablePropertiesFrm;
 
-// What the dialog showed when it came up.
-struct TSeen
-{
-    bool Shown = false;
-    QString Caption;
-    QString Question;
-    QString Object;
-    bool OkEnabledAfter = true; // "OK" once the answer was given
-    bool OpenAfter = false; // still open once the answer was given
-    QString TextAfter; // the first text box once the answer was given
-};
-
 class CommandDialogTest : public DialogTest
 {
 protected:
-    // When the next command dialog comes up: records it, lets answer set its controls, clicks
-    // OK (or Cancel when ok is false) and, if it is still open then, records that and cancels.
-    void whenAsked(std::function<void(QDialog *)> answer, bool ok = true)
-    {
-        seen = TSeen();
-        QTimer::singleShot(0, [this, answer, ok] {
-            auto *d = qobject_cast<TCommandDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            seen.Shown = true;
-            seen.Caption = d->windowTitle();
-            seen.Question = d->findChild<QLabel *>(QStringLiteral("lblAction"))->text();
-            seen.Object = d->findChild<QLabel *>(QStringLiteral("lblObjectName"))->text();
-            if (answer)
-                answer(d);
-            auto *okButton = d->findChild<QPushButton *>(QStringLiteral("btnOK"));
-            (ok ? okButton : d->findChild<QPushButton *>(QStringLiteral("btnCancel")))->click();
-            seen.OpenAfter = d->isVisible();
-            seen.OkEnabledAfter = okButton->isEnabled();
-            if (auto *edit = d->findChild<QLineEdit *>())
-                seen.TextAfter = edit->text();
-            if (d->isVisible())
-                d->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-        });
-    }
+    void whenAsked(std::function<void(QDialog *)> answer, bool ok = true) { answerCommand(ok, answer); }
 
     // Clicks the pane's button with that name.
     static void click(TTablePropertiesFrm *pane, const char *button)
@@ -87,7 +66,7 @@ protected:
         ADD_FAILURE() << "no row " << text.toStdString();
     }
 
-    TSeen seen;
+    TCommandSeen &seen = commandSeen;
 };
 
 TEST_F(CommandDialogTest, DropTableFromThePopupAsksRemovesTheTableAndRefreshesTheTree)
@@ -425,6 +404,59 @@ TEST(CommandDialogCodes, ACodeTheObjectDoesNotTakeShowsNothing)
 
 namespace {
 
+// The grants and synonyms tabs of the table pane: the grants dialog on the table's grants, a
+// synonym made in the synonym dialog and dropped from the grid by the command dialog, each grid
+// read again afterwards.
+TEST_F(CommandDialogTest, GrantsAndSynonymsOfTheTablePane)
+{
+    sql(QStringLiteral("create table GS_T (id number)"));
+    b->RefreshKind(0);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("GS_T"), Tab::tabGrants);
+    ASSERT_NE(pane, nullptr);
+    bool granted = false;
+    QTimer::singleShot(0, [&granted] {
+        auto *d = qobject_cast<TGrantsFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        granted = d->SetCell(QStringLiteral("PUBLIC"), QStringLiteral("SELECT"), QStringLiteral("YES"))
+            && d->Execute();
+    });
+    click(pane, "btnGrantPrivileges");
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(value(QStringLiteral("select privilege from all_tab_privs where table_name = 'GS_T'")),
+        QStringLiteral("SELECT"));
+    EXPECT_EQ(pane->Grid(Tab::tabGrants)->model()->rowCount(), 1);
+
+    pane->Tabs()->setCurrentIndex(Tab::tabSynonyms);
+    bool made = false;
+    QTimer::singleShot(0, [&made] {
+        auto *d = qobject_cast<TSynonymsFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->NameBox()->setText(QStringLiteral("GS_SYN"));
+        made = d->Execute();
+    });
+    click(pane, "btnCreateSynonym");
+    EXPECT_TRUE(made);
+    EXPECT_EQ(value(QStringLiteral("select table_name from user_synonyms where synonym_name = 'GS_SYN'")),
+        QStringLiteral("GS_T"));
+    ASSERT_EQ(pane->Grid(Tab::tabSynonyms)->model()->rowCount(), 1);
+    EXPECT_NE(objectNode(b, okSynonyms, QStringLiteral("GS_SYN")), nullptr);
+
+    selectRow(pane, Tab::tabSynonyms, 1, QStringLiteral("GS_SYN"));
+    whenAsked({});
+    click(pane, "btnDropSynonym");
+    EXPECT_EQ(seen.Caption, QStringLiteral("Drop Synonyms"));
+    EXPECT_EQ(seen.Object, QStringLiteral("GS_SYN"));
+    EXPECT_FALSE(seen.OpenAfter) << lastMessage().toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Synonym GS_SYN has been dropped."));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from user_synonyms where synonym_name = 'GS_SYN'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(pane->Grid(Tab::tabSynonyms)->model()->rowCount(), 0);
+    EXPECT_EQ(objectNode(b, okSynonyms, QStringLiteral("GS_SYN")), nullptr);
+    sql(QStringLiteral("drop table GS_T"));
+}
+
 // The trigger tab's commands on the current trigger, each read back from the dictionary.
 TEST_F(CommandDialogTest, TriggerCommandsOfTheTablePane)
 {
@@ -455,6 +487,215 @@ TEST_F(CommandDialogTest, TriggerCommandsOfTheTablePane)
         EXPECT_EQ(value(status), QLatin1String(c.Expected));
     }
     sql(QStringLiteral("drop table TRG_T"));
+}
+
+} // namespace
+
+namespace {
+
+class ObjectCommandTest : public ObjectPaneTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectPaneTest::SetUp();
+        system.setConnectString(QStringLiteral("system/manager@") + server());
+        system.connect();
+    }
+    // The object of the class on the session, named; the dialog runs code on it once "OK" is
+    // clicked.
+    template<typename T>
+    static std::function<bool(OraSession *)> command(const char *owner, const char *name, int code)
+    {
+        return [owner, name, code](OraSession *session) {
+            T object;
+            object.Session = session;
+            object.Owner = QLatin1String(owner);
+            object.Name = QLatin1String(name);
+            return TSchemaPublicEventFrm::Run(object, code);
+        };
+    }
+    template<typename T>
+    static std::function<bool(OraSession *)> command(const char *name, int code)
+    {
+        return [name, code](OraSession *session) {
+            T object;
+            object.Session = session;
+            object.Name = QLatin1String(name);
+            return TSchemaPublicEventFrm::Run(object, code);
+        };
+    }
+    static std::function<bool(OraSession *)> code(const char *name, TCodeType type, int command)
+    {
+        return [name, type, command](OraSession *session) {
+            TProcSource source;
+            source.Session = session;
+            source.Owner = QStringLiteral("SCOTT");
+            source.Name = QLatin1String(name);
+            source.CodeType = type;
+            return TSchemaPublicEventFrm::Run(source, command);
+        };
+    }
+    QString systemValue(const QString &sql)
+    {
+        OraQuery q(&system);
+        q.setSQL(sql);
+        q.open();
+        return q.isEmpty() ? QString() : q.text(0);
+    }
+
+    OraSession system;
+};
+
+// Every kind the object command dialog serves, one command each: the question it asks, then
+// what the dictionary says once "OK" was clicked.
+TEST_F(ObjectCommandTest, EachKindsCommandRunsAndTheDictionaryShowsIt)
+{
+    struct TCase
+    {
+        const char *Label;
+        const char *Setup; // "|"-separated, run on the session of the command
+        bool AsSystem; // on SYSTEM's session, else on SCOTT's
+        std::function<bool(OraSession *)> Run;
+        const char *Caption;
+        const char *Object;
+        const char *Check; // read as SYSTEM
+        const char *Expected;
+    };
+    const TCase cases[] = {
+        {"sequence", "create sequence scott.CMD_SEQ", false, command<TSequence>("SCOTT", "CMD_SEQ", ccDrop),
+            "Drop Sequences", "Sequence [ CMD_SEQ ]",
+            "select count(*) from dba_sequences where sequence_name = 'CMD_SEQ'", "0"},
+        {"procedure compile", "create or replace procedure scott.CMD_P is begin null; end;", false,
+            code("CMD_P", ctProcedure, ccCompile), "Compile Procedures", "CMD_P",
+            "select status from dba_objects where object_name = 'CMD_P'", "VALID"},
+        {"procedure drop", "", false, code("CMD_P", ctProcedure, ccDrop), "Drop Procedures", "CMD_P",
+            "select count(*) from dba_objects where object_name = 'CMD_P'", "0"},
+        {"function", "create or replace function scott.CMD_F return number is begin return 1; end;", false,
+            code("CMD_F", ctFunction, ccDrop), "Drop Functions", "CMD_F",
+            "select count(*) from dba_objects where object_name = 'CMD_F'", "0"},
+        {"package", "create or replace package scott.CMD_PKG is x number; end;", false,
+            code("CMD_PKG", ctPackage, ccDrop), "Drop Packages", "CMD_PKG",
+            "select count(*) from dba_objects where object_name = 'CMD_PKG'", "0"},
+        {"synonym", "create synonym scott.CMD_SYN for scott.dept", false,
+            command<TSynonyms>("SCOTT", "CMD_SYN", ccDrop), "Drop Synonyms", "CMD_SYN",
+            "select count(*) from dba_synonyms where synonym_name = 'CMD_SYN'", "0"},
+        {"public synonym", "create public synonym CMD_PSYN for scott.dept", true,
+            command<TSynonyms>("PUBLIC", "CMD_PSYN", ccDrop), "Drop Synonyms", "CMD_PSYN",
+            "select count(*) from dba_synonyms where synonym_name = 'CMD_PSYN'", "0"},
+        {"database link", "create database link CMD_LNK using 'far'", false,
+            command<TDBLink>("SCOTT", "CMD_LNK", ccDrop), "Drop Database Links", "CMD_LNK",
+            "select count(*) from dba_db_links where db_link = 'CMD_LNK'", "0"},
+        {"view compile", "create view scott.CMD_V as select * from scott.dept", false,
+            command<TView>("SCOTT", "CMD_V", ccCompile), "Compile Views", "CMD_V",
+            "select status from dba_objects where object_name = 'CMD_V'", "VALID"},
+        {"view triggers off",
+            "create trigger scott.CMD_V_IO instead of insert on scott.CMD_V begin null; end;", false,
+            command<TView>("SCOTT", "CMD_V", ccDisableAllTriggers), "Disable All Triggers Views", "CMD_V",
+            "select status from dba_triggers where trigger_name = 'CMD_V_IO'", "DISABLED"},
+        {"view triggers on", "", false, command<TView>("SCOTT", "CMD_V", ccEnableAllTriggers),
+            "Enable All Triggers Views", "CMD_V",
+            "select status from dba_triggers where trigger_name = 'CMD_V_IO'", "ENABLED"},
+        {"view drop", "", false, command<TView>("SCOTT", "CMD_V", ccDrop), "Drop Views", "CMD_V",
+            "select count(*) from dba_views where view_name = 'CMD_V'", "0"},
+        {"user", "create user CMD_USER identified by secret", false, command<TUser>("CMD_USER", ccDrop),
+            "Drop Users", "CMD_USER", "select count(*) from dba_users where username = 'CMD_USER'", "0"},
+        {"directory", "create directory CMD_DIR as '/tmp'", false,
+            command<TDBDirectory>("SYS", "CMD_DIR", ccDrop), "Drop Directories", "CMD_DIR",
+            "select count(*) from dba_directories where directory_name = 'CMD_DIR'", "0"},
+        {"tablespace offline", "create tablespace CMD_TS datafile '/tmp/cmd_ts.dbf' size 1M", true,
+            command<TTablespace>("CMD_TS", ccTakeOffline), "Take OffLine Tablespaces", "CMD_TS",
+            "select status from dba_tablespaces where tablespace_name = 'CMD_TS'", "OFFLINE"},
+        {"tablespace online", "", true, command<TTablespace>("CMD_TS", ccTakeOnline),
+            "Take OnLine Tablespaces", "CMD_TS",
+            "select status from dba_tablespaces where tablespace_name = 'CMD_TS'", "ONLINE"},
+        {"rollback segment online", "create rollback segment CMD_RBS tablespace CMD_TS", true,
+            command<TRollbackSegment>("CMD_RBS", ccTakeOnline), "Take OnLine Rollback Segments", "CMD_RBS",
+            "select status from dba_rollback_segs where segment_name = 'CMD_RBS'", "ONLINE"},
+        {"rollback segment offline", "", true, command<TRollbackSegment>("CMD_RBS", ccTakeOffline),
+            "Take OffLine Rollback Segments", "CMD_RBS",
+            "select status from dba_rollback_segs where segment_name = 'CMD_RBS'", "OFFLINE"},
+        {"rollback segment drop", "", true, command<TRollbackSegment>("CMD_RBS", ccDrop),
+            "Drop Rollback Segments", "CMD_RBS",
+            "select count(*) from dba_rollback_segs where segment_name = 'CMD_RBS'", "0"},
+        {"tablespace drop", "", true, command<TTablespace>("CMD_TS", ccDrop), "Drop Tablespaces", "CMD_TS",
+            "select count(*) from dba_tablespaces where tablespace_name = 'CMD_TS'", "0"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Label);
+        for (const QString &statement :
+            QString::fromLatin1(c.Setup).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            ASSERT_TRUE(ExecSQLAndWait(statement, QString(), c.AsSystem ? &system : browser->Session()))
+                << statement.toStdString();
+        runnerMessages.clear();
+        answerCommand();
+        EXPECT_TRUE(c.Run(c.AsSystem ? &system : browser->Session()))
+            << (runnerMessages.empty() ? std::string() : runnerMessages.back().Text.toStdString());
+        EXPECT_TRUE(commandSeen.Shown);
+        EXPECT_EQ(commandSeen.Caption, QLatin1String(c.Caption));
+        EXPECT_EQ(commandSeen.Object, QLatin1String(c.Object));
+        EXPECT_FALSE(commandSeen.OpenAfter);
+        EXPECT_EQ(systemValue(QLatin1String(c.Check)), QLatin1String(c.Expected));
+    }
+}
+
+// A failing command shows the server's error and keeps the dialog open with only Cancel; a
+// cancelled one runs nothing.
+TEST_F(ObjectCommandTest, AFailedCommandKeepsTheDialogOpenAndACancelledOneRunsNothing)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create sequence CMD_KEPT")));
+    answerCommand(false);
+    EXPECT_FALSE(command<TSequence>("SCOTT", "CMD_KEPT", ccDrop)(browser->Session()));
+    EXPECT_TRUE(commandSeen.Shown);
+    EXPECT_EQ(
+        systemValue(QStringLiteral("select count(*) from dba_sequences where sequence_name = 'CMD_KEPT'")),
+        QStringLiteral("1"));
+
+    runnerMessages.clear();
+    answerCommand();
+    EXPECT_FALSE(command<TSequence>("SCOTT", "CMD_GONE", ccDrop)(browser->Session()));
+    EXPECT_TRUE(commandSeen.OpenAfter);
+    EXPECT_FALSE(commandSeen.OkEnabledAfter);
+    ASSERT_FALSE(runnerMessages.empty());
+    EXPECT_TRUE(runnerMessages.back().Text.startsWith(QStringLiteral("ORA-02289")))
+        << runnerMessages.back().Text.toStdString();
+    exec(QStringLiteral("drop sequence CMD_KEPT"));
+
+    // A command the class does not take shows no dialog.
+    EXPECT_FALSE(command<TSequence>("SCOTT", "CMD_KEPT", ccCompile)(browser->Session()));
+    TUser user;
+    EXPECT_FALSE(TSchemaPublicEventFrm::Run(user, ccTakeOffline));
+}
+
+// A view renamed in the table command dialog reads back under its new name, and the view pane
+// shows it there.
+TEST_F(ObjectCommandTest, AViewRenamedFromItsPaneReadsBackUnderItsNewName)
+{
+    ASSERT_TRUE(exec(QStringLiteral("create view CMD_OLD_V as select * from dept")));
+    browser->RefreshKind(okViews);
+    auto *pane = show<TViewPropertiesFrm>(okViews, QStringLiteral("CMD_OLD_V"));
+    ASSERT_NE(pane, nullptr);
+
+    // An empty name sends nothing and leaves the dialog for another try.
+    answerCommand(true, [](QDialog *) {});
+    pane->Command("btnRenameView")->trigger();
+    EXPECT_EQ(commandSeen.Caption, QStringLiteral("Rename Views"));
+    EXPECT_TRUE(commandSeen.OpenAfter);
+    EXPECT_TRUE(commandSeen.OkEnabledAfter);
+
+    answerCommand(true, [](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("edtNewViewName"))->setText(QStringLiteral("cmd_new_v"));
+    });
+    pane->Command("btnRenameView")->trigger();
+    EXPECT_FALSE(commandSeen.OpenAfter);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from user_views where view_name = 'CMD_OLD_V'")),
+        QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select status from user_objects where object_name = 'CMD_NEW_V'")),
+        QStringLiteral("VALID"));
+    EXPECT_TRUE(inTree(okViews, QStringLiteral("CMD_NEW_V")));
+    EXPECT_FALSE(inTree(okViews, QStringLiteral("CMD_OLD_V")));
+    EXPECT_EQ(pane->FieldText("edtViewName"), QStringLiteral("CMD_NEW_V"));
+    exec(QStringLiteral("drop view CMD_NEW_V"));
 }
 
 } // namespace

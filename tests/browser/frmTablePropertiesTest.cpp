@@ -6,6 +6,7 @@
 #include "browser/BrowserQueries.h"
 #include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableFind.h"
+#include "browser/tables/frmTableSort.h"
 
 #include "shell/OraBarConn.h"
 
@@ -15,12 +16,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -323,7 +327,7 @@ TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
         std::function<void()> Do;
     };
     const TCase cases[] = {
-        {"sort", [&] { pane->SortColumn(2); }},
+        {"sort", [&] { pane->SortColumn(2, 1); }},
         {"filter",
             [&] {
                 pane->DataFilter()->setText(QStringLiteral("where deptno > 10"));
@@ -353,14 +357,14 @@ TEST_F(TablePaneTest, EveryPathThatWouldDropEditsAsksFirst)
     // No discards the edits and goes on: the sort runs.
     question = QMessageBox::No;
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
-    pane->SortColumn(2);
+    pane->SortColumn(2, 1);
     EXPECT_FALSE(pane->DataChanged());
     EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME asc \r\n"));
     EXPECT_EQ(committedLoc(30), QStringLiteral("CHICAGO"));
     // Yes applies them first.
     question = QMessageBox::Yes;
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("BOISE"));
-    pane->SortColumn(2);
+    pane->SortColumn(2, 2);
     EXPECT_EQ(pane->SortClause(), QStringLiteral(" ORDER BY DNAME desc \r\n"));
     EXPECT_EQ(committedLoc(30), QStringLiteral("BOISE"));
     edit(pane, deptRow(pane, 30), 3, QStringLiteral("CHICAGO"));
@@ -450,8 +454,7 @@ TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
     TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("Enter where clause"));
-    pane->SortColumn(1);
-    pane->SortColumn(1); // descending
+    pane->SortColumn(1, 2); // descending
     pane->DataFilter()->setText(QStringLiteral("deptno > 20"));
     pane->ApplyFilter();
     EXPECT_EQ(lastMessage(), QStringLiteral("You must enter first word equel WHERE clause"));
@@ -462,8 +465,56 @@ TEST_F(TablePaneTest, TheFilterNeedsWhereAndKeepsTheSort)
     EXPECT_EQ(pane->DataQueryText(),
         QStringLiteral("select ROWID, x.* from SCOTT.DEPT x where deptno > 20 ORDER BY DEPTNO desc \r\n"));
     EXPECT_EQ(columnTexts(pane->DataGrid(), 1), (QStringList {"40", "30"}));
-    pane->SortColumn(1); // a third click: unsorted
+    pane->SortColumn(1, 0);
     EXPECT_TRUE(pane->SortClause().isEmpty());
+}
+
+// A header click asks the sort dialog, preset to the column's order; "Ok" reads the rows again
+// in the order chosen, "Cancel" keeps them.
+TEST_F(TablePaneTest, TheHeaderClickSortsThroughTheSortDialog)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TTablePropertiesFrm *pane = showTable(b, QStringLiteral("DEPT"), Tab::tabData);
+    ASSERT_NE(pane, nullptr);
+    int dname = -1;
+    for (int f = 0; f < pane->DataModel()->Fields().size(); ++f)
+        if (pane->DataModel()->Fields()[f].name == QLatin1String("DNAME"))
+            dname = f;
+    ASSERT_GE(dname, 0);
+    struct TCase
+    {
+        const char *Preset; // the button checked when the dialog comes up
+        const char *Choice; // nullptr: Cancel
+        QStringList Names;
+    };
+    const TCase cases[] = {
+        {"rbRemoveSort", "rbSortAsc", {"ACCOUNTING", "OPERATIONS", "RESEARCH", "SALES"}},
+        {"rbSortAsc", "rbSortDesc", {"SALES", "RESEARCH", "OPERATIONS", "ACCOUNTING"}},
+        {"rbSortDesc", nullptr, {"SALES", "RESEARCH", "OPERATIONS", "ACCOUNTING"}},
+        {"rbSortDesc", "rbRemoveSort", {"ACCOUNTING", "RESEARCH", "SALES", "OPERATIONS"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Choice ? c.Choice : "Cancel");
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TTableSortFrm *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            asked = true;
+            EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("lblColumn"))->text(), QStringLiteral("DNAME"));
+            EXPECT_TRUE(d->findChild<QRadioButton *>(QLatin1String(c.Preset))->isChecked());
+            if (!c.Choice) {
+                d->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+                return;
+            }
+            d->findChild<QRadioButton *>(QLatin1String(c.Choice))->setChecked(true);
+            d->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        });
+        Q_EMIT pane->DataGrid()->horizontalHeader()->sectionClicked(dname);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(columnTexts(pane->DataGrid(), dname), c.Names);
+    }
 }
 
 TEST_F(TablePaneTest, ExportsWriteFilesOtherProgramsRead)

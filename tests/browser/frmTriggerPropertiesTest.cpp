@@ -181,13 +181,15 @@ TEST_F(TriggerPaneTest, ThePaneShowsTheTriggerAndDropsIt)
     EXPECT_TRUE(pane->SourceText().contains(QStringLiteral(":new.n := :new.n + 1")));
     EXPECT_TRUE(pane->ScriptText().startsWith(QStringLiteral("CREATE OR REPLACE TRIGGER SCOTT.TRG_SHOW")))
         << pane->ScriptText().toStdString();
+    answerCommand();
     pane->Command("btnDisableTrigger")->trigger();
+    EXPECT_EQ(commandSeen.Caption, QStringLiteral("Disable Triggers"));
     EXPECT_EQ(value(QStringLiteral("select status from all_triggers where trigger_name = 'TRG_SHOW'")),
         QStringLiteral("DISABLED"));
     pane = qobject_cast<TTriggerPropertiesFrm *>(browser->CurrentPane.data());
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->FieldText("edtStatus"), QStringLiteral("DISABLED"));
-    question = QMessageBox::Yes;
+    answerCommand();
     pane->Command("btnDropTrigger")->trigger();
     EXPECT_TRUE(
         value(QStringLiteral("select status from all_triggers where trigger_name = 'TRG_SHOW'")).isEmpty());

@@ -594,6 +594,21 @@ TEST_F(LocalDb, PrivilegesFollowGrants)
     EXPECT_EQ(errorCode(*hr, QStringLiteral("update emp_details_view set salary = 1")), 1031);
 }
 
+// A grant option goes only with a REVOKE: granting the privilege again without it keeps it.
+TEST_F(LocalDb, AGrantOptionStaysUntilRevoked)
+{
+    auto hr = connect(QStringLiteral("HR"), QStringLiteral("HR"));
+    const QString grantable = QStringLiteral(
+        "select grantable from all_tab_privs where table_name = 'REGIONS' and grantee = 'SCOTT'");
+    hr->execute(QStringLiteral("grant select on regions to scott with grant option"));
+    hr->execute(QStringLiteral("grant select on regions to scott"));
+    EXPECT_EQ(value(*hr, grantable), QStringLiteral("YES"));
+    hr->execute(QStringLiteral("revoke select on regions from scott"));
+    hr->execute(QStringLiteral("grant select on regions to scott"));
+    EXPECT_EQ(value(*hr, grantable), QStringLiteral("NO"));
+    hr->execute(QStringLiteral("revoke select on regions from scott"));
+}
+
 TEST_F(LocalDb, ConstraintsAndDefaultsOfCreatedTables)
 {
     auto s = connect();

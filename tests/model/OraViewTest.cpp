@@ -155,7 +155,8 @@ TEST_F(ViewDb, RenameCompileAndTriggerSwitches)
     EXPECT_EQ(
         ui.infos, QStringList({QStringLiteral("Triggers Disabled"), QStringLiteral("Triggers Enabled")}));
     ASSERT_EQ(run(QStringLiteral("DROP TRIGGER RN_V_IO;")), QString());
-    EXPECT_EQ(v.DisableAllTriggers(), 0); // no trigger: nothing to run
+    EXPECT_EQ(v.DisableAllTriggers(), 0); // no trigger: nothing to run, and the user is told
+    EXPECT_EQ(ui.errors.value(ui.errors.size() - 1), QStringLiteral("View RN_V has no triggers."));
 
     ui.clear();
     EXPECT_EQ(v.Rename(QStringLiteral("RN_V2")), 1) << ui.errors.join(QLatin1Char('\n')).toStdString();

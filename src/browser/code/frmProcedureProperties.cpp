@@ -1,6 +1,7 @@
 #include "browser/code/frmProcedureProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/CreateCommands.h"
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/grants/frmGrants.h"
@@ -232,15 +233,36 @@ TProcedurePropertiesFrm::TProcedurePropertiesFrm(QWidget *parent)
 
 TProcedurePropertiesFrm::~TProcedurePropertiesFrm() = default;
 
-void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox, QuestionFn question)
+void TProcedurePropertiesFrm::SetHooks(TMessageBoxFn messageBox)
 {
     m_messageBox = std::move(messageBox);
-    m_question = std::move(question);
 }
 
 void TProcedurePropertiesFrm::SetCommands(TStoredCodeCommands commands_)
 {
     commands() = std::move(commands_);
+    // "Create ..." of the stored-code kinds: the New Object dialog, then an editor on the new
+    // object's templates in place of a refresh (nothing is in the database before it compiles).
+    const bool canCreate = commands().NewObject && commands().OpenEditor;
+    for (int kind : {okPackages, okProcedures, okFunctions, okTypes})
+        SetCreateCommand(
+            kind, !canCreate ? TCreateCommand() : [kind](TSchemaBrowserFrm *browser) {
+                const TStoredCodeCommands &c = commands();
+                if (!c.NewObject || !c.OpenEditor)
+                    return false;
+                TProcSource context;
+                context.Session = browser->Session();
+                context.Owner = browser->SchemaName;
+                context.CodeType = CodeTypeOfKind(kind);
+                const std::unique_ptr<TProcSource> created = c.NewObject(browser, context);
+                if (!created)
+                    return false;
+                TMainFrm *main = nullptr;
+                for (QWidget *w = browser; w && !main; w = w->parentWidget())
+                    main = qobject_cast<TMainFrm *>(w);
+                c.OpenEditor(main, *created, false, 0, 0, 0);
+                return false;
+            });
 }
 
 void TProcedurePropertiesFrm::updateCommands()
@@ -431,14 +453,7 @@ bool TProcedurePropertiesFrm::DropSynonymClick()
     s.SynonymName = field("SYNONYM_NAME");
     s.TableOwner = field("TABLE_OWNER");
     s.TableName = field("TABLE_NAME");
-    const auto confirm = [this](const QString &text) {
-        const QMessageBox::StandardButton answer = m_question
-            ? m_question(this, text)
-            : QMessageBox::question(
-                this, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No);
-        return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
-    };
-    if (DropListedSynonym(*m_source->Synonyms, s, confirm) != 1)
+    if (DropListedSynonym(*m_source->Synonyms, s, this) != 1)
         return false;
     refreshSynonyms(true);
     return true;

@@ -46,7 +46,7 @@ public:
     explicit TProcedurePropertiesFrm(QWidget *parent = nullptr);
     ~TProcedurePropertiesFrm() override;
 
-    void SetHooks(TMessageBoxFn messageBox, QuestionFn question);
+    void SetHooks(TMessageBoxFn messageBox);
     static void SetCommands(TStoredCodeCommands commands);
     // The kind of code the pane's object kind shows (Packages, Procedures, Functions, Types).
     static TCodeType CodeTypeOfKind(int kind);
@@ -103,5 +103,4 @@ private:
     QTreeWidget *m_usedBy = nullptr;
     QTreeWidget *m_uses = nullptr;
     TMessageBoxFn m_messageBox;
-    QuestionFn m_question;
 };

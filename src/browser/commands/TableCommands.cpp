@@ -1,15 +1,21 @@
 #include "browser/commands/TableCommands.h"
 
+#include "browser/BrowserQueries.h"
 #include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/indexes/frmTableIndexes.h"
+#include "browser/grants/frmGrants.h"
+#include "browser/synonyms/frmSynonyms.h"
 #include "browser/tables/frmTableColumns.h"
 #include "browser/tables/frmTableConstraints.h"
 #include "browser/tables/frmTableDetail.h"
 #include "browser/tables/frmTableProperties.h"
+#include "dbaccess/DBQuery.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
+#include "model/OraGrants.h"
 #include "model/OraIndex.h"
+#include "model/OraSynonym.h"
 #include "model/OraTable.h"
 #include "model/OraTriger.h"
 #include "platform/DataSet.h"
@@ -23,6 +29,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -314,6 +321,62 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
         QStringLiteral("Disable All Triggers"), "process-stop", table(ccDisableAllTriggers), true, kTriggers);
     in.add(TTablePropertiesFrm::tabTriggers, QStringLiteral("btnCompileTrigger"),
         QStringLiteral("Compile Trigger"), "run-build", trigger(ccCompile), true);
+
+    // The grants dialog works on the table's grants as they are now; the grid is read again
+    // whatever it did, as a failed script may have run in part.
+    in.add(
+        TTablePropertiesFrm::tabGrants, QStringLiteral("btnGrantPrivileges"),
+        QStringLiteral("Grant Privileges"), "list-add",
+        [pane] {
+            TGrantList grants;
+            grants.Session = pane->Session();
+            grants.Owner = pane->SchemaName;
+            grants.ObjectName = pane->ObjectName;
+            grants.ObjectKind = kTables;
+            try {
+                grants.Load();
+            } catch (const OraError &e) {
+                ReportRunnerError(e.message());
+                return false;
+            }
+            TGrantsFrm::Run(&grants, browserOf(pane) ? browserOf(pane)->MessageBox() : TMessageBoxFn());
+            return true;
+        },
+        true);
+    const auto synonymsOfTable = [pane] {
+        auto list = std::make_unique<TSynonymList>();
+        list->Session = pane->Session();
+        list->Owner = pane->SchemaName;
+        list->TableName = pane->ObjectName;
+        list->ObjectKind = kTables;
+        return list;
+    };
+    in.add(
+        TTablePropertiesFrm::tabSynonyms, QStringLiteral("btnCreateSynonym"),
+        QStringLiteral("Create Synonym"), "document-new",
+        [pane, synonymsOfTable] {
+            const std::unique_ptr<TSynonymList> list = synonymsOfTable();
+            return TSynonymsFrm::Run(
+                list.get(), kTables, browserOf(pane) ? browserOf(pane)->MessageBox() : TMessageBoxFn());
+        },
+        true, okSynonyms);
+    in.add(
+        TTablePropertiesFrm::tabSynonyms, QStringLiteral("btnDropSynonym"), QStringLiteral("Drop Synonym"),
+        "edit-delete",
+        [pane, synonymsOfTable] {
+            Synonym s;
+            s.Owner = currentField(pane, TTablePropertiesFrm::tabSynonyms, "OWNER");
+            s.SynonymName = currentField(pane, TTablePropertiesFrm::tabSynonyms, "SYNONYM_NAME");
+            s.TableOwner = currentField(pane, TTablePropertiesFrm::tabSynonyms, "TABLE_OWNER");
+            s.TableName = currentField(pane, TTablePropertiesFrm::tabSynonyms, "TABLE_NAME");
+            if (s.SynonymName.isEmpty())
+                return false;
+            s.IsPublic = s.Owner == QLatin1String("PUBLIC");
+            const std::unique_ptr<TSynonymList> one = synonymsOfTable();
+            one->Add(s);
+            return TSchemaPublicEventFrm::Run(*one, ccDrop, pane);
+        },
+        true, okSynonyms);
 }
 
 void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
@@ -359,6 +422,28 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
         paneButton("btnAddColumn")();
     });
 
+    // Shows the tab of the shown table pane, then clicks its button.
+    const auto tabButton = [browser, paneButton](TTablePropertiesFrm::TTab tab, const char *button) {
+        const auto click = paneButton(button);
+        return [browser, tab, click] {
+            if (auto *pane = qobject_cast<TTablePropertiesFrm *>(browser->CurrentPane.data()))
+                pane->Tabs()->setCurrentIndex(tab);
+            click();
+        };
+    };
+    const struct
+    {
+        const char *Item, *Caption, *Button;
+        TTablePropertiesFrm::TTab Tab;
+    } tabCommands[] = {{"miGrants", "Grants", "btnGrantPrivileges", TTablePropertiesFrm::tabGrants},
+        {"miSynonym", "Synonym", "btnCreateSynonym", TTablePropertiesFrm::tabSynonyms}};
+    for (const auto &c : tabCommands) {
+        QAction *item = new QAction(QLatin1String(c.Caption), popupTable);
+        item->setObjectName(QLatin1String(c.Item));
+        popupTable->insertAction(first, item);
+        QObject::connect(item, &QAction::triggered, browser, tabButton(c.Tab, c.Button));
+    }
+
     auto *constraints = new QMenu(QStringLiteral("Constraint"), popupTable);
     constraints->setObjectName(QStringLiteral("miConstraint"));
     popupTable->insertMenu(first, constraints);
@@ -381,16 +466,9 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
     } adds[] = {{"miAddKey", "Add Key", "btnCreateKey", TTablePropertiesFrm::tabKeys},
         {"miAddForeignKey", "Add Foreign Key", "btnCreateForeignKey", TTablePropertiesFrm::tabForeignKeys},
         {"miAddCheck", "Add Check", "btnCreateCheck", TTablePropertiesFrm::tabChecks}};
-    for (const auto &a : adds) {
-        const TTablePropertiesFrm::TTab tab = a.Tab;
-        const auto click = paneButton(a.Button);
+    for (const auto &a : adds)
         QObject::connect(
-            add(constraints, a.Item, a.Caption), &QAction::triggered, browser, [browser, tab, click] {
-                if (auto *pane = qobject_cast<TTablePropertiesFrm *>(browser->CurrentPane.data()))
-                    pane->Tabs()->setCurrentIndex(tab);
-                click();
-            });
-    }
+            add(constraints, a.Item, a.Caption), &QAction::triggered, browser, tabButton(a.Tab, a.Button));
     QObject::connect(add(constraints, "miEnableAllConstraints", "Enable All Constraints"),
         &QAction::triggered, browser, allConstraints(ccEnableAllConstraints));
     QObject::connect(add(constraints, "miDisableAllConstraints", "Disable All Constraint"),
@@ -404,20 +482,4 @@ void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable)
     QObject::connect(add(triggers, "miDisableAllTriggers", "Disable All Trigger"), &QAction::triggered,
         browser, paneButton("btnDisableAllTriggers"));
     popupTable->insertSeparator(first);
-}
-
-void AddSchemaPopupTableCommands(TSchemaBrowserFrm *browser, QMenu *popupSchema)
-{
-    QAction *first = popupSchema->actions().isEmpty() ? nullptr : popupSchema->actions().first();
-    QAction *create
-        = new QAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Create Table"), popupSchema);
-    create->setObjectName(QStringLiteral("miCreateTable"));
-    popupSchema->insertAction(first, create);
-    QObject::connect(create, &QAction::triggered, browser, [browser] {
-        TTable t;
-        t.Owner = browser->SchemaName;
-        t.Session = browser->Session();
-        if (TTableDetailFrm::Run(t, browser))
-            browser->RefreshKind(kTables);
-    });
 }

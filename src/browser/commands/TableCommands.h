@@ -19,6 +19,3 @@ class TSchemaBrowserFrm;
 // the table command dialog for the table and reload the pane on success.
 void AddTablePopupCommands(TSchemaBrowserFrm *browser, QMenu *popupTable);
 
-// The "Create Table" item of the browser's kind popup, put first and shown on the Tables kind: the table
-// dialog for a new table of the schema, and the Tables kind re-read when it ran.
-void AddSchemaPopupTableCommands(TSchemaBrowserFrm *browser, QMenu *popupSchema);

@@ -1,15 +1,27 @@
 #include "browser/commands/frmTableEvents.h"
 
 #include "browser/BrowserIcons.h"
+#include "browser/BrowserQueries.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/sequences/ObjectForms.h"
 #include "browser/tables/DialogParts.h"
 #include "dbaccess/DBQuery.h"
+#include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
 #include "model/OraColumns.h"
 #include "model/OraConstraint.h"
+#include "model/OraDBLink.h"
+#include "model/OraDirectory.h"
 #include "model/OraIndex.h"
 #include "model/OraProcSource.h"
+#include "model/OraRollbackSegment.h"
+#include "model/OraSequence.h"
+#include "model/OraSynonym.h"
 #include "model/OraTable.h"
+#include "model/OraTablespace.h"
 #include "model/OraTriger.h"
+#include "model/OraUser.h"
+#include "model/OraView.h"
 #include "platform/FormSetup.h"
 #include "platform/RecordTable.h"
 #include "platform/oracle/OraSession.h"
@@ -35,10 +47,17 @@ namespace {
 const char *const kCommandCaptions[] = {"Drop", "Copy", "Lock", "Rename", "Truncate", "Analyze", "Rebuild",
     "Coalesce", "Enable", "Disable", "Compile", "Enable All Constraints", "Disable All Constraints",
     "Enable All Triggers", "Disable All Triggers", "Take OffLine", "Take OnLine"};
+// The keys of the captions in the language file, in the same order.
+const char *const kCommandKeys[] = {"strCommandDrop", "strCommandCopy", "strCommandLock", "strCommandRename",
+    "strCommandTruncate", "strCommandAnalyze", "strCommandRebuild", "strCommandCoalesce", "strCommandEnable",
+    "strCommandDisable", "strCommandCompile", "strCommandEnableAllConstraints",
+    "strCommandDisableAllConstraints", "strCommandEnableAllTriggers", "strCommandDisableAllTriggers",
+    "strCommandTakeOffLine", "strCommandTakeOnLine"};
+static_assert(std::size(kCommandCaptions) == std::size(kCommandKeys));
 
-// The kind codes of the browser's caption table the dialogs name their objects by.
-constexpr int kTables = 0, kIndexes = 2, kTriggers = 3, kColumns = 20, kConstraints = 21;
-constexpr int kPackages = 5, kProcedures = 6, kFunctions = 7, kTypes = 8;
+// The kind codes of the browser's caption table past the kinds of the tree.
+constexpr int kColumns = 20, kConstraints = 21;
+constexpr int kTables = okTables, kIndexes = okIndexes, kTriggers = okTriggers;
 
 } // namespace
 
@@ -101,13 +120,17 @@ TCommandDialog::TCommandDialog(const char *name, QWidget *parent)
 
 void TCommandDialog::SetCommand(int kind, int code, const QString &objectLabel)
 {
-    const QString action = CommandCaption(code);
-    const QString kindCaption = ObjectKindCaption(kind);
+    const bool known = code >= 0 && code < int(std::size(kCommandKeys));
+    const QString action
+        = known ? TranslateString(QLatin1String(kCommandKeys[code]), CommandCaption(code)) : QString();
+    const QString kindCaption = KindDisplayCaption(kind);
     m_icon->setPixmap(KindIcon(kind).pixmap(32, 32));
     m_objectName->setText(objectLabel);
-    setWindowTitle(action + QLatin1Char(' ') + kindCaption);
-    m_question->setText(QStringLiteral("Are you sure you want to ") + action.toUpper()
-        + QStringLiteral(" selected ") + kindCaption + QStringLiteral(" ?"));
+    setWindowTitle(TranslateString(QStringLiteral("strCommandCaption"), QStringLiteral("%1 %2"))
+                       .arg(action, kindCaption));
+    m_question->setText(TranslateString(
+        QStringLiteral("strCommandQuestion"), QStringLiteral("Are you sure you want to %1 selected %2 ?"))
+                            .arg(action.toUpper(), kindCaption));
 }
 
 void TCommandDialog::okClick()
@@ -128,8 +151,13 @@ TSchemaPublicEventFrm::TSchemaPublicEventFrm(QWidget *parent)
     resize(420, 150);
 }
 
-bool TSchemaPublicEventFrm::show(TSchemaPublicEventFrm &dialog, int kind, int code, const QString &label)
+bool TSchemaPublicEventFrm::perform(
+    int kind, int code, const QString &label, std::function<int()> action, QWidget *parent)
 {
+    if (!action)
+        return false;
+    TSchemaPublicEventFrm dialog(parent);
+    dialog.Action = std::move(action);
     // The language goes over the controls first; the caption and the question are made of the
     // command and the object, set afterwards.
     PrepareForm(&dialog);
@@ -138,97 +166,154 @@ bool TSchemaPublicEventFrm::show(TSchemaPublicEventFrm &dialog, int kind, int co
     return dialog.Succeeded();
 }
 
-bool TSchemaPublicEventFrm::Run(TConstraint &constraint, int code, QWidget *parent)
-{
-    TSchemaPublicEventFrm dialog(parent);
-    switch (code) {
-    case ccDrop:
-        dialog.Action = [&constraint] { return constraint.Drop(); };
-        break;
-    case ccEnable:
-        dialog.Action = [&constraint] { return constraint.Enable(); };
-        break;
-    case ccDisable:
-        dialog.Action = [&constraint] { return constraint.Disable(); };
-        break;
-    default:
-        return false;
-    }
-    return show(dialog, kConstraints, code, constraint.Name);
-}
-
-bool TSchemaPublicEventFrm::Run(TTableIndex &index, int code, QWidget *parent)
-{
-    TSchemaPublicEventFrm dialog(parent);
-    switch (code) {
-    case ccDrop:
-        dialog.Action = [&index] { return index.Drop(); };
-        break;
-    case ccRebuild:
-        dialog.Action = [&index] { return index.Rebuild(); };
-        break;
-    case ccCoalesce:
-        dialog.Action = [&index] { return index.Coalesce(); };
-        break;
-    default:
-        return false;
-    }
-    return show(dialog, kIndexes, code, index.Name);
-}
-
-bool TSchemaPublicEventFrm::Run(TColumnList &columns, int code, QWidget *parent)
-{
-    if (code != ccDrop || columns.Count() == 0)
-        return false;
-    TSchemaPublicEventFrm dialog(parent);
-    dialog.Action = [&columns] { return columns.DropColumn(); };
-    return show(dialog, kColumns, code, columns.TableName + QLatin1Char('.') + columns.Items(0)->Name);
-}
-
 namespace {
 
-// Drop and compile of code (a trigger, stored code). A compile that leaves errors is still done:
-// the pane's error list shows them. Nothing for another code.
-template<typename TCode>
-std::function<int()> codeAction(TCode &object, int code)
+// One command the object command dialog performs on an object of class T: the model operation
+// for the code, and whether it counts as done whatever it reports (a compile that leaves errors
+// is done: the pane's error list shows them).
+template<typename T>
+struct TObjectCommand
 {
-    if (code == ccDrop)
-        return [&object] { return object.Drop(); };
-    if (code == ccCompile)
-        return [&object] {
-            object.Compile();
-            return 1;
-        };
+    int Code;
+    int (T::*Operation)();
+    bool AlwaysDone = false;
+};
+
+template<typename T, std::size_t N>
+std::function<int()> actionFor(T &object, const TObjectCommand<T> (&commands)[N], int code)
+{
+    for (const TObjectCommand<T> &c : commands)
+        if (c.Code == code)
+            return [&object, c] {
+                const int done = (object.*c.Operation)();
+                return c.AlwaysDone ? 1 : done;
+            };
     return {};
+}
+
+const TObjectCommand<TConstraint> kConstraintCommands[]
+    = {{ccDrop, &TConstraint::Drop}, {ccEnable, &TConstraint::Enable}, {ccDisable, &TConstraint::Disable}};
+const TObjectCommand<TTableIndex> kIndexCommands[] = {
+    {ccDrop, &TTableIndex::Drop}, {ccRebuild, &TTableIndex::Rebuild}, {ccCoalesce, &TTableIndex::Coalesce}};
+const TObjectCommand<TColumnList> kColumnCommands[] = {{ccDrop, &TColumnList::DropColumn}};
+const TObjectCommand<TTrigger> kTriggerCommands[] = {{ccDrop, &TTrigger::Drop}, {ccEnable, &TTrigger::Enable},
+    {ccDisable, &TTrigger::Disable}, {ccCompile, &TTrigger::Compile, true}};
+const TObjectCommand<TSequence> kSequenceCommands[] = {{ccDrop, &TSequence::Drop}};
+const TObjectCommand<TProcSource> kCodeCommands[]
+    = {{ccDrop, &TProcSource::Drop}, {ccCompile, &TProcSource::Compile, true}};
+const TObjectCommand<TSynonyms> kSynonymCommands[] = {{ccDrop, &TSynonyms::Drop}};
+const TObjectCommand<TSynonymList> kSynonymListCommands[] = {{ccDrop, &TSynonymList::DropFirst}};
+const TObjectCommand<TDBLink> kLinkCommands[] = {{ccDrop, &TDBLink::Drop}};
+const TObjectCommand<TView> kViewCommands[] = {{ccDrop, &TView::Drop}, {ccCompile, &TView::Compile},
+    {ccEnableAllTriggers, &TView::EnableAllTriggers}, {ccDisableAllTriggers, &TView::DisableAllTriggers}};
+const TObjectCommand<TUser> kUserCommands[] = {{ccDrop, &TUser::Drop}};
+const TObjectCommand<TDBDirectory> kDirectoryCommands[] = {{ccDrop, &TDBDirectory::Drop}};
+const TObjectCommand<TRollbackSegment> kSegmentCommands[] = {{ccDrop, &TRollbackSegment::Drop},
+    {ccTakeOffline, &TRollbackSegment::TakeOffline}, {ccTakeOnline, &TRollbackSegment::TakeOnline}};
+const TObjectCommand<TTablespace> kTablespaceCommands[] = {{ccDrop, &TTablespace::Drop},
+    {ccTakeOffline, &TTablespace::TakeOffline}, {ccTakeOnline, &TTablespace::TakeOnline}};
+
+// The kind a piece of stored code is named by; a package body goes with its package.
+int codeKind(TCodeType type)
+{
+    switch (type) {
+    case ctProcedure:
+        return okProcedures;
+    case ctPackage:
+    case ctPackageBody:
+        return okPackages;
+    case ctTrigger:
+        return okTriggers;
+    case ctFunction:
+        return okFunctions;
+    case ctType:
+        return okTypes;
+    }
+    return okProcedures;
 }
 
 } // namespace
 
+bool TSchemaPublicEventFrm::Run(TConstraint &constraint, int code, QWidget *parent)
+{
+    return perform(
+        kConstraints, code, constraint.Name, actionFor(constraint, kConstraintCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TTableIndex &index, int code, QWidget *parent)
+{
+    return perform(kIndexes, code, index.Name, actionFor(index, kIndexCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TColumnList &columns, int code, QWidget *parent)
+{
+    if (columns.Count() == 0)
+        return false;
+    return perform(kColumns, code, columns.TableName + QLatin1Char('.') + columns.Items(0)->Name,
+        actionFor(columns, kColumnCommands, code), parent);
+}
+
 bool TSchemaPublicEventFrm::Run(TTrigger &trigger, int code, QWidget *parent)
 {
-    TSchemaPublicEventFrm dialog(parent);
-    if (code == ccEnable)
-        dialog.Action = [&trigger] { return trigger.Enable(); };
-    else if (code == ccDisable)
-        dialog.Action = [&trigger] { return trigger.Disable(); };
-    else
-        dialog.Action = codeAction(trigger, code);
-    if (!dialog.Action)
-        return false;
-    return show(dialog, kTriggers, code, trigger.Name);
+    return perform(kTriggers, code, trigger.Name, actionFor(trigger, kTriggerCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TSequence &sequence, int code, QWidget *parent)
+{
+    return perform(okSequences, code, QStringLiteral("Sequence [ ") + sequence.Name + QStringLiteral(" ]"),
+        actionFor(sequence, kSequenceCommands, code), parent);
 }
 
 bool TSchemaPublicEventFrm::Run(TProcSource &source, int code, QWidget *parent)
 {
-    TSchemaPublicEventFrm dialog(parent);
-    dialog.Action = codeAction(source, code);
-    if (!dialog.Action)
+    return perform(
+        codeKind(source.CodeType), code, source.Name, actionFor(source, kCodeCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TSynonyms &synonym, int code, QWidget *parent)
+{
+    return perform(okSynonyms, code, synonym.Name, actionFor(synonym, kSynonymCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TSynonymList &synonyms, int code, QWidget *parent)
+{
+    if (synonyms.Count() == 0)
         return false;
-    // The browser's kind of each kind of stored code; a package body goes with its package.
-    static constexpr int kKindOfCode[] = {kProcedures, kPackages, kPackages, kTriggers, kFunctions, kTypes};
-    const std::size_t type = source.CodeType;
-    const int kind = type < std::size(kKindOfCode) ? kKindOfCode[type] : kProcedures;
-    return show(dialog, kind, code, source.Name);
+    return perform(okSynonyms, code, synonyms.Items(0)->SynonymName,
+        actionFor(synonyms, kSynonymListCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TDBLink &link, int code, QWidget *parent)
+{
+    return perform(okDatabaseLinks, code, link.Name, actionFor(link, kLinkCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TView &view, int code, QWidget *parent)
+{
+    return perform(okViews, code, view.Name, actionFor(view, kViewCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TUser &user, int code, QWidget *parent)
+{
+    return perform(okUsers, code, user.Name, actionFor(user, kUserCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TDBDirectory &directory, int code, QWidget *parent)
+{
+    return perform(
+        okDirectories, code, directory.Name, actionFor(directory, kDirectoryCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TRollbackSegment &segment, int code, QWidget *parent)
+{
+    return perform(
+        okRollbackSegments, code, segment.Name, actionFor(segment, kSegmentCommands, code), parent);
+}
+
+bool TSchemaPublicEventFrm::Run(TTablespace &tablespace, int code, QWidget *parent)
+{
+    return perform(
+        okTablespaces, code, tablespace.Name, actionFor(tablespace, kTablespaceCommands, code), parent);
 }
 
 // ---------------------------------------------------------------- table command dialog
@@ -373,27 +458,11 @@ bool TTableEventsFrm::Run(TTable &table, int code, QWidget *parent)
             = [d, &table] { return table.Lock(d->m_lockMode->currentIndex(), d->m_noWait->isChecked()); };
         break;
     }
-    case ccRename: {
-        QWidget *box = d->panel("pnlRename");
-        auto *form = new QFormLayout(box);
-        form->setContentsMargins(0, 0, 0, 0);
-        d->m_newName = new QLineEdit(box);
-        d->m_newName->setObjectName(QStringLiteral("edtNewName"));
-        auto *label = new QLabel(QStringLiteral("New Table Name :"), box);
-        label->setObjectName(QStringLiteral("lblNewName"));
-        form->addRow(label, d->m_newName);
-        d->Action = [d, &table] {
-            const QString name = d->m_newName->text().trimmed();
-            if (name.isEmpty()) {
-                ReportRunnerError(
-                    ObjectMessage("strNewTableNameRequired", "You must enter the New Table Name"));
-                d->m_ok->setEnabled(true);
-                return 0;
-            }
-            return table.Rename(name);
-        };
+    case ccRename:
+        d->buildRename("pnlRename", "edtNewName", "lblNewName", QStringLiteral("New Table Name :"),
+            "strNewTableNameRequired", "You must enter the New Table Name",
+            [&table](const QString &name) { return table.Rename(name); });
         break;
-    }
     case ccTruncate: {
         auto *box = new QGroupBox(QStringLiteral("Storage"), d);
         box->setObjectName(QStringLiteral("rgStorage"));
@@ -448,29 +517,48 @@ bool TTableEventsFrm::Run(TTableIndex &index, int code, QWidget *parent)
     return show(dialog, kIndexes, code, index.Name);
 }
 
+void TTableEventsFrm::buildRename(const char *panelName, const char *editName, const char *labelName,
+    const QString &caption, const char *requiredKey, const char *requiredText,
+    std::function<int(const QString &)> rename)
+{
+    QWidget *box = panel(panelName);
+    auto *form = new QFormLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    m_newName = NameBox(box, editName);
+    auto *label = new QLabel(caption, box);
+    label->setObjectName(QLatin1String(labelName));
+    form->addRow(label, m_newName);
+    Action = [this, requiredKey, requiredText, rename = std::move(rename)] {
+        const QString name = m_newName->text().trimmed();
+        if (name.isEmpty()) {
+            // Nothing was sent: the name can still be typed and OK clicked again.
+            ReportRunnerError(ObjectMessage(requiredKey, requiredText));
+            m_ok->setEnabled(true);
+            return 0;
+        }
+        return rename(name);
+    };
+}
+
 bool TTableEventsFrm::Run(TConstraint &constraint, int code, QWidget *parent)
 {
     if (code != ccRename)
         return false;
     TTableEventsFrm dialog(parent);
-    TTableEventsFrm *d = &dialog;
-    QWidget *box = d->panel("pnlRenameConstraint");
-    auto *form = new QFormLayout(box);
-    form->setContentsMargins(0, 0, 0, 0);
-    d->m_newName = new QLineEdit(box);
-    d->m_newName->setObjectName(QStringLiteral("edtNewConstraintName"));
-    auto *label = new QLabel(QStringLiteral("New Constraint Name :"), box);
-    label->setObjectName(QStringLiteral("lblNewConstraintName"));
-    form->addRow(label, d->m_newName);
-    d->Action = [d, &constraint] {
-        const QString name = d->m_newName->text().trimmed();
-        if (name.isEmpty()) {
-            ReportRunnerError(
-                ObjectMessage("strNewConstraintNameRequired", "You must enter the New Constraint Name"));
-            d->m_ok->setEnabled(true);
-            return 0;
-        }
-        return constraint.Rename(name);
-    };
+    dialog.buildRename("pnlRenameConstraint", "edtNewConstraintName", "lblNewConstraintName",
+        QStringLiteral("New Constraint Name :"), "strNewConstraintNameRequired",
+        "You must enter the New Constraint Name",
+        [&constraint](const QString &name) { return constraint.Rename(name); });
     return show(dialog, kConstraints, code, constraint.Name);
+}
+
+bool TTableEventsFrm::Run(TView &view, int code, QWidget *parent)
+{
+    if (code != ccRename)
+        return false;
+    TTableEventsFrm dialog(parent);
+    dialog.buildRename("pnlRenameView", "edtNewViewName", "lblNewViewName", QStringLiteral("New View Name :"),
+        "strNewViewNameRequired", "You must enter the New View Name",
+        [&view](const QString &name) { return view.Rename(name); });
+    return show(dialog, okViews, code, view.Name);
 }

@@ -3,9 +3,12 @@
 // through the statement runner; the dialog itself writes no SQL.
 //
 // The object command dialog (TSchemaPublicEventFrm) takes the commands without options: drop,
-// enable, disable, compile, rebuild, coalesce. The table command dialog (TTableEventsFrm, "Table
-// Events") takes those with options: drop with cascade, copy, lock, rename, truncate, analyze, and
-// the all-constraints and all-triggers commands of a table.
+// enable, disable, compile, rebuild, coalesce, take offline or online, and a view's
+// all-triggers commands. Which commands each class of object takes is one table per class in the
+// unit; a code the class does not take shows nothing. The table command dialog
+// (TTableEventsFrm, "Table Events") takes those with options: drop with cascade, copy, lock,
+// rename, truncate, analyze, the all-constraints and all-triggers commands of a table, and the
+// rename of a constraint or a view.
 //
 // "OK" disables itself and runs the command once; on success the dialog closes and Run returns
 // true, otherwise it stays open with only "Cancel" left (the runner has shown the error).
@@ -27,10 +30,19 @@ class QStackedWidget;
 class QVBoxLayout;
 class TColumnList;
 class TConstraint;
+class TDBDirectory;
+class TDBLink;
 class TProcSource;
+class TRollbackSegment;
+class TSequence;
+class TSynonymList;
+class TSynonyms;
 class TTable;
 class TTableIndex;
+class TTablespace;
 class TTrigger;
+class TUser;
+class TView;
 class OraSession;
 
 // The command codes both dialogs share.
@@ -94,10 +106,23 @@ public:
     static bool Run(TTableIndex &index, int code, QWidget *parent = nullptr); // drop, rebuild, coalesce
     static bool Run(TColumnList &columns, int code, QWidget *parent = nullptr); // drop column
     static bool Run(TTrigger &trigger, int code, QWidget *parent = nullptr); // drop, enable, disable, compile
+    static bool Run(TSequence &sequence, int code, QWidget *parent = nullptr); // drop
     static bool Run(TProcSource &source, int code, QWidget *parent = nullptr); // drop, compile
+    static bool Run(TSynonyms &synonym, int code, QWidget *parent = nullptr); // drop
+    static bool Run(TSynonymList &synonyms, int code, QWidget *parent = nullptr); // drop of the first
+    static bool Run(TDBLink &link, int code, QWidget *parent = nullptr); // drop
+    // drop, compile, enable and disable all triggers
+    static bool Run(TView &view, int code, QWidget *parent = nullptr);
+    static bool Run(TUser &user, int code, QWidget *parent = nullptr); // drop
+    static bool Run(TDBDirectory &directory, int code, QWidget *parent = nullptr); // drop
+    // drop, take offline, take online
+    static bool Run(TRollbackSegment &segment, int code, QWidget *parent = nullptr);
+    static bool Run(TTablespace &tablespace, int code, QWidget *parent = nullptr);
 
 private:
-    static bool show(TSchemaPublicEventFrm &dialog, int kind, int code, const QString &label);
+    // Shows the dialog for the command when there is an action for it; false at once otherwise.
+    static bool perform(
+        int kind, int code, const QString &label, std::function<int()> action, QWidget *parent);
 };
 
 class TTableEventsFrm : public TCommandDialog
@@ -107,16 +132,21 @@ public:
     explicit TTableEventsFrm(QWidget *parent = nullptr);
 
     // Table: drop, copy, lock, rename, truncate, analyze and the all-constraints and all-triggers
-    // commands; index: analyze; constraint: rename.
+    // commands; index: analyze; constraint and view: rename.
     static bool Run(TTable &table, int code, QWidget *parent = nullptr);
     static bool Run(TTableIndex &index, int code, QWidget *parent = nullptr);
     static bool Run(TConstraint &constraint, int code, QWidget *parent = nullptr);
+    static bool Run(TView &view, int code, QWidget *parent = nullptr);
 
 private:
     static bool show(TTableEventsFrm &dialog, int kind, int code, const QString &label);
     QWidget *panel(const char *name);
     void buildAnalyze(); // the "Functions" and "Sample :" controls, for a table and an index
     int analyzeFunction() const;
+    // The "New ... Name :" panel of a rename; the action gets the name, checked not to be empty.
+    void buildRename(const char *panelName, const char *editName, const char *labelName,
+        const QString &caption, const char *requiredKey, const char *requiredText,
+        std::function<int(const QString &)> rename);
 
     QCheckBox *m_cascade = nullptr;
     QComboBox *m_newOwner = nullptr;

@@ -1,6 +1,7 @@
 #include "browser/directories/frmDirectoryProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "model/OraDirectory.h"
 #include "platform/FormSetup.h"
@@ -32,10 +33,7 @@ TDirectoryPropertiesFrm::TDirectoryPropertiesFrm(QWidget *parent)
         page, "btnDropDirectory", QStringLiteral("Drop Directory"), QStringLiteral("edit-delete"), [this] {
             if (!m_directory || m_directory->Name.isEmpty())
                 return;
-            if (confirm(TranslateString(
-                    QStringLiteral("strConfirmDropDirectory"), QStringLiteral("Drop directory %1 ?"))
-                            .arg(m_directory->Name))
-                && m_directory->Drop() == 1)
+            if (TSchemaPublicEventFrm::Run(*m_directory, ccDrop, this))
                 refreshKind(okDirectories);
         });
     addSeparator(page);

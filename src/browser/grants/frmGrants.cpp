@@ -204,11 +204,16 @@ bool TGrantsFrm::validate()
 {
     // A copy of its own records: the dialog's changes reach the shown list only through the
     // dictionary, after the script ran.
-    m_copy = std::make_unique<TGrantList>();
-    m_copy->Session = m_grants->Session;
-    m_copy->Owner = m_grants->Owner;
-    m_copy->ObjectName = m_grants->ObjectName;
-    m_copy->ObjectKind = m_grants->ObjectKind;
+    const auto emptyCopy = [this] {
+        auto list = std::make_unique<TGrantList>();
+        list->Session = m_grants->Session;
+        list->Owner = m_grants->Owner;
+        list->ObjectName = m_grants->ObjectName;
+        list->ObjectKind = m_grants->ObjectKind;
+        return list;
+    };
+    m_copy = emptyCopy();
+    m_withdrawn = emptyCopy();
     for (int i = 0; i < m_grants->Count(); ++i)
         m_copy->Add(*m_grants->Items(i));
     for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -216,6 +221,11 @@ bool TGrantsFrm::validate()
         for (int c = 0; c < m_privileges.size(); ++c) {
             const QString cell = m_grid->item(r, c + 1)->text();
             if (Grant *g = objectGrant(*m_copy, grantee, m_privileges.at(c))) {
+                if (cell == kYes && g->Grantable == kYes) {
+                    Grant revoke = *g;
+                    revoke.Grantable.clear();
+                    m_withdrawn->Add(revoke);
+                }
                 g->Grantable = cell == kGrantable ? QString(kYes) : cell == kYes ? QString(kNo) : QString();
             } else if (cell != kNo) {
                 Grant add;
@@ -235,7 +245,9 @@ bool TGrantsFrm::validate()
 
 QString TGrantsFrm::script() const
 {
-    return m_copy ? m_copy->GetScript() : QString();
+    if (!m_copy)
+        return QString();
+    return (m_withdrawn ? m_withdrawn->GetScript() : QString()) + m_copy->GetScript();
 }
 
 int TGrantsFrm::execute(const QString &script)

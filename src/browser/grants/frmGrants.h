@@ -1,7 +1,8 @@
 // The grants dialog: one row per user (and PUBLIC), one column per object privilege the kind
 // knows, each cell "NO", "YES" or "GRANTABLE"; the GRANT and REVOKE statements that turn the
 // object's grants into the grid come from a copy of its grant list, so a cancelled dialog leaves
-// the shown list as it was.
+// the shown list as it was. A grant that keeps its privilege but loses its grant option is
+// revoked before it is granted again.
 #pragma once
 
 #include "browser/sequences/ObjectForms.h"
@@ -41,4 +42,7 @@ private:
     QStringList m_privileges;
     QTableWidget *m_grid = nullptr;
     std::unique_ptr<TGrantList> m_copy;
+    // The grants whose grant option is withdrawn: a GRANT cannot take the option back, so they
+    // are revoked first and granted again without it.
+    std::unique_ptr<TGrantList> m_withdrawn;
 };

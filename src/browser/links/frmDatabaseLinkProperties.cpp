@@ -1,6 +1,7 @@
 #include "browser/links/frmDatabaseLinkProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "model/OraDBLink.h"
 #include "platform/FormSetup.h"
@@ -36,10 +37,7 @@ TDatabaseLinkPropertiesFrm::TDatabaseLinkPropertiesFrm(QWidget *parent)
     addCommand(page, "btnDropDBLink", QStringLiteral("Drop DBLink"), QStringLiteral("edit-delete"), [this] {
         if (!m_link || m_link->Name.isEmpty())
             return;
-        if (confirm(TranslateString(
-                QStringLiteral("strConfirmDropDBLink"), QStringLiteral("Drop database link %1 ?"))
-                        .arg(m_link->Owner + QLatin1Char('.') + m_link->Name))
-            && m_link->Drop() == 1)
+        if (TSchemaPublicEventFrm::Run(*m_link, ccDrop, this))
             refreshKind(okDatabaseLinks);
     });
     addSeparator(page);

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/frmSchemaBrowser.h"
 #include "browser/grants/frmGrants.h"
 #include "browser/synonyms/frmSynonyms.h"
@@ -557,7 +558,7 @@ void TObjectPropertiesFrm::addSynonymsPage(
             s.SynonymName = synonymName;
             s.TableOwner = currentText("gridSynonyms", QStringLiteral("TABLE_OWNER"));
             s.TableName = currentText("gridSynonyms", QStringLiteral("TABLE_NAME"));
-            if (DropListedSynonym(*shown, s, [this](const QString &text) { return confirm(text); }) == 1)
+            if (DropListedSynonym(*shown, s, this) == 1)
                 Refresh();
         });
     addSeparator(page);
@@ -584,13 +585,9 @@ void TObjectPropertiesFrm::showGrantAndSynonymRows(TGrantList *grants, TSynonymL
         showRows("gridSynonyms", synonyms->SynonymRows.get());
 }
 
-int DropListedSynonym(
-    const TSynonymList &shown, Synonym synonym, const std::function<bool(const QString &)> &confirm)
+int DropListedSynonym(const TSynonymList &shown, Synonym synonym, QWidget *parent)
 {
     if (synonym.SynonymName.isEmpty())
-        return 0;
-    if (!confirm(TranslateString(QStringLiteral("strConfirmDropSynonym"), QStringLiteral("Drop synonym %1 ?"))
-                     .arg(synonym.Owner + QLatin1Char('.') + synonym.SynonymName)))
         return 0;
     TSynonymList one;
     one.Session = shown.Session;
@@ -598,7 +595,7 @@ int DropListedSynonym(
     one.TableName = shown.TableName;
     synonym.IsPublic = synonym.Owner == QLatin1String("PUBLIC");
     one.Add(synonym);
-    return one.DropFirst();
+    return TSchemaPublicEventFrm::Run(one, ccDrop, parent) ? 1 : 0;
 }
 
 TGridColumns TObjectPropertiesFrm::DependentColumns()

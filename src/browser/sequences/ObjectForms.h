@@ -169,10 +169,10 @@ private:
 };
 
 struct Synonym;
-// Asks, then drops one synonym of those a pane lists for its object (owner, name, and what it
-// points at, from the grid's row); 1 when it was dropped, 0 when refused or failed.
-int DropListedSynonym(
-    const TSynonymList &shown, Synonym synonym, const std::function<bool(const QString &)> &confirm);
+// Drops one synonym of those a pane lists for its object (owner, name, and what it points at,
+// from the grid's row) through the object command dialog; 1 when it was dropped, 0 when
+// cancelled or failed.
+int DropListedSynonym(const TSynonymList &shown, Synonym synonym, QWidget *parent);
 
 // A line box for digits only (the dialogs' number fields).
 QLineEdit *DigitsBox(QWidget *parent, const char *name, const QString &text);

@@ -1,6 +1,7 @@
 #include "browser/sequences/frmSequenceProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/OraSequence.h"
@@ -114,11 +115,7 @@ void TSequencePropertiesFrm::DropSequence()
 {
     if (!m_sequence || m_sequence->Name.isEmpty())
         return;
-    if (!confirm(
-            TranslateString(QStringLiteral("strConfirmDropSequence"), QStringLiteral("Drop sequence %1 ?"))
-                .arg(m_sequence->Owner + QLatin1Char('.') + m_sequence->Name)))
-        return;
-    if (m_sequence->Drop() == 1)
+    if (TSchemaPublicEventFrm::Run(*m_sequence, ccDrop, this))
         refreshKind(okSequences);
 }
 

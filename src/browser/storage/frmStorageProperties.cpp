@@ -3,6 +3,7 @@
 #include "browser/BrowserQueries.h"
 #include "browser/storage/frmRollbackSegmentDetail.h"
 #include "browser/storage/frmTablespaceDetail.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
 #include "model/OraRollbackSegment.h"
@@ -193,18 +194,8 @@ void TTablespacePropertiesFrm::command(int which)
 {
     if (!m_tablespace || m_tablespace->Name.isEmpty())
         return;
-    TTablespace &t = *m_tablespace;
-    int done = 0;
-    if (which == 0) {
-        if (!confirm(TranslateString(
-                QStringLiteral("strConfirmDropTablespace"), QStringLiteral("Drop tablespace %1 ?"))
-                         .arg(t.Name)))
-            return;
-        done = t.Drop();
-    } else {
-        done = which == 1 ? t.TakeOnline() : t.TakeOffline();
-    }
-    if (done == 1)
+    const int code = which == 0 ? ccDrop : which == 1 ? ccTakeOnline : ccTakeOffline;
+    if (TSchemaPublicEventFrm::Run(*m_tablespace, code, this))
         refreshKind(okTablespaces);
 }
 
@@ -287,17 +278,7 @@ void TRollbackSegmentPropertiesFrm::command(int which)
 {
     if (!m_segment || m_segment->Name.isEmpty())
         return;
-    TRollbackSegment &s = *m_segment;
-    int done = 0;
-    if (which == 0) {
-        if (!confirm(TranslateString(
-                QStringLiteral("strConfirmDropRollbackSegment"), QStringLiteral("Drop rollback segment %1 ?"))
-                         .arg(s.Name)))
-            return;
-        done = s.Drop();
-    } else {
-        done = which == 1 ? s.TakeOnline() : s.TakeOffline();
-    }
-    if (done == 1)
+    const int code = which == 0 ? ccDrop : which == 1 ? ccTakeOnline : ccTakeOffline;
+    if (TSchemaPublicEventFrm::Run(*m_segment, code, this))
         refreshKind(okRollbackSegments);
 }

@@ -1,6 +1,7 @@
 #include "browser/synonyms/frmSynonymProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "browser/synonyms/frmSynonyms.h"
 #include "dbaccess/Translate.h"
 #include "model/OraSynonym.h"
@@ -26,10 +27,7 @@ TSynonymPropertiesFrm::TSynonymPropertiesFrm(QWidget *parent)
     addCommand(page, "btnDropSynonym", QStringLiteral("Drop Synonym"), QStringLiteral("edit-delete"), [this] {
         if (!m_synonym || m_synonym->Name.isEmpty())
             return;
-        if (confirm(
-                TranslateString(QStringLiteral("strConfirmDropSynonym"), QStringLiteral("Drop synonym %1 ?"))
-                    .arg(m_synonym->Owner + QLatin1Char('.') + m_synonym->Name))
-            && m_synonym->Drop() == 1)
+        if (TSchemaPublicEventFrm::Run(*m_synonym, ccDrop, this))
             refreshBothKinds();
     });
     addSeparator(page);

@@ -135,7 +135,7 @@ QVariant TTableDataModel::data(const QModelIndex &index, int role) const
 
 bool TTableDataModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() == m_rowIdField
+    if (m_readOnly || role != Qt::EditRole || !index.isValid() || index.column() == m_rowIdField
         || index.row() >= int(m_rows.size()))
         return false;
     const FieldType type = m_fields[index.column()].type;
@@ -186,7 +186,7 @@ Qt::ItemFlags TTableDataModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const FieldType type = m_fields[index.column()].type;
-    if (index.column() != m_rowIdField && !isBinaryField(type) && type != FieldType::OraClob)
+    if (!m_readOnly && index.column() != m_rowIdField && !isBinaryField(type) && type != FieldType::OraClob)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -28,6 +28,8 @@ public:
     // Takes the opened query (ROWID its first field); every cached change is dropped.
     void SetQuery(std::unique_ptr<OraQuery> query);
     void Clear();
+    // Rows of a query that has no table to write to (a view's): shown, never edited.
+    void SetReadOnly(bool on) { m_readOnly = on; }
     bool IsOpen() const { return m_query != nullptr; }
     const QList<FieldDef> &Fields() const { return m_fields; }
     int RowIdField() const { return m_rowIdField; }
@@ -81,4 +83,5 @@ private:
     QList<QVariant> m_deleted; // ROWIDs of rows read and then deleted
     int m_read = 0; // rows of the query copied in
     QString m_lastError;
+    bool m_readOnly = false;
 };

@@ -4,8 +4,10 @@
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
 #include "browser/tables/GridExport.h"
+#include "browser/tables/QueryDataGrid.h"
 #include "browser/tables/TableDataModel.h"
 #include "browser/tables/frmTableFind.h"
+#include "browser/tables/frmTableSort.h"
 #include "dbaccess/OraScripts.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
@@ -612,28 +614,14 @@ void TTablePropertiesFrm::buildData(QWidget *page)
         const char *Icon;
         void (TTablePropertiesFrm::*Slot)();
     };
-    auto moveTo = [this](int row) {
-        if (row >= 0 && row < m_dataModel->rowCount())
-            m_dataGrid->setCurrentIndex(
-                m_dataModel->index(row, qMax(m_dataGrid->currentIndex().column(), 1)));
-    };
     auto add = [bar](const char *name, const char *caption, const char *icon) {
-        QAction *a = bar->addAction(ThemeIcon(QLatin1String(icon)), QLatin1String(caption));
-        a->setObjectName(QLatin1String(name));
-        a->setToolTip(QLatin1String(caption));
-        return a;
+        return AddBarAction(bar, name, caption, icon);
     };
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    connect(add("btnFirst", "First", "go-first"), &QAction::triggered, this, [moveTo] { moveTo(0); });
-    connect(add("btnPrior", "Prior", "go-previous"), &QAction::triggered, this,
-        [this, moveTo] { moveTo(currentDataRow() - 1); });
-    connect(add("btnNext", "Next", "go-next"), &QAction::triggered, this,
-        [this, moveTo] { moveTo(currentDataRow() + 1); });
-    connect(add("btnLast", "Last", "go-last"), &QAction::triggered, this, [this, moveTo] {
-        while (m_dataModel->canFetchMore(QModelIndex()))
-            m_dataModel->fetchMore(QModelIndex());
-        moveTo(m_dataModel->rowCount() - 1);
-    });
+    m_dataModel = new TTableDataModel(this);
+    m_dataGrid = new QTableView(page);
+    m_dataGrid->setModel(m_dataModel);
+    AddRecordNavigation(bar, m_dataGrid);
     for (const TCommand &c : {TCommand {"btnInsert", "Insert", "list-add", &TTablePropertiesFrm::InsertRow},
              TCommand {"btnDelete", "Delete", "list-remove", &TTablePropertiesFrm::DeleteRow},
              TCommand {"btnEdit", "Edit", "accessories-text-editor", nullptr},
@@ -654,20 +642,9 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     connect(add("btnRollback", "Rollback", "edit-undo"), &QAction::triggered, this,
         &TTablePropertiesFrm::Rollback);
     bar->addSeparator();
-    m_filter = new QLineEdit(bar);
-    m_filter->setObjectName(QStringLiteral("edtDataFilter"));
-    m_filter->setPlaceholderText(
-        TranslateString(QStringLiteral("strEnterWhereClause"), QStringLiteral("Enter where clause")));
-    m_filter->setToolTip(QStringLiteral("where column_name = value"));
-    m_filter->setClearButtonEnabled(true);
-    m_filter->setMinimumWidth(300);
-    bar->addWidget(m_filter);
-    connect(m_filter, &QLineEdit::returnPressed, this, &TTablePropertiesFrm::ApplyFilter);
+    m_filter = AddDataFilter(bar, [this] { ApplyFilter(); });
 
-    m_dataModel = new TTableDataModel(this);
-    m_dataGrid = new QTableView(page);
     m_dataGrid->setObjectName(QStringLiteral("gridDataView"));
-    m_dataGrid->setModel(m_dataModel);
     m_dataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_dataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_dataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -678,39 +655,16 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     m_dataGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     page->layout()->addWidget(m_dataGrid);
     connect(
-        m_dataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTablePropertiesFrm::SortColumn);
+        m_dataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortColumn(c); });
     connect(m_dataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &TTablePropertiesFrm::updateDataStatus);
     connect(m_dataModel, &TTableDataModel::changesChanged, this, &TTablePropertiesFrm::updateDataStatus);
     connect(m_dataModel, &QAbstractItemModel::rowsInserted, this, &TTablePropertiesFrm::updateDataStatus);
 
-    auto *status = new QStatusBar(page);
-    status->setObjectName(QStringLiteral("sbData"));
-    status->setSizeGripEnabled(false);
-    m_dataStatus = new QLabel(status);
-    m_dataStatus->setObjectName(QStringLiteral("lblDataStatus"));
-    status->addWidget(m_dataStatus, 1);
-    page->layout()->addWidget(status);
+    m_dataStatus = AddDataStatus(page, page->layout());
 
-    m_dataPopup = new QMenu(this);
-    m_dataPopup->setObjectName(QStringLiteral("popData"));
-    QAction *multi = m_dataPopup->addAction(QStringLiteral("Multi Select"));
-    multi->setObjectName(QStringLiteral("miMultiSelect"));
-    multi->setCheckable(true);
-    connect(multi, &QAction::toggled, this, [this](bool on) {
-        m_dataGrid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-        m_dataGrid->setSelectionMode(
-            on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    });
-    m_dataPopup->addSeparator();
-    QAction *save
-        = m_dataPopup->addAction(ThemeIcon(QStringLiteral("document-save-as")), QStringLiteral("Save As..."));
-    save->setObjectName(QStringLiteral("miSaveAs"));
-    connect(save, &QAction::triggered, this, &TTablePropertiesFrm::SaveGridAs);
-    QAction *find
-        = m_dataPopup->addAction(ThemeIcon(QStringLiteral("edit-find")), QStringLiteral("Find Data..."));
-    find->setObjectName(QStringLiteral("miFindData"));
-    connect(find, &QAction::triggered, this, &TTablePropertiesFrm::FindData);
+    m_dataPopup = AddDataPopup(
+        this, m_dataGrid, [this] { SaveGridAs(); }, [this] { FindData(); });
     QAction *duplicate = m_dataPopup->addAction(QStringLiteral("DuplicateRow"));
     duplicate->setObjectName(QStringLiteral("miDuplicateRow"));
     connect(duplicate, &QAction::triggered, this, &TTablePropertiesFrm::DuplicateRow);
@@ -720,8 +674,6 @@ void TTablePropertiesFrm::buildData(QWidget *page)
     QAction *sql = m_dataPopup->addAction(QStringLiteral("Create SQL for selected rows"));
     sql->setObjectName(QStringLiteral("miCreateSQL"));
     connect(sql, &QAction::triggered, this, [this] { CreateSQLForSelectedRows(); });
-    connect(m_dataGrid, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &pos) { m_dataPopup->popup(m_dataGrid->viewport()->mapToGlobal(pos)); });
     updateDataStatus();
 }
 
@@ -1211,12 +1163,7 @@ QString TTablePropertiesFrm::DataStatus() const
 
 void TTablePropertiesFrm::updateDataStatus()
 {
-    const int row = currentDataRow();
-    // The numbers three places wide, as the English text has them.
-    QString text
-        = TranslateString(QStringLiteral("strDataRowStatus"), QStringLiteral("Row %1 of %2 total rows"))
-              .arg(row + 1, 3)
-              .arg(m_dataModel->rowCount(), 3);
+    QString text = DataRowStatus(currentDataRow(), m_dataModel->rowCount());
     if (m_dataModel->HasChanges())
         text += QStringLiteral("   ")
             + TranslateString(QStringLiteral("strRowsChanged"), QStringLiteral("%1 changes not committed"))
@@ -1377,14 +1324,20 @@ void TTablePropertiesFrm::SortColumn(int column)
 {
     if (column < 0 || column >= m_dataModel->columnCount() || column == m_dataModel->RowIdField())
         return;
+    int order = column == m_sortColumn ? m_sortOrder : int(TTableSortFrm::soNone);
+    if (TTableSortFrm::Run(m_dataModel->Fields()[column].name, order, this))
+        SortColumn(column, order);
+}
+
+void TTablePropertiesFrm::SortColumn(int column, int order)
+{
+    if (column < 0 || column >= m_dataModel->columnCount() || column == m_dataModel->RowIdField())
+        return;
     if (!CanLeave())
         return;
-    m_sortOrder = column == m_sortColumn ? (m_sortOrder + 1) % 3 : 1;
-    m_sortColumn = m_sortOrder == 0 ? -1 : column;
-    const QString name = m_dataModel->Fields()[column].name;
-    m_sortClause = m_sortOrder == 0 ? QString()
-                                    : QStringLiteral(" ORDER BY ") + name
-            + (m_sortOrder == 1 ? QStringLiteral(" asc ") : QStringLiteral(" desc ")) + CRLF();
+    m_sortOrder = order;
+    m_sortColumn = m_sortOrder == TTableSortFrm::soNone ? -1 : column;
+    m_sortClause = ::SortClause(m_dataModel->Fields()[column].name, m_sortOrder);
     loadData();
 }
 

@@ -87,8 +87,11 @@ public:
     void RefreshData();
     // Enter in the "Data Filter" box.
     void ApplyFilter();
-    // A click on a grid column header: ascending, then descending, then unsorted.
+    // A click on a grid column header: the sort dialog for the column, then SortColumn with the
+    // order chosen.
     void SortColumn(int column);
+    // Reads the rows again in the order (0 none, 1 ascending, 2 descending) of the column.
+    void SortColumn(int column, int order);
     void SaveGridAs();
     bool ExportGrid(const QString &fileName, QString *error);
     // "Find Data...": the find dialog on the grid's rows, for the focused column's field.

@@ -1,6 +1,7 @@
 #include "browser/triggers/frmTriggerProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelAction.h"
@@ -279,16 +280,13 @@ void TTriggerPropertiesFrm::command(int which)
             Refresh();
         return;
     case 2:
-        if (confirm(
-                TranslateString(QStringLiteral("strConfirmDropTrigger"), QStringLiteral("Drop trigger %1 ?"))
-                    .arg(t.Owner + QLatin1Char('.') + t.Name))
-            && t.Drop() == 1)
+        if (TSchemaPublicEventFrm::Run(t, ccDrop, this))
             refreshKind(okTriggers);
         return;
     case 3:
     case 4:
     case 5:
-        if ((which == 3 ? t.Enable() : which == 4 ? t.Disable() : t.Compile()) == 1) {
+        if (TSchemaPublicEventFrm::Run(t, which == 3 ? ccEnable : which == 4 ? ccDisable : ccCompile, this)) {
             // The kind's refresh reloads this pane when it still shows the trigger.
             refreshKind(okTriggers);
             if (browser() == nullptr)

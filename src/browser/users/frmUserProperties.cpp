@@ -1,6 +1,7 @@
 #include "browser/users/frmUserProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
 #include "dbaccess/Translate.h"
 #include "model/OraUser.h"
 #include "platform/FormSetup.h"
@@ -38,9 +39,7 @@ TUserPropertiesFrm::TUserPropertiesFrm(QWidget *parent)
     addCommand(page, "btnDropUser", QStringLiteral("Drop User"), QStringLiteral("edit-delete"), [this] {
         if (!m_user || m_user->Name.isEmpty())
             return;
-        if (confirm(TranslateString(QStringLiteral("strConfirmDropUser"), QStringLiteral("Drop user %1 ?"))
-                        .arg(m_user->Name))
-            && m_user->Drop() == 1)
+        if (TSchemaPublicEventFrm::Run(*m_user, ccDrop, this))
             refreshKind(okUsers);
     });
     addSeparator(page);

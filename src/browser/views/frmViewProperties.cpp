@@ -1,6 +1,9 @@
 #include "browser/views/frmViewProperties.h"
 
 #include "browser/BrowserQueries.h"
+#include "browser/commands/frmTableEvents.h"
+#include "browser/frmSchemaBrowser.h"
+#include "browser/tables/QueryDataGrid.h"
 #include "browser/triggers/frmTriggerProperties.h"
 #include "dbaccess/Translate.h"
 #include "model/ModelAction.h"
@@ -18,6 +21,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -39,6 +43,8 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
         [this] { AlterView(); });
     addCommand(page, "btnDropView", QStringLiteral("Drop View"), QStringLiteral("edit-delete"),
         [this] { DropView(); });
+    addCommand(page, "btnRenameView", QStringLiteral("Rename View"), QStringLiteral("edit-rename"),
+        [this] { RenameView(); });
     addSeparator(page);
     addCommand(page, "btnCompileView", QStringLiteral("Compile View"), QStringLiteral("system-run"),
         [this] { CompileView(); });
@@ -56,10 +62,14 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             {QStringLiteral("DATA_SCALE"), QStringLiteral("Scale")},
             {QStringLiteral("NULLABLE"), QStringLiteral("Nullable")}});
 
-    page = addPage("tsViewData", QStringLiteral("Data"));
-    addCommand(page, "btnRefreshData", QStringLiteral("Refresh"), QStringLiteral("view-refresh"),
-        [this] { loadData(); });
-    addGrid(page, "gridDataView", {});
+    page = addPage("tsViewData", QStringLiteral("Data"), false);
+    m_data = new TQueryDataGrid(page);
+    m_data->SetHooks([this] { return MessageBoxFn(); },
+        [this] {
+            TSchemaBrowserFrm *b = browser();
+            return b ? b->FileDialog() : TQueryDataGrid::FileDialogFn();
+        });
+    page->layout()->addWidget(m_data);
 
     addGrantsPage(
         "tsViewGrants", okViews, [this] { return m_view ? m_view->Grants.get() : nullptr; },
@@ -95,12 +105,12 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             LoadTriggers();
         });
     addCommand(page, "btnDropTrigger", QStringLiteral("Drop Trigger"), QStringLiteral("edit-delete"),
-        [this] { TriggerCommand(0); });
+        [this] { TriggerCommand(ccDrop); });
     addSeparator(page);
     addCommand(page, "btnEnableTrigger", QStringLiteral("Enable Trigger"),
-        QStringLiteral("media-playback-start"), [this] { TriggerCommand(1); });
+        QStringLiteral("media-playback-start"), [this] { TriggerCommand(ccEnable); });
     addCommand(page, "btnDisableTrigger", QStringLiteral("Disable Trigger"),
-        QStringLiteral("media-playback-pause"), [this] { TriggerCommand(2); });
+        QStringLiteral("media-playback-pause"), [this] { TriggerCommand(ccDisable); });
     addSeparator(page);
     addCommand(page, "btnEnableAllTriggers", QStringLiteral("Enable All Triggers"),
         QStringLiteral("media-seek-forward"), [this] { SwitchAllTriggers(true); });
@@ -108,7 +118,7 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
         QStringLiteral("media-seek-backward"), [this] { SwitchAllTriggers(false); });
     addSeparator(page);
     addCommand(page, "btnCompileTrigger", QStringLiteral("Compile Trigger"), QStringLiteral("system-run"),
-        [this] { TriggerCommand(3); });
+        [this] { TriggerCommand(ccCompile); });
     addSeparator(page);
     addCommand(page, "btnRefreshTrigger", QStringLiteral("Refresh Trigger"), QStringLiteral("view-refresh"),
         [this] { LoadTriggers(); });
@@ -147,7 +157,31 @@ TViewPropertiesFrm::TViewPropertiesFrm(QWidget *parent)
             {QStringLiteral("OBJECT_ID"), QStringLiteral("Object ID")}});
     page = addPage("tsViewScripts", QStringLiteral("Scripts"), false);
     m_script = addScript(page, "redtDDL");
+    addPopupCommands();
     PrepareForm(this);
+}
+
+void TViewPropertiesFrm::addPopupCommands()
+{
+    // The view node's popup also grants, makes a synonym and reaches the triggers; each item
+    // clicks the pane's own button, and does nothing while that is disabled.
+    QMenu *popup = ObjectPopup();
+    const auto item = [this](QMenu *menu, const char *name, const char *caption, const char *button) {
+        QAction *a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, button] {
+            if (QAction *b = Command(button); b && b->isEnabled())
+                b->trigger();
+        });
+    };
+    popup->addSeparator();
+    item(popup, "miViewGrant", "Grant", "btnGrantPrivileges");
+    item(popup, "miViewSynonym", "Synonym", "btnCreateSynonym");
+    QMenu *triggers = popup->addMenu(QStringLiteral("Trigger"));
+    triggers->setObjectName(QStringLiteral("miViewTrigger"));
+    item(triggers, "miViewAddTrigger", "Add Trigger", "btnCreateTrigger");
+    item(triggers, "miViewEnableAllTriggers", "Enable All Trigger", "btnEnableAllTriggers");
+    item(triggers, "miViewDisableAllTriggers", "Disable All Trigger", "btnDisableAllTriggers");
 }
 
 TViewPropertiesFrm::~TViewPropertiesFrm()
@@ -164,7 +198,7 @@ QString TViewPropertiesFrm::pageName(int index) const
 void TViewPropertiesFrm::Refresh()
 {
     detachGrids();
-    m_data.reset();
+    m_data->SetSource(nullptr, QString(), QString(), {});
     m_view = std::make_unique<TView>();
     m_view->Session = Session();
     m_view->Name = ObjectName;
@@ -195,16 +229,14 @@ void TViewPropertiesFrm::pageShown(int index)
 
 void TViewPropertiesFrm::loadData()
 {
-    showRows("gridDataView", nullptr);
-    m_data.reset();
     if (!m_view || m_view->Name.isEmpty())
         return;
-    auto query = std::make_unique<OraQuery>(Session());
-    query->setSQL(GetViewDataQuery(m_view->Name, m_view->Owner));
-    if (!guarded([&query] { query->open(); }))
-        return;
-    m_data = std::move(query);
-    showRows("gridDataView", m_data.get());
+    // A filter and a sort the user set stay while the same view is shown.
+    const QString query = GetViewDataQuery(m_view->Name, m_view->Owner);
+    if (m_data->QueryText().isEmpty() || !m_data->QueryText().startsWith(query))
+        m_data->SetSource(
+            Session(), query, m_view->Name, [this] { return m_view ? m_view->CountRows() : 0; });
+    m_data->Open();
 }
 
 void TViewPropertiesFrm::LoadTriggers()
@@ -244,28 +276,9 @@ void TViewPropertiesFrm::TriggerCommand(int command)
     trigger.Session = Session();
     trigger.Owner = SchemaName;
     trigger.Name = name;
-    int done = 0;
-    switch (command) {
-    case 0:
-        if (!confirm(
-                TranslateString(QStringLiteral("strConfirmDropTrigger"), QStringLiteral("Drop trigger %1 ?"))
-                    .arg(SchemaName + QLatin1Char('.') + name)))
-            return;
-        done = trigger.Drop();
-        break;
-    case 1:
-        done = trigger.Enable();
-        break;
-    case 2:
-        done = trigger.Disable();
-        break;
-    default:
-        done = trigger.Compile();
-        break;
-    }
-    if (done == 1) {
+    if (TSchemaPublicEventFrm::Run(trigger, command, this)) {
         LoadTriggers();
-        if (command == 0)
+        if (command == ccDrop)
             refreshKind(okTriggers);
     }
 }
@@ -274,7 +287,7 @@ void TViewPropertiesFrm::SwitchAllTriggers(bool enable)
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if ((enable ? m_view->EnableAllTriggers() : m_view->DisableAllTriggers()) == 1) {
+    if (TSchemaPublicEventFrm::Run(*m_view, enable ? ccEnableAllTriggers : ccDisableAllTriggers, this)) {
         LoadTriggers();
         refreshKind(okTriggers);
     }
@@ -301,18 +314,28 @@ void TViewPropertiesFrm::DropView()
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if (!confirm(TranslateString(QStringLiteral("strConfirmDropView"), QStringLiteral("Drop view %1 ?"))
-                     .arg(m_view->Owner + QLatin1Char('.') + m_view->Name)))
-        return;
-    if (m_view->Drop() == 1)
+    if (TSchemaPublicEventFrm::Run(*m_view, ccDrop, this))
         refreshKind(okViews);
+}
+
+void TViewPropertiesFrm::RenameView()
+{
+    if (!m_view || m_view->Name.isEmpty())
+        return;
+    if (!TTableEventsFrm::Run(*m_view, ccRename, this))
+        return;
+    // The kind's refresh finds the node of the old name no more; the pane shows the new one,
+    // under the name the server keeps for it (the new name goes bare, so in capitals).
+    ObjectName = m_view->Name.toUpper();
+    refreshKind(okViews);
+    Refresh();
 }
 
 void TViewPropertiesFrm::CompileView()
 {
     if (!m_view || m_view->Name.isEmpty())
         return;
-    if (m_view->Compile() == 1)
+    if (TSchemaPublicEventFrm::Run(*m_view, ccCompile, this))
         refreshKind(okViews);
 }
 

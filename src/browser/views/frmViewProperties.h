@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class OraQuery;
+class TQueryDataGrid;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -23,13 +23,17 @@ public:
 
     void Refresh() override;
     TView *View() const { return m_view.get(); }
+    TQueryDataGrid *DataGrid() const { return m_data; }
 
     void CreateView();
     void AlterView();
     void DropView();
+    // The table command dialog's rename; the pane then shows the view under its new name.
+    void RenameView();
     void CompileView();
     void LoadTriggers();
-    // The trigger of the trigger grid's current row: drop, enable, disable or compile.
+    // The trigger of the trigger grid's current row: drop, enable, disable or compile (the
+    // command codes of the command dialogs).
     void TriggerCommand(int command);
     void SwitchAllTriggers(bool enable);
 
@@ -37,12 +41,13 @@ protected:
     void pageShown(int index) override;
 
 private:
+    void addPopupCommands();
     void loadData();
     void showTriggerScript();
     QString pageName(int index) const;
 
     std::unique_ptr<TView> m_view;
-    std::unique_ptr<OraQuery> m_data;
+    TQueryDataGrid *m_data = nullptr;
     QTextEdit *m_triggerScript = nullptr;
 };
 

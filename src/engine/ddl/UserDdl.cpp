@@ -190,12 +190,21 @@ void LocalCatalog::grant(const GrantStatement &g)
                                        "table_name = ? AND privilege = ?"))
                         .bindAll(grantee, owner, g.object.name, p)
                         .run();
-                else
+                else {
+                    // Granting again without the grant option leaves an option already held:
+                    // only a REVOKE takes it away.
+                    const bool held = !g.withGrantOption
+                        && queryValue(m_db,
+                            QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? "
+                                           "AND table_name = ? AND privilege = ? AND grantable = 'YES'"),
+                            {grantee, owner, g.object.name, p})
+                               .isValid();
                     SqlStmt(
                         m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$tab_privs\" VALUES (?,?,?,?,?,?)"))
                         .bindAll(grantee, owner, g.object.name, m_session.env().user, p,
-                            g.withGrantOption ? QStringLiteral("YES") : QStringLiteral("NO"))
+                            g.withGrantOption || held ? QStringLiteral("YES") : QStringLiteral("NO"))
                         .run();
+                }
             }
         return;
     }
