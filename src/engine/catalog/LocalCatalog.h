@@ -44,6 +44,9 @@ public:
     // granted to the user, PUBLIC or the user's roles.
     bool hasSystemPrivilege(const QString &privilege);
     bool hasObjectPrivilege(const QString &owner, const QString &name, const QString &privilege);
+    // The privilege on the table, or on each of the columns (GRANT UPDATE (col) ...).
+    bool hasColumnPrivilege(
+        const QString &owner, const QString &name, const QString &privilege, const QStringList &columns);
     QStringList rolesOf(const QString &grantee);
     // Whether the current user may see an object in ALL_ views: owns it, holds a privilege on it,
     // or may read any table. name empty: any object of that owner.
@@ -107,8 +110,11 @@ private:
     // Name resolution (NameResolution.cpp).
     std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
 
+    // GRANT and REVOKE of object privileges (ddl/UserDdl.cpp).
+    void grantObjectPrivileges(const GrantStatement &g, const QString &owner, const QString &type);
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
+    void recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs);
     // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
     // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.
     struct ColumnExtras

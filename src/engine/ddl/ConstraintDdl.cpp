@@ -126,6 +126,11 @@ void LocalCatalog::recordConstraint(const QString &owner, const QString &name, c
         }
         if (rName.isEmpty())
             fail(2270, QStringLiteral("no matching unique or primary key for this column-list"));
+        // A key of another schema is referenced with REFERENCES on its table or its columns.
+        if (rOwner != owner && owner == m_session.env().user
+            && !hasColumnPrivilege(
+                rOwner, c.refTable.name, QStringLiteral("REFERENCES"), referencedColumns(rOwner, c)))
+            fail(1031, QStringLiteral("insufficient privileges"));
     }
     SqlStmt(m_db,
         QStringLiteral(

@@ -297,6 +297,7 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         row.sqliteDefault = defaults[size_t(i)].second;
         insertColumnRow(m_db, row);
     }
+    recordLobStorage(id, ct.lobs);
 
     // Storage: columns with their affinity and NOT NULL, primary and unique keys, named checks.
     QHash<QString, QString> names;
@@ -415,6 +416,10 @@ void LocalCatalog::alterTable(const AlterTable &at)
         break;
     }
     case AlterTable::RenameColumn: {
+        SqlStmt(m_db,
+            QStringLiteral("UPDATE \"vm$lobs\" SET column_name = ? WHERE object_id = ? AND column_name = ?"))
+            .bindAll(at.names[1], rel->objectId, at.names[0])
+            .run();
         exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                  .arg(quoteIdent(storage), quoteIdent(at.names[0]), quoteIdent(at.names[1])));
         SqlStmt(m_db,
@@ -526,12 +531,47 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
             alterTable(add);
         }
     }
+    recordLobStorage(rel.objectId, at.lobs);
     // The out-of-line constraints of the list, once its columns are there.
     if (!at.constraints.empty()) {
         m_relations.clear();
         const auto now = relationByName(rel.owner, rel.name);
         addConstraints(*now, at.constraints);
     }
+}
+
+// The LOB storage clauses of a table: one row of vm$lobs a column they name, which must be a
+// LOB column of the table. What a clause leaves out, ALL_LOBS shows as Oracle's default.
+void LocalCatalog::recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs)
+{
+    for (const LobStorageDef &lob : lobs)
+        for (const QString &column : lob.columns) {
+            const QVariant type = queryValue(m_db,
+                QStringLiteral(
+                    "SELECT data_type FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
+                {tableId, column});
+            if (!type.isValid())
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(column));
+            if (!QStringList {QStringLiteral("CLOB"), QStringLiteral("NCLOB"), QStringLiteral("BLOB")}
+                     .contains(type.toString()))
+                fail(22853, QStringLiteral("invalid LOB storage option specification"));
+            const auto orNull = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$lobs\" VALUES (?,?,?,?,?,?,?,?,?)"))
+                .bind(1, tableId)
+                .bind(2, column)
+                .bind(3, orNull(lob.segment))
+                .bind(4, orNull(lob.tablespace))
+                .bind(5, lob.chunk > 0 ? QVariant(lob.chunk) : QVariant())
+                .bind(6, orNull(lob.inRow))
+                .bind(7, orNull(lob.cache))
+                .bind(8,
+                    lob.kind.isEmpty()
+                        ? QVariant()
+                        : QVariant(lob.kind == QLatin1String("SECUREFILE") ? QStringLiteral("YES")
+                                                                           : QStringLiteral("NO")))
+                .bind(9, orNull(lob.logging))
+                .run();
+        }
 }
 
 LocalCatalog::ColumnExtras LocalCatalog::columnExtras(

@@ -282,6 +282,29 @@ const Family kFamilies[] = {
         "upper(trim(substr(item, 1, instr(item, ':') - 1))) "
         "ELSE dflt END "
         "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
+    // One row a LOB column: its clause's values, else Oracle's defaults (a SecureFile in the
+    // table's tablespace, in row, 8K chunks, not cached, logged as the table is) and the
+    // SYS_LOB/SYS_IL names Oracle gives from the table's object number and the column's.
+    {"LOBS", "OWNER", "TABLE_NAME",
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), SEGMENT_NAME VARCHAR2(128), "
+        "TABLESPACE_NAME VARCHAR2(30), INDEX_NAME VARCHAR2(128), CHUNK NUMBER, PCTVERSION NUMBER, RETENTION NUMBER, "
+        "FREEPOOLS NUMBER, CACHE VARCHAR2(10), LOGGING VARCHAR2(7), ENCRYPT VARCHAR2(4), COMPRESSION VARCHAR2(6), "
+        "DEDUPLICATION VARCHAR2(15), IN_ROW VARCHAR2(3), FORMAT VARCHAR2(15), PARTITIONED VARCHAR2(3), "
+        "SECUREFILE VARCHAR2(3), SEGMENT_CREATED VARCHAR2(3), RETENTION_TYPE VARCHAR2(7), RETENTION_VALUE NUMBER",
+        "SELECT t.owner, t.table_name, c.column_name, "
+        "coalesce(l.segment_name, printf('SYS_LOB%010dC%05d$$', t.object_id, c.column_id)), "
+        "coalesce(l.tablespace_name, t.tablespace_name), printf('SYS_IL%010dC%05d$$', t.object_id, c.column_id), "
+        "coalesce(l.chunk, 8192), CASE WHEN l.securefile = 'NO' THEN 10 END, NULL, NULL, coalesce(l.cache, 'NO'), "
+        "CASE WHEN l.cache = 'YES' THEN 'YES' WHEN l.logging IS NOT NULL THEN l.logging "
+        "WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, "
+        "CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, "
+        "CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, coalesce(l.in_row, 'YES'), "
+        "CASE WHEN c.data_type = 'BLOB' THEN 'NOT APPLICABLE' ELSE 'ENDIAN NEUTRAL' END, "
+        "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' END, "
+        "coalesce(l.securefile, 'YES'), 'YES', CASE WHEN l.securefile = 'NO' THEN 'YES' ELSE 'DEFAULT' END, NULL "
+        "FROM \"vm$tables\" t JOIN \"vm$columns\" c ON c.object_id = t.object_id AND c.data_type IN ('CLOB', 'NCLOB', 'BLOB') "
+        "LEFT JOIN \"vm$lobs\" l ON l.object_id = t.object_id AND l.column_name = c.column_name "
+        "WHERE coalesce(ora_opt(t.options, 'ORGANIZATION', NULL), '') <> 'EXTERNAL'"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
         "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), "
         "DATA_TYPE_MOD VARCHAR2(3), "
@@ -535,6 +558,38 @@ const Single kSingles[] = {
      "SELECT p.grantee, p.owner, p.table_name, p.grantor, p.privilege, p.grantable, 'NO', 'NO', o.object_type, 'NO' "
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
      "AND o.object_type NOT IN ('INDEX') WHERE ora_user() IN (p.grantee, p.owner, p.grantor)",
+     true},
+    // Column grants: ALL_ for the current user as owner, grantor or grantee (or PUBLIC or a role
+    // of theirs), _MADE for the ones the user owns or gave, _RECD for the ones the user received.
+    {"ALL_COL_PRIVS",
+     "GRANTOR VARCHAR2(128), GRANTEE VARCHAR2(128), TABLE_SCHEMA VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantor, grantee, owner, table_name, column_name, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (grantee, owner, grantor, 'SYS') OR grantee = 'PUBLIC' OR grantee IN (SELECT granted_role FROM "
+     "\"vm$role_privs\" WHERE grantee = ora_user())",
+     true},
+    {"DBA_COL_PRIVS",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\"",
+     false},
+    {"USER_COL_PRIVS",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (grantee, owner, grantor)",
+     true},
+    {"ALL_COL_PRIVS_MADE",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (owner, grantor)",
+     true},
+    {"ALL_COL_PRIVS_RECD",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE grantee IN (ora_user(), 'PUBLIC') OR grantee IN (SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user())",
      true},
     {"USER_USERS",
      "USERNAME VARCHAR2(128), USER_ID NUMBER, ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, EXPIRY_DATE DATE, "

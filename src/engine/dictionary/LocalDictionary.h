@@ -8,7 +8,7 @@ struct sqlite3;
 namespace engine {
 
 // Raise it whenever a view or column changes: files made by an older build get the new views.
-constexpr int kDictionaryVersion = 22;
+constexpr int kDictionaryVersion = 23;
 
 // Creates the dictionary views, or recreates them when the file holds an older version. Runs
 // inside the caller's write transaction.

@@ -276,6 +276,30 @@ void SessionCore::clearCache()
     m_lastEntry.reset();
 }
 
+namespace {
+
+// The columns an INSERT or UPDATE writes, for a privilege held on columns only; none for the
+// statements that need the privilege on the whole table.
+QStringList columnsChanged(const Statement &st, const RelationInfo &target)
+{
+    QStringList columns;
+    if (st.kind == Statement::Update && st.update) {
+        for (const Assignment &a : st.update->set)
+            for (const QString &c : a.columns)
+                if (!columns.contains(c.section(QLatin1Char('.'), -1)))
+                    columns << c.section(QLatin1Char('.'), -1);
+    } else if (st.kind == Statement::Insert && st.insert && st.insert->all.empty()) {
+        columns = st.insert->columns;
+        if (columns.isEmpty())
+            for (const ColumnInfo &c : target.columns)
+                if (c.virtualSql.isEmpty())
+                    columns << c.name;
+    }
+    return columns;
+}
+
+} // namespace
+
 std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const Statement *st)
 {
     auto entry = std::make_shared<PreparedEntry>();
@@ -291,7 +315,9 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
             : st->kind == Statement::Delete              ? "DELETE"
                                                          : "UPDATE";
         const auto &target = entry->translation.target;
-        if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
+        if (target
+            && !m_catalog->hasColumnPrivilege(
+                target->owner, target->name, QString::fromLatin1(priv), columnsChanged(*st, *target)))
             fail(1031, QStringLiteral("insufficient privileges"));
         for (const RelationInfo &other : std::as_const(entry->translation.otherTargets))
             if (!m_catalog->hasObjectPrivilege(other.owner, other.name, QString::fromLatin1(priv)))

@@ -610,6 +610,10 @@ Statement SqlParser::alterStatement()
             } else {
                 at->columns.push_back(columnDef(true));
             }
+            while (word("LOB") && peek(1).isOp("(")) {
+                skip();
+                at->lobs.push_back(lobStorage());
+            }
             return st;
         }
         if (acceptWord("MODIFY")) {
@@ -787,18 +791,29 @@ Statement SqlParser::grantStatement(bool revoke)
     // A privilege is one or more words (CREATE ANY TABLE, SELECT, ALL PRIVILEGES, a role).
     do {
         QStringList words;
-        while (isName(peek()) && !word("ON") && !word("TO") && !word("FROM"))
+        // ON starts the object clause, except in the privilege ON COMMIT REFRESH.
+        while (isName(peek()) && !(word("ON") && !peek(1).isWord("COMMIT")) && !word("TO") && !word("FROM"))
             words << next().str();
         if (words.isEmpty())
             fail(990, QStringLiteral("missing or invalid privilege"));
         QString priv = words.join(QLatin1Char(' '));
         if (priv == QLatin1String("ALL PRIVILEGES"))
             priv = QStringLiteral("ALL");
-        if (acceptOp("(")) { // column privileges: recorded on the table
-            nameList();
+        QStringList columns;
+        if (acceptOp("(")) {
+            // Oracle takes a column list for these three only, and revokes them from the whole table.
+            if (priv != QLatin1String("INSERT") && priv != QLatin1String("UPDATE")
+                && priv != QLatin1String("REFERENCES"))
+                fail(969, QStringLiteral("missing ON keyword"));
+            if (revoke)
+                fail(1750,
+                    QStringLiteral(
+                        "UPDATE/REFERENCES may only be REVOKEd from the whole table, not by column"));
+            columns = nameList();
             expectOp(")");
         }
         g->privileges << priv;
+        g->columns.push_back(columns);
     } while (acceptOp(","));
     if (acceptWord("ON")) {
         const bool directory = acceptWord("DIRECTORY");

@@ -86,6 +86,20 @@ struct PartitionSpec
     bool local = false, global = false; // an index's
 };
 
+// LOB (col, ...) STORE AS [SECUREFILE | BASICFILE] [segment] [(parameters)]: how the LOB
+// columns named are stored. Empty fields take Oracle's defaults.
+struct LobStorageDef
+{
+    QStringList columns;
+    QString kind; // SECUREFILE or BASICFILE
+    QString segment;
+    QString tablespace;
+    QString inRow; // YES or NO
+    int chunk = 0;
+    QString cache; // YES, NO or CACHEREADS
+    QString logging; // YES or NO
+};
+
 struct CreateTable
 {
     ObjectName name;
@@ -95,6 +109,7 @@ struct CreateTable
     std::vector<ConstraintDef> constraints;
     std::shared_ptr<Select> asSelect;
     OptionList options;
+    std::vector<LobStorageDef> lobs;
     std::shared_ptr<PartitionSpec> partitioning;
     ObjectName ofType; // CREATE TABLE ... OF type
 };
@@ -127,6 +142,7 @@ struct AlterTable
     QStringList names; // columns to drop, constraint names, old and new names
     bool cascade = false;
     OptionList options;
+    std::vector<LobStorageDef> lobs; // of the columns ADD adds
     std::vector<PartitionDef> partitions; // ADD PARTITION
     bool validate = true; // ENABLE/DISABLE [NO]VALIDATE CONSTRAINT
 };
@@ -199,6 +215,7 @@ struct GrantStatement
 {
     bool revoke = false;
     QStringList privileges; // system privileges, roles, or object privileges (ALL for ALL PRIVILEGES)
+    std::vector<QStringList> columns; // beside privileges: the columns of a column privilege, else empty
     ObjectName object; // empty for system privileges and roles
     QStringList grantees;
     bool withAdminOption = false;

@@ -242,15 +242,9 @@ void SqlParser::skipOptions(OptionList &options)
         } else if (acceptWord("COMPUTE")) {
             expectWord("STATISTICS");
             add(QStringLiteral("COMPUTE STATISTICS"));
-        } else if (acceptWord("LOB")) {
-            // LOB (col, ...) STORE AS [name] [(options)]: recorded, not acted on.
-            add(QStringLiteral("LOB"), optionValue());
-            expectWord("STORE");
-            expectWord("AS");
-            if (isName(peek()) && !op("("))
-                next();
-            if (op("("))
-                optionValue();
+        } else if (word("LOB") && peek(1).isOp("(")) {
+            skip();
+            m_lobs.push_back(lobStorage());
         } else if (word("LOGGING") || word("NOLOGGING") || word("CACHE") || word("NOCACHE")
             || word("MONITORING") || word("NOMONITORING") || word("NOPARALLEL") || word("NOCOMPRESS")
             || word("ONLINE") || word("REVERSE") || word("NOSORT") || word("ROWDEPENDENCIES")
@@ -260,6 +254,64 @@ void SqlParser::skipOptions(OptionList &options)
             return;
         }
     }
+}
+
+// (col, ...) STORE AS [SECUREFILE | BASICFILE] [segment] [(parameters)], after LOB. The
+// parameters Oracle's dictionary shows are kept; retention, versions and storage are accepted.
+LobStorageDef SqlParser::lobStorage()
+{
+    LobStorageDef lob;
+    expectOp("(");
+    lob.columns = nameList();
+    expectOp(")");
+    expectWord("STORE");
+    expectWord("AS");
+    if (word("SECUREFILE") || word("BASICFILE"))
+        lob.kind = next().str();
+    if (isName(peek()) && !op("("))
+        lob.segment = name();
+    if (!lob.segment.isEmpty() && lob.columns.size() > 1)
+        fail(22855, QStringLiteral("optional name for LOB storage segment incorrectly specified"));
+    if (!acceptOp("("))
+        return lob;
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("YES") : QStringLiteral("NO"); };
+    while (!acceptOp(")")) {
+        if (acceptWord("TABLESPACE")) {
+            lob.tablespace = name();
+        } else if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
+            const bool enable = previous().textIs("ENABLE");
+            expectWord("STORAGE");
+            expectWord("IN");
+            expectWord("ROW");
+            lob.inRow = yesNo(enable);
+        } else if (acceptWord("CHUNK")) {
+            // Oracle rounds the chunk up to a whole number of 8K blocks.
+            const int chunk = integerValue().toInt();
+            if (chunk < 1 || chunk > 32768)
+                fail(22851, QStringLiteral("invalid CHUNK LOB storage option value"));
+            lob.chunk = (chunk + 8191) / 8192 * 8192;
+        } else if (acceptWord("CACHE")) {
+            lob.cache = acceptWord("READS") ? QStringLiteral("CACHEREADS") : QStringLiteral("YES");
+        } else if (acceptWord("NOCACHE")) {
+            lob.cache = QStringLiteral("NO");
+        } else if (acceptWord("LOGGING") || acceptWord("NOLOGGING")) {
+            lob.logging = yesNo(previous().textIs("LOGGING"));
+        } else if (acceptWord("PCTVERSION") || acceptWord("FREEPOOLS")) {
+            integerValue();
+        } else if (acceptWord("RETENTION")) {
+            if (acceptWord("MIN"))
+                integerValue();
+            else if (!acceptWord("MAX") && !acceptWord("AUTO"))
+                acceptWord("NONE");
+        } else if (acceptWord("STORAGE")) {
+            storageClause();
+        } else if (atEnd()) {
+            fail(907, QStringLiteral("missing right parenthesis"));
+        } else {
+            fail(22853, QStringLiteral("invalid LOB storage option specification"));
+        }
+    }
+    return lob;
 }
 
 // PARTITION BY RANGE | LIST | HASH (columns) [SUBPARTITION BY ...] (partitions) | PARTITIONS n,
@@ -725,11 +777,14 @@ std::shared_ptr<engine::CreateTable> SqlParser::createTable(bool globalTemporary
             expectWord("DELETE");
         expectWord("ROWS");
     }
+    m_lobs.clear();
     skipOptions(ct->options);
     if (word("PARTITION") && peek(1).isWord("BY")) {
         ct->partitioning = partitionClause(false);
         skipOptions(ct->options);
     }
+    ct->lobs = std::move(m_lobs);
+    m_lobs.clear();
     if (acceptWord("AS"))
         ct->asSelect = query();
     else if (ct->columns.empty() && ct->ofType.isEmpty())
