@@ -236,4 +236,50 @@ TEST_F(TableDdl, AnalyzeFillsAndDeletesStatistics)
     EXPECT_EQ(errorOf(QStringLiteral("analyze table nope compute statistics")), 942);
 }
 
+TEST_F(TableDdl, LobStorageClausesReadBackInAllLobs)
+{
+    run(QStringLiteral(
+        "create table t_lob (id number, c clob, b blob, n nclob) lob (c) store as securefile c_seg "
+        "(tablespace users disable storage in row chunk 16000 cache retention auto) lob (b, n) store as "
+        "basicfile (nocache nologging pctversion 5)"));
+    run(QStringLiteral(
+        "alter table t_lob add (z blob) lob (z) store as z_seg (enable storage in row cache reads)"));
+    // An unnamed segment and its index take SYS_LOB/SYS_IL names from the table and the column.
+    const QString id
+        = rows(QStringLiteral("select object_id from user_objects where object_name = 'T_LOB'")).value(0);
+    const QString sys = QStringLiteral("%1C0000").arg(id.toInt(), 10, 10, QLatin1Char('0'));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select column_name, segment_name, tablespace_name, index_name, chunk, cache, logging, "
+                  "in_row, securefile from user_lobs where table_name = 'T_LOB' order by column_name")),
+        (QStringList {QStringLiteral("B|SYS_LOB@3$$|USERS|SYS_IL@3$$|8192|NO|NO|YES|NO"),
+             QStringLiteral("C|C_SEG|USERS|SYS_IL@2$$|16384|YES|YES|NO|YES"),
+             QStringLiteral("N|SYS_LOB@4$$|USERS|SYS_IL@4$$|8192|NO|NO|YES|NO"),
+             QStringLiteral("Z|Z_SEG|USERS|SYS_IL@5$$|8192|CACHEREADS|YES|YES|YES")})
+            .replaceInStrings(QStringLiteral("@"), sys));
+    // A LOB column without a clause has Oracle's defaults, logged as its table is.
+    run(QStringLiteral("create table t_lob_plain (a clob) nologging"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select chunk, cache, logging, in_row, securefile from user_lobs where table_name = "
+                  "'T_LOB_PLAIN'")),
+        QStringList {QStringLiteral("8192|NO|NO|YES|YES")});
+    struct Case
+    {
+        const char *sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"create table t_lob_bad (a clob, v varchar2(9)) lob (v) store as (cache)", 22853},
+        {"create table t_lob_bad (a clob, v clob) lob (a, v) store as seg1 (cache)", 22855},
+        {"create table t_lob_bad (a clob) lob (a) store as (chunk 40000)", 22851},
+        {"create table t_lob_bad (a clob) lob (a) store as (frobnicate)", 22853},
+        {"create table t_lob_bad (a clob) lob (x) store as (cache)", 904},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from user_tables where table_name = 'T_LOB_BAD'")),
+        QStringList {QStringLiteral("0")});
+}
+
 } // namespace

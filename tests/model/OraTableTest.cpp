@@ -757,6 +757,10 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
                        "all_tab_subpartitions where table_owner = ")
             + o + QStringLiteral(" and table_name = ") + t
             + QStringLiteral(" order by partition_name, subpartition_position"));
+    add("lob",
+        QStringLiteral("select column_name, segment_name, tablespace_name, chunk, cache, logging, in_row, "
+                       "securefile from all_lobs")
+            + byTable + QStringLiteral(" order by column_name"));
     add("external",
         QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
                        "all_external_tables")
@@ -774,6 +778,11 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
     add("grant",
         QStringLiteral("select grantee, privilege, grantable from all_tab_privs where table_schema = ") + o
             + QStringLiteral(" and table_name = ") + t,
+        true);
+    add("column grant",
+        QStringLiteral("select grantee, column_name, privilege, grantable from all_col_privs where "
+                       "table_schema = ")
+            + o + QStringLiteral(" and table_name = ") + t,
         true);
     return out;
 }
@@ -948,6 +957,19 @@ const RoundTripCase kRoundTrips[] = {
         "create table scott.rt_options (a number, b varchar2(10)) compress rowdependencies enable row "
         "movement;",
         "  COMPRESS\r\n"},
+    {"lob storage", "RT_LOBS",
+        "create table scott.rt_lobs (id number, c clob, b blob, n nclob) lob (c) store as securefile "
+        "rt_lobs_c "
+        "(tablespace users disable storage in row chunk 16384 cache) lob (b) store as basicfile (nocache "
+        "nologging);",
+        "  LOB (C) STORE AS SECUREFILE RT_LOBS_C (TABLESPACE USERS DISABLE STORAGE IN ROW CHUNK 16384 "
+        "CACHE)\r\n"},
+    {"column grants", "RT_COLGRANTS",
+        "create table scott.rt_colgrants (id number, name varchar2(10), sal number);\n"
+        "grant select, update (name, sal) on scott.rt_colgrants to hr;\n"
+        "grant insert (id) on scott.rt_colgrants to hr with grant option;\n"
+        "grant references (id) on scott.rt_colgrants to hr;",
+        "GRANT UPDATE (NAME,SAL) on SCOTT.RT_COLGRANTS TO HR;"},
     {"clustered", "RT_CLUSTERED",
         "create cluster scott.rt_cl (k number);\n"
         "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",
