@@ -282,4 +282,81 @@ TEST_F(TableDdl, LobStorageClausesReadBackInAllLobs)
         QStringList {QStringLiteral("0")});
 }
 
+TEST_F(TableDdl, RelyAndOnePrimaryKey)
+{
+    run(QStringLiteral("create table t_rely (id number constraint t_rely_pk primary key rely, x number, "
+                       "constraint t_rely_ck check (x > 0) rely disable novalidate)"));
+    const QString sql = QStringLiteral("select constraint_name, rely, status from user_constraints where table_name = 'T_RELY' "
+                                       "order by constraint_name");
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_RELY_CK|RELY|DISABLED"), QStringLiteral("T_RELY_PK|RELY|ENABLED")}));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_pk norely"));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_ck norely enable novalidate"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_RELY_CK||ENABLED"), QStringLiteral("T_RELY_PK||ENABLED")}));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_ck rely"));
+    EXPECT_EQ(rows(sql).value(0), QStringLiteral("T_RELY_CK|RELY|ENABLED"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely modify constraint nosuch rely")), 2430);
+    // A second primary key, however it comes, is refused and leaves nothing behind.
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely add constraint t_rely_pk2 primary key (x)")), 2260);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely add primary key (x)")), 2260);
+    EXPECT_EQ(errorOf(QStringLiteral("create table t_rely2 (a number primary key, b number primary key)")), 2260);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from user_constraints where table_name = 'T_RELY' and constraint_type = 'P'")),
+        QStringList {QStringLiteral("1")});
+}
+
+TEST_F(TableDdl, KeyIndexKeepsTheNameUsingIndexGives)
+{
+    run(QStringLiteral("create table t_ui (id number, constraint t_ui_pk primary key (id) using index (create unique index "
+                       "t_ui_ix on t_ui (id) tablespace users))"));
+    run(QStringLiteral("create table t_ui2 (id number, v number)"));
+    run(QStringLiteral("create index t_ui2_ix on t_ui2 (id)"));
+    run(QStringLiteral("alter table t_ui2 add constraint t_ui2_pk primary key (id) using index t_ui2_ix"));
+    // Without USING INDEX the key takes an index on exactly its columns, as Oracle does.
+    run(QStringLiteral("create unique index t_ui2_v on t_ui2 (v)"));
+    run(QStringLiteral("alter table t_ui2 add constraint t_ui2_uk unique (v)"));
+    EXPECT_EQ(rows(QStringLiteral("select table_name, constraint_name, index_name from user_constraints where table_name like "
+                                  "'T_UI%' and constraint_type in ('P', 'U') order by 2")),
+        (QStringList {QStringLiteral("T_UI2|T_UI2_PK|T_UI2_IX"), QStringLiteral("T_UI2|T_UI2_UK|T_UI2_V"),
+            QStringLiteral("T_UI|T_UI_PK|T_UI_IX")}));
+    EXPECT_EQ(rows(QStringLiteral("select index_name, uniqueness, generated from user_indexes where table_name like 'T_UI%' "
+                                  "order by 1")),
+        (QStringList {QStringLiteral("T_UI2_IX|NONUNIQUE|N"), QStringLiteral("T_UI2_V|UNIQUE|N"),
+            QStringLiteral("T_UI_IX|UNIQUE|N")}));
+    run(QStringLiteral("insert into t_ui2 values (1, 1)"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_ui2 values (1, 2)")), 1);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ui add constraint t_ui_uk unique (id) using index nosuch")), 1418);
+    EXPECT_EQ(errorOf(QStringLiteral("create table t_ui3 (id number primary key using index nosuch)")), 1418);
+}
+
+TEST_F(TableDdl, IndexStatisticsFromAnalyzeAndDbmsStats)
+{
+    run(QStringLiteral("create table t_ixst (a number constraint t_ixst_pk primary key, b varchar2(10))"));
+    run(QStringLiteral("create index t_ixst_b on t_ixst (b)"));
+    for (int i = 0; i < 10; ++i)
+        run(QStringLiteral("insert into t_ixst values (%1, %2)").arg(i).arg(i < 6 ? QStringLiteral("null") : QString::number(i % 2)));
+    const QString sql = QStringLiteral("select index_name, num_rows, distinct_keys, leaf_blocks, blevel, "
+                                       "nvl2(last_analyzed, 'Y', 'N') from user_indexes where table_name = 'T_IXST' order by 1");
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|||||N"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("analyze index t_ixst_b compute statistics"));
+    // Rows whose key is all NULL have no entry in the index.
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|4|2|1|0|Y"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("analyze table t_ixst delete statistics"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|||||N"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("begin dbms_stats.gather_index_stats(user, 'T_IXST_PK'); end;"));
+    EXPECT_EQ(rows(sql).value(1), QStringLiteral("T_IXST_PK|10|10|1|0|Y"));
+    // ANALYZE TABLE takes the table's indexes with it.
+    run(QStringLiteral("analyze table t_ixst compute statistics"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|4|2|1|0|Y"), QStringLiteral("T_IXST_PK|10|10|1|0|Y")}));
+    EXPECT_EQ(errorOf(QStringLiteral("analyze index nosuch compute statistics")), 1418);
+}
+
+TEST_F(TableDdl, LoggingOfTablesWithoutSegmentsOfTheirOwn)
+{
+    run(QStringLiteral("create global temporary table t_log_tmp (a number)"));
+    run(QStringLiteral("create table t_log_ext (a number) organization external (type oracle_loader default directory "
+                       "data_pump_dir location ('a.csv'))"));
+    run(QStringLiteral("create table t_log_no (a number) nologging"));
+    EXPECT_EQ(rows(QStringLiteral("select table_name, logging from user_tables where table_name like 'T_LOG%' order by 1")),
+        (QStringList {QStringLiteral("T_LOG_EXT|"), QStringLiteral("T_LOG_NO|NO"), QStringLiteral("T_LOG_TMP|")}));
+}
+
 } // namespace

@@ -705,7 +705,8 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
         QStringLiteral(
             "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
             "c.constraint_name end, c.search_condition, c.status, c.deferrable, c.deferred, c.validated, "
-            "c.delete_rule, (select r.table_name from all_constraints r where r.owner = c.r_owner and "
+            "c.delete_rule, c.rely, c.index_name, (select r.table_name from all_constraints r where r.owner "
+            "= c.r_owner and "
             "r.constraint_name = c.r_constraint_name), (select count(*) from all_cons_columns cc where "
             "cc.owner = c.owner and cc.constraint_name = c.constraint_name) from all_constraints c where "
             "c.owner = ")
@@ -970,6 +971,13 @@ const RoundTripCase kRoundTrips[] = {
         "grant insert (id) on scott.rt_colgrants to hr with grant option;\n"
         "grant references (id) on scott.rt_colgrants to hr;",
         "GRANT UPDATE (NAME,SAL) on SCOTT.RT_COLGRANTS TO HR;"},
+    {"key on a named index and rely", "RT_KEYIX",
+        "create table scott.rt_keyix (id number, v number, constraint rt_keyix_pk primary key (id) using "
+        "index "
+        "(create unique index scott.rt_keyix_ix on scott.rt_keyix (id)), constraint rt_keyix_ck check (v > "
+        "0) "
+        "rely);",
+        "MODIFY CONSTRAINT RT_KEYIX_CK RELY;"},
     {"clustered", "RT_CLUSTERED",
         "create cluster scott.rt_cl (k number);\n"
         "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",

@@ -89,6 +89,10 @@ void upgradeCatalog(sqlite3 *db)
             db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'restriction_name'"))
              .isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN restriction_name TEXT"));
+    if (!queryValue(
+            db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$constraints') WHERE name = 'rely'"))
+             .isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$constraints\" ADD COLUMN rely TEXT"));
 }
 
 OptionList readOptions(const QString &text)

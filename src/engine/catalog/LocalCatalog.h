@@ -114,6 +114,7 @@ private:
     void grantObjectPrivileges(const GrantStatement &g, const QString &owner, const QString &type);
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
+    void analyzeIndex(qint64 indexId);
     void recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs);
     // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
     // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.
@@ -129,7 +130,7 @@ private:
     void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
     // The dictionary's row of the index a primary or unique key makes (named as the key).
     void recordKeyIndex(const QString &owner, const QString &name, const QString &table, qint64 tableId,
-        const QStringList &columns, const QString &tablespace, bool generated);
+        const QStringList &columns, const QString &tablespace, bool generated, bool unique = true);
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);
@@ -137,8 +138,9 @@ private:
     // Constraints (ddl/ConstraintDdl.cpp).
     struct ConstraintRow;
     QString constraintName(const ConstraintDef &c);
+    // indexName: the key's index when it is not the one c names or the constraint's own.
     void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
-        const QString &tableName);
+        const QString &tableName, const QString &indexName = {});
     QStringList referencedColumns(const QString &rOwner, const ConstraintDef &c);
     void addConstraints(const RelationInfo &rel, const std::vector<ConstraintDef> &constraints);
     void remakeForeignKeyTriggers(

@@ -21,3 +21,6 @@ CREATE TABLE IF NOT EXISTS "vm$col_privs" (grantee TEXT, owner TEXT, table_name 
 -- NULL, has Oracle's default.
 CREATE TABLE IF NOT EXISTS "vm$lobs" (object_id INTEGER, column_name TEXT, segment_name TEXT, tablespace_name TEXT,
   chunk INTEGER, in_row TEXT, cache TEXT, securefile TEXT, logging TEXT, PRIMARY KEY (object_id, column_name));
+-- The statistics ANALYZE INDEX (or ANALYZE TABLE, for each of its indexes) gathered.
+CREATE TABLE IF NOT EXISTS "vm$index_stats" (object_id INTEGER PRIMARY KEY, blevel INTEGER, leaf_blocks INTEGER,
+  distinct_keys INTEGER, clustering_factor INTEGER, num_rows INTEGER, sample_size INTEGER, last_analyzed TEXT);

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 namespace engine {
@@ -36,6 +38,10 @@ ConstraintDef shallowCopy(const ConstraintDef &c)
     copy.initiallyDeferred = c.initiallyDeferred;
     copy.enabled = c.enabled;
     copy.validate = c.validate;
+    copy.rely = c.rely;
+    copy.indexName = c.indexName;
+    copy.indexCreate = c.indexCreate;
+    copy.indexUnique = c.indexUnique;
     copy.checkSource = c.check ? c.check.get() : c.checkSource;
     return copy;
 }
@@ -365,7 +371,10 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                 {id, c.kind == ConstraintDef::PrimaryKey ? QStringLiteral("P") : QStringLiteral("U")})
                   .toString()
             : c.name;
-        recordKeyIndex(owner, cname, ct.name.name, id, c.columns, tablespace, c.name.isEmpty());
+        if (!c.indexName.isEmpty() && !c.indexCreate)
+            fail(1418, QStringLiteral("specified index does not exist"));
+        recordKeyIndex(owner, c.indexName.isEmpty() ? cname : c.indexName, ct.name.name, id, c.columns,
+            tablespace, c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique);
     }
     if (ct.asSelect) {
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);
@@ -451,6 +460,21 @@ void LocalCatalog::alterTable(const AlterTable &at)
     case AlterTable::EnableConstraint:
     case AlterTable::DisableConstraint:
         setConstraintState(*rel, at.names.first(), at.action == AlterTable::EnableConstraint, at.validate);
+        [[fallthrough]];
+    case AlterTable::RelyConstraint:
+        if (at.rely) {
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "UPDATE \"vm$constraints\" SET rely = ? WHERE owner = ? AND constraint_name = ? AND "
+                    "table_id = ?"))
+                .bindAll(*at.rely ? QVariant(QStringLiteral("RELY")) : QVariant(), owner, at.names.first(),
+                    rel->objectId)
+                .run();
+            if (sqlite3_changes(m_db) == 0)
+                fail(2430,
+                    QStringLiteral("cannot enable constraint (%1) - no such constraint")
+                        .arg(at.names.first()));
+        }
         break;
     case AlterTable::RenameConstraint:
         renameConstraint(*rel, at.names[0], at.names[1]);
@@ -1062,8 +1086,23 @@ void LocalCatalog::analyze(
     const QString &kind, const ObjectName &name, const QString &partition, const QString &action)
 {
     const QString owner = ownerOf(name);
+    if (kind == QLatin1String("INDEX")) {
+        const QVariant id = queryValue(m_db,
+            QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"),
+            {owner, name.name});
+        if (!id.isValid())
+            fail(1418, QStringLiteral("specified index does not exist"));
+        requireOwnOr(owner, "ANALYZE ANY");
+        if (action == QLatin1String("DELETE"))
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$index_stats\" WHERE object_id = ?"))
+                .bindAll(id)
+                .run();
+        else if (action != QLatin1String("VALIDATE"))
+            analyzeIndex(id.toLongLong());
+        return;
+    }
     if (kind != QLatin1String("TABLE")) {
-        // Index (and cluster) statistics are not kept; the object must exist all the same.
+        // Cluster statistics are not kept; the cluster must exist all the same.
         if (!queryValue(m_db,
                 QStringLiteral(
                     "SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
@@ -1087,11 +1126,16 @@ void LocalCatalog::analyze(
             where = QStringLiteral("1");
     }
     if (action == QLatin1String("DELETE")) {
-        if (partition.isEmpty())
+        if (partition.isEmpty()) {
             SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$table_stats\" WHERE object_id = ?"))
                 .bind(1, rel->objectId)
                 .run();
-        else
+            SqlStmt(m_db,
+                QStringLiteral("DELETE FROM \"vm$index_stats\" WHERE object_id IN (SELECT object_id FROM "
+                               "\"vm$indexes\" WHERE table_id = ?)"))
+                .bind(1, rel->objectId)
+                .run();
+        } else
             SqlStmt(m_db,
                 QStringLiteral("UPDATE \"vm$partitions\" SET num_rows = NULL, last_analyzed = NULL WHERE "
                                "object_id = ? AND partition_name = ?"))
@@ -1122,6 +1166,65 @@ void LocalCatalog::analyze(
     }
     SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$table_stats\" VALUES (?,?,?,?,?,?,?)"))
         .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, catalogTime())
+        .run();
+    // ANALYZE TABLE analyzes the table's indexes as well, as Oracle's does.
+    SqlStmt indexes(m_db, QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE table_id = ?"));
+    indexes.bind(1, rel->objectId);
+    QList<qint64> ids;
+    while (indexes.step())
+        ids << indexes.integer(0);
+    for (qint64 id : std::as_const(ids))
+        analyzeIndex(id);
+}
+
+// An index's statistics from its table's rows: the entries (rows whose key is not all NULL),
+// distinct keys, and leaf blocks of 8 KB holding the keys with Oracle's entry overhead; one
+// branch level once the leaves need more than one block.
+void LocalCatalog::analyzeIndex(qint64 indexId)
+{
+    SqlStmt t(m_db,
+        QStringLiteral("SELECT o.owner, o.object_name FROM \"vm$indexes\" i JOIN \"vm$objects\" o ON "
+                       "o.object_id = i.table_id WHERE i.object_id = ?"));
+    t.bind(1, indexId);
+    if (!t.step())
+        return; // the index of a cluster: no rows of its own
+    const auto rel = relationByName(t.text(0), t.text(1));
+    if (!rel)
+        return;
+    QStringList keys;
+    SqlStmt c(m_db,
+        QStringLiteral(
+            "SELECT column_name FROM \"vm$ind_columns\" WHERE index_id = ? ORDER BY column_position"));
+    c.bind(1, indexId);
+    while (c.step())
+        for (const ColumnInfo &ci : rel->columns)
+            if (ci.name == c.text(0))
+                keys << quoteIdent(ci.name);
+    qint64 rows = 0, distinct = 0, keyBytes = 0;
+    if (!keys.isEmpty()) {
+        QStringList notNull, lengths;
+        for (const QString &k : std::as_const(keys)) {
+            notNull << k + QStringLiteral(" IS NOT NULL");
+            lengths << QStringLiteral("coalesce(length(CAST(%1 AS BLOB)), 0) + 1").arg(k);
+        }
+        const QString from = QStringLiteral("FROM %1 WHERE %2")
+                                 .arg(quoteIdent(rel->storage), notNull.join(QStringLiteral(" OR ")));
+        SqlStmt st(m_db,
+            QStringLiteral(
+                "SELECT count(*), coalesce(sum(%1), 0), (SELECT count(*) FROM (SELECT DISTINCT %2 %3)) %3")
+                .arg(lengths.join(QStringLiteral(" + ")), keys.join(QStringLiteral(", ")), from));
+        st.step();
+        rows = st.integer(0);
+        keyBytes = st.integer(1);
+        distinct = st.integer(2);
+    }
+    const qint64 leaves = rows ? (keyBytes + rows * 12) / 7200 + 1 : 0;
+    const qint64 tableBlocks = queryValue(
+        m_db, QStringLiteral("SELECT blocks FROM \"vm$table_stats\" WHERE object_id = ?"), {rel->objectId})
+                                   .toLongLong();
+    SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$index_stats\" VALUES (?,?,?,?,?,?,?,?)"))
+        .bindAll(indexId, leaves > 1 ? 1 : 0, leaves, distinct,
+            rows ? std::max<qint64>(1, std::min(rows, tableBlocks)) : 0, rows, rows, catalogTime())
         .run();
 }
 

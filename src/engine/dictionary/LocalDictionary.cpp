@@ -45,7 +45,8 @@ using Family = DictionaryFamily;
     OPT("PCTFREE", "10") ", " OPT("PCTUSED", "NULL") ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", "                  \
     "ora_opt_bytes(t.options, 'INITIAL', 65536), ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", "          \
     OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", "                          \
-    OPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "   \
+    OPT("FREELIST GROUPS", "NULL") ", CASE WHEN t.temporary = 'Y' OR ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' "     \
+    "THEN NULL WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "                               \
     "st.num_rows, st.blocks, st.empty_blocks, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "                                        \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "             \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
@@ -73,6 +74,9 @@ using Family = DictionaryFamily;
     "(SELECT " value " FROM \"vm$tables\" tb WHERE tb.object_id = t.table_id AND ora_opt(tb.options, 'ORGANIZATION', NULL) = 'INDEX' " \
     "AND EXISTS (SELECT 1 FROM \"vm$constraints\" k WHERE k.table_id = tb.object_id AND k.constraint_type = 'P' "                   \
     "AND k.index_name = t.index_name))"
+
+// One statistic of an index (t) from what ANALYZE gathered, NULL before it ran.
+#define IST(column) "(SELECT s." column " FROM \"vm$index_stats\" s WHERE s.object_id = t.object_id)"
 
 // The storage columns of a partition or subpartition, from its own options (p.options).
 #define POPT(key, dflt) "ora_opt(p.options, '" key "', " dflt ")"
@@ -372,7 +376,7 @@ const Family kFamilies[] = {
         "VIEW_RELATED VARCHAR2(14)",
         "SELECT owner, constraint_name, constraint_type, table_name, search_condition, r_owner, "
         "r_constraint_name, delete_rule, "
-        "status, \"deferrable\", \"deferred\", validated, generated, NULL, NULL, last_change, index_owner, "
+        "status, \"deferrable\", \"deferred\", validated, generated, NULL, rely, last_change, index_owner, "
         "index_name, NULL, NULL "
         "FROM \"vm$constraints\" "
         // A view's WITH CHECK OPTION is a constraint of type V, its WITH READ ONLY one of type O.
@@ -437,9 +441,12 @@ const Family kFamilies[] = {
                                                                                      "'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE",
                        "10") ", "
                              "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE "
-                             "'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "'YES' END, " IST("blevel") ", " IST("leaf_blocks") ", " IST("distinct_keys") ", "
+                             "CASE WHEN " IST("distinct_keys") " > 0 THEN max(1, " IST("leaf_blocks") " / " IST("distinct_keys") ") END, "
+                             "CASE WHEN " IST("distinct_keys") " > 0 THEN max(1, " IST("clustering_factor") " / " IST("distinct_keys") ") END, "
+                             IST("clustering_factor") ", "
                              "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' "
-                             "ELSE 'VALID' END, NULL, NULL, NULL, "
+                             "ELSE 'VALID' END, " IST("num_rows") ", " IST("sample_size") ", " IST("last_analyzed") ", "
                              "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES",
                                  "1") ", 40), "
                                       "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE "

@@ -571,9 +571,14 @@ Statement SqlParser::alterStatement()
         if (word("MODIFY") && peek(1).isWord("CONSTRAINT")) {
             skip(2);
             at->names << name();
-            if (acceptWord("ENABLE"))
+            if (acceptWord("RELY") || acceptWord("NORELY"))
+                at->rely = previous().textIs("RELY");
+            if (acceptWord("ENABLE")) {
                 at->action = AlterTable::EnableConstraint;
-            else {
+            } else if (at->rely && !word("DISABLE")) {
+                at->action = AlterTable::RelyConstraint;
+                return st;
+            } else {
                 expectWord("DISABLE");
                 at->action = AlterTable::DisableConstraint;
             }

@@ -33,6 +33,12 @@ struct ConstraintDef
     bool initiallyDeferred = false;
     bool enabled = true;
     bool validate = true;
+    bool rely = false;
+    // USING INDEX name, or the name of USING INDEX (CREATE [UNIQUE] INDEX name ...): the key's
+    // index goes by that name; empty: by the constraint's.
+    QString indexName;
+    bool indexCreate = false; // USING INDEX (CREATE INDEX ...): made with the key
+    bool indexUnique = true; // that CREATE INDEX said UNIQUE
     const Expr *checkSource = nullptr; // the condition of a copy whose owner keeps check
 };
 
@@ -127,6 +133,7 @@ struct AlterTable
         DropConstraint,
         EnableConstraint,
         DisableConstraint,
+        RelyConstraint, // MODIFY CONSTRAINT c RELY | NORELY, without a new state
         RenameConstraint,
         AddPartition,
         DropPartition,
@@ -141,6 +148,7 @@ struct AlterTable
     std::vector<ColumnDef> columns;
     QStringList names; // columns to drop, constraint names, old and new names
     bool cascade = false;
+    std::optional<bool> rely; // MODIFY CONSTRAINT c RELY or NORELY
     OptionList options;
     std::vector<LobStorageDef> lobs; // of the columns ADD adds
     std::vector<PartitionDef> partitions; // ADD PARTITION

@@ -478,15 +478,29 @@ void SqlParser::constraintState(ConstraintDef &c)
                 c.initiallyDeferred = false;
             }
         } else if (acceptWord("RELY") || acceptWord("NORELY")) {
+            c.rely = previous().textIs("RELY");
         } else if (acceptWord("USING")) {
             expectWord("INDEX");
-            if (op("(")) {
+            if (op("(") && peek(1).isWord("CREATE")) {
+                // USING INDEX (CREATE [UNIQUE] INDEX name ON table (columns) [options])
+                skip(2);
+                c.indexCreate = true;
+                c.indexUnique = acceptWord("UNIQUE");
+                expectWord("INDEX");
+                c.indexName = objectName().name;
+                for (int depth = 1; depth > 0;) {
+                    if (atEnd())
+                        fail(907, QStringLiteral("missing right parenthesis"));
+                    const Token &t = next();
+                    depth += t.isOp("(") ? 1 : t.isOp(")") ? -1 : 0;
+                }
+            } else if (op("(")) {
                 optionValue();
             } else {
                 OptionList ignored;
                 if (isName(peek()) && !word("TABLESPACE") && !word("PCTFREE") && !word("STORAGE")
                     && !word("INITRANS") && !word("MAXTRANS") && !word("LOGGING") && !word("NOLOGGING")) {
-                    objectName();
+                    c.indexName = objectName().name;
                 }
                 skipOptions(ignored);
             }
