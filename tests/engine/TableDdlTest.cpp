@@ -359,4 +359,45 @@ TEST_F(TableDdl, LoggingOfTablesWithoutSegmentsOfTheirOwn)
         (QStringList {QStringLiteral("T_LOG_EXT|"), QStringLiteral("T_LOG_NO|NO"), QStringLiteral("T_LOG_TMP|")}));
 }
 
+TEST_F(TableDdl, ReadOnlyTableRefusesChangesToItsRows)
+{
+    run(QStringLiteral("create table t_ro (a number)"));
+    run(QStringLiteral("insert into t_ro values (1)"));
+    run(QStringLiteral("alter table t_ro read only"));
+    EXPECT_EQ(rows(QStringLiteral("select read_only from user_tables where table_name = 'T_RO'")), QStringList {QStringLiteral("YES")});
+    const char *const refused[] = {"insert into t_ro values (2)", "update t_ro set a = 3", "delete from t_ro",
+        "merge into t_ro t using dual on (t.a = 1) when matched then update set t.a = 2", "truncate table t_ro",
+        "alter table t_ro add (b number)", "alter table t_ro drop column a", "alter table t_ro move"};
+    for (const char *sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(sql)), 12081);
+    }
+    EXPECT_EQ(rows(QStringLiteral("select a from t_ro")), QStringList {QStringLiteral("1")});
+    run(QStringLiteral("alter table t_ro read write"));
+    run(QStringLiteral("insert into t_ro values (2)"));
+    EXPECT_EQ(rows(QStringLiteral("select read_only, (select count(*) from t_ro) from user_tables where table_name = 'T_RO'")),
+        QStringList {QStringLiteral("NO|2")});
+    run(QStringLiteral("create global temporary table t_ro_tmp (a number)"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ro_tmp read only")), 14451);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table emp_load read only")), 30657);
+}
+
+TEST_F(TableDdl, AlterExternalTableKeepsTheOtherParts)
+{
+    run(QStringLiteral("create table t_ext (a number, b varchar2(10)) organization external (type oracle_loader default "
+                       "directory data_pump_dir access parameters (records delimited by newline) location ('a.csv')) "
+                       "reject limit 5"));
+    run(QStringLiteral("alter table t_ext default directory app_export_dir"));
+    run(QStringLiteral("alter table t_ext location ('x.csv', data_pump_dir:'y.csv')"));
+    run(QStringLiteral("alter table t_ext access parameters (records delimited by newline nologfile)"));
+    EXPECT_EQ(rows(QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
+                                  "user_external_tables where table_name = 'T_EXT'")),
+        QStringList {QStringLiteral("ORACLE_LOADER|APP_EXPORT_DIR|5|records delimited by newline nologfile")});
+    EXPECT_EQ(rows(QStringLiteral("select location, directory_name from user_external_locations where table_name = 'T_EXT'")),
+        (QStringList {QStringLiteral("x.csv|APP_EXPORT_DIR"), QStringLiteral("y.csv|DATA_PUMP_DIR")}));
+    run(QStringLiteral("create table t_ext_heap (a number)"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ext_heap location ('a.csv')")), 1735);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ext location 'a.csv'")), 906);
+}
+
 } // namespace

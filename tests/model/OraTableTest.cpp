@@ -978,6 +978,17 @@ const RoundTripCase kRoundTrips[] = {
         "0) "
         "rely);",
         "MODIFY CONSTRAINT RT_KEYIX_CK RELY;"},
+    {"read only", "RT_READ_ONLY",
+        "create table scott.rt_read_only (a number);\nalter table scott.rt_read_only read only;",
+        "ALTER TABLE SCOTT.RT_READ_ONLY READ ONLY;"},
+    {"external altered", "RT_EXT_ALTERED",
+        "create table scott.rt_ext_altered (a number) organization external (type oracle_loader default "
+        "directory "
+        "data_pump_dir location ('a.csv'));\n"
+        "alter table scott.rt_ext_altered default directory app_export_dir;\n"
+        "alter table scott.rt_ext_altered location ('x.csv', data_pump_dir:'y.csv');\n"
+        "alter table scott.rt_ext_altered access parameters (records delimited by newline nologfile);",
+        " DEFAULT DIRECTORY APP_EXPORT_DIR"},
     {"clustered", "RT_CLUSTERED",
         "create cluster scott.rt_cl (k number);\n"
         "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",

@@ -192,6 +192,7 @@ OptionList mergeOptions(OptionList old, const OptionList &changes)
         {QStringLiteral("PARALLEL"), QStringLiteral("NOPARALLEL"), QStringLiteral("INSTANCES")},
         {QStringLiteral("COMPRESS"), QStringLiteral("NOCOMPRESS")},
         {QStringLiteral("ROWDEPENDENCIES"), QStringLiteral("NOROWDEPENDENCIES")},
+        {QStringLiteral("READ_ONLY"), QStringLiteral("READ_WRITE")},
     };
     for (const auto &c : changes) {
         if (c.first == QLatin1String("STORAGE")) {

@@ -115,6 +115,9 @@ private:
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
     void analyzeIndex(qint64 indexId);
+    // ORA-12081 for a table made READ ONLY.
+    void requireWritable(const RelationInfo &rel);
+    OptionList externalChanges(const RelationInfo &rel, const OptionList &changes);
     void recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs);
     // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
     // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.

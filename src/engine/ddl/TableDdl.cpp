@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace engine {
@@ -390,6 +391,12 @@ void LocalCatalog::alterTable(const AlterTable &at)
     if (!rel || rel->kind != RelationInfo::Table)
         fail(942, QStringLiteral("table or view does not exist"));
     requireOwnOr(owner, "ALTER ANY TABLE");
+    // A read-only table keeps its columns, rows and partitions.
+    static const AlterTable::Action changesData[] = {AlterTable::AddColumns, AlterTable::ModifyColumns,
+        AlterTable::DropColumns, AlterTable::RenameColumn, AlterTable::DropPartition,
+        AlterTable::TruncatePartition, AlterTable::Move};
+    if (std::find(std::begin(changesData), std::end(changesData), at.action) != std::end(changesData))
+        requireWritable(*rel);
     const QString storage = rel->storage;
     switch (at.action) {
     case AlterTable::AddConstraint:
@@ -722,6 +729,13 @@ void LocalCatalog::comment(const CommentStatement &c)
         .run();
 }
 
+void LocalCatalog::requireWritable(const RelationInfo &rel)
+{
+    if (rel.readOnly)
+        fail(12081,
+            QStringLiteral("update operation not allowed on table \"%1\".\"%2\"").arg(rel.owner, rel.name));
+}
+
 void LocalCatalog::truncate(const ObjectName &table)
 {
     const QString owner = ownerOf(table);
@@ -729,6 +743,7 @@ void LocalCatalog::truncate(const ObjectName &table)
     if (!rel || rel->kind != RelationInfo::Table)
         fail(942, QStringLiteral("table or view does not exist"));
     requireOwnOr(owner, "DROP ANY TABLE");
+    requireWritable(*rel);
     if (queryValue(m_db,
             QStringLiteral(
                 "SELECT 1 FROM \"vm$constraints\" c JOIN \"vm$constraints\" p ON p.owner = c.r_owner "
@@ -1073,13 +1088,65 @@ void LocalCatalog::alterTableOptions(const RelationInfo &rel, const AlterTable &
     const QString oldText = queryValue(
         m_db, QStringLiteral("SELECT options FROM \"vm$tables\" WHERE object_id = ?"), {rel.objectId})
                                 .toString();
-    const OptionList merged = mergeOptions(readOptions(oldText), at.options);
+    const OptionList merged = mergeOptions(readOptions(oldText), externalChanges(rel, at.options));
     const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
     SqlStmt(m_db,
         QStringLiteral("UPDATE \"vm$tables\" SET options = ?, tablespace_name = coalesce(?, tablespace_name) "
                        "WHERE object_id = ?"))
         .bindAll(writeOptions(merged), ts.isEmpty() ? QVariant() : QVariant(ts), rel.objectId)
         .run();
+}
+
+// The changes of an ALTER TABLE with an external table's DEFAULT DIRECTORY, LOCATION or ACCESS
+// PARAMETERS written into its EXTERNAL definition, the other parts kept; READ ONLY checked
+// against the kind of table.
+OptionList LocalCatalog::externalChanges(const RelationInfo &rel, const OptionList &changes)
+{
+    SqlStmt t(m_db,
+        QStringLiteral("SELECT ora_opt(options, 'ORGANIZATION', NULL) = 'EXTERNAL', temporary, "
+                       "ora_external(options, 'TYPE'), ora_external(options, 'DEFAULT DIRECTORY'), "
+                       "ora_external(options, 'ACCESS PARAMETERS'), ora_external(options, 'LOCATION') "
+                       "FROM \"vm$tables\" WHERE object_id = ?"));
+    t.bind(1, rel.objectId);
+    t.step();
+    const bool external = t.integer(0) == 1;
+    QString directory = t.text(3), access = t.text(4), location = t.text(5);
+    OptionList out;
+    bool rewritten = false;
+    for (const auto &c : changes) {
+        if (c.first == QLatin1String("READ_ONLY") || c.first == QLatin1String("READ_WRITE")) {
+            if (external)
+                fail(30657, QStringLiteral("operation not supported on external organized table"));
+            if (t.text(1) == QLatin1String("Y"))
+                fail(14451, QStringLiteral("unsupported feature with temporary table"));
+        }
+        const bool part = c.first == QLatin1String("DEFAULT DIRECTORY")
+            || c.first == QLatin1String("LOCATION") || c.first == QLatin1String("ACCESS PARAMETERS");
+        if (!part) {
+            out << c;
+            continue;
+        }
+        if (!external)
+            fail(1735, QStringLiteral("invalid ALTER TABLE option"));
+        rewritten = true;
+        if (c.first == QLatin1String("DEFAULT DIRECTORY"))
+            directory = c.second;
+        else if (c.first == QLatin1String("LOCATION"))
+            location = c.second.mid(1).chopped(1).trimmed();
+        else
+            access = c.second.mid(1).chopped(1).trimmed();
+    }
+    if (rewritten) {
+        QString def = QStringLiteral("(TYPE ") + t.text(2);
+        if (!directory.isEmpty())
+            def += QStringLiteral(" DEFAULT DIRECTORY ") + directory;
+        if (!access.isEmpty())
+            def += QStringLiteral(" ACCESS PARAMETERS (") + access + QLatin1Char(')');
+        if (!location.isEmpty())
+            def += QStringLiteral(" LOCATION (") + location + QLatin1Char(')');
+        out << qMakePair(QStringLiteral("EXTERNAL"), def + QLatin1Char(')'));
+    }
+    return out;
 }
 
 void LocalCatalog::analyze(

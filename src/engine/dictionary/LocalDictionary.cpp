@@ -61,7 +61,8 @@ using Family = DictionaryFamily;
     "CASE WHEN instr(' ' || t.options || ' ', ' NOMONITORING ') > 0 THEN 'NO' ELSE 'YES' END, "                                      \
     "CASE WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN t.owner END, "                                                  \
     "CASE WHEN instr(' ' || t.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                          \
-    "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
+    "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', "                        \
+    "CASE WHEN instr(' ' || t.options || ' ', ' READ_ONLY ') > 0 THEN 'YES' ELSE 'NO' END"
 // A view's text as Oracle's dictionary gives it: the query followed by its restriction clause.
 #define VIEW_TEXT                                                                                                                \
     "text || CASE WHEN owner = 'SYS' THEN '' WHEN check_option = 'Y' THEN ' WITH CHECK OPTION' "                             \

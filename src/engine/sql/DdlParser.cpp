@@ -685,6 +685,30 @@ Statement SqlParser::alterStatement()
             seek(mark - 1);
         }
         at->action = AlterTable::Other;
+        if (acceptWord("READ")) {
+            // READ ONLY | READ WRITE: recorded as the option READ_ONLY, or its removal.
+            if (!acceptWord("ONLY"))
+                expectWord("WRITE");
+            at->options << qMakePair(
+                previous().textIs("ONLY") ? QStringLiteral("READ_ONLY") : QStringLiteral("READ_WRITE"),
+                QString());
+            return st;
+        }
+        // An external table's DEFAULT DIRECTORY, LOCATION and ACCESS PARAMETERS, each on its own.
+        if (word("DEFAULT") && peek(1).isWord("DIRECTORY")) {
+            skip(2);
+            at->options << qMakePair(QStringLiteral("DEFAULT DIRECTORY"), name());
+            return st;
+        }
+        if (word("LOCATION") || (word("ACCESS") && peek(1).isWord("PARAMETERS"))) {
+            const QString key
+                = word("LOCATION") ? QStringLiteral("LOCATION") : QStringLiteral("ACCESS PARAMETERS");
+            skip(key == QLatin1String("LOCATION") ? 1 : 2);
+            if (!op("("))
+                fail(906, QStringLiteral("missing left parenthesis"));
+            at->options << qMakePair(key, optionValue());
+            return st;
+        }
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(1735, QStringLiteral("invalid ALTER TABLE option"));
