@@ -745,13 +745,18 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
             + QStringLiteral(" and table_name = ") + t,
         true);
     add("partitioning",
-        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval from "
-                       "all_part_tables")
+        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval, "
+                       "ref_ptn_constraint_name, partitioning_key_count from all_part_tables")
             + byTable);
+    add("subpartition template",
+        QStringLiteral("select subpartition_position, subpartition_name, high_bound, tablespace_name from "
+                       "all_subpartition_templates where user_name = ")
+            + o + QStringLiteral(" and table_name = ") + t
+            + QStringLiteral(" order by subpartition_position"));
     add("partition",
         QStringLiteral(
-            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name "
-            "from all_tab_partitions where table_owner = ")
+            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name, "
+            "interval from all_tab_partitions where table_owner = ")
             + o + QStringLiteral(" and table_name = ") + t + QStringLiteral(" order by partition_position"));
     add("subpartition",
         QStringLiteral("select partition_name, subpartition_position, subpartition_name, high_value from "
@@ -989,6 +994,31 @@ const RoundTripCase kRoundTrips[] = {
         "alter table scott.rt_ext_altered location ('x.csv', data_pump_dir:'y.csv');\n"
         "alter table scott.rt_ext_altered access parameters (records delimited by newline nologfile);",
         " DEFAULT DIRECTORY APP_EXPORT_DIR"},
+    {"range range template", "RT_RR_TEMPLATE",
+        "create table scott.rt_rr_template (id number, d number) partition by range (id) subpartition by "
+        "range (d) "
+        "subpartition template (subpartition lo values less than (5), subpartition hi values less than "
+        "(maxvalue) "
+        "tablespace users) (partition p1 values less than (10), partition p2 values less than (maxvalue));",
+        "SUBPARTITION TEMPLATE\r\n(\r\n  SUBPARTITION LO VALUES LESS THAN (5),\r\n"},
+    {"interval with template", "RT_INTERVAL_HASH",
+        "create table scott.rt_interval_hash (id number, d date) partition by range (d) interval "
+        "(numtodsinterval(7,'DAY')) subpartition by hash (id) subpartition template (subpartition h1, "
+        "subpartition h2) (partition p0 values less than (date '2024-01-01'));",
+        "INTERVAL (numtodsinterval(7,'DAY'))"},
+    {"reference partitioning", "RT_REF_CHILD",
+        "create table scott.rt_ref_parent (id number primary key, r varchar2(1)) partition by list (r) "
+        "(partition pa values ('A'), partition pb values (default));\n"
+        "create table scott.rt_ref_child (id number, pid number not null, constraint rt_ref_fk foreign key "
+        "(pid) references scott.rt_ref_parent) partition by reference (rt_ref_fk);",
+        " PARTITION BY REFERENCE (RT_REF_FK)",
+        "create table SCOTT.rt_ref_parent (id number primary key, r varchar2(1)) partition by list (r) "
+        "(partition pa values ('A'), partition pb values (default));"},
+    {"system partitioning", "RT_SYSTEM",
+        "create table scott.rt_system (id number) partition by system (partition a tablespace users, "
+        "partition "
+        "b);",
+        " PARTITION BY SYSTEM"},
     {"clustered", "RT_CLUSTERED",
         "create cluster scott.rt_cl (k number);\n"
         "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",

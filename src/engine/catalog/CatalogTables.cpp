@@ -93,6 +93,11 @@ void upgradeCatalog(sqlite3 *db)
             db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$constraints') WHERE name = 'rely'"))
              .isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$constraints\" ADD COLUMN rely TEXT"));
+    if (!queryValue(db,
+            QStringLiteral(
+                "SELECT 1 FROM pragma_table_info('vm$part_objects') WHERE name = 'ref_constraint'"))
+             .isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$part_objects\" ADD COLUMN ref_constraint TEXT"));
 }
 
 OptionList readOptions(const QString &text)

@@ -11,6 +11,7 @@
 #include "engine/translate/SqlTranslator.h"
 
 #include <QHash>
+#include <QSet>
 
 struct sqlite3;
 
@@ -160,6 +161,15 @@ private:
     void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec,
         const OptionList &defaults);
     QString partitionCondition(const RelationInfo &rel, const QString &partition);
+    void checkInterval(qint64 objectId, const PartitionSpec &spec);
+    PartitionSpec referencePartitioning(const PartitionSpec &spec,
+        const std::vector<ConstraintDef> &constraints, const QSet<QString> &notNull, const QString &owner);
+
+public:
+    // After rows went into an interval-partitioned table: the partitions they need (SYS_Pn).
+    void addIntervalPartitions(const RelationInfo &rel);
+
+private:
     void partitionIndex(qint64 indexId, const RelationInfo &table, const CreateIndex &ci);
     bool alterPartition(const RelationInfo &rel, const AlterTable &at);
     // DROP of each kind, given the owner the statement names (ddl/DropDdl.cpp and the kind's file).

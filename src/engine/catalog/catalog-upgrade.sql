@@ -24,3 +24,6 @@ CREATE TABLE IF NOT EXISTS "vm$lobs" (object_id INTEGER, column_name TEXT, segme
 -- The statistics ANALYZE INDEX (or ANALYZE TABLE, for each of its indexes) gathered.
 CREATE TABLE IF NOT EXISTS "vm$index_stats" (object_id INTEGER PRIMARY KEY, blevel INTEGER, leaf_blocks INTEGER,
   distinct_keys INTEGER, clustering_factor INTEGER, num_rows INTEGER, sample_size INTEGER, last_analyzed TEXT);
+-- The SUBPARTITION TEMPLATE of a composite partitioning, which partitions added later take.
+CREATE TABLE IF NOT EXISTS "vm$subpart_templates" (object_id INTEGER, position INTEGER, name TEXT, high_bound TEXT,
+  tablespace_name TEXT, PRIMARY KEY (object_id, position));

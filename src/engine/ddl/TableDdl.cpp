@@ -268,12 +268,6 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                                : QVariant())
         .bind(7, opts.join(QLatin1Char(' ')))
         .run();
-    if (ct.partitioning) {
-        QStringList names;
-        for (const ColumnInfo &c : cols)
-            names << c.name;
-        recordPartitions(id, QStringLiteral("TABLE"), *ct.partitioning, ct.options, names);
-    }
     const QString cluster = optionOf(ct.options, QStringLiteral("CLUSTER"));
     if (!cluster.isEmpty()) {
         if (ct.globalTemporary || ct.partitioning || indexOrganized)
@@ -305,6 +299,13 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         insertColumnRow(m_db, row);
     }
     recordLobStorage(id, ct.lobs);
+    if (ct.partitioning) {
+        QStringList names;
+        for (const ColumnInfo &c : cols)
+            names << c.name;
+        recordPartitions(id, QStringLiteral("TABLE"),
+            referencePartitioning(*ct.partitioning, cons, notNull, owner), ct.options, names);
+    }
 
     // Storage: columns with their affinity and NOT NULL, primary and unique keys, named checks.
     QHash<QString, QString> names;

@@ -169,21 +169,27 @@ const Family kFamilies[] = {
                    "'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
                    "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' WHEN instr(' ' || "
                    "t.options || ' ', ' LOGGING ') > 0 "
-                   "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', NULL, po.interval_text "
+                   "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', po.ref_constraint, po.interval_text "
                    "FROM \"vm$part_objects\" po JOIN \"vm$tables\" t ON t.object_id = po.object_id"},
     {"TAB_PARTITIONS", "TABLE_OWNER", "TABLE_NAME",
         "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME "
         "VARCHAR2(128), "
         "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION "
-        "NUMBER, " PART_STORAGE_COLUMNS,
+        "NUMBER, " PART_STORAGE_COLUMNS ", INTERVAL VARCHAR2(3)",
         "SELECT t.owner, t.table_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, "
         "p.partition_name, "
         "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = "
         "p.partition_name "
         "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), "
-        "p.position, " PART_STORAGE_SELECT " "
+        "p.position, " PART_STORAGE_SELECT ", "
+        "CASE WHEN instr(' ' || coalesce(p.options, '') || ' ', ' INTERVAL ') > 0 THEN 'YES' ELSE 'NO' END "
         "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
         "JOIN \"vm$tables\" t ON t.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+    {"SUBPARTITION_TEMPLATES", "USER_NAME", "TABLE_NAME",
+        "USER_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(132), SUBPARTITION_POSITION NUMBER, "
+        "TABLESPACE_NAME VARCHAR2(30), HIGH_BOUND LONG",
+        "SELECT t.owner, t.table_name, s.name, s.position, s.tablespace_name, s.high_bound FROM "
+        "\"vm$subpart_templates\" s JOIN \"vm$tables\" t ON t.object_id = s.object_id"},
     {"TAB_SUBPARTITIONS", "TABLE_OWNER", "TABLE_NAME",
         "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), "
         "SUBPARTITION_NAME VARCHAR2(128), "

@@ -315,6 +315,16 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
             : st->kind == Statement::Delete              ? "DELETE"
                                                          : "UPDATE";
         const auto &target = entry->translation.target;
+        // Rows of a system-partitioned table go to a partition the statement names, which LOCAL's
+        // DML cannot: Oracle's refusal of a plain INSERT holds for every one.
+        if (target && st->kind == Statement::Insert
+            && queryValue(m_db,
+                QStringLiteral("SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND method = 'SYSTEM'"),
+                {target->objectId})
+                   .isValid())
+            fail(14701,
+                QStringLiteral("partition-extended name or bind variable must be used for DMLs on tables "
+                               "partitioned by the System method"));
         if (target
             && !m_catalog->hasColumnPrivilege(
                 target->owner, target->name, QString::fromLatin1(priv), columnsChanged(*st, *target)))
@@ -376,8 +386,15 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
     }
     beginWrite();
     const WriteScope writing(m_writing);
-    // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
-    const bool several = entry->stmts.size() > 1;
+    // SQLite undoes a failed statement by itself; MERGE, made of several, needs a savepoint, and
+    // so does a statement that may add the partitions of an interval partitioning after its rows.
+    const bool interval = t.target && entry->kind != Statement::Delete
+        && queryValue(m_db,
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND interval_text IS NOT NULL"),
+            {t.target->objectId})
+               .isValid();
+    const bool several = entry->stmts.size() > 1 || interval;
     if (several)
         execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
     qint64 total = 0;
@@ -397,6 +414,8 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             total += sqlite3_changes64(m_db);
             sqlite3_reset(stmt);
         }
+        if (interval)
+            m_catalog->addIntervalPartitions(*t.target);
         if (several)
             execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
     } catch (const EngineError &e) {

@@ -78,9 +78,10 @@ struct PartitionDef
 
 struct PartitionSpec
 {
-    QString method; // RANGE, LIST, HASH; empty for an index's LOCAL
+    QString method; // RANGE, LIST, HASH, REFERENCE, SYSTEM; empty for an index's LOCAL
     QStringList columns;
-    QString interval; // INTERVAL (...) of a range partitioning, as written
+    QString referenceConstraint; // PARTITION BY REFERENCE (constraint)
+    QString interval; // the expression of INTERVAL (...) of a range partitioning, as written
     QString subMethod;
     QStringList subColumns;
     int subpartitionCount = 0; // SUBPARTITIONS n

@@ -339,6 +339,29 @@ std::shared_ptr<PartitionSpec> SqlParser::partitionClause(bool index)
     }
     expectWord("PARTITION");
     expectWord("BY");
+    if (!index && (word("SYSTEM") || word("REFERENCE"))) {
+        // PARTITION BY REFERENCE (constraint) [(partitions)] | SYSTEM [PARTITIONS n | (partitions)]:
+        // partitions without bounds.
+        spec->method = next().str();
+        if (spec->method == QLatin1String("REFERENCE")) {
+            expectOp("(");
+            spec->referenceConstraint = name();
+            expectOp(")");
+        } else if (acceptWord("PARTITIONS")) {
+            spec->partitionCount = integerValue().toInt();
+            if (spec->partitionCount < 1 || spec->partitionCount > 1048575)
+                fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
+            return spec;
+        }
+        if (acceptOp("(")) {
+            m_subMethod.clear();
+            do
+                spec->partitions.push_back(partitionDef(spec->method, false));
+            while (acceptOp(","));
+            expectOp(")");
+        }
+        return spec;
+    }
     auto method = [this]() -> QString {
         if (word("RANGE") || word("LIST") || word("HASH"))
             return next().str();
@@ -350,8 +373,11 @@ std::shared_ptr<PartitionSpec> SqlParser::partitionClause(bool index)
     expectOp(")");
     if (spec->method == QLatin1String("LIST") && spec->columns.size() > 1)
         fail(14304, QStringLiteral("List partitioning method expects a single partitioning column"));
-    if (spec->method == QLatin1String("RANGE") && acceptWord("INTERVAL"))
-        spec->interval = optionValue();
+    if (spec->method == QLatin1String("RANGE") && acceptWord("INTERVAL")) {
+        if (!op("("))
+            fail(906, QStringLiteral("missing left parenthesis"));
+        spec->interval = optionValue().mid(1).chopped(1).trimmed();
+    }
     if (acceptWord("SUBPARTITION")) {
         expectWord("BY");
         spec->subMethod = method();
