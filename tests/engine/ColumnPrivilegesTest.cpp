@@ -110,6 +110,24 @@ TEST_F(ColumnPrivileges, RevokeTakesThePrivilegeFromTheTableAndItsColumns)
         QStringLiteral("0"));
 }
 
+TEST_F(ColumnPrivileges, GrantsFollowRenamesAndGoWithTheirColumn)
+{
+    scott->execute(QStringLiteral("grant select, update (sal, note) on colgrant_t to hr"));
+    scott->execute(QStringLiteral("alter table colgrant_t rename column sal to salary"));
+    scott->execute(QStringLiteral("alter table colgrant_t rename to colgrant_t2"));
+    EXPECT_EQ(rows(*scott,
+                  QStringLiteral(
+                      "select table_name, column_name from user_col_privs order by column_name union all "
+                      "select table_name, privilege from user_tab_privs where grantee = 'HR' and "
+                      "table_name like 'COLGRANT%'")),
+        (QList<QStringList> {{"COLGRANT_T2", "NOTE"}, {"COLGRANT_T2", "SALARY"}, {"COLGRANT_T2", "SELECT"}}));
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("update scott.colgrant_t2 set salary = 1")), 0);
+    hr->execute(QStringLiteral("rollback"));
+    scott->execute(QStringLiteral("alter table colgrant_t2 drop column note"));
+    EXPECT_EQ(value(*scott, QStringLiteral("select count(*) from user_col_privs")), QStringLiteral("1"));
+    scott->execute(QStringLiteral("alter table colgrant_t2 rename to colgrant_t"));
+}
+
 TEST_F(ColumnPrivileges, WrongColumnGrantsAreRefused)
 {
     struct Case

@@ -355,8 +355,12 @@ TEST_F(TableDdl, LoggingOfTablesWithoutSegmentsOfTheirOwn)
     run(QStringLiteral("create table t_log_ext (a number) organization external (type oracle_loader default directory "
                        "data_pump_dir location ('a.csv'))"));
     run(QStringLiteral("create table t_log_no (a number) nologging"));
+    // A clustered table is logged as its cluster is.
+    run(QStringLiteral("create cluster t_log_cl (k number) nologging"));
+    run(QStringLiteral("create table t_log_clt (k number) cluster t_log_cl (k)"));
     EXPECT_EQ(rows(QStringLiteral("select table_name, logging from user_tables where table_name like 'T_LOG%' order by 1")),
-        (QStringList {QStringLiteral("T_LOG_EXT|"), QStringLiteral("T_LOG_NO|NO"), QStringLiteral("T_LOG_TMP|")}));
+        (QStringList {QStringLiteral("T_LOG_CLT|NO"), QStringLiteral("T_LOG_EXT|"), QStringLiteral("T_LOG_NO|NO"),
+            QStringLiteral("T_LOG_TMP|")}));
 }
 
 TEST_F(TableDdl, ReadOnlyTableRefusesChangesToItsRows)

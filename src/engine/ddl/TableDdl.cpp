@@ -430,9 +430,21 @@ void LocalCatalog::alterTable(const AlterTable &at)
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET table_name = ? WHERE table_id = ?"))
             .bindAll(newName, rel->objectId)
             .run();
+        // Grants stay with the table under its new name.
+        for (const char *privs : {"vm$tab_privs", "vm$col_privs"})
+            SqlStmt(m_db,
+                QStringLiteral("UPDATE \"%1\" SET table_name = ? WHERE owner = ? AND table_name = ?")
+                    .arg(QLatin1String(privs)))
+                .bindAll(newName, owner, rel->name)
+                .run();
         break;
     }
     case AlterTable::RenameColumn: {
+        SqlStmt(m_db,
+            QStringLiteral("UPDATE \"vm$col_privs\" SET column_name = ? WHERE owner = ? AND table_name = ? "
+                           "AND column_name = ?"))
+            .bindAll(at.names[1], owner, rel->name, at.names[0])
+            .run();
         SqlStmt(m_db,
             QStringLiteral("UPDATE \"vm$lobs\" SET column_name = ? WHERE object_id = ? AND column_name = ?"))
             .bindAll(at.names[1], rel->objectId, at.names[0])
@@ -461,6 +473,17 @@ void LocalCatalog::alterTable(const AlterTable &at)
         break;
     case AlterTable::DropColumns:
         dropColumns(*rel, at.names, at.cascade);
+        // The grants and the LOB storage of a column go with it.
+        for (const QString &column : at.names) {
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "DELETE FROM \"vm$col_privs\" WHERE owner = ? AND table_name = ? AND column_name = ?"))
+                .bindAll(owner, rel->name, column)
+                .run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$lobs\" WHERE object_id = ? AND column_name = ?"))
+                .bindAll(rel->objectId, column)
+                .run();
+        }
         break;
     case AlterTable::DropConstraint:
         dropConstraint(*rel, at.names.first(), at.cascade);

@@ -26,6 +26,14 @@ using Family = DictionaryFamily;
 // Oracle's storage defaults, read from the options a table or index was created with.
 #define OPT(key, dflt) "ora_opt(t.options, '" key "', " dflt ")"
 
+// A clustered table is logged as its cluster is (CLUSTER option: [owner.]name).
+#define CLUSTER_OF "ora_opt(t.options, 'CLUSTER', NULL)"
+#define CLUSTER_LOGGING                                                                                                          \
+    "coalesce((SELECT CASE WHEN instr(' ' || c.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END FROM \"vm$clusters\" c " \
+    "JOIN \"vm$objects\" o ON o.object_id = c.object_id WHERE o.object_type = 'CLUSTER' AND o.object_name = "                        \
+    "substr(" CLUSTER_OF ", instr(" CLUSTER_OF ", '.') + 1) AND o.owner = CASE WHEN instr(" CLUSTER_OF ", '.') > 0 THEN "            \
+    "substr(" CLUSTER_OF ", 1, instr(" CLUSTER_OF ", '.') - 1) ELSE t.owner END), 'YES')"
+
 // The columns of the table family, split where ALL_ALL_TABLES puts its object-table columns.
 #define TABLE_COLUMNS_HEAD                                                                                                       \
     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), CLUSTER_NAME VARCHAR2(128), IOT_NAME VARCHAR2(128), " \
@@ -46,7 +54,8 @@ using Family = DictionaryFamily;
     "ora_opt_bytes(t.options, 'INITIAL', 65536), ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", "          \
     OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", "                          \
     OPT("FREELIST GROUPS", "NULL") ", CASE WHEN t.temporary = 'Y' OR ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' "     \
-    "THEN NULL WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "                               \
+    "THEN NULL WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN " CLUSTER_LOGGING " "                                      \
+    "WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "                                           \
     "st.num_rows, st.blocks, st.empty_blocks, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "                                        \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "             \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
