@@ -23,9 +23,9 @@ TEST_F(PartitionDdl, RowsPastTheRangeAddIntervalPartitions)
 {
     run(QStringLiteral("create table t_iv (id number, d date) partition by range (d) interval "
                        "(numtoyminterval(1,'MONTH')) (partition p0 values less than (date '2020-01-01'))"));
-    EXPECT_EQ(rows(QStringLiteral(
-                  "select partitioning_type, interval from user_part_tables where table_name = 'T_IV'")),
-        QStringList {QStringLiteral("RANGE|numtoyminterval(1,'MONTH')")});
+    EXPECT_EQ(rows(QStringLiteral("select partitioning_type, interval, partition_count from user_part_tables "
+                                  "where table_name = 'T_IV'")),
+        QStringList {QStringLiteral("RANGE|numtoyminterval(1,'MONTH')|1048575")});
     run(QStringLiteral("insert into t_iv values (1, date '2020-03-15')"));
     run(QStringLiteral("insert into t_iv values (2, date '2019-03-15')"));
     run(QStringLiteral(

@@ -167,9 +167,10 @@ const Family kFamilies[] = {
         "DEF_LOGGING VARCHAR2(7), DEF_COMPRESSION VARCHAR2(8), DEF_BUFFER_POOL VARCHAR2(7), "
         "REF_PTN_CONSTRAINT_NAME VARCHAR2(128), "
         "INTERVAL VARCHAR2(1000)",
+        // An interval partitioning counts the most partitions it may have, as Oracle's does.
         "SELECT t.owner, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
-        "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name "
-        "IS NULL), "
+        "CASE WHEN po.interval_text IS NOT NULL THEN 1048575 ELSE (SELECT count(*) FROM \"vm$partitions\" p "
+        "WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL) END, "
         "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), "
         "json_array_length(po.sub_key_columns), 'VALID', "
         "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "40") ", " OPT(
