@@ -404,4 +404,17 @@ TEST_F(TableDdl, AlterExternalTableKeepsTheOtherParts)
     EXPECT_EQ(errorOf(QStringLiteral("alter table t_ext location 'a.csv'")), 906);
 }
 
+TEST_F(TableDdl, SynonymOfADroppedTableIsInvalidUntilTheTableIsBack)
+{
+    run(QStringLiteral("create table t_syn_base (a number)"));
+    run(QStringLiteral("create synonym t_syn for t_syn_base"));
+    const QString sql = QStringLiteral("select status from user_objects where object_name = 'T_SYN'");
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("VALID")});
+    run(QStringLiteral("drop table t_syn_base"));
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("INVALID")});
+    EXPECT_EQ(errorOf(QStringLiteral("select * from t_syn")), 942);
+    run(QStringLiteral("create table t_syn_base (a number)"));
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("VALID")});
+}
+
 } // namespace

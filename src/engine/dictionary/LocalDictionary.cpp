@@ -139,8 +139,12 @@ const Family kFamilies[] = {
         "TEMPORARY VARCHAR2(1), GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1)",
         "SELECT owner, object_name, subobject_name, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') "
         "THEN object_id END, "
-        "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), status, temporary, generated, "
-        "'N' FROM \"vm$objects\""},
+        "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), "
+        // A synonym whose object is gone is INVALID until the object is back.
+        "CASE WHEN object_type = 'SYNONYM' AND EXISTS (SELECT 1 FROM \"vm$synonyms\" s WHERE s.owner = "
+        "\"vm$objects\".owner AND s.synonym_name = \"vm$objects\".object_name AND s.db_link IS NULL AND NOT EXISTS "
+        "(SELECT 1 FROM \"vm$objects\" x WHERE x.owner = s.table_owner AND x.object_name = s.table_name)) THEN "
+        "'INVALID' ELSE status END, temporary, generated, 'N' FROM \"vm$objects\""},
     {"TABLES", "OWNER", "TABLE_NAME", TABLE_COLUMNS_HEAD ", " TABLE_COLUMNS_TAIL,
         "SELECT " TABLE_SELECT_HEAD ", " TABLE_SELECT_TAIL " " TABLE_FROM},
     {"ALL_TABLES", "OWNER", "TABLE_NAME",
