@@ -167,7 +167,8 @@ private:
 
 public:
     // After rows went into an interval-partitioned table: the partitions they need (SYS_Pn).
-    void addIntervalPartitions(const RelationInfo &rel);
+    // afterRowid > 0: only rows past it are new (an INSERT's), else every row is looked at.
+    void addIntervalPartitions(const RelationInfo &rel, qint64 afterRowid = 0);
 
 private:
     void partitionIndex(qint64 indexId, const RelationInfo &table, const CreateIndex &ci);

@@ -5,10 +5,9 @@
 // condition over the table's rows.
 #include "engine/catalog/CatalogInternals.h"
 #include "engine/catalog/CatalogStamps.h"
+#include "engine/core/Calendar.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/SqliteUtil.h"
-
-#include "engine/core/Calendar.h"
 #include "engine/translate/SqlTranslator.h"
 
 #include <QRegularExpression>
@@ -229,7 +228,7 @@ void LocalCatalog::checkInterval(qint64 objectId, const PartitionSpec &spec)
 
 // Rows past the last range partition of an interval-partitioned table each fall in a partition
 // of the interval's width, which Oracle adds (SYS_Pn) when the first of its rows arrives.
-void LocalCatalog::addIntervalPartitions(const RelationInfo &rel)
+void LocalCatalog::addIntervalPartitions(const RelationInfo &rel, qint64 afterRowid)
 {
     SqlStmt po(m_db,
         QStringLiteral(
@@ -260,8 +259,9 @@ void LocalCatalog::addIntervalPartitions(const RelationInfo &rel)
     // The bounds of the partitions the rows need, from the range's top up.
     QList<QVariant> bounds;
     SqlStmt keys(m_db,
-        QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 >= ? ORDER BY 1")
-            .arg(quoteIdent(key), quoteIdent(rel.storage)));
+        QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 >= ? AND %3 ORDER BY 1")
+            .arg(quoteIdent(key), quoteIdent(rel.storage),
+                afterRowid > 0 ? QStringLiteral("rowid > %1").arg(afterRowid) : QStringLiteral("1")));
     keys.bind(1, top);
     if (date) {
         const auto start = parseStorageDateTime(top.toString().toStdString());

@@ -395,6 +395,12 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             {t.target->objectId})
                .isValid();
     const bool several = entry->stmts.size() > 1 || interval;
+    // The rows an INSERT adds come after the last rowid there was.
+    const qint64 lastRowid = interval && entry->kind == Statement::Insert && t.target->hasRowid
+        ? queryValue(
+            m_db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteIdent(t.target->storage)))
+              .toLongLong()
+        : 0;
     if (several)
         execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
     qint64 total = 0;
@@ -415,7 +421,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             sqlite3_reset(stmt);
         }
         if (interval)
-            m_catalog->addIntervalPartitions(*t.target);
+            m_catalog->addIntervalPartitions(*t.target, lastRowid);
         if (several)
             execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
     } catch (const EngineError &e) {
