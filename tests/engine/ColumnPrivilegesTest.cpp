@@ -128,6 +128,19 @@ TEST_F(ColumnPrivileges, GrantsFollowRenamesAndGoWithTheirColumn)
     scott->execute(QStringLiteral("alter table colgrant_t2 rename to colgrant_t"));
 }
 
+TEST_F(ColumnPrivileges, ColumnGrantWithGrantOptionPassesOnForItsColumns)
+{
+    scott->execute(QStringLiteral("grant select on colgrant_t to hr"));
+    scott->execute(QStringLiteral("grant update (name) on colgrant_t to hr with grant option"));
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("grant update (name) on scott.colgrant_t to system")), 0);
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("grant update (sal) on scott.colgrant_t to system")), 1031);
+    EXPECT_EQ(errorCode(*hr, QStringLiteral("grant update on scott.colgrant_t to system")), 1031);
+    EXPECT_EQ(rows(*scott,
+                  QStringLiteral("select grantor, grantee, column_name from all_col_privs where table_name = "
+                                 "'COLGRANT_T' and grantee = 'SYSTEM'")),
+        (QList<QStringList> {{"HR", "SYSTEM", "NAME"}}));
+}
+
 TEST_F(ColumnPrivileges, WrongColumnGrantsAreRefused)
 {
     struct Case

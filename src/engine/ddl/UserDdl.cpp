@@ -165,14 +165,31 @@ void LocalCatalog::grant(const GrantStatement &g)
             fail(942, QStringLiteral("table or view does not exist"));
         if (owner != m_session.env().user
             && !hasSystemPrivilege(QStringLiteral("GRANT ANY OBJECT PRIVILEGE"))) {
-            for (const QString &p : g.privileges)
-                if (!queryValue(m_db,
+            for (qsizetype i = 0; i < g.privileges.size(); ++i) {
+                const QString &p = g.privileges[i];
+                if (queryValue(m_db,
                         QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? AND "
                                        "table_name = ? "
                                        "AND privilege = ? AND grantable = 'YES'"),
                         {m_session.env().user, owner, g.object.name, p})
-                         .isValid())
+                        .isValid())
+                    continue;
+                // A column privilege held WITH GRANT OPTION passes on for those columns.
+                const QStringList columns
+                    = size_t(i) < g.columns.size() ? g.columns[size_t(i)] : QStringList();
+                const bool onColumns = !g.revoke && !columns.isEmpty()
+                    && std::all_of(columns.begin(), columns.end(), [&](const QString &c) {
+                           return queryValue(m_db,
+                               QStringLiteral(
+                                   "SELECT 1 FROM \"vm$col_privs\" WHERE grantee = ? AND owner = ? AND "
+                                   "table_name = ? AND column_name = ? AND privilege = ? AND grantable = "
+                                   "'YES'"),
+                               {m_session.env().user, owner, g.object.name, c, p})
+                               .isValid();
+                       });
+                if (!onColumns)
                     fail(1031, QStringLiteral("insufficient privileges"));
+            }
         }
         grantObjectPrivileges(g, owner, type.toString());
         return;
