@@ -119,7 +119,10 @@ std::optional<IntervalStep> parseInterval(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression literal(
         QStringLiteral("^INTERVAL\\s*'(\\d+)'\\s*(\\w+)$"), QRegularExpression::CaseInsensitiveOption);
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // Files of earlier builds kept the expression with its parentheses.
+    while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
+        t = t.mid(1).chopped(1).trimmed();
     IntervalStep step;
     if (numeric.match(t).hasMatch()) {
         step.number = t.toDouble();
