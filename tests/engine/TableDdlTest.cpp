@@ -325,6 +325,13 @@ TEST_F(TableDdl, KeyIndexKeepsTheNameUsingIndexGives)
     EXPECT_EQ(errorOf(QStringLiteral("insert into t_ui2 values (1, 2)")), 1);
     EXPECT_EQ(errorOf(QStringLiteral("alter table t_ui add constraint t_ui_uk unique (id) using index nosuch")), 1418);
     EXPECT_EQ(errorOf(QStringLiteral("create table t_ui3 (id number primary key using index nosuch)")), 1418);
+    // The attributes USING INDEX gives are the key index's.
+    run(QStringLiteral("create table t_ui4 (id number constraint t_ui4_pk primary key using index tablespace app_index "
+                       "pctfree 30, v number, constraint t_ui4_uk unique (v) using index (create unique index t_ui4_v on "
+                       "t_ui4 (v) tablespace app_index initrans 5))"));
+    EXPECT_EQ(rows(QStringLiteral("select index_name, tablespace_name, pct_free, ini_trans from user_indexes where "
+                                  "table_name = 'T_UI4' order by 1")),
+        (QStringList {QStringLiteral("T_UI4_PK|APP_INDEX|30|2"), QStringLiteral("T_UI4_V|APP_INDEX|10|5")}));
 }
 
 TEST_F(TableDdl, IndexStatisticsFromAnalyzeAndDbmsStats)

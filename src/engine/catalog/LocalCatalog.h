@@ -134,7 +134,8 @@ private:
     void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
     // The dictionary's row of the index a primary or unique key makes (named as the key).
     void recordKeyIndex(const QString &owner, const QString &name, const QString &table, qint64 tableId,
-        const QStringList &columns, const QString &tablespace, bool generated, bool unique = true);
+        const QStringList &columns, const QString &tablespace, bool generated, bool unique = true,
+        const OptionList &options = {});
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);

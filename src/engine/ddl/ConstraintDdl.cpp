@@ -267,18 +267,19 @@ QStringList LocalCatalog::referencedColumns(const QString &rOwner, const Constra
 // ALTER TABLE ... ADD CONSTRAINT: the table's storage stays; keys get their unique index, the
 // others triggers, each after the rows already there pass the new constraint (unless NOVALIDATE).
 void LocalCatalog::recordKeyIndex(const QString &owner, const QString &name, const QString &table,
-    qint64 tableId, const QStringList &columns, const QString &tablespace, bool generated, bool unique)
+    qint64 tableId, const QStringList &columns, const QString &tablespace, bool generated, bool unique,
+    const OptionList &options)
 {
     const qint64 iid = newObjectId(m_db);
     recordObject(m_db, iid, owner, name, QStringLiteral("INDEX"));
     SqlStmt(m_db,
         QStringLiteral("INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
-                       "table_id, uniqueness, index_type, tablespace_name, generated) VALUES "
-                       "(?,?,?,?,?,?,?,'NORMAL',?,?)"))
+                       "table_id, uniqueness, index_type, tablespace_name, generated, options) VALUES "
+                       "(?,?,?,?,?,?,?,'NORMAL',?,?,?)"))
         .bindAll(iid, owner, name, owner, table, tableId,
             unique ? QStringLiteral("UNIQUE") : QStringLiteral("NONUNIQUE"),
             tablespace.isEmpty() ? QStringLiteral("USERS") : tablespace,
-            generated ? QStringLiteral("Y") : QStringLiteral("N"))
+            generated ? QStringLiteral("Y") : QStringLiteral("N"), writeOptions(options))
         .run();
     for (int i = 0; i < columns.size(); ++i)
         SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?,?,?,NULL,'ASC')"))
@@ -344,13 +345,17 @@ void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<Con
             try {
                 exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                          .arg(quoteIdent(tag), quoteIdent(storage), joinQuoted(c.columns)));
+                const QString indexTablespace = optionOf(c.indexOptions, QStringLiteral("TABLESPACE"));
                 if (!takenOver)
                     recordKeyIndex(owner, indexName, rel.name, rel.objectId, c.columns,
-                        queryValue(m_db,
-                            QStringLiteral("SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
-                            {rel.objectId})
-                            .toString(),
-                        c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique);
+                        !indexTablespace.isEmpty()
+                            ? indexTablespace
+                            : queryValue(m_db,
+                                QStringLiteral(
+                                    "SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
+                                {rel.objectId})
+                                  .toString(),
+                        c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique, c.indexOptions);
             } catch (const EngineError &e) {
                 if (e.text().contains(QLatin1String("UNIQUE"))) {
                     if (c.kind == ConstraintDef::Unique)

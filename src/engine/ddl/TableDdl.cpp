@@ -43,6 +43,7 @@ ConstraintDef shallowCopy(const ConstraintDef &c)
     copy.indexName = c.indexName;
     copy.indexCreate = c.indexCreate;
     copy.indexUnique = c.indexUnique;
+    copy.indexOptions = c.indexOptions;
     copy.checkSource = c.check ? c.check.get() : c.checkSource;
     return copy;
 }
@@ -375,8 +376,10 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
             : c.name;
         if (!c.indexName.isEmpty() && !c.indexCreate)
             fail(1418, QStringLiteral("specified index does not exist"));
+        const QString indexTablespace = optionOf(c.indexOptions, QStringLiteral("TABLESPACE"));
         recordKeyIndex(owner, c.indexName.isEmpty() ? cname : c.indexName, ct.name.name, id, c.columns,
-            tablespace, c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique);
+            indexTablespace.isEmpty() ? tablespace : indexTablespace,
+            c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique, c.indexOptions);
     }
     if (ct.asSelect) {
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);

@@ -17,6 +17,10 @@
 
 namespace engine {
 
+// Storage, logging and other options the instance records but cannot act on physically:
+// keyword (upper case) and value as written, in order.
+using OptionList = QList<QPair<QString, QString>>;
+
 struct ConstraintDef
 {
     enum Kind { PrimaryKey, Unique, Check, ForeignKey, NotNull };
@@ -39,6 +43,7 @@ struct ConstraintDef
     QString indexName;
     bool indexCreate = false; // USING INDEX (CREATE INDEX ...): made with the key
     bool indexUnique = true; // that CREATE INDEX said UNIQUE
+    OptionList indexOptions; // the index's TABLESPACE, storage and other attributes
     const Expr *checkSource = nullptr; // the condition of a copy whose owner keeps check
 };
 
@@ -61,10 +66,6 @@ struct ColumnDef
     QString virtualText;
     int visibility = 0; // 0 not written, 1 VISIBLE, 2 INVISIBLE
 };
-
-// Storage, logging and other options the instance records but cannot act on physically:
-// keyword (upper case) and value as written, in order.
-using OptionList = QList<QPair<QString, QString>>;
 
 // One partition or subpartition of a partitioning clause.
 struct PartitionDef

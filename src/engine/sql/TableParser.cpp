@@ -514,21 +514,22 @@ void SqlParser::constraintState(ConstraintDef &c)
                 c.indexUnique = acceptWord("UNIQUE");
                 expectWord("INDEX");
                 c.indexName = objectName().name;
-                for (int depth = 1; depth > 0;) {
-                    if (atEnd())
-                        fail(907, QStringLiteral("missing right parenthesis"));
-                    const Token &t = next();
-                    depth += t.isOp("(") ? 1 : t.isOp(")") ? -1 : 0;
-                }
+                expectWord("ON");
+                objectName();
+                if (!op("("))
+                    fail(906, QStringLiteral("missing left parenthesis"));
+                optionValue(); // the columns: the key's own
+                skipOptions(c.indexOptions);
+                expectOp(")");
             } else if (op("(")) {
                 optionValue();
             } else {
-                OptionList ignored;
                 if (isName(peek()) && !word("TABLESPACE") && !word("PCTFREE") && !word("STORAGE")
                     && !word("INITRANS") && !word("MAXTRANS") && !word("LOGGING") && !word("NOLOGGING")) {
                     c.indexName = objectName().name;
                 }
-                skipOptions(ignored);
+                // The attributes of the index the key makes.
+                skipOptions(c.indexOptions);
             }
         } else if (acceptWord("EXCEPTIONS")) {
             expectWord("INTO");
