@@ -236,4 +236,192 @@ TEST_F(TableDdl, AnalyzeFillsAndDeletesStatistics)
     EXPECT_EQ(errorOf(QStringLiteral("analyze table nope compute statistics")), 942);
 }
 
+TEST_F(TableDdl, LobStorageClausesReadBackInAllLobs)
+{
+    run(QStringLiteral(
+        "create table t_lob (id number, c clob, b blob, n nclob) lob (c) store as securefile c_seg "
+        "(tablespace users disable storage in row chunk 16000 cache retention auto) lob (b, n) store as "
+        "basicfile (nocache nologging pctversion 5)"));
+    run(QStringLiteral(
+        "alter table t_lob add (z blob) lob (z) store as z_seg (enable storage in row cache reads)"));
+    // An unnamed segment and its index take SYS_LOB/SYS_IL names from the table and the column.
+    const QString id
+        = rows(QStringLiteral("select object_id from user_objects where object_name = 'T_LOB'")).value(0);
+    const QString sys = QStringLiteral("%1C0000").arg(id.toInt(), 10, 10, QLatin1Char('0'));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select column_name, segment_name, tablespace_name, index_name, chunk, cache, logging, "
+                  "in_row, securefile from user_lobs where table_name = 'T_LOB' order by column_name")),
+        (QStringList {QStringLiteral("B|SYS_LOB@3$$|USERS|SYS_IL@3$$|8192|NO|NO|YES|NO"),
+             QStringLiteral("C|C_SEG|USERS|SYS_IL@2$$|16384|YES|YES|NO|YES"),
+             QStringLiteral("N|SYS_LOB@4$$|USERS|SYS_IL@4$$|8192|NO|NO|YES|NO"),
+             QStringLiteral("Z|Z_SEG|USERS|SYS_IL@5$$|8192|CACHEREADS|YES|YES|YES")})
+            .replaceInStrings(QStringLiteral("@"), sys));
+    // A LOB column without a clause has Oracle's defaults, logged as its table is.
+    run(QStringLiteral("create table t_lob_plain (a clob) nologging"));
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select chunk, cache, logging, in_row, securefile from user_lobs where table_name = "
+                  "'T_LOB_PLAIN'")),
+        QStringList {QStringLiteral("8192|NO|NO|YES|YES")});
+    struct Case
+    {
+        const char *sql;
+        int code;
+    };
+    const Case cases[] = {
+        {"create table t_lob_bad (a clob, v varchar2(9)) lob (v) store as (cache)", 22853},
+        {"create table t_lob_bad (a clob, v clob) lob (a, v) store as seg1 (cache)", 22855},
+        {"create table t_lob_bad (a clob) lob (a) store as (chunk 40000)", 22851},
+        {"create table t_lob_bad (a clob) lob (a) store as (frobnicate)", 22853},
+        {"create table t_lob_bad (a clob) lob (x) store as (cache)", 904},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(c.sql)), c.code);
+    }
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from user_tables where table_name = 'T_LOB_BAD'")),
+        QStringList {QStringLiteral("0")});
+}
+
+TEST_F(TableDdl, RelyAndOnePrimaryKey)
+{
+    run(QStringLiteral("create table t_rely (id number constraint t_rely_pk primary key rely, x number, "
+                       "constraint t_rely_ck check (x > 0) rely disable novalidate)"));
+    const QString sql = QStringLiteral("select constraint_name, rely, status from user_constraints where table_name = 'T_RELY' "
+                                       "order by constraint_name");
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_RELY_CK|RELY|DISABLED"), QStringLiteral("T_RELY_PK|RELY|ENABLED")}));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_pk norely"));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_ck norely enable novalidate"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_RELY_CK||ENABLED"), QStringLiteral("T_RELY_PK||ENABLED")}));
+    run(QStringLiteral("alter table t_rely modify constraint t_rely_ck rely"));
+    EXPECT_EQ(rows(sql).value(0), QStringLiteral("T_RELY_CK|RELY|ENABLED"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely modify constraint nosuch rely")), 2430);
+    // A second primary key, however it comes, is refused and leaves nothing behind.
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely add constraint t_rely_pk2 primary key (x)")), 2260);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_rely add primary key (x)")), 2260);
+    EXPECT_EQ(errorOf(QStringLiteral("create table t_rely2 (a number primary key, b number primary key)")), 2260);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from user_constraints where table_name = 'T_RELY' and constraint_type = 'P'")),
+        QStringList {QStringLiteral("1")});
+}
+
+TEST_F(TableDdl, KeyIndexKeepsTheNameUsingIndexGives)
+{
+    run(QStringLiteral("create table t_ui (id number, constraint t_ui_pk primary key (id) using index (create unique index "
+                       "t_ui_ix on t_ui (id) tablespace users))"));
+    run(QStringLiteral("create table t_ui2 (id number, v number)"));
+    run(QStringLiteral("create index t_ui2_ix on t_ui2 (id)"));
+    run(QStringLiteral("alter table t_ui2 add constraint t_ui2_pk primary key (id) using index t_ui2_ix"));
+    // Without USING INDEX the key takes an index on exactly its columns, as Oracle does.
+    run(QStringLiteral("create unique index t_ui2_v on t_ui2 (v)"));
+    run(QStringLiteral("alter table t_ui2 add constraint t_ui2_uk unique (v)"));
+    EXPECT_EQ(rows(QStringLiteral("select table_name, constraint_name, index_name from user_constraints where table_name like "
+                                  "'T_UI%' and constraint_type in ('P', 'U') order by 2")),
+        (QStringList {QStringLiteral("T_UI2|T_UI2_PK|T_UI2_IX"), QStringLiteral("T_UI2|T_UI2_UK|T_UI2_V"),
+            QStringLiteral("T_UI|T_UI_PK|T_UI_IX")}));
+    EXPECT_EQ(rows(QStringLiteral("select index_name, uniqueness, generated from user_indexes where table_name like 'T_UI%' "
+                                  "order by 1")),
+        (QStringList {QStringLiteral("T_UI2_IX|NONUNIQUE|N"), QStringLiteral("T_UI2_V|UNIQUE|N"),
+            QStringLiteral("T_UI_IX|UNIQUE|N")}));
+    run(QStringLiteral("insert into t_ui2 values (1, 1)"));
+    EXPECT_EQ(errorOf(QStringLiteral("insert into t_ui2 values (1, 2)")), 1);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ui add constraint t_ui_uk unique (id) using index nosuch")), 1418);
+    EXPECT_EQ(errorOf(QStringLiteral("create table t_ui3 (id number primary key using index nosuch)")), 1418);
+    // The attributes USING INDEX gives are the key index's.
+    run(QStringLiteral("create table t_ui4 (id number constraint t_ui4_pk primary key using index tablespace app_index "
+                       "pctfree 30, v number, constraint t_ui4_uk unique (v) using index (create unique index t_ui4_v on "
+                       "t_ui4 (v) tablespace app_index initrans 5))"));
+    EXPECT_EQ(rows(QStringLiteral("select index_name, tablespace_name, pct_free, ini_trans from user_indexes where "
+                                  "table_name = 'T_UI4' order by 1")),
+        (QStringList {QStringLiteral("T_UI4_PK|APP_INDEX|30|2"), QStringLiteral("T_UI4_V|APP_INDEX|10|5")}));
+}
+
+TEST_F(TableDdl, IndexStatisticsFromAnalyzeAndDbmsStats)
+{
+    run(QStringLiteral("create table t_ixst (a number constraint t_ixst_pk primary key, b varchar2(10))"));
+    run(QStringLiteral("create index t_ixst_b on t_ixst (b)"));
+    for (int i = 0; i < 10; ++i)
+        run(QStringLiteral("insert into t_ixst values (%1, %2)").arg(i).arg(i < 6 ? QStringLiteral("null") : QString::number(i % 2)));
+    const QString sql = QStringLiteral("select index_name, num_rows, distinct_keys, leaf_blocks, blevel, "
+                                       "nvl2(last_analyzed, 'Y', 'N') from user_indexes where table_name = 'T_IXST' order by 1");
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|||||N"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("analyze index t_ixst_b compute statistics"));
+    // Rows whose key is all NULL have no entry in the index.
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|4|2|1|0|Y"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("analyze table t_ixst delete statistics"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|||||N"), QStringLiteral("T_IXST_PK|||||N")}));
+    run(QStringLiteral("begin dbms_stats.gather_index_stats(user, 'T_IXST_PK'); end;"));
+    EXPECT_EQ(rows(sql).value(1), QStringLiteral("T_IXST_PK|10|10|1|0|Y"));
+    // ANALYZE TABLE takes the table's indexes with it.
+    run(QStringLiteral("analyze table t_ixst compute statistics"));
+    EXPECT_EQ(rows(sql), (QStringList {QStringLiteral("T_IXST_B|4|2|1|0|Y"), QStringLiteral("T_IXST_PK|10|10|1|0|Y")}));
+    EXPECT_EQ(errorOf(QStringLiteral("analyze index nosuch compute statistics")), 1418);
+}
+
+TEST_F(TableDdl, LoggingOfTablesWithoutSegmentsOfTheirOwn)
+{
+    run(QStringLiteral("create global temporary table t_log_tmp (a number)"));
+    run(QStringLiteral("create table t_log_ext (a number) organization external (type oracle_loader default directory "
+                       "data_pump_dir location ('a.csv'))"));
+    run(QStringLiteral("create table t_log_no (a number) nologging"));
+    // A clustered table is logged as its cluster is.
+    run(QStringLiteral("create cluster t_log_cl (k number) nologging"));
+    run(QStringLiteral("create table t_log_clt (k number) cluster t_log_cl (k)"));
+    EXPECT_EQ(rows(QStringLiteral("select table_name, logging from user_tables where table_name like 'T_LOG%' order by 1")),
+        (QStringList {QStringLiteral("T_LOG_CLT|NO"), QStringLiteral("T_LOG_EXT|"), QStringLiteral("T_LOG_NO|NO"),
+            QStringLiteral("T_LOG_TMP|")}));
+}
+
+TEST_F(TableDdl, ReadOnlyTableRefusesChangesToItsRows)
+{
+    run(QStringLiteral("create table t_ro (a number)"));
+    run(QStringLiteral("insert into t_ro values (1)"));
+    run(QStringLiteral("alter table t_ro read only"));
+    EXPECT_EQ(rows(QStringLiteral("select read_only from user_tables where table_name = 'T_RO'")), QStringList {QStringLiteral("YES")});
+    const char *const refused[] = {"insert into t_ro values (2)", "update t_ro set a = 3", "delete from t_ro",
+        "merge into t_ro t using dual on (t.a = 1) when matched then update set t.a = 2", "truncate table t_ro",
+        "alter table t_ro add (b number)", "alter table t_ro drop column a", "alter table t_ro move"};
+    for (const char *sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf(QString::fromLatin1(sql)), 12081);
+    }
+    EXPECT_EQ(rows(QStringLiteral("select a from t_ro")), QStringList {QStringLiteral("1")});
+    run(QStringLiteral("alter table t_ro read write"));
+    run(QStringLiteral("insert into t_ro values (2)"));
+    EXPECT_EQ(rows(QStringLiteral("select read_only, (select count(*) from t_ro) from user_tables where table_name = 'T_RO'")),
+        QStringList {QStringLiteral("NO|2")});
+    run(QStringLiteral("create global temporary table t_ro_tmp (a number)"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ro_tmp read only")), 14451);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table emp_load read only")), 30657);
+}
+
+TEST_F(TableDdl, AlterExternalTableKeepsTheOtherParts)
+{
+    run(QStringLiteral("create table t_ext (a number, b varchar2(10)) organization external (type oracle_loader default "
+                       "directory data_pump_dir access parameters (records delimited by newline) location ('a.csv')) "
+                       "reject limit 5"));
+    run(QStringLiteral("alter table t_ext default directory app_export_dir"));
+    run(QStringLiteral("alter table t_ext location ('x.csv', data_pump_dir:'y.csv')"));
+    run(QStringLiteral("alter table t_ext access parameters (records delimited by newline nologfile)"));
+    EXPECT_EQ(rows(QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
+                                  "user_external_tables where table_name = 'T_EXT'")),
+        QStringList {QStringLiteral("ORACLE_LOADER|APP_EXPORT_DIR|5|records delimited by newline nologfile")});
+    EXPECT_EQ(rows(QStringLiteral("select location, directory_name from user_external_locations where table_name = 'T_EXT'")),
+        (QStringList {QStringLiteral("x.csv|APP_EXPORT_DIR"), QStringLiteral("y.csv|DATA_PUMP_DIR")}));
+    run(QStringLiteral("create table t_ext_heap (a number)"));
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ext_heap location ('a.csv')")), 1735);
+    EXPECT_EQ(errorOf(QStringLiteral("alter table t_ext location 'a.csv'")), 906);
+}
+
+TEST_F(TableDdl, SynonymOfADroppedTableIsInvalidUntilTheTableIsBack)
+{
+    run(QStringLiteral("create table t_syn_base (a number)"));
+    run(QStringLiteral("create synonym t_syn for t_syn_base"));
+    const QString sql = QStringLiteral("select status from user_objects where object_name = 'T_SYN'");
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("VALID")});
+    run(QStringLiteral("drop table t_syn_base"));
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("INVALID")});
+    EXPECT_EQ(errorOf(QStringLiteral("select * from t_syn")), 942);
+    run(QStringLiteral("create table t_syn_base (a number)"));
+    EXPECT_EQ(rows(sql), QStringList {QStringLiteral("VALID")});
+}
+
 } // namespace

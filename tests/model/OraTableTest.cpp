@@ -750,7 +750,8 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
         QStringLiteral(
             "select c.constraint_type, case when c.generated = 'GENERATED NAME' then '-' else "
             "c.constraint_name end, c.search_condition, c.status, c.deferrable, c.deferred, c.validated, "
-            "c.delete_rule, (select r.table_name from all_constraints r where r.owner = c.r_owner and "
+            "c.delete_rule, c.rely, c.index_name, (select r.table_name from all_constraints r where r.owner "
+            "= c.r_owner and "
             "r.constraint_name = c.r_constraint_name), (select count(*) from all_cons_columns cc where "
             "cc.owner = c.owner and cc.constraint_name = c.constraint_name) from all_constraints c where "
             "c.owner = ")
@@ -789,19 +790,28 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
             + QStringLiteral(" and table_name = ") + t,
         true);
     add("partitioning",
-        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval from "
-                       "all_part_tables")
+        QStringLiteral("select partitioning_type, subpartitioning_type, partition_count, interval, "
+                       "ref_ptn_constraint_name, partitioning_key_count from all_part_tables")
             + byTable);
+    add("subpartition template",
+        QStringLiteral("select subpartition_position, subpartition_name, high_bound, tablespace_name from "
+                       "all_subpartition_templates where user_name = ")
+            + o + QStringLiteral(" and table_name = ") + t
+            + QStringLiteral(" order by subpartition_position"));
     add("partition",
         QStringLiteral(
-            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name "
-            "from all_tab_partitions where table_owner = ")
+            "select partition_position, partition_name, high_value, subpartition_count, tablespace_name, "
+            "interval from all_tab_partitions where table_owner = ")
             + o + QStringLiteral(" and table_name = ") + t + QStringLiteral(" order by partition_position"));
     add("subpartition",
         QStringLiteral("select partition_name, subpartition_position, subpartition_name, high_value from "
                        "all_tab_subpartitions where table_owner = ")
             + o + QStringLiteral(" and table_name = ") + t
             + QStringLiteral(" order by partition_name, subpartition_position"));
+    add("lob",
+        QStringLiteral("select column_name, segment_name, tablespace_name, chunk, cache, logging, in_row, "
+                       "securefile from all_lobs")
+            + byTable + QStringLiteral(" order by column_name"));
     add("external",
         QStringLiteral("select type_name, default_directory_name, reject_limit, access_parameters from "
                        "all_external_tables")
@@ -819,6 +829,11 @@ QStringList dictionaryRows(const QString &owner, const QString &table, OraSessio
     add("grant",
         QStringLiteral("select grantee, privilege, grantable from all_tab_privs where table_schema = ") + o
             + QStringLiteral(" and table_name = ") + t,
+        true);
+    add("column grant",
+        QStringLiteral("select grantee, column_name, privilege, grantable from all_col_privs where "
+                       "table_schema = ")
+            + o + QStringLiteral(" and table_name = ") + t,
         true);
     return out;
 }
@@ -993,6 +1008,62 @@ const RoundTripCase kRoundTrips[] = {
         "create table scott.rt_options (a number, b varchar2(10)) compress rowdependencies enable row "
         "movement;",
         "  COMPRESS\r\n"},
+    {"lob storage", "RT_LOBS",
+        "create table scott.rt_lobs (id number, c clob, b blob, n nclob) lob (c) store as securefile "
+        "rt_lobs_c "
+        "(tablespace users disable storage in row chunk 16384 cache) lob (b) store as basicfile (nocache "
+        "nologging);",
+        "  LOB (C) STORE AS SECUREFILE RT_LOBS_C (TABLESPACE USERS DISABLE STORAGE IN ROW CHUNK 16384 "
+        "CACHE)\r\n"},
+    {"column grants", "RT_COLGRANTS",
+        "create table scott.rt_colgrants (id number, name varchar2(10), sal number);\n"
+        "grant select, update (name, sal) on scott.rt_colgrants to hr;\n"
+        "grant insert (id) on scott.rt_colgrants to hr with grant option;\n"
+        "grant references (id) on scott.rt_colgrants to hr;",
+        "GRANT UPDATE (NAME,SAL) on SCOTT.RT_COLGRANTS TO HR;"},
+    {"key on a named index and rely", "RT_KEYIX",
+        "create table scott.rt_keyix (id number, v number, constraint rt_keyix_pk primary key (id) using "
+        "index "
+        "(create unique index scott.rt_keyix_ix on scott.rt_keyix (id)), constraint rt_keyix_ck check (v > "
+        "0) "
+        "rely);",
+        "MODIFY CONSTRAINT RT_KEYIX_CK RELY;"},
+    {"read only", "RT_READ_ONLY",
+        "create table scott.rt_read_only (a number);\nalter table scott.rt_read_only read only;",
+        "ALTER TABLE SCOTT.RT_READ_ONLY READ ONLY;"},
+    {"external altered", "RT_EXT_ALTERED",
+        "create table scott.rt_ext_altered (a number) organization external (type oracle_loader default "
+        "directory "
+        "data_pump_dir location ('a.csv'));\n"
+        "alter table scott.rt_ext_altered default directory app_export_dir;\n"
+        "alter table scott.rt_ext_altered location ('x.csv', data_pump_dir:'y.csv');\n"
+        "alter table scott.rt_ext_altered access parameters (records delimited by newline nologfile);",
+        " DEFAULT DIRECTORY APP_EXPORT_DIR"},
+    {"range range template", "RT_RR_TEMPLATE",
+        "create table scott.rt_rr_template (id number, d number) partition by range (id) subpartition by "
+        "range (d) "
+        "subpartition template (subpartition lo values less than (5), subpartition hi values less than "
+        "(maxvalue) "
+        "tablespace users) (partition p1 values less than (10), partition p2 values less than (maxvalue));",
+        "SUBPARTITION TEMPLATE\r\n(\r\n  SUBPARTITION LO VALUES LESS THAN (5),\r\n"},
+    {"interval with template", "RT_INTERVAL_HASH",
+        "create table scott.rt_interval_hash (id number, d date) partition by range (d) interval "
+        "(numtodsinterval(7,'DAY')) subpartition by hash (id) subpartition template (subpartition h1, "
+        "subpartition h2) (partition p0 values less than (date '2024-01-01'));",
+        "INTERVAL (numtodsinterval(7,'DAY'))"},
+    {"reference partitioning", "RT_REF_CHILD",
+        "create table scott.rt_ref_parent (id number primary key, r varchar2(1)) partition by list (r) "
+        "(partition pa values ('A'), partition pb values (default));\n"
+        "create table scott.rt_ref_child (id number, pid number not null, constraint rt_ref_fk foreign key "
+        "(pid) references scott.rt_ref_parent) partition by reference (rt_ref_fk);",
+        " PARTITION BY REFERENCE (RT_REF_FK)",
+        "create table SCOTT.rt_ref_parent (id number primary key, r varchar2(1)) partition by list (r) "
+        "(partition pa values ('A'), partition pb values (default));"},
+    {"system partitioning", "RT_SYSTEM",
+        "create table scott.rt_system (id number) partition by system (partition a tablespace users, "
+        "partition "
+        "b);",
+        " PARTITION BY SYSTEM"},
     {"clustered", "RT_CLUSTERED",
         "create cluster scott.rt_cl (k number);\n"
         "create table scott.rt_clustered (k number, v varchar2(5)) cluster scott.rt_cl (k);",

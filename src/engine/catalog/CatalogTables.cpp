@@ -89,6 +89,15 @@ void upgradeCatalog(sqlite3 *db)
             db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$views') WHERE name = 'restriction_name'"))
              .isValid())
         execSql(db, QStringLiteral("ALTER TABLE \"vm$views\" ADD COLUMN restriction_name TEXT"));
+    if (!queryValue(
+            db, QStringLiteral("SELECT 1 FROM pragma_table_info('vm$constraints') WHERE name = 'rely'"))
+             .isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$constraints\" ADD COLUMN rely TEXT"));
+    if (!queryValue(db,
+            QStringLiteral(
+                "SELECT 1 FROM pragma_table_info('vm$part_objects') WHERE name = 'ref_constraint'"))
+             .isValid())
+        execSql(db, QStringLiteral("ALTER TABLE \"vm$part_objects\" ADD COLUMN ref_constraint TEXT"));
 }
 
 OptionList readOptions(const QString &text)
@@ -188,6 +197,7 @@ OptionList mergeOptions(OptionList old, const OptionList &changes)
         {QStringLiteral("PARALLEL"), QStringLiteral("NOPARALLEL"), QStringLiteral("INSTANCES")},
         {QStringLiteral("COMPRESS"), QStringLiteral("NOCOMPRESS")},
         {QStringLiteral("ROWDEPENDENCIES"), QStringLiteral("NOROWDEPENDENCIES")},
+        {QStringLiteral("READ_ONLY"), QStringLiteral("READ_WRITE")},
     };
     for (const auto &c : changes) {
         if (c.first == QLatin1String("STORAGE")) {

@@ -11,6 +11,7 @@
 #include "engine/translate/SqlTranslator.h"
 
 #include <QHash>
+#include <QSet>
 
 struct sqlite3;
 
@@ -44,6 +45,9 @@ public:
     // granted to the user, PUBLIC or the user's roles.
     bool hasSystemPrivilege(const QString &privilege);
     bool hasObjectPrivilege(const QString &owner, const QString &name, const QString &privilege);
+    // The privilege on the table, or on each of the columns (GRANT UPDATE (col) ...).
+    bool hasColumnPrivilege(
+        const QString &owner, const QString &name, const QString &privilege, const QStringList &columns);
     QStringList rolesOf(const QString &grantee);
     // Whether the current user may see an object in ALL_ views: owns it, holds a privilege on it,
     // or may read any table. name empty: any object of that owner.
@@ -107,8 +111,15 @@ private:
     // Name resolution (NameResolution.cpp).
     std::optional<RelationInfo> relationByName(const QString &owner, const QString &name);
 
+    // GRANT and REVOKE of object privileges (ddl/UserDdl.cpp).
+    void grantObjectPrivileges(const GrantStatement &g, const QString &owner, const QString &type);
     // Tables (ddl/TableDdl.cpp).
     void addColumns(const RelationInfo &rel, const AlterTable &at);
+    void analyzeIndex(qint64 indexId);
+    // ORA-12081 for a table made READ ONLY.
+    void requireWritable(const RelationInfo &rel);
+    OptionList externalChanges(const RelationInfo &rel, const OptionList &changes);
+    void recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs);
     // What an identity, DEFAULT ON NULL, virtual or invisible column adds to its definition:
     // recorded in vm$column_attrs (and the identity's sequence made) by columnExtras.
     struct ColumnExtras
@@ -123,7 +134,8 @@ private:
     void modifyIdentity(const RelationInfo &rel, const ColumnDef &cd);
     // The dictionary's row of the index a primary or unique key makes (named as the key).
     void recordKeyIndex(const QString &owner, const QString &name, const QString &table, qint64 tableId,
-        const QStringList &columns, const QString &tablespace, bool generated);
+        const QStringList &columns, const QString &tablespace, bool generated, bool unique = true,
+        const OptionList &options = {});
     void rebuildStorage(qint64 tableId);
     void modifyColumns(const RelationInfo &rel, const std::vector<ColumnDef> &columns);
     void dropColumns(const RelationInfo &rel, const QStringList &names, bool cascade);
@@ -131,8 +143,9 @@ private:
     // Constraints (ddl/ConstraintDdl.cpp).
     struct ConstraintRow;
     QString constraintName(const ConstraintDef &c);
+    // indexName: the key's index when it is not the one c names or the constraint's own.
     void recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c, qint64 tableId,
-        const QString &tableName);
+        const QString &tableName, const QString &indexName = {});
     QStringList referencedColumns(const QString &rOwner, const ConstraintDef &c);
     void addConstraints(const RelationInfo &rel, const std::vector<ConstraintDef> &constraints);
     void remakeForeignKeyTriggers(
@@ -149,6 +162,16 @@ private:
     void addPartitionRows(qint64 objectId, const PartitionDef &p, int position, const PartitionSpec &spec,
         const OptionList &defaults);
     QString partitionCondition(const RelationInfo &rel, const QString &partition);
+    void checkInterval(qint64 objectId, const PartitionSpec &spec);
+    PartitionSpec referencePartitioning(const PartitionSpec &spec,
+        const std::vector<ConstraintDef> &constraints, const QSet<QString> &notNull, const QString &owner);
+
+public:
+    // After rows went into an interval-partitioned table: the partitions they need (SYS_Pn).
+    // afterRowid > 0: only rows past it are new (an INSERT's), else every row is looked at.
+    void addIntervalPartitions(const RelationInfo &rel, qint64 afterRowid = 0);
+
+private:
     void partitionIndex(qint64 indexId, const RelationInfo &table, const CreateIndex &ci);
     bool alterPartition(const RelationInfo &rel, const AlterTable &at);
     // DROP of each kind, given the owner the statement names (ddl/DropDdl.cpp and the kind's file).

@@ -61,6 +61,12 @@ std::optional<RelationInfo> LocalCatalog::relationByName(const QString &owner, c
         c.hidden = cols.text(7) == QLatin1String("Y");
         r.columns << c;
     }
+    if (r.kind == RelationInfo::Table)
+        r.readOnly = queryValue(m_db,
+            QStringLiteral("SELECT 1 FROM \"vm$tables\" WHERE object_id = ? AND instr(' ' || options || ' ', "
+                           "' READ_ONLY ') > 0"),
+            {r.objectId})
+                         .isValid();
     if (r.kind == RelationInfo::View) {
         r.readOnly
             = queryValue(m_db, QStringLiteral("SELECT read_only FROM \"vm$views\" WHERE object_id = ?"),
@@ -129,7 +135,8 @@ std::optional<QString> LocalCatalog::findStoredFunction(const QStringList &path)
 {
     auto has = [&](const QString &o, const QString &n, const char *type) {
         return queryValue(m_db,
-            QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
             {o, n, QString::fromLatin1(type)})
             .isValid();
     };

@@ -44,9 +44,11 @@ bool LocalCatalog::isVisible(const QString &owner, const QString &name)
     for (int i = 0; i < m_roles.size() && !seen; ++i)
         seen = queryValue(m_db,
             name.isEmpty()
-                ? QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ?1 AND owner = ?2")
+                ? QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ?1 AND owner = ?2 UNION ALL "
+                                 "SELECT 1 FROM \"vm$col_privs\" WHERE grantee = ?1 AND owner = ?2")
                 : QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ?1 AND owner = ?2 "
-                                 "AND table_name = ?3"),
+                                 "AND table_name = ?3 UNION ALL SELECT 1 FROM \"vm$col_privs\" WHERE "
+                                 "grantee = ?1 AND owner = ?2 AND table_name = ?3"),
             name.isEmpty() ? QVariantList {m_roles[i], owner} : QVariantList {m_roles[i], owner, name})
                    .isValid();
     if (!seen && owner != QLatin1String("SYS"))
@@ -97,6 +99,30 @@ bool LocalCatalog::hasObjectPrivilege(const QString &owner, const QString &name,
         return privilege == QLatin1String("SELECT")
             && hasSystemPrivilege(QStringLiteral("SELECT ANY DICTIONARY"));
     return hasSystemPrivilege(privilege + QStringLiteral(" ANY TABLE"));
+}
+
+bool LocalCatalog::hasColumnPrivilege(
+    const QString &owner, const QString &name, const QString &privilege, const QStringList &columns)
+{
+    if (hasObjectPrivilege(owner, name, privilege))
+        return true;
+    if (columns.isEmpty())
+        return false;
+    QStringList grantees = rolesOf(m_session.env().user);
+    grantees << m_session.env().user << QStringLiteral("PUBLIC");
+    for (const QString &c : columns) {
+        bool held = false;
+        for (int i = 0; i < grantees.size() && !held; ++i)
+            held = queryValue(m_db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$col_privs\" WHERE grantee = ? AND owner = ? AND table_name = ? "
+                    "AND column_name = ? AND privilege = ?"),
+                {grantees[i], owner, name, c, privilege})
+                       .isValid();
+        if (!held)
+            return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -94,7 +94,7 @@ QString LocalCatalog::constraintName(const ConstraintDef &c)
 }
 
 void LocalCatalog::recordConstraint(const QString &owner, const QString &name, const ConstraintDef &c,
-    qint64 tableId, const QString &tableName)
+    qint64 tableId, const QString &tableName, const QString &indexName)
 {
     if (queryValue(m_db,
             QStringLiteral("SELECT 1 FROM \"vm$constraints\" WHERE owner = ? AND constraint_name = ?"),
@@ -126,13 +126,19 @@ void LocalCatalog::recordConstraint(const QString &owner, const QString &name, c
         }
         if (rName.isEmpty())
             fail(2270, QStringLiteral("no matching unique or primary key for this column-list"));
+        // A key of another schema is referenced with REFERENCES on its table or its columns.
+        if (rOwner != owner && owner == m_session.env().user
+            && !hasColumnPrivilege(
+                rOwner, c.refTable.name, QStringLiteral("REFERENCES"), referencedColumns(rOwner, c)))
+            fail(1031, QStringLiteral("insufficient privileges"));
     }
     SqlStmt(m_db,
         QStringLiteral(
             "INSERT INTO \"vm$constraints\" (owner, constraint_name, constraint_type, table_id, table_name, "
             "search_condition, r_owner, r_constraint_name, delete_rule, status, \"deferrable\", "
             "\"deferred\", validated, "
-            "generated, last_change, index_owner, index_name) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
+            "generated, last_change, index_owner, index_name, rely) VALUES "
+            "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"))
         .bind(1, owner)
         .bind(2, name)
         .bind(3, QString::fromLatin1(types[c.kind]))
@@ -152,8 +158,12 @@ void LocalCatalog::recordConstraint(const QString &owner, const QString &name, c
             c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique ? QVariant(owner)
                                                                                    : QVariant())
         .bind(17,
-            c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique ? QVariant(name)
-                                                                                   : QVariant())
+            c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique
+                ? QVariant(!indexName.isEmpty() ? indexName
+                        : c.indexName.isEmpty() ? name
+                                                : c.indexName)
+                : QVariant())
+        .bind(18, c.rely ? QStringLiteral("RELY") : QVariant())
         .run();
     for (int i = 0; i < c.columns.size(); ++i)
         SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$cons_columns\" VALUES (?,?,?,?,?)"))
@@ -257,17 +267,19 @@ QStringList LocalCatalog::referencedColumns(const QString &rOwner, const Constra
 // ALTER TABLE ... ADD CONSTRAINT: the table's storage stays; keys get their unique index, the
 // others triggers, each after the rows already there pass the new constraint (unless NOVALIDATE).
 void LocalCatalog::recordKeyIndex(const QString &owner, const QString &name, const QString &table,
-    qint64 tableId, const QStringList &columns, const QString &tablespace, bool generated)
+    qint64 tableId, const QStringList &columns, const QString &tablespace, bool generated, bool unique,
+    const OptionList &options)
 {
     const qint64 iid = newObjectId(m_db);
     recordObject(m_db, iid, owner, name, QStringLiteral("INDEX"));
     SqlStmt(m_db,
         QStringLiteral("INSERT INTO \"vm$indexes\" (object_id, owner, index_name, table_owner, table_name, "
-                       "table_id, uniqueness, index_type, tablespace_name, generated) VALUES "
-                       "(?,?,?,?,?,?,'UNIQUE','NORMAL',?,?)"))
+                       "table_id, uniqueness, index_type, tablespace_name, generated, options) VALUES "
+                       "(?,?,?,?,?,?,?,'NORMAL',?,?,?)"))
         .bindAll(iid, owner, name, owner, table, tableId,
+            unique ? QStringLiteral("UNIQUE") : QStringLiteral("NONUNIQUE"),
             tablespace.isEmpty() ? QStringLiteral("USERS") : tablespace,
-            generated ? QStringLiteral("Y") : QStringLiteral("N"))
+            generated ? QStringLiteral("Y") : QStringLiteral("N"), writeOptions(options))
         .run();
     for (int i = 0; i < columns.size(); ++i)
         SqlStmt(m_db, QStringLiteral("INSERT INTO \"vm$ind_columns\" VALUES (?,?,?,NULL,'ASC')"))
@@ -283,7 +295,39 @@ void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<Con
         const QString cname = constraintName(c);
         for (const QString &col : c.columns)
             requireColumn(rel.columns, col);
-        recordConstraint(owner, cname, c, rel.objectId, rel.name);
+        if (c.kind == ConstraintDef::PrimaryKey
+            && queryValue(m_db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$constraints\" WHERE table_id = ? AND constraint_type = 'P'"),
+                {rel.objectId})
+                   .isValid())
+            fail(2260, QStringLiteral("table can have only one primary key"));
+        // USING INDEX name takes an index of the table that exists already.
+        if (!c.indexName.isEmpty() && !c.indexCreate
+            && !queryValue(m_db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$indexes\" WHERE owner = ? AND index_name = ? AND table_id = ?"),
+                {owner, c.indexName, rel.objectId})
+                    .isValid())
+            fail(1418, QStringLiteral("specified index does not exist"));
+        QString indexName = c.indexName.isEmpty() ? cname : c.indexName;
+        if (c.indexName.isEmpty()
+            && (c.kind == ConstraintDef::PrimaryKey || c.kind == ConstraintDef::Unique)) {
+            // Without USING INDEX, a key takes an index of the table on exactly its columns, as
+            // Oracle does; one of the constraint's own name comes first.
+            const QVariant existing = queryValue(m_db,
+                QStringLiteral(
+                    "SELECT i.index_name FROM \"vm$indexes\" i WHERE i.table_id = ? AND i.owner = ? AND "
+                    "(SELECT group_concat(column_name, ',') FROM (SELECT column_name FROM \"vm$ind_columns\" "
+                    "WHERE index_id = i.object_id AND column_expression IS NULL ORDER BY column_position)) = "
+                    "? "
+                    "AND (SELECT count(*) FROM \"vm$ind_columns\" WHERE index_id = i.object_id) = ? "
+                    "ORDER BY i.index_name <> ?, i.object_id LIMIT 1"),
+                {rel.objectId, owner, c.columns.join(QLatin1Char(',')), c.columns.size(), cname});
+            if (existing.isValid())
+                indexName = existing.toString();
+        }
+        recordConstraint(owner, cname, c, rel.objectId, rel.name, indexName);
         if (!c.enabled)
             continue;
         const QString tag = owner + QLatin1Char('.') + cname;
@@ -296,18 +340,22 @@ void LocalCatalog::addConstraints(const RelationInfo &rel, const std::vector<Con
                 exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(tag)));
             const bool takenOver = queryValue(m_db,
                 QStringLiteral("SELECT 1 FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"),
-                {owner, cname})
+                {owner, indexName})
                                        .isValid();
             try {
                 exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                          .arg(quoteIdent(tag), quoteIdent(storage), joinQuoted(c.columns)));
+                const QString indexTablespace = optionOf(c.indexOptions, QStringLiteral("TABLESPACE"));
                 if (!takenOver)
-                    recordKeyIndex(owner, cname, rel.name, rel.objectId, c.columns,
-                        queryValue(m_db,
-                            QStringLiteral("SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
-                            {rel.objectId})
-                            .toString(),
-                        c.name.isEmpty());
+                    recordKeyIndex(owner, indexName, rel.name, rel.objectId, c.columns,
+                        !indexTablespace.isEmpty()
+                            ? indexTablespace
+                            : queryValue(m_db,
+                                QStringLiteral(
+                                    "SELECT tablespace_name FROM \"vm$tables\" WHERE object_id = ?"),
+                                {rel.objectId})
+                                  .toString(),
+                        c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique, c.indexOptions);
             } catch (const EngineError &e) {
                 if (e.text().contains(QLatin1String("UNIQUE"))) {
                     if (c.kind == ConstraintDef::Unique)

@@ -105,9 +105,12 @@ void LocalCatalog::dropRelation(const DropStatement &d, const QString &owner)
         SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$comments\" WHERE owner = ? AND table_name = ?"))
             .bindAll(owner, name)
             .run();
-        SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE owner = ? AND table_name = ?"))
-            .bindAll(owner, name)
-            .run();
+        for (const char *privs : {"vm$tab_privs", "vm$col_privs"})
+            SqlStmt(m_db,
+                QStringLiteral("DELETE FROM \"%1\" WHERE owner = ? AND table_name = ?")
+                    .arg(QLatin1String(privs)))
+                .bindAll(owner, name)
+                .run();
     }
     invalidateDependents(id.toLongLong());
     dropTableTriggers(m_db, owner, name);

@@ -362,6 +362,7 @@ void StorageRunner::role(const StorageStatement &s)
             {s.name, s.name});
         exec(QStringLiteral("DELETE FROM \"vm$sys_privs\" WHERE grantee = ?"), {s.name});
         exec(QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE grantee = ?"), {s.name});
+        exec(QStringLiteral("DELETE FROM \"vm$col_privs\" WHERE grantee = ?"), {s.name});
         exec(QStringLiteral("DELETE FROM \"vm$role_passwords\" WHERE role = ?"), {s.name});
         return;
     }

@@ -14,6 +14,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <functional>
 
 namespace engine {
@@ -36,6 +39,11 @@ ConstraintDef shallowCopy(const ConstraintDef &c)
     copy.initiallyDeferred = c.initiallyDeferred;
     copy.enabled = c.enabled;
     copy.validate = c.validate;
+    copy.rely = c.rely;
+    copy.indexName = c.indexName;
+    copy.indexCreate = c.indexCreate;
+    copy.indexUnique = c.indexUnique;
+    copy.indexOptions = c.indexOptions;
     copy.checkSource = c.check ? c.check.get() : c.checkSource;
     return copy;
 }
@@ -261,12 +269,6 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                                : QVariant())
         .bind(7, opts.join(QLatin1Char(' ')))
         .run();
-    if (ct.partitioning) {
-        QStringList names;
-        for (const ColumnInfo &c : cols)
-            names << c.name;
-        recordPartitions(id, QStringLiteral("TABLE"), *ct.partitioning, ct.options, names);
-    }
     const QString cluster = optionOf(ct.options, QStringLiteral("CLUSTER"));
     if (!cluster.isEmpty()) {
         if (ct.globalTemporary || ct.partitioning || indexOrganized)
@@ -296,6 +298,14 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
         row.oracleDefault = defaults[size_t(i)].first;
         row.sqliteDefault = defaults[size_t(i)].second;
         insertColumnRow(m_db, row);
+    }
+    recordLobStorage(id, ct.lobs);
+    if (ct.partitioning) {
+        QStringList names;
+        for (const ColumnInfo &c : cols)
+            names << c.name;
+        recordPartitions(id, QStringLiteral("TABLE"),
+            referencePartitioning(*ct.partitioning, cons, notNull, owner), ct.options, names);
     }
 
     // Storage: columns with their affinity and NOT NULL, primary and unique keys, named checks.
@@ -364,7 +374,12 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
                 {id, c.kind == ConstraintDef::PrimaryKey ? QStringLiteral("P") : QStringLiteral("U")})
                   .toString()
             : c.name;
-        recordKeyIndex(owner, cname, ct.name.name, id, c.columns, tablespace, c.name.isEmpty());
+        if (!c.indexName.isEmpty() && !c.indexCreate)
+            fail(1418, QStringLiteral("specified index does not exist"));
+        const QString indexTablespace = optionOf(c.indexOptions, QStringLiteral("TABLESPACE"));
+        recordKeyIndex(owner, c.indexName.isEmpty() ? cname : c.indexName, ct.name.name, id, c.columns,
+            indexTablespace.isEmpty() ? tablespace : indexTablespace,
+            c.name.isEmpty() && c.indexName.isEmpty(), c.indexUnique, c.indexOptions);
     }
     if (ct.asSelect) {
         const Translation t = translateQuery(*ct.asSelect, *this, sourceText);
@@ -380,6 +395,12 @@ void LocalCatalog::alterTable(const AlterTable &at)
     if (!rel || rel->kind != RelationInfo::Table)
         fail(942, QStringLiteral("table or view does not exist"));
     requireOwnOr(owner, "ALTER ANY TABLE");
+    // A read-only table keeps its columns, rows and partitions.
+    static const AlterTable::Action changesData[] = {AlterTable::AddColumns, AlterTable::ModifyColumns,
+        AlterTable::DropColumns, AlterTable::RenameColumn, AlterTable::DropPartition,
+        AlterTable::TruncatePartition, AlterTable::Move};
+    if (std::find(std::begin(changesData), std::end(changesData), at.action) != std::end(changesData))
+        requireWritable(*rel);
     const QString storage = rel->storage;
     switch (at.action) {
     case AlterTable::AddConstraint:
@@ -412,9 +433,25 @@ void LocalCatalog::alterTable(const AlterTable &at)
         SqlStmt(m_db, QStringLiteral("UPDATE \"vm$indexes\" SET table_name = ? WHERE table_id = ?"))
             .bindAll(newName, rel->objectId)
             .run();
+        // Grants stay with the table under its new name.
+        for (const char *privs : {"vm$tab_privs", "vm$col_privs"})
+            SqlStmt(m_db,
+                QStringLiteral("UPDATE \"%1\" SET table_name = ? WHERE owner = ? AND table_name = ?")
+                    .arg(QLatin1String(privs)))
+                .bindAll(newName, owner, rel->name)
+                .run();
         break;
     }
     case AlterTable::RenameColumn: {
+        SqlStmt(m_db,
+            QStringLiteral("UPDATE \"vm$col_privs\" SET column_name = ? WHERE owner = ? AND table_name = ? "
+                           "AND column_name = ?"))
+            .bindAll(at.names[1], owner, rel->name, at.names[0])
+            .run();
+        SqlStmt(m_db,
+            QStringLiteral("UPDATE \"vm$lobs\" SET column_name = ? WHERE object_id = ? AND column_name = ?"))
+            .bindAll(at.names[1], rel->objectId, at.names[0])
+            .run();
         exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                  .arg(quoteIdent(storage), quoteIdent(at.names[0]), quoteIdent(at.names[1])));
         SqlStmt(m_db,
@@ -439,6 +476,17 @@ void LocalCatalog::alterTable(const AlterTable &at)
         break;
     case AlterTable::DropColumns:
         dropColumns(*rel, at.names, at.cascade);
+        // The grants and the LOB storage of a column go with it.
+        for (const QString &column : at.names) {
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "DELETE FROM \"vm$col_privs\" WHERE owner = ? AND table_name = ? AND column_name = ?"))
+                .bindAll(owner, rel->name, column)
+                .run();
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$lobs\" WHERE object_id = ? AND column_name = ?"))
+                .bindAll(rel->objectId, column)
+                .run();
+        }
         break;
     case AlterTable::DropConstraint:
         dropConstraint(*rel, at.names.first(), at.cascade);
@@ -446,6 +494,21 @@ void LocalCatalog::alterTable(const AlterTable &at)
     case AlterTable::EnableConstraint:
     case AlterTable::DisableConstraint:
         setConstraintState(*rel, at.names.first(), at.action == AlterTable::EnableConstraint, at.validate);
+        [[fallthrough]];
+    case AlterTable::RelyConstraint:
+        if (at.rely) {
+            SqlStmt(m_db,
+                QStringLiteral(
+                    "UPDATE \"vm$constraints\" SET rely = ? WHERE owner = ? AND constraint_name = ? AND "
+                    "table_id = ?"))
+                .bindAll(*at.rely ? QVariant(QStringLiteral("RELY")) : QVariant(), owner, at.names.first(),
+                    rel->objectId)
+                .run();
+            if (sqlite3_changes(m_db) == 0)
+                fail(2430,
+                    QStringLiteral("cannot enable constraint (%1) - no such constraint")
+                        .arg(at.names.first()));
+        }
         break;
     case AlterTable::RenameConstraint:
         renameConstraint(*rel, at.names[0], at.names[1]);
@@ -526,12 +589,47 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
             alterTable(add);
         }
     }
+    recordLobStorage(rel.objectId, at.lobs);
     // The out-of-line constraints of the list, once its columns are there.
     if (!at.constraints.empty()) {
         m_relations.clear();
         const auto now = relationByName(rel.owner, rel.name);
         addConstraints(*now, at.constraints);
     }
+}
+
+// The LOB storage clauses of a table: one row of vm$lobs a column they name, which must be a
+// LOB column of the table. What a clause leaves out, ALL_LOBS shows as Oracle's default.
+void LocalCatalog::recordLobStorage(qint64 tableId, const std::vector<LobStorageDef> &lobs)
+{
+    for (const LobStorageDef &lob : lobs)
+        for (const QString &column : lob.columns) {
+            const QVariant type = queryValue(m_db,
+                QStringLiteral(
+                    "SELECT data_type FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
+                {tableId, column});
+            if (!type.isValid())
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(column));
+            if (!QStringList {QStringLiteral("CLOB"), QStringLiteral("NCLOB"), QStringLiteral("BLOB")}
+                     .contains(type.toString()))
+                fail(22853, QStringLiteral("invalid LOB storage option specification"));
+            const auto orNull = [](const QString &v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$lobs\" VALUES (?,?,?,?,?,?,?,?,?)"))
+                .bind(1, tableId)
+                .bind(2, column)
+                .bind(3, orNull(lob.segment))
+                .bind(4, orNull(lob.tablespace))
+                .bind(5, lob.chunk > 0 ? QVariant(lob.chunk) : QVariant())
+                .bind(6, orNull(lob.inRow))
+                .bind(7, orNull(lob.cache))
+                .bind(8,
+                    lob.kind.isEmpty()
+                        ? QVariant()
+                        : QVariant(lob.kind == QLatin1String("SECUREFILE") ? QStringLiteral("YES")
+                                                                           : QStringLiteral("NO")))
+                .bind(9, orNull(lob.logging))
+                .run();
+        }
 }
 
 LocalCatalog::ColumnExtras LocalCatalog::columnExtras(
@@ -658,6 +756,13 @@ void LocalCatalog::comment(const CommentStatement &c)
         .run();
 }
 
+void LocalCatalog::requireWritable(const RelationInfo &rel)
+{
+    if (rel.readOnly)
+        fail(12081,
+            QStringLiteral("update operation not allowed on table \"%1\".\"%2\"").arg(rel.owner, rel.name));
+}
+
 void LocalCatalog::truncate(const ObjectName &table)
 {
     const QString owner = ownerOf(table);
@@ -665,6 +770,7 @@ void LocalCatalog::truncate(const ObjectName &table)
     if (!rel || rel->kind != RelationInfo::Table)
         fail(942, QStringLiteral("table or view does not exist"));
     requireOwnOr(owner, "DROP ANY TABLE");
+    requireWritable(*rel);
     if (queryValue(m_db,
             QStringLiteral(
                 "SELECT 1 FROM \"vm$constraints\" c JOIN \"vm$constraints\" p ON p.owner = c.r_owner "
@@ -1009,7 +1115,7 @@ void LocalCatalog::alterTableOptions(const RelationInfo &rel, const AlterTable &
     const QString oldText = queryValue(
         m_db, QStringLiteral("SELECT options FROM \"vm$tables\" WHERE object_id = ?"), {rel.objectId})
                                 .toString();
-    const OptionList merged = mergeOptions(readOptions(oldText), at.options);
+    const OptionList merged = mergeOptions(readOptions(oldText), externalChanges(rel, at.options));
     const QString ts = optionOf(at.options, QStringLiteral("TABLESPACE"));
     SqlStmt(m_db,
         QStringLiteral("UPDATE \"vm$tables\" SET options = ?, tablespace_name = coalesce(?, tablespace_name) "
@@ -1018,12 +1124,79 @@ void LocalCatalog::alterTableOptions(const RelationInfo &rel, const AlterTable &
         .run();
 }
 
+// The changes of an ALTER TABLE with an external table's DEFAULT DIRECTORY, LOCATION or ACCESS
+// PARAMETERS written into its EXTERNAL definition, the other parts kept; READ ONLY checked
+// against the kind of table.
+OptionList LocalCatalog::externalChanges(const RelationInfo &rel, const OptionList &changes)
+{
+    SqlStmt t(m_db,
+        QStringLiteral("SELECT ora_opt(options, 'ORGANIZATION', NULL) = 'EXTERNAL', temporary, "
+                       "ora_external(options, 'TYPE'), ora_external(options, 'DEFAULT DIRECTORY'), "
+                       "ora_external(options, 'ACCESS PARAMETERS'), ora_external(options, 'LOCATION') "
+                       "FROM \"vm$tables\" WHERE object_id = ?"));
+    t.bind(1, rel.objectId);
+    t.step();
+    const bool external = t.integer(0) == 1;
+    QString directory = t.text(3), access = t.text(4), location = t.text(5);
+    OptionList out;
+    bool rewritten = false;
+    for (const auto &c : changes) {
+        if (c.first == QLatin1String("READ_ONLY") || c.first == QLatin1String("READ_WRITE")) {
+            if (external)
+                fail(30657, QStringLiteral("operation not supported on external organized table"));
+            if (t.text(1) == QLatin1String("Y"))
+                fail(14451, QStringLiteral("unsupported feature with temporary table"));
+        }
+        const bool part = c.first == QLatin1String("DEFAULT DIRECTORY")
+            || c.first == QLatin1String("LOCATION") || c.first == QLatin1String("ACCESS PARAMETERS");
+        if (!part) {
+            out << c;
+            continue;
+        }
+        if (!external)
+            fail(1735, QStringLiteral("invalid ALTER TABLE option"));
+        rewritten = true;
+        if (c.first == QLatin1String("DEFAULT DIRECTORY"))
+            directory = c.second;
+        else if (c.first == QLatin1String("LOCATION"))
+            location = c.second.mid(1).chopped(1).trimmed();
+        else
+            access = c.second.mid(1).chopped(1).trimmed();
+    }
+    if (rewritten) {
+        QString def = QStringLiteral("(TYPE ") + t.text(2);
+        if (!directory.isEmpty())
+            def += QStringLiteral(" DEFAULT DIRECTORY ") + directory;
+        if (!access.isEmpty())
+            def += QStringLiteral(" ACCESS PARAMETERS (") + access + QLatin1Char(')');
+        if (!location.isEmpty())
+            def += QStringLiteral(" LOCATION (") + location + QLatin1Char(')');
+        out << qMakePair(QStringLiteral("EXTERNAL"), def + QLatin1Char(')'));
+    }
+    return out;
+}
+
 void LocalCatalog::analyze(
     const QString &kind, const ObjectName &name, const QString &partition, const QString &action)
 {
     const QString owner = ownerOf(name);
+    if (kind == QLatin1String("INDEX")) {
+        const QVariant id = queryValue(m_db,
+            QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE owner = ? AND index_name = ?"),
+            {owner, name.name});
+        if (!id.isValid())
+            fail(1418, QStringLiteral("specified index does not exist"));
+        requireOwnOr(owner, "ANALYZE ANY");
+        if (action == QLatin1String("DELETE"))
+            SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$index_stats\" WHERE object_id = ?"))
+                .bindAll(id)
+                .run();
+        else if (action != QLatin1String("VALIDATE"))
+            analyzeIndex(id.toLongLong());
+        return;
+    }
     if (kind != QLatin1String("TABLE")) {
-        // Index (and cluster) statistics are not kept; the object must exist all the same.
+        // Cluster statistics are not kept; the cluster must exist all the same.
         if (!queryValue(m_db,
                 QStringLiteral(
                     "SELECT 1 FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND object_type = ?"),
@@ -1047,11 +1220,16 @@ void LocalCatalog::analyze(
             where = QStringLiteral("1");
     }
     if (action == QLatin1String("DELETE")) {
-        if (partition.isEmpty())
+        if (partition.isEmpty()) {
             SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$table_stats\" WHERE object_id = ?"))
                 .bind(1, rel->objectId)
                 .run();
-        else
+            SqlStmt(m_db,
+                QStringLiteral("DELETE FROM \"vm$index_stats\" WHERE object_id IN (SELECT object_id FROM "
+                               "\"vm$indexes\" WHERE table_id = ?)"))
+                .bind(1, rel->objectId)
+                .run();
+        } else
             SqlStmt(m_db,
                 QStringLiteral("UPDATE \"vm$partitions\" SET num_rows = NULL, last_analyzed = NULL WHERE "
                                "object_id = ? AND partition_name = ?"))
@@ -1082,6 +1260,65 @@ void LocalCatalog::analyze(
     }
     SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$table_stats\" VALUES (?,?,?,?,?,?,?)"))
         .bindAll(rel->objectId, rows, blocks, 0, avgLen, rows, catalogTime())
+        .run();
+    // ANALYZE TABLE analyzes the table's indexes as well, as Oracle's does.
+    SqlStmt indexes(m_db, QStringLiteral("SELECT object_id FROM \"vm$indexes\" WHERE table_id = ?"));
+    indexes.bind(1, rel->objectId);
+    QList<qint64> ids;
+    while (indexes.step())
+        ids << indexes.integer(0);
+    for (qint64 id : std::as_const(ids))
+        analyzeIndex(id);
+}
+
+// An index's statistics from its table's rows: the entries (rows whose key is not all NULL),
+// distinct keys, and leaf blocks of 8 KB holding the keys with Oracle's entry overhead; one
+// branch level once the leaves need more than one block.
+void LocalCatalog::analyzeIndex(qint64 indexId)
+{
+    SqlStmt t(m_db,
+        QStringLiteral("SELECT o.owner, o.object_name FROM \"vm$indexes\" i JOIN \"vm$objects\" o ON "
+                       "o.object_id = i.table_id WHERE i.object_id = ?"));
+    t.bind(1, indexId);
+    if (!t.step())
+        return; // the index of a cluster: no rows of its own
+    const auto rel = relationByName(t.text(0), t.text(1));
+    if (!rel)
+        return;
+    QStringList keys;
+    SqlStmt c(m_db,
+        QStringLiteral(
+            "SELECT column_name FROM \"vm$ind_columns\" WHERE index_id = ? ORDER BY column_position"));
+    c.bind(1, indexId);
+    while (c.step())
+        for (const ColumnInfo &ci : rel->columns)
+            if (ci.name == c.text(0))
+                keys << quoteIdent(ci.name);
+    qint64 rows = 0, distinct = 0, keyBytes = 0;
+    if (!keys.isEmpty()) {
+        QStringList notNull, lengths;
+        for (const QString &k : std::as_const(keys)) {
+            notNull << k + QStringLiteral(" IS NOT NULL");
+            lengths << QStringLiteral("coalesce(length(CAST(%1 AS BLOB)), 0) + 1").arg(k);
+        }
+        const QString from = QStringLiteral("FROM %1 WHERE %2")
+                                 .arg(quoteIdent(rel->storage), notNull.join(QStringLiteral(" OR ")));
+        SqlStmt st(m_db,
+            QStringLiteral(
+                "SELECT count(*), coalesce(sum(%1), 0), (SELECT count(*) FROM (SELECT DISTINCT %2 %3)) %3")
+                .arg(lengths.join(QStringLiteral(" + ")), keys.join(QStringLiteral(", ")), from));
+        st.step();
+        rows = st.integer(0);
+        keyBytes = st.integer(1);
+        distinct = st.integer(2);
+    }
+    const qint64 leaves = rows ? (keyBytes + rows * 12) / 7200 + 1 : 0;
+    const qint64 tableBlocks = queryValue(
+        m_db, QStringLiteral("SELECT blocks FROM \"vm$table_stats\" WHERE object_id = ?"), {rel->objectId})
+                                   .toLongLong();
+    SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$index_stats\" VALUES (?,?,?,?,?,?,?,?)"))
+        .bindAll(indexId, leaves > 1 ? 1 : 0, leaves, distinct,
+            rows ? std::max<qint64>(1, std::min(rows, tableBlocks)) : 0, rows, rows, catalogTime())
         .run();
 }
 

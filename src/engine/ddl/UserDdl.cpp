@@ -13,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -162,50 +165,33 @@ void LocalCatalog::grant(const GrantStatement &g)
             fail(942, QStringLiteral("table or view does not exist"));
         if (owner != m_session.env().user
             && !hasSystemPrivilege(QStringLiteral("GRANT ANY OBJECT PRIVILEGE"))) {
-            for (const QString &p : g.privileges)
-                if (!queryValue(m_db,
+            for (qsizetype i = 0; i < g.privileges.size(); ++i) {
+                const QString &p = g.privileges[i];
+                if (queryValue(m_db,
                         QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? AND "
                                        "table_name = ? "
                                        "AND privilege = ? AND grantable = 'YES'"),
                         {m_session.env().user, owner, g.object.name, p})
-                         .isValid())
-                    fail(1031, QStringLiteral("insufficient privileges"));
-        }
-        QStringList privs;
-        for (const QString &p : g.privileges) {
-            if (p == QLatin1String("ALL")) {
-                for (const char *all : kAllPrivileges)
-                    privs << QString::fromLatin1(all);
-                continue;
-            }
-            if (!isObjectPrivilege(p))
-                fail(990, QStringLiteral("missing or invalid privilege"));
-            privs << p;
-        }
-        for (const QString &grantee : g.grantees)
-            for (const QString &p : privs) {
-                if (g.revoke)
-                    SqlStmt(m_db,
-                        QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? AND "
-                                       "table_name = ? AND privilege = ?"))
-                        .bindAll(grantee, owner, g.object.name, p)
-                        .run();
-                else {
-                    // Granting again without the grant option leaves an option already held:
-                    // only a REVOKE takes it away.
-                    const bool held = !g.withGrantOption
-                        && queryValue(m_db,
-                            QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? "
-                                           "AND table_name = ? AND privilege = ? AND grantable = 'YES'"),
-                            {grantee, owner, g.object.name, p})
+                        .isValid())
+                    continue;
+                // A column privilege held WITH GRANT OPTION passes on for those columns.
+                const QStringList columns
+                    = size_t(i) < g.columns.size() ? g.columns[size_t(i)] : QStringList();
+                const bool onColumns = !g.revoke && !columns.isEmpty()
+                    && std::all_of(columns.begin(), columns.end(), [&](const QString &c) {
+                           return queryValue(m_db,
+                               QStringLiteral(
+                                   "SELECT 1 FROM \"vm$col_privs\" WHERE grantee = ? AND owner = ? AND "
+                                   "table_name = ? AND column_name = ? AND privilege = ? AND grantable = "
+                                   "'YES'"),
+                               {m_session.env().user, owner, g.object.name, c, p})
                                .isValid();
-                    SqlStmt(
-                        m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$tab_privs\" VALUES (?,?,?,?,?,?)"))
-                        .bindAll(grantee, owner, g.object.name, m_session.env().user, p,
-                            g.withGrantOption || held ? QStringLiteral("YES") : QStringLiteral("NO"))
-                        .run();
-                }
+                       });
+                if (!onColumns)
+                    fail(1031, QStringLiteral("insufficient privileges"));
             }
+        }
+        grantObjectPrivileges(g, owner, type.toString());
         return;
     }
     // System privileges and roles.
@@ -266,6 +252,99 @@ void LocalCatalog::grant(const GrantStatement &g)
     }
 }
 
+// The object privileges of a GRANT or REVOKE. A privilege on columns is kept per column and
+// never widens to the table; REVOKE takes a privilege from the table and its columns at once.
+void LocalCatalog::grantObjectPrivileges(const GrantStatement &g, const QString &owner, const QString &type)
+{
+    struct Granted
+    {
+        QString privilege;
+        QStringList columns;
+    };
+    std::vector<Granted> privs;
+    for (size_t i = 0; i < size_t(g.privileges.size()); ++i) {
+        const QString &p = g.privileges[qsizetype(i)];
+        const QStringList columns = i < g.columns.size() ? g.columns[i] : QStringList();
+        if (p == QLatin1String("ALL")) {
+            for (const char *all : kAllPrivileges)
+                privs.push_back({QString::fromLatin1(all), {}});
+            continue;
+        }
+        if (!isObjectPrivilege(p))
+            fail(990, QStringLiteral("missing or invalid privilege"));
+        privs.push_back({p, columns});
+    }
+    const bool onColumns
+        = std::any_of(privs.begin(), privs.end(), [](const Granted &p) { return !p.columns.isEmpty(); });
+    if (onColumns) {
+        if (type == QLatin1String("SEQUENCE"))
+            fail(2205, QStringLiteral("only SELECT and ALTER privileges are valid for sequences"));
+        if (type != QLatin1String("TABLE") && type != QLatin1String("VIEW"))
+            fail(2225, QStringLiteral("only EXECUTE and DEBUG privileges are valid for procedures"));
+        const qint64 id = queryValue(m_db,
+            QStringLiteral("SELECT object_id FROM \"vm$objects\" WHERE owner = ? AND object_name = ? AND "
+                           "object_type = ?"),
+            {owner, g.object.name, type})
+                              .toLongLong();
+        for (const Granted &p : privs)
+            for (const QString &c : p.columns)
+                if (!queryValue(m_db,
+                        QStringLiteral(
+                            "SELECT 1 FROM \"vm$columns\" WHERE object_id = ? AND column_name = ?"),
+                        {id, c})
+                         .isValid())
+                    fail(904, QStringLiteral("\"%1\": invalid identifier").arg(c));
+    }
+    const QString grantable = g.withGrantOption ? QStringLiteral("YES") : QStringLiteral("NO");
+    for (const QString &grantee : g.grantees)
+        for (const Granted &p : privs) {
+            if (g.revoke) {
+                int gone = 0;
+                for (const char *table : {"vm$tab_privs", "vm$col_privs"}) {
+                    SqlStmt(m_db,
+                        QStringLiteral(
+                            "DELETE FROM \"%1\" WHERE grantee = ? AND owner = ? AND table_name = ? AND "
+                            "privilege = ?")
+                            .arg(QLatin1String(table)))
+                        .bindAll(grantee, owner, g.object.name, p.privilege)
+                        .run();
+                    gone += sqlite3_changes(m_db);
+                }
+                // ALL takes whatever of its privileges the grantee holds.
+                if (gone == 0 && g.privileges != QStringList {QStringLiteral("ALL")})
+                    fail(1927, QStringLiteral("cannot REVOKE privileges you did not grant"));
+            } else if (p.columns.isEmpty()) {
+                // Granting again without the grant option leaves an option already held: only a
+                // REVOKE takes it away.
+                const bool held = !g.withGrantOption
+                    && queryValue(m_db,
+                        QStringLiteral("SELECT 1 FROM \"vm$tab_privs\" WHERE grantee = ? AND owner = ? AND "
+                                       "table_name = ? AND privilege = ? AND grantable = 'YES'"),
+                        {grantee, owner, g.object.name, p.privilege})
+                           .isValid();
+                SqlStmt(m_db, QStringLiteral("INSERT OR REPLACE INTO \"vm$tab_privs\" VALUES (?,?,?,?,?,?)"))
+                    .bindAll(grantee, owner, g.object.name, m_session.env().user, p.privilege,
+                        held ? QStringLiteral("YES") : grantable)
+                    .run();
+            } else {
+                for (const QString &c : p.columns) {
+                    const bool held = !g.withGrantOption
+                        && queryValue(m_db,
+                            QStringLiteral("SELECT 1 FROM \"vm$col_privs\" WHERE grantee = ? AND owner = ? AND "
+                                           "table_name = ? AND column_name = ? AND privilege = ? AND "
+                                           "grantable = 'YES'"),
+                            {grantee, owner, g.object.name, c, p.privilege})
+                               .isValid();
+                    SqlStmt(m_db,
+                        QStringLiteral("INSERT OR REPLACE INTO \"vm$col_privs\" VALUES (?,?,?,?,?,?,?)"))
+                        .bindAll(grantee, owner, g.object.name, c, m_session.env().user, p.privilege,
+                            held ? QStringLiteral("YES") : grantable)
+                        .run();
+                }
+            }
+        }
+}
+
 void LocalCatalog::dropUser(const DropStatement &d, const QString &)
 {
     if (!hasSystemPrivilege(QStringLiteral("DROP USER")))
@@ -307,9 +386,10 @@ void LocalCatalog::dropUser(const DropStatement &d, const QString &)
     SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$role_privs\" WHERE grantee = ?"))
         .bindAll(d.name.name)
         .run();
-    SqlStmt(m_db, QStringLiteral("DELETE FROM \"vm$tab_privs\" WHERE grantee = ?"))
-        .bindAll(d.name.name)
-        .run();
+    for (const char *privs : {"vm$tab_privs", "vm$col_privs"})
+        SqlStmt(m_db, QStringLiteral("DELETE FROM \"%1\" WHERE grantee = ?").arg(QLatin1String(privs)))
+            .bindAll(d.name.name)
+            .run();
     m_relations.clear();
 }
 

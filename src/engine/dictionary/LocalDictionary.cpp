@@ -26,6 +26,14 @@ using Family = DictionaryFamily;
 // Oracle's storage defaults, read from the options a table or index was created with.
 #define OPT(key, dflt) "ora_opt(t.options, '" key "', " dflt ")"
 
+// A clustered table is logged as its cluster is (CLUSTER option: [owner.]name).
+#define CLUSTER_OF "ora_opt(t.options, 'CLUSTER', NULL)"
+#define CLUSTER_LOGGING                                                                                                          \
+    "coalesce((SELECT CASE WHEN instr(' ' || c.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END FROM \"vm$clusters\" c " \
+    "JOIN \"vm$objects\" o ON o.object_id = c.object_id WHERE o.object_type = 'CLUSTER' AND o.object_name = "                        \
+    "substr(" CLUSTER_OF ", instr(" CLUSTER_OF ", '.') + 1) AND o.owner = CASE WHEN instr(" CLUSTER_OF ", '.') > 0 THEN "            \
+    "substr(" CLUSTER_OF ", 1, instr(" CLUSTER_OF ", '.') - 1) ELSE t.owner END), 'YES')"
+
 // The columns of the table family, split where ALL_ALL_TABLES puts its object-table columns.
 #define TABLE_COLUMNS_HEAD                                                                                                       \
     "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), TABLESPACE_NAME VARCHAR2(30), CLUSTER_NAME VARCHAR2(128), IOT_NAME VARCHAR2(128), " \
@@ -45,7 +53,9 @@ using Family = DictionaryFamily;
     OPT("PCTFREE", "10") ", " OPT("PCTUSED", "NULL") ", " OPT("INITRANS", "1") ", " OPT("MAXTRANS", "255") ", "                  \
     "ora_opt_bytes(t.options, 'INITIAL', 65536), ora_opt_bytes(t.options, 'NEXT', 1048576), " OPT("MINEXTENTS", "1") ", "          \
     OPT("MAXEXTENTS", "2147483645") ", " OPT("PCTINCREASE", "NULL") ", " OPT("FREELISTS", "NULL") ", "                          \
-    OPT("FREELIST GROUPS", "NULL") ", CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "   \
+    OPT("FREELIST GROUPS", "NULL") ", CASE WHEN t.temporary = 'Y' OR ora_opt(t.options, 'ORGANIZATION', NULL) = 'EXTERNAL' "     \
+    "THEN NULL WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN " CLUSTER_LOGGING " "                                      \
+    "WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, 'N', "                                           \
     "st.num_rows, st.blocks, st.empty_blocks, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "                                        \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, st.avg_row_len, CASE WHEN st.num_rows IS NOT NULL THEN 0 END, "             \
     "CASE WHEN st.num_rows IS NOT NULL THEN 0 END, ora_lpad(" OPT("PARALLEL", "1") ", 10), "                        \
@@ -60,7 +70,8 @@ using Family = DictionaryFamily;
     "CASE WHEN instr(' ' || t.options || ' ', ' NOMONITORING ') > 0 THEN 'NO' ELSE 'YES' END, "                                      \
     "CASE WHEN ora_opt(t.options, 'CLUSTER', NULL) IS NOT NULL THEN t.owner END, "                                                  \
     "CASE WHEN instr(' ' || t.options || ' ', ' ROWDEPENDENCIES ') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, "                          \
-    "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', 'NO'"
+    "CASE WHEN instr(' ' || t.options || ' ', ' COMPRESS') > 0 THEN 'ENABLED' ELSE 'DISABLED' END, 'NO', "                        \
+    "CASE WHEN instr(' ' || t.options || ' ', ' READ_ONLY ') > 0 THEN 'YES' ELSE 'NO' END"
 // A view's text as Oracle's dictionary gives it: the query followed by its restriction clause.
 #define VIEW_TEXT                                                                                                                \
     "text || CASE WHEN owner = 'SYS' THEN '' WHEN check_option = 'Y' THEN ' WITH CHECK OPTION' "                             \
@@ -73,6 +84,9 @@ using Family = DictionaryFamily;
     "(SELECT " value " FROM \"vm$tables\" tb WHERE tb.object_id = t.table_id AND ora_opt(tb.options, 'ORGANIZATION', NULL) = 'INDEX' " \
     "AND EXISTS (SELECT 1 FROM \"vm$constraints\" k WHERE k.table_id = tb.object_id AND k.constraint_type = 'P' "                   \
     "AND k.index_name = t.index_name))"
+
+// One statistic of an index (t) from what ANALYZE gathered, NULL before it ran.
+#define IST(column) "(SELECT s." column " FROM \"vm$index_stats\" s WHERE s.object_id = t.object_id)"
 
 // The storage columns of a partition or subpartition, from its own options (p.options).
 #define POPT(key, dflt) "ora_opt(p.options, '" key "', " dflt ")"
@@ -125,8 +139,12 @@ const Family kFamilies[] = {
         "TEMPORARY VARCHAR2(1), GENERATED VARCHAR2(1), SECONDARY VARCHAR2(1)",
         "SELECT owner, object_name, subobject_name, object_id, CASE WHEN object_type IN ('TABLE', 'INDEX') "
         "THEN object_id END, "
-        "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), status, temporary, generated, "
-        "'N' FROM \"vm$objects\""},
+        "object_type, created, last_ddl_time, replace(timestamp, ' ', ':'), "
+        // A synonym whose object is gone is INVALID until the object is back.
+        "CASE WHEN object_type = 'SYNONYM' AND EXISTS (SELECT 1 FROM \"vm$synonyms\" s WHERE s.owner = "
+        "\"vm$objects\".owner AND s.synonym_name = \"vm$objects\".object_name AND s.db_link IS NULL AND NOT EXISTS "
+        "(SELECT 1 FROM \"vm$objects\" x WHERE x.owner = s.table_owner AND x.object_name = s.table_name)) THEN "
+        "'INVALID' ELSE status END, temporary, generated, 'N' FROM \"vm$objects\""},
     {"TABLES", "OWNER", "TABLE_NAME", TABLE_COLUMNS_HEAD ", " TABLE_COLUMNS_TAIL,
         "SELECT " TABLE_SELECT_HEAD ", " TABLE_SELECT_TAIL " " TABLE_FROM},
     {"ALL_TABLES", "OWNER", "TABLE_NAME",
@@ -153,9 +171,10 @@ const Family kFamilies[] = {
         "DEF_LOGGING VARCHAR2(7), DEF_COMPRESSION VARCHAR2(8), DEF_BUFFER_POOL VARCHAR2(7), "
         "REF_PTN_CONSTRAINT_NAME VARCHAR2(128), "
         "INTERVAL VARCHAR2(1000)",
+        // An interval partitioning counts the most partitions it may have, as Oracle's does.
         "SELECT t.owner, t.table_name, po.method, coalesce(po.sub_method, 'NONE'), "
-        "(SELECT count(*) FROM \"vm$partitions\" p WHERE p.object_id = po.object_id AND p.subpartition_name "
-        "IS NULL), "
+        "CASE WHEN po.interval_text IS NOT NULL THEN 1048575 ELSE (SELECT count(*) FROM \"vm$partitions\" p "
+        "WHERE p.object_id = po.object_id AND p.subpartition_name IS NULL) END, "
         "coalesce(po.def_subpartition_count, 0), json_array_length(po.key_columns), "
         "json_array_length(po.sub_key_columns), 'VALID', "
         "t.tablespace_name, " OPT("PCTFREE", "10") ", " OPT("PCTUSED", "40") ", " OPT(
@@ -164,21 +183,27 @@ const Family kFamilies[] = {
                    "'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', 'DEFAULT', NULL, NULL, "
                    "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' WHEN instr(' ' || "
                    "t.options || ' ', ' LOGGING ') > 0 "
-                   "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', NULL, po.interval_text "
+                   "THEN 'YES' ELSE 'NONE' END, 'NONE', 'DEFAULT', po.ref_constraint, po.interval_text "
                    "FROM \"vm$part_objects\" po JOIN \"vm$tables\" t ON t.object_id = po.object_id"},
     {"TAB_PARTITIONS", "TABLE_OWNER", "TABLE_NAME",
         "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COMPOSITE VARCHAR2(3), PARTITION_NAME "
         "VARCHAR2(128), "
         "SUBPARTITION_COUNT NUMBER, HIGH_VALUE LONG, HIGH_VALUE_LENGTH NUMBER, PARTITION_POSITION "
-        "NUMBER, " PART_STORAGE_COLUMNS,
+        "NUMBER, " PART_STORAGE_COLUMNS ", INTERVAL VARCHAR2(3)",
         "SELECT t.owner, t.table_name, CASE WHEN po.sub_method IS NULL THEN 'NO' ELSE 'YES' END, "
         "p.partition_name, "
         "(SELECT count(*) FROM \"vm$partitions\" s WHERE s.object_id = p.object_id AND s.partition_name = "
         "p.partition_name "
         "AND s.subpartition_name IS NOT NULL), p.high_value, length(p.high_value), "
-        "p.position, " PART_STORAGE_SELECT " "
+        "p.position, " PART_STORAGE_SELECT ", "
+        "CASE WHEN instr(' ' || coalesce(p.options, '') || ' ', ' INTERVAL ') > 0 THEN 'YES' ELSE 'NO' END "
         "FROM \"vm$partitions\" p JOIN \"vm$part_objects\" po ON po.object_id = p.object_id "
         "JOIN \"vm$tables\" t ON t.object_id = p.object_id WHERE p.subpartition_name IS NULL"},
+    {"SUBPARTITION_TEMPLATES", "USER_NAME", "TABLE_NAME",
+        "USER_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128), SUBPARTITION_NAME VARCHAR2(132), SUBPARTITION_POSITION NUMBER, "
+        "TABLESPACE_NAME VARCHAR2(30), HIGH_BOUND LONG",
+        "SELECT t.owner, t.table_name, s.name, s.position, s.tablespace_name, s.high_bound FROM "
+        "\"vm$subpart_templates\" s JOIN \"vm$tables\" t ON t.object_id = s.object_id"},
     {"TAB_SUBPARTITIONS", "TABLE_OWNER", "TABLE_NAME",
         "TABLE_OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), PARTITION_NAME VARCHAR2(128), "
         "SUBPARTITION_NAME VARCHAR2(128), "
@@ -282,6 +307,29 @@ const Family kFamilies[] = {
         "upper(trim(substr(item, 1, instr(item, ':') - 1))) "
         "ELSE dflt END "
         "FROM loc WHERE item IS NOT NULL AND item <> '' ORDER BY owner, table_name, n"},
+    // One row a LOB column: its clause's values, else Oracle's defaults (a SecureFile in the
+    // table's tablespace, in row, 8K chunks, not cached, logged as the table is) and the
+    // SYS_LOB/SYS_IL names Oracle gives from the table's object number and the column's.
+    {"LOBS", "OWNER", "TABLE_NAME",
+        "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), SEGMENT_NAME VARCHAR2(128), "
+        "TABLESPACE_NAME VARCHAR2(30), INDEX_NAME VARCHAR2(128), CHUNK NUMBER, PCTVERSION NUMBER, RETENTION NUMBER, "
+        "FREEPOOLS NUMBER, CACHE VARCHAR2(10), LOGGING VARCHAR2(7), ENCRYPT VARCHAR2(4), COMPRESSION VARCHAR2(6), "
+        "DEDUPLICATION VARCHAR2(15), IN_ROW VARCHAR2(3), FORMAT VARCHAR2(15), PARTITIONED VARCHAR2(3), "
+        "SECUREFILE VARCHAR2(3), SEGMENT_CREATED VARCHAR2(3), RETENTION_TYPE VARCHAR2(7), RETENTION_VALUE NUMBER",
+        "SELECT t.owner, t.table_name, c.column_name, "
+        "coalesce(l.segment_name, printf('SYS_LOB%010dC%05d$$', t.object_id, c.column_id)), "
+        "coalesce(l.tablespace_name, t.tablespace_name), printf('SYS_IL%010dC%05d$$', t.object_id, c.column_id), "
+        "coalesce(l.chunk, 8192), CASE WHEN l.securefile = 'NO' THEN 10 END, NULL, NULL, coalesce(l.cache, 'NO'), "
+        "CASE WHEN l.cache = 'YES' THEN 'YES' WHEN l.logging IS NOT NULL THEN l.logging "
+        "WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE 'YES' END, "
+        "CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, "
+        "CASE WHEN l.securefile = 'NO' THEN 'NONE' ELSE 'NO' END, coalesce(l.in_row, 'YES'), "
+        "CASE WHEN c.data_type = 'BLOB' THEN 'NOT APPLICABLE' ELSE 'ENDIAN NEUTRAL' END, "
+        "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE po.object_id = t.object_id) THEN 'YES' ELSE 'NO' END, "
+        "coalesce(l.securefile, 'YES'), 'YES', CASE WHEN l.securefile = 'NO' THEN 'YES' ELSE 'DEFAULT' END, NULL "
+        "FROM \"vm$tables\" t JOIN \"vm$columns\" c ON c.object_id = t.object_id AND c.data_type IN ('CLOB', 'NCLOB', 'BLOB') "
+        "LEFT JOIN \"vm$lobs\" l ON l.object_id = t.object_id AND l.column_name = c.column_name "
+        "WHERE coalesce(ora_opt(t.options, 'ORGANIZATION', NULL), '') <> 'EXTERNAL'"},
     {"TAB_COLUMNS", "OWNER", "TABLE_NAME",
         "OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), DATA_TYPE VARCHAR2(128), "
         "DATA_TYPE_MOD VARCHAR2(3), "
@@ -349,7 +397,7 @@ const Family kFamilies[] = {
         "VIEW_RELATED VARCHAR2(14)",
         "SELECT owner, constraint_name, constraint_type, table_name, search_condition, r_owner, "
         "r_constraint_name, delete_rule, "
-        "status, \"deferrable\", \"deferred\", validated, generated, NULL, NULL, last_change, index_owner, "
+        "status, \"deferrable\", \"deferred\", validated, generated, NULL, rely, last_change, index_owner, "
         "index_name, NULL, NULL "
         "FROM \"vm$constraints\" "
         // A view's WITH CHECK OPTION is a constraint of type V, its WITH READ ONLY one of type O.
@@ -414,9 +462,12 @@ const Family kFamilies[] = {
                                                                                      "'INCLUDING', NULL))") ", NULL, NULL, " OPT("PCTFREE",
                        "10") ", "
                              "CASE WHEN instr(' ' || t.options || ' ', ' NOLOGGING ') > 0 THEN 'NO' ELSE "
-                             "'YES' END, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "'YES' END, " IST("blevel") ", " IST("leaf_blocks") ", " IST("distinct_keys") ", "
+                             "CASE WHEN " IST("distinct_keys") " > 0 THEN max(1, " IST("leaf_blocks") " / " IST("distinct_keys") ") END, "
+                             "CASE WHEN " IST("distinct_keys") " > 0 THEN max(1, " IST("clustering_factor") " / " IST("distinct_keys") ") END, "
+                             IST("clustering_factor") ", "
                              "CASE WHEN instr(' ' || t.options || ' ', ' UNUSABLE ') > 0 THEN 'UNUSABLE' "
-                             "ELSE 'VALID' END, NULL, NULL, NULL, "
+                             "ELSE 'VALID' END, " IST("num_rows") ", " IST("sample_size") ", " IST("last_analyzed") ", "
                              "ora_lpad(" OPT("PARALLEL", "1") ", 40), ora_lpad(" OPT("INSTANCES",
                                  "1") ", 40), "
                                       "CASE WHEN EXISTS (SELECT 1 FROM \"vm$part_objects\" po WHERE "
@@ -535,6 +586,38 @@ const Single kSingles[] = {
      "SELECT p.grantee, p.owner, p.table_name, p.grantor, p.privilege, p.grantable, 'NO', 'NO', o.object_type, 'NO' "
      "FROM \"vm$tab_privs\" p LEFT JOIN \"vm$objects\" o ON o.owner = p.owner AND o.object_name = p.table_name "
      "AND o.object_type NOT IN ('INDEX', 'PACKAGE BODY', 'TYPE BODY') WHERE ora_user() IN (p.grantee, p.owner, p.grantor)",
+     true},
+    // Column grants: ALL_ for the current user as owner, grantor or grantee (or PUBLIC or a role
+    // of theirs), _MADE for the ones the user owns or gave, _RECD for the ones the user received.
+    {"ALL_COL_PRIVS",
+     "GRANTOR VARCHAR2(128), GRANTEE VARCHAR2(128), TABLE_SCHEMA VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantor, grantee, owner, table_name, column_name, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (grantee, owner, grantor, 'SYS') OR grantee = 'PUBLIC' OR grantee IN (SELECT granted_role FROM "
+     "\"vm$role_privs\" WHERE grantee = ora_user())",
+     true},
+    {"DBA_COL_PRIVS",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\"",
+     false},
+    {"USER_COL_PRIVS",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (grantee, owner, grantor)",
+     true},
+    {"ALL_COL_PRIVS_MADE",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE ora_user() IN (owner, grantor)",
+     true},
+    {"ALL_COL_PRIVS_RECD",
+     "GRANTEE VARCHAR2(128), OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128), GRANTOR VARCHAR2(128), "
+     "PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3), COMMON VARCHAR2(3), INHERITED VARCHAR2(3)",
+     "SELECT grantee, owner, table_name, column_name, grantor, privilege, grantable, 'NO', 'NO' FROM \"vm$col_privs\" "
+     "WHERE grantee IN (ora_user(), 'PUBLIC') OR grantee IN (SELECT granted_role FROM \"vm$role_privs\" WHERE grantee = ora_user())",
      true},
     {"USER_USERS",
      "USERNAME VARCHAR2(128), USER_ID NUMBER, ACCOUNT_STATUS VARCHAR2(32), LOCK_DATE DATE, EXPIRY_DATE DATE, "

@@ -163,6 +163,18 @@ void gatherTableStats(ProcedureCall &call)
     gatherTable(call.session(), call.textOf(a[0]).toUpper(), call.textOf(a[1]).toUpper());
 }
 
+void gatherIndexStats(ProcedureCall &call)
+{
+    const std::vector<int> a = call.formalArguments({"OWNNAME", "INDNAME", "PARTNAME", "ESTIMATE_PERCENT",
+        "STATTAB", "STATID", "STATOWN", "DEGREE", "GRANULARITY", "NO_INVALIDATE", "FORCE"});
+    if (a[0] < 0 || a[1] < 0)
+        wrongArguments(QStringLiteral("GATHER_INDEX_STATS"));
+    std::vector<EngineBind> none;
+    call.session().execute(QStringLiteral("ANALYZE INDEX \"%1\".\"%2\" COMPUTE STATISTICS")
+                               .arg(call.textOf(a[0]).toUpper(), call.textOf(a[1]).toUpper()),
+        none);
+}
+
 void gatherSchemaStats(ProcedureCall &call)
 {
     const std::vector<int> a = call.formalArguments({"OWNNAME", "ESTIMATE_PERCENT", "BLOCK_SAMPLE",
@@ -194,6 +206,7 @@ const BuiltinPackage &dbmsStatsPackage()
     static const BuiltinPackage package("DBMS_STATS",
         {
             {"GATHER_TABLE_STATS", gatherTableStats},
+            {"GATHER_INDEX_STATS", gatherIndexStats},
             {"GATHER_SCHEMA_STATS", gatherSchemaStats},
         });
     return package;

@@ -277,6 +277,30 @@ void SessionCore::clearCache()
     m_lastEntry.reset();
 }
 
+namespace {
+
+// The columns an INSERT or UPDATE writes, for a privilege held on columns only; none for the
+// statements that need the privilege on the whole table.
+QStringList columnsChanged(const Statement &st, const RelationInfo &target)
+{
+    QStringList columns;
+    if (st.kind == Statement::Update && st.update) {
+        for (const Assignment &a : st.update->set)
+            for (const QString &c : a.columns)
+                if (!columns.contains(c.section(QLatin1Char('.'), -1)))
+                    columns << c.section(QLatin1Char('.'), -1);
+    } else if (st.kind == Statement::Insert && st.insert && st.insert->all.empty()) {
+        columns = st.insert->columns;
+        if (columns.isEmpty())
+            for (const ColumnInfo &c : target.columns)
+                if (c.virtualSql.isEmpty())
+                    columns << c.name;
+    }
+    return columns;
+}
+
+} // namespace
+
 std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const Statement *st)
 {
     auto entry = std::make_shared<PreparedEntry>();
@@ -292,7 +316,19 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
             : st->kind == Statement::Delete              ? "DELETE"
                                                          : "UPDATE";
         const auto &target = entry->translation.target;
-        if (target && !m_catalog->hasObjectPrivilege(target->owner, target->name, QString::fromLatin1(priv)))
+        // Rows of a system-partitioned table go to a partition the statement names, which LOCAL's
+        // DML cannot: Oracle's refusal of a plain INSERT holds for every one.
+        if (target && st->kind == Statement::Insert
+            && queryValue(m_db,
+                QStringLiteral("SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND method = 'SYSTEM'"),
+                {target->objectId})
+                   .isValid())
+            fail(14701,
+                QStringLiteral("partition-extended name or bind variable must be used for DMLs on tables "
+                               "partitioned by the System method"));
+        if (target
+            && !m_catalog->hasColumnPrivilege(
+                target->owner, target->name, QString::fromLatin1(priv), columnsChanged(*st, *target)))
             fail(1031, QStringLiteral("insufficient privileges"));
         for (const RelationInfo &other : std::as_const(entry->translation.otherTargets))
             if (!m_catalog->hasObjectPrivilege(other.owner, other.name, QString::fromLatin1(priv)))
@@ -351,8 +387,21 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
     }
     beginWrite();
     const WriteScope writing(m_writing);
-    // SQLite undoes a failed statement by itself; only MERGE, made of several, needs a savepoint.
-    const bool several = entry->stmts.size() > 1;
+    // SQLite undoes a failed statement by itself; MERGE, made of several, needs a savepoint, and
+    // so does a statement that may add the partitions of an interval partitioning after its rows.
+    const bool interval = t.target && entry->kind != Statement::Delete
+        && queryValue(m_db,
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND interval_text IS NOT NULL"),
+            {t.target->objectId})
+               .isValid();
+    const bool several = entry->stmts.size() > 1 || interval;
+    // The rows an INSERT adds come after the last rowid there was.
+    const qint64 lastRowid = interval && entry->kind == Statement::Insert && t.target->hasRowid
+        ? queryValue(
+            m_db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteIdent(t.target->storage)))
+              .toLongLong()
+        : 0;
     if (several)
         execSql(m_db, QStringLiteral("SAVEPOINT \"vm$stmt\""));
     qint64 total = 0;
@@ -372,6 +421,8 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             total += sqlite3_changes64(m_db);
             sqlite3_reset(stmt);
         }
+        if (interval)
+            m_catalog->addIntervalPartitions(*t.target, lastRowid);
         if (several)
             execSql(m_db, QStringLiteral("RELEASE \"vm$stmt\""));
     } catch (const EngineError &e) {

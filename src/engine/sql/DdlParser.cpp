@@ -571,9 +571,14 @@ Statement SqlParser::alterStatement()
         if (word("MODIFY") && peek(1).isWord("CONSTRAINT")) {
             skip(2);
             at->names << name();
-            if (acceptWord("ENABLE"))
+            if (acceptWord("RELY") || acceptWord("NORELY"))
+                at->rely = previous().textIs("RELY");
+            if (acceptWord("ENABLE")) {
                 at->action = AlterTable::EnableConstraint;
-            else {
+            } else if (at->rely && !word("DISABLE")) {
+                at->action = AlterTable::RelyConstraint;
+                return st;
+            } else {
                 expectWord("DISABLE");
                 at->action = AlterTable::DisableConstraint;
             }
@@ -609,6 +614,10 @@ Statement SqlParser::alterStatement()
                 expectOp(")");
             } else {
                 at->columns.push_back(columnDef(true));
+            }
+            while (word("LOB") && peek(1).isOp("(")) {
+                skip();
+                at->lobs.push_back(lobStorage());
             }
             return st;
         }
@@ -676,6 +685,30 @@ Statement SqlParser::alterStatement()
             seek(mark - 1);
         }
         at->action = AlterTable::Other;
+        if (acceptWord("READ")) {
+            // READ ONLY | READ WRITE: recorded as the option READ_ONLY, or its removal.
+            if (!acceptWord("ONLY"))
+                expectWord("WRITE");
+            at->options << qMakePair(
+                previous().textIs("ONLY") ? QStringLiteral("READ_ONLY") : QStringLiteral("READ_WRITE"),
+                QString());
+            return st;
+        }
+        // An external table's DEFAULT DIRECTORY, LOCATION and ACCESS PARAMETERS, each on its own.
+        if (word("DEFAULT") && peek(1).isWord("DIRECTORY")) {
+            skip(2);
+            at->options << qMakePair(QStringLiteral("DEFAULT DIRECTORY"), name());
+            return st;
+        }
+        if (word("LOCATION") || (word("ACCESS") && peek(1).isWord("PARAMETERS"))) {
+            const QString key
+                = word("LOCATION") ? QStringLiteral("LOCATION") : QStringLiteral("ACCESS PARAMETERS");
+            skip(key == QLatin1String("LOCATION") ? 1 : 2);
+            if (!op("("))
+                fail(906, QStringLiteral("missing left parenthesis"));
+            at->options << qMakePair(key, optionValue());
+            return st;
+        }
         skipOptions(at->options);
         if (at->options.isEmpty())
             fail(1735, QStringLiteral("invalid ALTER TABLE option"));
@@ -787,18 +820,29 @@ Statement SqlParser::grantStatement(bool revoke)
     // A privilege is one or more words (CREATE ANY TABLE, SELECT, ALL PRIVILEGES, a role).
     do {
         QStringList words;
-        while (isName(peek()) && !word("ON") && !word("TO") && !word("FROM"))
+        // ON starts the object clause, except in the privilege ON COMMIT REFRESH.
+        while (isName(peek()) && !(word("ON") && !peek(1).isWord("COMMIT")) && !word("TO") && !word("FROM"))
             words << next().str();
         if (words.isEmpty())
             fail(990, QStringLiteral("missing or invalid privilege"));
         QString priv = words.join(QLatin1Char(' '));
         if (priv == QLatin1String("ALL PRIVILEGES"))
             priv = QStringLiteral("ALL");
-        if (acceptOp("(")) { // column privileges: recorded on the table
-            nameList();
+        QStringList columns;
+        if (acceptOp("(")) {
+            // Oracle takes a column list for these three only, and revokes them from the whole table.
+            if (priv != QLatin1String("INSERT") && priv != QLatin1String("UPDATE")
+                && priv != QLatin1String("REFERENCES"))
+                fail(969, QStringLiteral("missing ON keyword"));
+            if (revoke)
+                fail(1750,
+                    QStringLiteral(
+                        "UPDATE/REFERENCES may only be REVOKEd from the whole table, not by column"));
+            columns = nameList();
             expectOp(")");
         }
         g->privileges << priv;
+        g->columns.push_back(columns);
     } while (acceptOp(","));
     if (acceptWord("ON")) {
         const bool directory = acceptWord("DIRECTORY");

@@ -136,6 +136,7 @@ private:
     void referencesClause(ConstraintDef &c);
     QStringList nameList();
     void skipOptions(OptionList &options);
+    LobStorageDef lobStorage();
     void rejectInitialStorage(const OptionList &options);
     QString optionValue();
     QString sizeValue();
@@ -145,6 +146,7 @@ private:
     PartitionDef partitionDef(const QString &method, bool sub);
     QStringList storeIn();
     QString m_subMethod; // of the partitioning clause being read
+    std::vector<LobStorageDef> m_lobs; // the LOB storage clauses skipOptions has read
     std::shared_ptr<engine::CreateSequence> sequenceOptions(std::shared_ptr<engine::CreateSequence> s);
     void generatedColumn(ColumnDef &col);
     bool jsonFunction(Expr &e);

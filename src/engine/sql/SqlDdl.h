@@ -17,6 +17,10 @@
 
 namespace engine {
 
+// Storage, logging and other options the instance records but cannot act on physically:
+// keyword (upper case) and value as written, in order.
+using OptionList = QList<QPair<QString, QString>>;
+
 struct ConstraintDef
 {
     enum Kind { PrimaryKey, Unique, Check, ForeignKey, NotNull };
@@ -33,6 +37,13 @@ struct ConstraintDef
     bool initiallyDeferred = false;
     bool enabled = true;
     bool validate = true;
+    bool rely = false;
+    // USING INDEX name, or the name of USING INDEX (CREATE [UNIQUE] INDEX name ...): the key's
+    // index goes by that name; empty: by the constraint's.
+    QString indexName;
+    bool indexCreate = false; // USING INDEX (CREATE INDEX ...): made with the key
+    bool indexUnique = true; // that CREATE INDEX said UNIQUE
+    OptionList indexOptions; // the index's TABLESPACE, storage and other attributes
     const Expr *checkSource = nullptr; // the condition of a copy whose owner keeps check
 };
 
@@ -56,10 +67,6 @@ struct ColumnDef
     int visibility = 0; // 0 not written, 1 VISIBLE, 2 INVISIBLE
 };
 
-// Storage, logging and other options the instance records but cannot act on physically:
-// keyword (upper case) and value as written, in order.
-using OptionList = QList<QPair<QString, QString>>;
-
 // One partition or subpartition of a partitioning clause.
 struct PartitionDef
 {
@@ -72,9 +79,10 @@ struct PartitionDef
 
 struct PartitionSpec
 {
-    QString method; // RANGE, LIST, HASH; empty for an index's LOCAL
+    QString method; // RANGE, LIST, HASH, REFERENCE, SYSTEM; empty for an index's LOCAL
     QStringList columns;
-    QString interval; // INTERVAL (...) of a range partitioning, as written
+    QString referenceConstraint; // PARTITION BY REFERENCE (constraint)
+    QString interval; // the expression of INTERVAL (...) of a range partitioning, as written
     QString subMethod;
     QStringList subColumns;
     int subpartitionCount = 0; // SUBPARTITIONS n
@@ -86,6 +94,20 @@ struct PartitionSpec
     bool local = false, global = false; // an index's
 };
 
+// LOB (col, ...) STORE AS [SECUREFILE | BASICFILE] [segment] [(parameters)]: how the LOB
+// columns named are stored. Empty fields take Oracle's defaults.
+struct LobStorageDef
+{
+    QStringList columns;
+    QString kind; // SECUREFILE or BASICFILE
+    QString segment;
+    QString tablespace;
+    QString inRow; // YES or NO
+    int chunk = 0;
+    QString cache; // YES, NO or CACHEREADS
+    QString logging; // YES or NO
+};
+
 struct CreateTable
 {
     ObjectName name;
@@ -95,6 +117,7 @@ struct CreateTable
     std::vector<ConstraintDef> constraints;
     std::shared_ptr<Select> asSelect;
     OptionList options;
+    std::vector<LobStorageDef> lobs;
     std::shared_ptr<PartitionSpec> partitioning;
     ObjectName ofType; // CREATE TABLE ... OF type
 };
@@ -112,6 +135,7 @@ struct AlterTable
         DropConstraint,
         EnableConstraint,
         DisableConstraint,
+        RelyConstraint, // MODIFY CONSTRAINT c RELY | NORELY, without a new state
         RenameConstraint,
         AddPartition,
         DropPartition,
@@ -126,7 +150,9 @@ struct AlterTable
     std::vector<ColumnDef> columns;
     QStringList names; // columns to drop, constraint names, old and new names
     bool cascade = false;
+    std::optional<bool> rely; // MODIFY CONSTRAINT c RELY or NORELY
     OptionList options;
+    std::vector<LobStorageDef> lobs; // of the columns ADD adds
     std::vector<PartitionDef> partitions; // ADD PARTITION
     bool validate = true; // ENABLE/DISABLE [NO]VALIDATE CONSTRAINT
 };
@@ -199,6 +225,7 @@ struct GrantStatement
 {
     bool revoke = false;
     QStringList privileges; // system privileges, roles, or object privileges (ALL for ALL PRIVILEGES)
+    std::vector<QStringList> columns; // beside privileges: the columns of a column privilege, else empty
     ObjectName object; // empty for system privileges and roles
     QStringList grantees;
     bool withAdminOption = false;

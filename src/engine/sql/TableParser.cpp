@@ -242,15 +242,9 @@ void SqlParser::skipOptions(OptionList &options)
         } else if (acceptWord("COMPUTE")) {
             expectWord("STATISTICS");
             add(QStringLiteral("COMPUTE STATISTICS"));
-        } else if (acceptWord("LOB")) {
-            // LOB (col, ...) STORE AS [name] [(options)]: recorded, not acted on.
-            add(QStringLiteral("LOB"), optionValue());
-            expectWord("STORE");
-            expectWord("AS");
-            if (isName(peek()) && !op("("))
-                next();
-            if (op("("))
-                optionValue();
+        } else if (word("LOB") && peek(1).isOp("(")) {
+            skip();
+            m_lobs.push_back(lobStorage());
         } else if (word("LOGGING") || word("NOLOGGING") || word("CACHE") || word("NOCACHE")
             || word("MONITORING") || word("NOMONITORING") || word("NOPARALLEL") || word("NOCOMPRESS")
             || word("ONLINE") || word("REVERSE") || word("NOSORT") || word("ROWDEPENDENCIES")
@@ -260,6 +254,64 @@ void SqlParser::skipOptions(OptionList &options)
             return;
         }
     }
+}
+
+// (col, ...) STORE AS [SECUREFILE | BASICFILE] [segment] [(parameters)], after LOB. The
+// parameters Oracle's dictionary shows are kept; retention, versions and storage are accepted.
+LobStorageDef SqlParser::lobStorage()
+{
+    LobStorageDef lob;
+    expectOp("(");
+    lob.columns = nameList();
+    expectOp(")");
+    expectWord("STORE");
+    expectWord("AS");
+    if (word("SECUREFILE") || word("BASICFILE"))
+        lob.kind = next().str();
+    if (isName(peek()) && !op("("))
+        lob.segment = name();
+    if (!lob.segment.isEmpty() && lob.columns.size() > 1)
+        fail(22855, QStringLiteral("optional name for LOB storage segment incorrectly specified"));
+    if (!acceptOp("("))
+        return lob;
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("YES") : QStringLiteral("NO"); };
+    while (!acceptOp(")")) {
+        if (acceptWord("TABLESPACE")) {
+            lob.tablespace = name();
+        } else if (acceptWord("ENABLE") || acceptWord("DISABLE")) {
+            const bool enable = previous().textIs("ENABLE");
+            expectWord("STORAGE");
+            expectWord("IN");
+            expectWord("ROW");
+            lob.inRow = yesNo(enable);
+        } else if (acceptWord("CHUNK")) {
+            // Oracle rounds the chunk up to a whole number of 8K blocks.
+            const int chunk = integerValue().toInt();
+            if (chunk < 1 || chunk > 32768)
+                fail(22851, QStringLiteral("invalid CHUNK LOB storage option value"));
+            lob.chunk = (chunk + 8191) / 8192 * 8192;
+        } else if (acceptWord("CACHE")) {
+            lob.cache = acceptWord("READS") ? QStringLiteral("CACHEREADS") : QStringLiteral("YES");
+        } else if (acceptWord("NOCACHE")) {
+            lob.cache = QStringLiteral("NO");
+        } else if (acceptWord("LOGGING") || acceptWord("NOLOGGING")) {
+            lob.logging = yesNo(previous().textIs("LOGGING"));
+        } else if (acceptWord("PCTVERSION") || acceptWord("FREEPOOLS")) {
+            integerValue();
+        } else if (acceptWord("RETENTION")) {
+            if (acceptWord("MIN"))
+                integerValue();
+            else if (!acceptWord("MAX") && !acceptWord("AUTO"))
+                acceptWord("NONE");
+        } else if (acceptWord("STORAGE")) {
+            storageClause();
+        } else if (atEnd()) {
+            fail(907, QStringLiteral("missing right parenthesis"));
+        } else {
+            fail(22853, QStringLiteral("invalid LOB storage option specification"));
+        }
+    }
+    return lob;
 }
 
 // PARTITION BY RANGE | LIST | HASH (columns) [SUBPARTITION BY ...] (partitions) | PARTITIONS n,
@@ -287,6 +339,29 @@ std::shared_ptr<PartitionSpec> SqlParser::partitionClause(bool index)
     }
     expectWord("PARTITION");
     expectWord("BY");
+    if (!index && (word("SYSTEM") || word("REFERENCE"))) {
+        // PARTITION BY REFERENCE (constraint) [(partitions)] | SYSTEM [PARTITIONS n | (partitions)]:
+        // partitions without bounds.
+        spec->method = next().str();
+        if (spec->method == QLatin1String("REFERENCE")) {
+            expectOp("(");
+            spec->referenceConstraint = name();
+            expectOp(")");
+        } else if (acceptWord("PARTITIONS")) {
+            spec->partitionCount = integerValue().toInt();
+            if (spec->partitionCount < 1 || spec->partitionCount > 1048575)
+                fail(14152, QStringLiteral("invalid number of partitions specified in PARTITIONS clause"));
+            return spec;
+        }
+        if (acceptOp("(")) {
+            m_subMethod.clear();
+            do
+                spec->partitions.push_back(partitionDef(spec->method, false));
+            while (acceptOp(","));
+            expectOp(")");
+        }
+        return spec;
+    }
     auto method = [this]() -> QString {
         if (word("RANGE") || word("LIST") || word("HASH"))
             return next().str();
@@ -298,8 +373,11 @@ std::shared_ptr<PartitionSpec> SqlParser::partitionClause(bool index)
     expectOp(")");
     if (spec->method == QLatin1String("LIST") && spec->columns.size() > 1)
         fail(14304, QStringLiteral("List partitioning method expects a single partitioning column"));
-    if (spec->method == QLatin1String("RANGE") && acceptWord("INTERVAL"))
-        spec->interval = optionValue();
+    if (spec->method == QLatin1String("RANGE") && acceptWord("INTERVAL")) {
+        if (!op("("))
+            fail(906, QStringLiteral("missing left parenthesis"));
+        spec->interval = optionValue().mid(1).chopped(1).trimmed();
+    }
     if (acceptWord("SUBPARTITION")) {
         expectWord("BY");
         spec->subMethod = method();
@@ -426,17 +504,32 @@ void SqlParser::constraintState(ConstraintDef &c)
                 c.initiallyDeferred = false;
             }
         } else if (acceptWord("RELY") || acceptWord("NORELY")) {
+            c.rely = previous().textIs("RELY");
         } else if (acceptWord("USING")) {
             expectWord("INDEX");
-            if (op("(")) {
+            if (op("(") && peek(1).isWord("CREATE")) {
+                // USING INDEX (CREATE [UNIQUE] INDEX name ON table (columns) [options])
+                skip(2);
+                c.indexCreate = true;
+                c.indexUnique = acceptWord("UNIQUE");
+                expectWord("INDEX");
+                c.indexName = objectName().name;
+                expectWord("ON");
+                objectName();
+                if (!op("("))
+                    fail(906, QStringLiteral("missing left parenthesis"));
+                optionValue(); // the columns: the key's own
+                skipOptions(c.indexOptions);
+                expectOp(")");
+            } else if (op("(")) {
                 optionValue();
             } else {
-                OptionList ignored;
                 if (isName(peek()) && !word("TABLESPACE") && !word("PCTFREE") && !word("STORAGE")
                     && !word("INITRANS") && !word("MAXTRANS") && !word("LOGGING") && !word("NOLOGGING")) {
-                    objectName();
+                    c.indexName = objectName().name;
                 }
-                skipOptions(ignored);
+                // The attributes of the index the key makes.
+                skipOptions(c.indexOptions);
             }
         } else if (acceptWord("EXCEPTIONS")) {
             expectWord("INTO");
@@ -725,11 +818,14 @@ std::shared_ptr<engine::CreateTable> SqlParser::createTable(bool globalTemporary
             expectWord("DELETE");
         expectWord("ROWS");
     }
+    m_lobs.clear();
     skipOptions(ct->options);
     if (word("PARTITION") && peek(1).isWord("BY")) {
         ct->partitioning = partitionClause(false);
         skipOptions(ct->options);
     }
+    ct->lobs = std::move(m_lobs);
+    m_lobs.clear();
     if (acceptWord("AS"))
         ct->asSelect = query();
     else if (ct->columns.empty() && ct->ofType.isEmpty())

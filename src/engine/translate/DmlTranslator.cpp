@@ -125,6 +125,10 @@ Translation Translator::runDml(const Statement &st)
     Translation out;
     auto targetScope = [&](const ObjectName &name, const QString &alias, Scope &scope) -> RelationInfo {
         RelationInfo rel = resolveTable(name);
+        if (rel.readOnly && rel.kind == RelationInfo::Table)
+            fail(12081,
+                QStringLiteral("update operation not allowed on table \"%1\".\"%2\"")
+                    .arg(rel.owner, rel.name));
         if (rel.readOnly || rel.kind == RelationInfo::Dictionary || rel.kind == RelationInfo::Dual)
             fail(1031, QStringLiteral("insufficient privileges"));
         if (rel.kind == RelationInfo::View)
