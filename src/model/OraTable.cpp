@@ -6,6 +6,8 @@
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
 #include "model/ModelQuery.h"
+#include "model/OraMaterializedView.h"
+#include "model/OraMaterializedViewLog.h"
 #include "platform/oracle/OraError.h"
 #include "platform/oracle/OraSession.h"
 
@@ -508,8 +510,29 @@ QString TTable::subpartitionTemplate(const QString &method) const
 QString TTable::GetCreateScript() const
 {
     const QString ownerName = QualifiedName(Owner, Name);
-    // Until the materialized view objects script these tables as what they are, the script says
-    // what the table is rather than make a plain table that no refresh would ever fill.
+    // A materialized view's container table and a log's table are scripted as what they are:
+    // the materialized view or the log, read from the dictionary. Where that cannot be read, the
+    // script says what the table is rather than make a plain table no refresh would ever fill.
+    try {
+        if (!MaterializedViewName.isEmpty() && Session) {
+            TMaterializedView view;
+            view.Session = Session;
+            view.Owner = Owner;
+            view.Name = MaterializedViewName;
+            if (view.Load())
+                return view.GetCreateScript();
+        }
+        if (!MaterializedViewLogMaster.isEmpty() && Session) {
+            TMaterializedViewLog log;
+            log.Session = Session;
+            log.Owner = Owner;
+            log.Name = MaterializedViewLogMaster;
+            if (log.Load())
+                return log.GetCreateScript();
+        }
+    } catch (const OraError &) {
+        // The comment below says what the table is.
+    }
     if (!MaterializedViewName.isEmpty())
         return QStringLiteral("-- ") + ownerName
             + QStringLiteral(" is the container table of materialized view ")

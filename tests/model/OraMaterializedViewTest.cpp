@@ -4,6 +4,7 @@
 // dictionary.
 #include "model/OraMaterializedView.h"
 #include "model/OraMaterializedViewLog.h"
+#include "model/OraTable.h"
 
 #include "ModelTestDb.h"
 
@@ -179,6 +180,43 @@ TEST_F(MaterializedViewDb, LogAndViewRoundTrip)
     EXPECT_EQ(view.TestQuery(QStringLiteral("  ")), 0);
     EXPECT_GE(log.GetOwnerTables()->recordCount(), 1);
     EXPECT_EQ(log.GetTableColumns()->recordCount(), 3);
+}
+
+// A materialized view's container table and a log's table, scripted as tables, give the script
+// of the materialized view and of the log: a plain CREATE TABLE would make a table no refresh
+// fills.
+TEST_F(MaterializedViewDb, ContainerAndLogTablesScriptAsWhatTheyAre)
+{
+    ASSERT_EQ(run(QStringLiteral(
+                  "CREATE TABLE MV_C (ID NUMBER PRIMARY KEY, AMT NUMBER);\n"
+                  "CREATE MATERIALIZED VIEW LOG ON MV_C WITH PRIMARY KEY;\n"
+                  "CREATE MATERIALIZED VIEW MV_CV REFRESH FAST ON DEMAND AS SELECT ID, AMT FROM MV_C;")),
+        QString());
+    TMaterializedView view;
+    view.Session = session();
+    view.Owner = QStringLiteral("SCOTT");
+    view.Name = QStringLiteral("MV_CV");
+    ASSERT_TRUE(view.Load());
+    TMaterializedViewLog log;
+    log.Session = session();
+    log.Owner = QStringLiteral("SCOTT");
+    log.Name = QStringLiteral("MV_C");
+    ASSERT_TRUE(log.Load());
+    const struct
+    {
+        const char *table;
+        QString script;
+    } cases[] = {{"MV_CV", view.GetCreateScript()}, {"MLOG$_MV_C", log.GetCreateScript()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        TTable table;
+        table.Session = session();
+        table.Owner = QStringLiteral("SCOTT");
+        table.Name = QLatin1String(c.table);
+        ASSERT_TRUE(table.Load());
+        EXPECT_EQ(table.GetCreateScript(), c.script);
+        EXPECT_FALSE(table.GetCreateScript().contains(QStringLiteral("CREATE TABLE")));
+    }
 }
 
 } // namespace
