@@ -104,6 +104,14 @@ QString feedback(const QString &statement, qint64 rows)
         if ((kind == QLatin1String("PACKAGE") || kind == QLatin1String("TYPE"))
             && w.value(i + 1).startsWith(QLatin1String("BODY")))
             noun += QStringLiteral(" body");
+        // The kinds of two words, as SQL*Plus names them.
+        if (kind == QLatin1String("MATERIALIZED") && w.value(i + 1).startsWith(QLatin1String("VIEW")))
+            noun = w.value(i + 2).startsWith(QLatin1String("LOG")) ? QStringLiteral("Materialized view log")
+                                                                   : QStringLiteral("Materialized view");
+        else if (kind == QLatin1String("DATABASE") && w.value(i + 1).startsWith(QLatin1String("LINK")))
+            noun = QStringLiteral("Database link");
+        else if (kind == QLatin1String("ROLLBACK") && w.value(i + 1).startsWith(QLatin1String("SEGMENT")))
+            noun = QStringLiteral("Rollback segment");
         const QString verb = first == QLatin1String("CREATE") ? QStringLiteral("created")
             : first == QLatin1String("DROP")                  ? QStringLiteral("dropped")
                                                               : QStringLiteral("altered");

@@ -86,6 +86,23 @@ TEST_F(CliSql, FeedbackErrorsAndExitStatus)
     EXPECT_FALSE(stop.out.contains(QStringLiteral("never")));
 }
 
+// The kinds named by two words are told as SQL*Plus tells them.
+TEST_F(CliSql, FeedbackNamesKindsOfTwoWords)
+{
+    const QString script = QStringLiteral("create table cli_mv_t (id number primary key);\n"
+                                          "create materialized view log on cli_mv_t;\n"
+                                          "create materialized view cli_mv as select id from cli_mv_t;\n"
+                                          "drop materialized view cli_mv;\n"
+                                          "drop materialized view log on cli_mv_t;\n"
+                                          "drop table cli_mv_t;\n");
+    const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), script});
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out,
+        QStringLiteral(
+            "\nTable created.\n\n\nMaterialized view log created.\n\n\nMaterialized view created.\n\n"
+            "\nMaterialized view dropped.\n\n\nMaterialized view log dropped.\n\n\nTable dropped.\n\n"));
+}
+
 TEST_F(CliSql, StoredCodeWithErrorsIsAWarning)
 {
     const QString script
