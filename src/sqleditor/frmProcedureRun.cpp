@@ -191,7 +191,7 @@ bool TProcedureRunFrm::Init(
         const QStringList cells {p.Name, p.DataType, p.DataSize, p.Mode, p.Value};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
-            if (c != 4)
+            if (c != 4 || isCursorType(p.DataType)) // a cursor argument takes no value
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_grid->setItem(r, c, item);
         }
@@ -370,7 +370,13 @@ QString TProcedureRunFrm::showCursor(const QString &name, const QVariant &cursor
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->resizeColumnsToContents();
     m_cursorPages->addTab(grid, name);
-    m_cursorPages->show();
+    if (m_cursorPages->isHidden()) {
+        m_cursorPages->show();
+        // The pages take a third of the window; the block gives up most of it.
+        auto *split = static_cast<QSplitter *>(m_cursorPages->parentWidget());
+        const int total = split->height();
+        split->setSizes({total * 18 / 100, total * 20 / 100, total * 14 / 100, total * 14 / 100, total * 34 / 100});
+    }
     m_cursors.push_back({std::move(rows), model});
     return QStringLiteral("(CURSOR)");
 }
