@@ -103,9 +103,12 @@ private:
     QVariant m_value;
 };
 
-// A bind's value as the engine takes it: a cursor handed back in goes as the engine's own.
+// A bind's value as the engine takes it: a cursor handed back in (IN or IN OUT) goes as the
+// engine's own.
 QVariant engineValueOf(const OraParam &p)
 {
+    if (p.type == FieldType::Cursor && p.direction == ParamDirection::Out)
+        return QVariant(); // a cursor of its own, whatever an earlier run left in the value
     if (isCursorValue(p.value))
         if (auto *local = dynamic_cast<LocalRefCursor *>(p.value.value<DriverCursorRef>().get()))
             return local->engineValue();
