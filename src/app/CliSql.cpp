@@ -4,6 +4,7 @@
 #include "app/CliCommands.h"
 
 #include "dbaccess/DisplayFormat.h"
+#include "dbaccess/Util.h"
 #include "platform/oracle/OraSession.h"
 #include "platform/oracle/ScriptSplitter.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -484,7 +486,9 @@ private:
         q.setSQL(text);
         QString error;
         try {
+            bindVariables(q, text);
             q.execute();
+            takeVariables(q);
             if (q.isActive())
                 error = printResult(q, m_csv, m_feedback, m_session.driverRef()->dateFormat(),
                     [this](const QString &t) { out(t); });
@@ -614,6 +618,12 @@ private:
             return statement(QStringLiteral("BEGIN ") + rest + QStringLiteral("; END;"));
         if (cmd == QLatin1String("CONN") || cmd == QLatin1String("CONNECT"))
             return connect(rest);
+        if (cmd == QLatin1String("VAR") || cmd == QLatin1String("VARIABLE")) {
+            variable(w);
+            return true;
+        }
+        if (cmd == QLatin1String("PRINT"))
+            return print(w);
         if (cmd == QLatin1String("SHO") || cmd == QLatin1String("SHOW")) {
             show(w);
             return true;
@@ -679,6 +689,164 @@ private:
         if (m_serverOutput)
             m_session.executeStatement(QStringLiteral("begin dbms_output.enable(null); end;"));
         out(QStringLiteral("Connected.\n"));
+        return true;
+    }
+
+    // A bind variable of VARIABLE: its type as declared, how it binds, and its value.
+    struct TBindVariable
+    {
+        QString Type; // "NUMBER", "VARCHAR2(20)", "REFCURSOR"
+        FieldType Field = FieldType::String;
+        int Size = 0;
+        QVariant Value;
+    };
+
+    // VARIABLE [name [type]]: declares a bind variable, shows one, or lists them all.
+    void variable(const QStringList &w)
+    {
+        auto showOne = [this](const QString &name) {
+            out(QStringLiteral("variable   %1\ndatatype   %2\n").arg(name, m_variables.value(name).Type));
+        };
+        if (w.size() == 1) {
+            for (auto it = m_variables.constBegin(); it != m_variables.constEnd(); ++it) {
+                showOne(it.key());
+                out(QStringLiteral("\n"));
+            }
+            return;
+        }
+        const QString name = w[1].toUpper();
+        static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$#]{0,29}$"));
+        if (!identifier.match(name).hasMatch()) {
+            err(QStringLiteral("SP2-0553: Illegal variable name \"%1\".\n").arg(w[1]));
+            return;
+        }
+        if (w.size() == 2) {
+            if (m_variables.contains(name))
+                showOne(name);
+            else
+                err(QStringLiteral("SP2-0552: Bind variable \"%1\" not declared.\n").arg(name));
+            return;
+        }
+        std::optional<TBindVariable> v = variableType(w.mid(2).join(QString()).toUpper());
+        if (!v) {
+            err(QStringLiteral("Usage: VAR[IABLE] [ <variable> [ NUMBER | CHAR | CHAR (n [CHAR|BYTE]) |\n"
+                               "                    VARCHAR2 (n [CHAR|BYTE]) | NCHAR | NCHAR (n) |\n"
+                               "                    NVARCHAR2 (n) | CLOB | NCLOB | REFCURSOR |\n"
+                               "                    BINARY_FLOAT | BINARY_DOUBLE ] ]\n"));
+            return;
+        }
+        m_variables.insert(name, *v);
+    }
+
+    // The type text of VARIABLE, blanks taken out: "VARCHAR2(20CHAR)", "NUMBER", "REFCURSOR".
+    static std::optional<TBindVariable> variableType(const QString &type)
+    {
+        static const QRegularExpression form(
+            QStringLiteral("^(NUMBER|CHAR|NCHAR|VARCHAR2|NVARCHAR2|CLOB|NCLOB|REFCURSOR|BINARY_FLOAT|"
+                           "BINARY_DOUBLE)(?:\\((\\d{1,5})(CHAR|BYTE)?\\))?$"));
+        const QRegularExpressionMatch m = form.match(type);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QString base = m.captured(1);
+        const bool sized = base == QLatin1String("CHAR") || base == QLatin1String("NCHAR")
+            || base == QLatin1String("VARCHAR2") || base == QLatin1String("NVARCHAR2");
+        if (!m.captured(2).isEmpty() && !sized)
+            return std::nullopt;
+        TBindVariable v;
+        if (sized) {
+            // CHAR and NCHAR are one character long unless told; VARCHAR2 needs its length.
+            const int n = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+            if ((m.captured(2).isEmpty() && base.contains(QLatin1String("VARCHAR2"))) || n < 1 || n > 32767)
+                return std::nullopt;
+            v.Type = QStringLiteral("%1(%2)").arg(base).arg(n);
+            v.Field = FieldType::String;
+            v.Size = n;
+        } else if (base == QLatin1String("REFCURSOR")) {
+            v.Type = base;
+            v.Field = FieldType::Cursor;
+        } else if (base == QLatin1String("CLOB") || base == QLatin1String("NCLOB")) {
+            v.Type = base;
+            v.Field = FieldType::String;
+            v.Size = 32767;
+        } else {
+            v.Type = base;
+            v.Field = FieldType::Float;
+        }
+        return v;
+    }
+
+    // The statement's binds that name variables take their values; a block may change them,
+    // and OPEN a REFCURSOR variable.
+    void bindVariables(OraQuery &q, const QString &text)
+    {
+        const QString first = FirstWord(text).toUpper();
+        const bool block = first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE")
+            || first == QLatin1String("CALL");
+        for (OraParam &p : q.params()) {
+            const auto it = m_variables.constFind(p.name.toUpper());
+            if (it == m_variables.constEnd())
+                continue;
+            p.type = it->Field;
+            p.size = it->Size;
+            p.value = it->Value;
+            p.direction = !block ? ParamDirection::In
+                : it->Field == FieldType::Cursor ? ParamDirection::Out
+                                                 : ParamDirection::InOut;
+        }
+    }
+
+    void takeVariables(OraQuery &q)
+    {
+        for (const OraParam &p : q.params()) {
+            const auto it = m_variables.find(p.name.toUpper());
+            if (it != m_variables.end() && p.direction != ParamDirection::In)
+                it->Value = p.value;
+        }
+    }
+
+    // PRINT [name ...]: a variable's value as a one-row result headed by its name, a
+    // REFCURSOR's rows as a query's (the rows are then gone, as the cursor is).
+    bool print(const QStringList &w)
+    {
+        QStringList names;
+        for (int i = 1; i < w.size(); ++i)
+            names << (w[i].startsWith(QLatin1Char(':')) ? w[i].mid(1) : w[i]).toUpper();
+        if (names.isEmpty())
+            names = m_variables.keys();
+        for (const QString &name : std::as_const(names)) {
+            const auto it = m_variables.find(name);
+            if (it == m_variables.end()) {
+                err(QStringLiteral("SP2-0552: Bind variable \"%1\" not declared.\n").arg(name));
+                continue;
+            }
+            OraQuery q(&m_session);
+            QString error;
+            try {
+                if (it->Field == FieldType::Cursor) {
+                    const QVariant cursor = it->Value;
+                    it->Value = QVariant();
+                    q.openCursor(cursor);
+                } else {
+                    // The name passed the identifier check of VARIABLE and the type is one it
+                    // built: both safe to paste.
+                    const QString value = it->Field == FieldType::Float ? QStringLiteral("to_number(:v)")
+                        : it->Size < 32767 ? QStringLiteral("cast(:v as %1)").arg(it->Type)
+                                           : QStringLiteral(":v");
+                    q.setSQL(QStringLiteral("select %1 \"%2\" from dual").arg(value, name));
+                    q.setParam(QStringLiteral("v"), it->Value, it->Field);
+                    q.open();
+                }
+                error = printResult(q, m_csv, it->Field == FieldType::Cursor && m_feedback,
+                    m_session.driverRef()->dateFormat(), [this](const QString &t) { out(t); });
+            } catch (const OraError &e) {
+                error = e.message();
+            }
+            if (!error.isEmpty()) {
+                err(QStringLiteral("ERROR:\n%1\n\n\nSP2-0625: Error printing variable \"%2\"\n")
+                        .arg(error, name.toLower()));
+                m_failed = true;
+            }
+        }
         return true;
     }
 
@@ -841,6 +1009,7 @@ private:
     bool m_quietSubstitution = false;
     QChar m_defineChar = QLatin1Char('&');
     QMap<QString, QString> m_defines;
+    QMap<QString, TBindVariable> m_variables; // by upper-case name
     bool m_errorExit = false, m_errorCommit = true;
     int m_errorExitCode = 1;
     int m_lastCode = 0;

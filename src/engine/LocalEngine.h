@@ -69,6 +69,17 @@ public:
     virtual bool fetch(int max, std::vector<std::vector<QVariant>> *rows) = 0; // false once done
 };
 
+// A REF CURSOR a block hands back through a host bind: a bind it OPENs FOR a query, assigns a
+// cursor variable to, or passes as a SYS_REFCURSOR OUT argument comes back holding a cursor
+// value (a HostCursorRef in the QVariant). LOCAL reads a cursor's rows at OPEN, so the value
+// carries the rows the block has not fetched.
+struct HostCursor;
+using HostCursorRef = std::shared_ptr<HostCursor>;
+bool isRefCursor(const QVariant &value);
+// The rows of a cursor value, fetched from where the block left off. Throws ORA-24338 for a
+// value that holds no cursor or one never opened, ORA-01001 for a cursor closed already.
+std::unique_ptr<EngineCursor> openRefCursor(const QVariant &value);
+
 class LocalSession
 {
 public:
@@ -110,3 +121,5 @@ private:
 };
 
 } // namespace engine
+
+Q_DECLARE_METATYPE(engine::HostCursorRef)

@@ -26,6 +26,7 @@ constexpr TypeName kTypeNames[] = {
     {FieldType::Blob, "Blob"},         {FieldType::Graphic, "Graphic"},
     {FieldType::TypedBinary, "TypedBinary"}, {FieldType::VarBytes, "VarBytes"},
     {FieldType::OraBlob, "OraBlob"},   {FieldType::OraClob, "OraClob"},
+    {FieldType::Cursor, "Cursor"},
 };
 
 QLocale displayLocale()
@@ -206,6 +207,8 @@ QVariant coerceValue(FieldType type, const QVariant &value, bool *ok)
         if (isText)
             return text.toUtf8();
         return value.toByteArray();
+    case FieldType::Cursor:
+        return value; // the driver's cursor, opened as a result set of its own
     }
     return fail();
 }
@@ -238,6 +241,8 @@ QString displayTextOf(FieldType type, const QVariant &value)
     case FieldType::VarBytes:
     case FieldType::OraBlob:
         return QStringLiteral("(BLOB)");
+    case FieldType::Cursor:
+        return QStringLiteral("(CURSOR)");
     default:
         return value.toString();
     }

@@ -42,6 +42,7 @@ enum class FieldType {
     VarBytes,
     OraBlob,
     OraClob,
+    Cursor, // a REF CURSOR: an OUT parameter or a column whose value is a result set of its own
 };
 
 QString fieldTypeName(FieldType type);

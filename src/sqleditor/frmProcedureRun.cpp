@@ -7,6 +7,7 @@
 #include "platform/oracle/OraSession.h"
 #include "shell/Languages.h"
 #include "sqleditor/DBMSOutputPanel.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLHighlighter.h"
 #include "sqleditor/SQLTextEdit.h"
 
@@ -19,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeWidget>
@@ -28,14 +31,24 @@ namespace {
 
 constexpr int kMaxOutputLines = 100000;
 
+// The dictionary lists a SYS_REFCURSOR argument as a REF CURSOR, which no block can declare.
+bool isCursorType(const QString &type)
+{
+    return type == QLatin1String("REF CURSOR") || type == QLatin1String("SYS_REFCURSOR");
+}
+
 QString declaredType(const QString &type, const QString &size)
 {
+    if (isCursorType(type))
+        return QStringLiteral("SYS_REFCURSOR");
     return size.isEmpty() ? type : type + QLatin1Char('(') + size + QLatin1Char(')');
 }
 
-// A value can come back through a bind only as a scalar the client knows.
+// A value can come back through a bind only as a scalar the client knows, or as a cursor.
 bool returnsThroughBind(const QString &type)
 {
+    if (isCursorType(type))
+        return true;
     return LiteralForType(type, QStringLiteral("NULL")).has_value() && type != QLatin1String("PL/SQL BOOLEAN")
         && type != QLatin1String("BOOLEAN");
 }
@@ -71,6 +84,10 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
     QGroupBox *blockBox = group(QStringLiteral("gbBlock"), QStringLiteral("Block"));
     QGroupBox *resultBox = group(QStringLiteral("gbResults"), QStringLiteral("Results"));
     QGroupBox *outputBox = group(QStringLiteral("gbOutput"), QStringLiteral("DBMS Output"));
+    m_cursorPages = new QTabWidget(split);
+    m_cursorPages->setObjectName(QStringLiteral("pcCursors"));
+    m_cursorPages->setDocumentMode(true);
+    m_cursorPages->hide(); // until a call hands back a cursor
     m_grid = new QTableWidget(0, 5, paramBox);
     paramBox->layout()->addWidget(m_grid);
     m_grid->setObjectName(QStringLiteral("grdParams"));
@@ -96,7 +113,7 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
     outputBox->layout()->addWidget(m_output);
     m_output->setObjectName(QStringLiteral("edtOutput"));
     m_output->setReadOnly(true);
-    split->setSizes({170, 260, 110, 130});
+    split->setSizes({170, 260, 110, 130, 0});
     layout->addWidget(split, 1);
     m_elapsed = new QLabel(this);
     m_elapsed->setObjectName(QStringLiteral("lblElapsed"));
@@ -122,7 +139,10 @@ TProcedureRunFrm::TProcedureRunFrm(QWidget *parent)
     });
 }
 
-TProcedureRunFrm::~TProcedureRunFrm() = default;
+TProcedureRunFrm::~TProcedureRunFrm()
+{
+    clearCursors(); // the grids go before the rows they show
+}
 
 bool TProcedureRunFrm::Init(
     OraSession *session, const QString &owner, const QString &name, TCodeType codeType)
@@ -173,7 +193,7 @@ bool TProcedureRunFrm::Init(
         const QStringList cells {p.Name, p.DataType, p.DataSize, p.Mode, p.Value};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
-            if (c != 4)
+            if (c != 4 || isCursorType(p.DataType)) // a cursor argument takes no value
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_grid->setItem(r, c, item);
         }
@@ -209,8 +229,10 @@ QString TProcedureRunFrm::BuildBlock(const QString &owner, const QString &name,
     for (const TRunParam &p : params) {
         declarations += CRLF() + QStringLiteral("  ") + p.Name + QLatin1Char(' ')
             + declaredType(p.DataType, p.DataSize) + QLatin1Char(';');
-        assignments += CRLF() + QStringLiteral("  ") + p.Name + QStringLiteral(" := ") + literal(p)
-            + QLatin1Char(';');
+        // A cursor takes no literal: it goes into the call unopened.
+        if (!isCursorType(p.DataType))
+            assignments += CRLF() + QStringLiteral("  ") + p.Name + QStringLiteral(" := ") + literal(p)
+                + QLatin1Char(';');
         arguments << QStringLiteral("  ") + p.Name;
     }
     QString call = owner + QLatin1Char('.') + name;
@@ -250,12 +272,13 @@ bool TProcedureRunFrm::ExecuteClick()
         return false;
     m_results->clear();
     m_output->clear();
+    clearCursors();
     const QStringList outNames = OutNames(m_params, m_result);
     OraParams binds;
     for (int i = 0; i < outNames.size(); ++i) {
         OraParam p;
         p.name = QStringLiteral("OUT") + QString::number(i + 1);
-        p.type = FieldType::String;
+        p.type = isCursorType(outTypeOf(outNames[i])) ? FieldType::Cursor : FieldType::String;
         p.direction = ParamDirection::Out;
         p.size = 32767;
         binds << p;
@@ -307,8 +330,10 @@ bool TProcedureRunFrm::ExecuteClick()
     if (ok) {
         for (int i = 0; i < outNames.size(); ++i) {
             const QVariant v = binds[i].value;
-            m_results->addTopLevelItem(new QTreeWidgetItem(
-                {outNames[i], v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("NULL")}));
+            const QString text = binds[i].type == FieldType::Cursor ? showCursor(outNames[i], v)
+                : v.isValid() && !v.isNull()                        ? v.toString()
+                                                                    : QStringLiteral("NULL");
+            m_results->addTopLevelItem(new QTreeWidgetItem({outNames[i], text}));
         }
         m_elapsed->setText(TranslateString("strElapsedTime", "Elapsed: %s")
                                .replace(QStringLiteral("%s"),
@@ -317,6 +342,66 @@ bool TProcedureRunFrm::ExecuteClick()
     // What the call wrote before it failed is shown as well.
     readOutput();
     return ok;
+}
+
+QString TProcedureRunFrm::outTypeOf(const QString &outName) const
+{
+    if (outName == QLatin1String("Result") && !m_result.DataType.isEmpty())
+        return m_result.DataType;
+    for (const TRunParam &p : m_params)
+        if (p.Name == outName)
+            return p.DataType;
+    return QString();
+}
+
+// A cursor that came back gets a page of its own with its rows in a result grid, fetched as
+// the grid scrolls; the results list says how it went.
+QString TProcedureRunFrm::showCursor(const QString &name, const QVariant &cursor)
+{
+    auto rows = std::make_unique<OraQuery>(m_session);
+    try {
+        rows->openCursor(cursor);
+    } catch (const OraError &e) {
+        return e.message();
+    }
+    auto *model = new TResultGridModel(m_cursorPages);
+    model->SetDataSet(rows.get(), m_session->driver().dateFormat());
+    auto *grid = new QTableView(m_cursorPages);
+    grid->setObjectName(QStringLiteral("grdCursor") + name);
+    grid->setModel(model);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->resizeColumnsToContents();
+    m_cursorPages->addTab(grid, name);
+    if (m_cursorPages->isHidden()) {
+        m_cursorPages->show();
+        // The pages take a third of the window; the block gives up most of it.
+        auto *split = static_cast<QSplitter *>(m_cursorPages->parentWidget());
+        const int total = split->height();
+        split->setSizes({total * 18 / 100, total * 20 / 100, total * 14 / 100, total * 14 / 100, total * 34 / 100});
+    }
+    m_cursors.push_back({std::move(rows), model});
+    return QStringLiteral("(CURSOR)");
+}
+
+void TProcedureRunFrm::clearCursors()
+{
+    while (m_cursorPages->count() > 0) {
+        QWidget *page = m_cursorPages->widget(0);
+        m_cursorPages->removeTab(0);
+        delete page;
+    }
+    for (TCursorResult &c : m_cursors)
+        delete c.Model;
+    m_cursors.clear();
+    m_cursorPages->hide();
+}
+
+TResultGridModel *TProcedureRunFrm::CursorGrid(const QString &name) const
+{
+    for (int i = 0; i < m_cursorPages->count(); ++i)
+        if (m_cursorPages->tabText(i).compare(name, Qt::CaseInsensitive) == 0)
+            return m_cursors[size_t(i)].Model;
+    return nullptr;
 }
 
 void TProcedureRunFrm::readOutput()

@@ -1,7 +1,8 @@
 // The runner of stored code: lists the arguments of a procedure or function from the
 // dictionary, lets the user type a value for each, builds the anonymous block that declares,
 // assigns and calls, and runs it on the session. After the run it shows the OUT values, the
-// function's result, the DBMS output the call wrote and the time the call took.
+// function's result, the DBMS output the call wrote and the time the call took; a REF CURSOR
+// that comes back shows its rows in a result grid on a page of its own.
 #pragma once
 
 #include "model/OraProcSource.h"
@@ -10,8 +11,14 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+#include <vector>
+
+class OraQuery;
 class OraSession;
 class QLabel;
+class QTabWidget;
+class TResultGridModel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -66,11 +73,17 @@ public:
     QStringList OutputLines() const;
     QString ResultValue(const QString &name) const; // after a run; empty when none came back
     QString ElapsedText() const;
+    // The pages of the cursors the last run handed back, one a cursor named as in the results.
+    QTabWidget *CursorPages() const { return m_cursorPages; }
+    TResultGridModel *CursorGrid(const QString &name) const; // null when none came back so
     const QList<TRunParam> &Params() const { return m_params; }
 
 private:
     void buildBlock();
     void readOutput();
+    QString outTypeOf(const QString &outName) const;
+    QString showCursor(const QString &name, const QVariant &cursor);
+    void clearCursors();
     void reject() override; // not while a call runs
 
 Q_SIGNALS:
@@ -88,6 +101,13 @@ private:
     QTreeWidget *m_results = nullptr;
     QPlainTextEdit *m_output = nullptr;
     QLabel *m_elapsed = nullptr;
+    QTabWidget *m_cursorPages = nullptr;
+    struct TCursorResult
+    {
+        std::unique_ptr<OraQuery> Rows;
+        TResultGridModel *Model = nullptr;
+    };
+    std::vector<TCursorResult> m_cursors; // by page
     QPushButton *m_execute = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_close = nullptr;

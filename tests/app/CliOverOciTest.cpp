@@ -28,6 +28,10 @@ TEST(CliOverOci, SqlAndDdlPrintWhatTheyPrintOverLocal)
             QStringLiteral(
                 "select empno, ename, sal, comm, hiredate from emp where deptno = 30 order by empno")},
         {QStringLiteral("sql"), QStringLiteral("-c"), QStringLiteral("select * from no_such_table")},
+        {QStringLiteral("sql"), QStringLiteral("-c"),
+            QStringLiteral("variable rc refcursor\nvariable n number\n"
+                           "exec open :rc for select deptno, dname from dept order by deptno\n"
+                           "exec :n := 7\nprint rc\nprint n\nprint rc\n")},
         {QStringLiteral("ddl"), QStringLiteral("SCOTT.EMP")},
         {QStringLiteral("ddl"), QStringLiteral("SCOTT.NO_SUCH_TABLE")},
     };

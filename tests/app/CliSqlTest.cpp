@@ -282,3 +282,46 @@ TEST_F(CliSql, LongResultsArePrintedWhole)
 }
 
 } // namespace
+
+namespace {
+
+// VARIABLE declares bind variables, a block or EXEC fills them (a REFCURSOR by OPEN), and PRINT
+// shows a scalar as a one-row result and a cursor's rows as a query's, once.
+TEST_F(CliSql, BindVariablesAndRefCursorsPrintAsSqlPlusPrintsThem)
+{
+    const QString script = QStringLiteral(
+        "variable rc refcursor\n"
+        "variable n number\n"
+        "var s varchar2(8)\n"
+        "create or replace procedure cli_rc(p_rc out sys_refcursor) is\nbegin\n"
+        "  open p_rc for select ename, sal from emp where deptno = 10 order by ename;\nend;\n/\n"
+        "exec cli_rc(:rc)\n"
+        "begin\n  :n := 42;\n  :s := 'hello';\nend;\n/\n"
+        "print rc\n"
+        "print n :s\n"
+        "select ename from emp where sal > :n * 50 and deptno = 10 order by 1;\n"
+        "print rc\n"
+        "print nope\n"
+        "var s\n"
+        "var t varchar2\n");
+    const CliRun r = runCli({QStringLiteral("sql"), login(), QStringLiteral("-c"), script});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+        QStringLiteral("\nProcedure created.\n\n"
+                       "\nPL/SQL procedure successfully completed.\n\n"
+                       "\nPL/SQL procedure successfully completed.\n\n"
+                       "\nENAME             SAL\n---------- ----------\n"
+                       "CLARK            2450\nKING             5000\nMILLER           1300\n\n"
+                       "3 rows selected.\n\n"
+                       "\n         N\n----------\n        42\n\n"
+                       "\nS\n--------\nhello\n\n"
+                       "\nENAME\n----------\nCLARK\nKING\n\n2 rows selected.\n\n"
+                       "variable   S\ndatatype   VARCHAR2(8)\n"));
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("ERROR:\nORA-24338: statement handle not executed\n\n\n"
+                                                "SP2-0625: Error printing variable \"rc\"\n"
+                                                "SP2-0552: Bind variable \"NOPE\" not declared.\n"
+                                                "Usage: VAR[IABLE]")))
+        << r.err.toStdString();
+}
+
+} // namespace

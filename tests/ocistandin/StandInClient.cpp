@@ -143,6 +143,12 @@ struct StatementHandle : Handle
     ub4 rowCount = 0;
     ub4 rowsFetched = 0;
     ub2 errorOffset = 0;
+    // A REF CURSOR's handle (allocated, then bound SQLT_RSET): LOCAL's cursor value it holds,
+    // and why it cannot be described or fetched when it cannot (never opened, closed).
+    struct EnvironmentHandle *owner = nullptr;
+    QVariant refCursor;
+    int refErrorCode = 0;
+    QString refErrorText;
 };
 
 struct EnvironmentHandle : Handle
@@ -455,6 +461,13 @@ STANDIN sword OCIHandleAlloc(const dvoid *parent, dvoid **handle, ub4 type, size
     case OCI_HTYPE_SESSION:
         h = std::make_unique<SessionHandle>();
         break;
+    case OCI_HTYPE_STMT: {
+        auto stmt = std::make_unique<StatementHandle>();
+        stmt->owner = env;
+        stmt->statementType = OCI_STMT_SELECT;
+        h = std::move(stmt);
+        break;
+    }
     default:
         return OCI_ERROR;
     }
@@ -471,6 +484,14 @@ STANDIN sword OCIHandleFree(dvoid *handle, ub4 type)
     if (type == OCI_HTYPE_ENV) {
         delete static_cast<EnvironmentHandle *>(h);
         return OCI_SUCCESS;
+    }
+    if (auto *stmt = as<StatementHandle>(h, OCI_HTYPE_STMT); stmt && stmt->owner) {
+        auto &children = stmt->owner->children;
+        for (auto it = children.begin(); it != children.end(); ++it)
+            if (it->get() == h) {
+                children.erase(it);
+                return OCI_SUCCESS;
+            }
     }
     return OCI_SUCCESS; // freed with its environment
 }
@@ -599,9 +620,11 @@ STANDIN sword OCIAttrSet(dvoid *target, ub4 type, dvoid *value, ub4 size, ub4 at
     return OCI_SUCCESS;
 }
 
-STANDIN sword OCIAttrGet(const dvoid *target, ub4 type, dvoid *value, ub4 *size, ub4 attribute, OCIError *)
+STANDIN sword OCIAttrGet(const dvoid *target, ub4 type, dvoid *value, ub4 *size, ub4 attribute, OCIError *err)
 {
     if (auto *stmt = as<StatementHandle>(target, OCI_HTYPE_STMT); stmt && type == OCI_HTYPE_STMT) {
+        if (attribute == OCI_ATTR_PARAM_COUNT && stmt->refErrorCode)
+            return fail(err, stmt->refErrorCode, stmt->refErrorText);
         switch (attribute) {
         case OCI_ATTR_STMT_TYPE:
             *static_cast<ub2 *>(value) = stmt->statementType;
@@ -855,6 +878,30 @@ sword writePieces(const DefineHandle &d, OCIDefine *handle, ub4 row, const QVari
 
 } // namespace
 
+namespace {
+
+// What the block left in a REF CURSOR bind becomes its statement handle's cursor, as a server
+// opens the cursor in the handle the client bound.
+void openRefCursor(StatementHandle *ref, const QVariant &value)
+{
+    ref->refCursor = value;
+    ref->cursor.reset();
+    ref->columns.clear();
+    ref->pending.clear();
+    ref->exhausted = false;
+    ref->defines.clear();
+    ref->refErrorCode = 0;
+    try {
+        ref->cursor = engine::openRefCursor(value);
+        ref->columns = ref->cursor->columns();
+    } catch (const engine::EngineError &e) {
+        ref->refErrorCode = e.code();
+        ref->refErrorText = e.text();
+    }
+}
+
+} // namespace
+
 STANDIN sword OCIStmtExecute(OCISvcCtx *service, OCIStmt *stmtp, OCIError *err, ub4 iterations, ub4,
     const OCISnapshot *, OCISnapshot *, ub4)
 {
@@ -872,7 +919,14 @@ STANDIN sword OCIStmtExecute(OCISvcCtx *service, OCIStmt *stmtp, OCIError *err, 
     for (const auto &b : stmt->binds) {
         engine::EngineBind e;
         e.name = b->name;
-        e.value = boundValue(*b);
+        if (b->type == SQLT_RSET) {
+            auto *ref = as<StatementHandle>(*static_cast<void **>(b->value), OCI_HTYPE_STMT);
+            if (!ref || !ref->owner)
+                return OCI_INVALID_HANDLE;
+            e.value = ref->refCursor;
+        } else {
+            e.value = boundValue(*b);
+        }
         e.out = block;
         binds.push_back(e);
     }
@@ -885,6 +939,10 @@ STANDIN sword OCIStmtExecute(OCISvcCtx *service, OCIStmt *stmtp, OCIError *err, 
     }
     for (size_t i = 0; block && i < binds.size(); ++i) {
         const BindHandle &b = *stmt->binds[i];
+        if (b.type == SQLT_RSET) {
+            openRefCursor(as<StatementHandle>(*static_cast<void **>(b.value), OCI_HTYPE_STMT), binds[i].value);
+            continue;
+        }
         if (writeValue(binds[i].value, b.type, b.value, b.size, b.indicator, b.length) == kTruncated)
             return fail(err, 6502,
                 QStringLiteral("PL/SQL: numeric or value error: character string buffer too small"));
@@ -900,6 +958,8 @@ STANDIN sword OCIStmtFetch2(OCIStmt *stmtp, OCIError *err, ub4 rows, ub2, sb4, u
     if (!stmt)
         return OCI_INVALID_HANDLE;
     stmt->rowsFetched = 0;
+    if (stmt->refErrorCode)
+        return fail(err, stmt->refErrorCode, stmt->refErrorText);
     if (!stmt->cursor)
         return fail(err, 1002, QStringLiteral("fetch out of sequence"));
     for (size_t c = 0; c < stmt->defines.size(); ++c)

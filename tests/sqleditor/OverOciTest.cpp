@@ -1,6 +1,12 @@
 // The SQL editor over the OCI driver and the stand-in client (tests/ocistandin): a page opens its
-// session through OCI, shows a query's rows, and keeps a change uncommitted until it is committed.
+// session through OCI, shows a query's rows, and keeps a change uncommitted until it is committed;
+// the procedure runner shows a REF CURSOR that comes back through OCI.
 #include "SQLEditorTestSupport.h"
+
+#include "sqleditor/ResultGridModel.h"
+#include "sqleditor/frmProcedureRun.h"
+
+#include "shell/OraBarConn.h"
 
 #include <QAction>
 
@@ -52,6 +58,22 @@ TEST_F(OverOciTest, APageRunsItsStatementsThroughOci)
     EXPECT_TRUE(editor->Command(QStringLiteral("btnCommit"))->isEnabled());
     editor->Command(QStringLiteral("btnRollback"))->trigger();
     EXPECT_FALSE(page->Session()->inTransaction());
+}
+
+TEST_F(OverOciTest, TheRunnerShowsACursorThatComesBackThroughOci)
+{
+    ASSERT_NE(mainFrm->ActiveConnection(), nullptr);
+    OraSession *session = mainFrm->ActiveConnection()->Session.get();
+    session->executeStatement(
+        QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_oci_rc(p_rc OUT SYS_REFCURSOR) IS\nBEGIN\n"
+                       "  OPEN p_rc FOR SELECT dname FROM dept ORDER BY dname;\nEND;"));
+    TProcedureRunFrm run;
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_OCI_RC"), ctProcedure));
+    ASSERT_TRUE(run.ExecuteClick());
+    TResultGridModel *grid = run.CursorGrid(QStringLiteral("P_RC"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->CellText(0, 0), QStringLiteral("ACCOUNTING"));
 }
 
 } // namespace

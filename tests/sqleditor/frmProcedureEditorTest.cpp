@@ -7,6 +7,7 @@
 #include "dbaccess/DBQuery.h"
 #include "sqleditor/EditorTextCommands.h"
 #include "sqleditor/FindDialog.h"
+#include "sqleditor/ResultGridModel.h"
 #include "sqleditor/SQLTextEdit.h"
 #include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureEditor.h"
@@ -332,6 +333,10 @@ TEST(ProcedureRunBlock, BlocksAsTheRunnerBuildsThem)
             "DECLARE" + nl + "  Result NUMBER;" + nl + "  V VARCHAR2(10);" + nl + "BEGIN" + nl
                 + "  V := NULL;" + nl + "  Result := S.P(  V);" + nl + "  :OUT1 := Result;" + nl
                 + "  :OUT2 := V;" + nl + "  COMMIT;" + nl + "END;"},
+        {"a cursor argument is declared as SYS_REFCURSOR and not assigned",
+            {P {"C", "REF CURSOR", "", "OUT", "NULL"}}, {}, true,
+            "DECLARE" + nl + "  C SYS_REFCURSOR;" + nl + "BEGIN" + nl + "  S.P(  C);" + nl + "  :OUT1 := C;" + nl
+                + "  COMMIT;" + nl + "END;"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TProcedureRunFrm::BuildBlock(
@@ -697,6 +702,76 @@ TEST_F(ProcedureEditorTest, NewObjectCommandOpensTheDialogAndShowsItsTemplate)
         << editor->CodeEditor()->toPlainText().toStdString();
     EXPECT_FALSE(editor->Tabs()->isTabVisible(1));
     EXPECT_TRUE(editor->Command(QStringLiteral("btnRun"))->isVisible());
+}
+
+class ProcedureRunCursorTest : public ProcedureEditorTest
+{
+protected:
+    // The cells of a cursor's grid, row by row, "|" between cells.
+    static QStringList gridRows(TResultGridModel *model)
+    {
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->CellText(r, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+};
+
+// A SYS_REFCURSOR OUT argument and a function's REF CURSOR result come back as result grids with
+// their column names; one the call never opened says so instead.
+TEST_F(ProcedureRunCursorTest, CursorsThatComeBackShowTheirRowsInAGrid)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PROCEDURE scott.p_rc(p_dept IN NUMBER, p_emps OUT SYS_REFCURSOR, "
+                        "p_none OUT SYS_REFCURSOR, p_n OUT NUMBER) IS\nBEGIN\n"
+                        "  OPEN p_emps FOR SELECT ename, job FROM emp WHERE deptno = p_dept ORDER BY ename;\n"
+                        "  p_n := 1;\nEND;"));
+    TProcedureRunFrm run;
+    run.SetMessageBox([this](QWidget *, QMessageBox::Icon icon, const QString &text) {
+        messages.push_back({icon, text});
+    });
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("P_RC"), ctProcedure));
+    run.SetValue(0, QStringLiteral("10"));
+    EXPECT_TRUE(run.BlockText().contains(QStringLiteral("  P_EMPS SYS_REFCURSOR;")));
+    EXPECT_FALSE(run.BlockText().contains(QStringLiteral("P_EMPS :=")));
+    EXPECT_FALSE(run.CursorPages()->isVisibleTo(&run));
+    ASSERT_TRUE(run.ExecuteClick()) << (messages.empty() ? "" : messages[0].Text.toStdString());
+    EXPECT_EQ(run.ResultValue(QStringLiteral("P_N")), QStringLiteral("1"));
+    EXPECT_EQ(run.ResultValue(QStringLiteral("P_EMPS")), QStringLiteral("(CURSOR)"));
+    EXPECT_EQ(run.ResultValue(QStringLiteral("P_NONE")), QStringLiteral("ORA-24338: statement handle not executed"));
+    TResultGridModel *grid = run.CursorGrid(QStringLiteral("P_EMPS"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(run.CursorGrid(QStringLiteral("P_NONE")), nullptr);
+    EXPECT_TRUE(run.CursorPages()->isVisibleTo(&run));
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ENAME"));
+    EXPECT_EQ(gridRows(grid),
+        (QStringList {QStringLiteral("CLARK|MANAGER"), QStringLiteral("KING|PRESIDENT"),
+            QStringLiteral("MILLER|CLERK")}));
+
+    // A second run replaces the pages of the first.
+    run.SetValue(0, QStringLiteral("20"));
+    ASSERT_TRUE(run.ExecuteClick());
+    EXPECT_EQ(run.CursorPages()->count(), 1);
+    EXPECT_EQ(gridRows(run.CursorGrid(QStringLiteral("P_EMPS"))).size(), 5);
+}
+
+TEST_F(ProcedureRunCursorTest, AFunctionsCursorResultIsShownAsResult)
+{
+    exec(QStringLiteral("CREATE OR REPLACE FUNCTION scott.f_rc RETURN SYS_REFCURSOR IS\n  c SYS_REFCURSOR;\n"
+                        "BEGIN\n  OPEN c FOR SELECT deptno, dname FROM dept ORDER BY deptno;\n  RETURN c;\nEND;"));
+    TProcedureRunFrm run;
+    ASSERT_TRUE(run.Init(session, QStringLiteral("SCOTT"), QStringLiteral("F_RC"), ctFunction));
+    EXPECT_TRUE(run.BlockText().contains(QStringLiteral("  Result SYS_REFCURSOR;")));
+    ASSERT_TRUE(run.ExecuteClick());
+    TResultGridModel *grid = run.CursorGrid(QStringLiteral("Result"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DNAME"));
+    EXPECT_EQ(gridRows(grid).first(), QStringLiteral("10|ACCOUNTING"));
+    EXPECT_EQ(gridRows(grid).size(), 4);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
+#include "engine/plsql/HostCursor.h"
 #include "engine/plsql/PlsqlParser.h"
 #include "engine/plsql/PlsqlValue.h"
 #include "engine/plsql/TriggerFiring.h"
@@ -786,6 +787,10 @@ public:
         }
         case PlExpr::NewOld:
             return triggerField(e);
+        case PlExpr::HostBind: // OPEN, FETCH and CLOSE of a client's cursor
+            if (EngineBind *b = findHostBind(m_binds, e.name))
+                return hostCursorPlace(*b);
+            raise(1008, QStringLiteral("not all variables bound"));
         default:
             raise(6550,
                 positionText(e.pos)
@@ -808,7 +813,7 @@ public:
         if (e.kind == PlExpr::HostBind) {
             for (auto b = m_binds.rbegin(); b != m_binds.rend(); ++b)
                 if (b->name.compare(e.name, Qt::CaseInsensitive) == 0) {
-                    b->value = v.v;
+                    setHostValue(*b, v);
                     return;
                 }
             raise(1008, QStringLiteral("not all variables bound"));
@@ -1152,7 +1157,7 @@ public:
         case PlExpr::HostBind:
             for (auto b = m_binds.rbegin(); b != m_binds.rend(); ++b)
                 if (b->name.compare(e.name, Qt::CaseInsensitive) == 0)
-                    return {b->value, nullptr};
+                    return hostValue(*b);
             raise(1008, QStringLiteral("not all variables bound"));
         case PlExpr::NewOld:
             return triggerField(e);

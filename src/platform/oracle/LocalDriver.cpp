@@ -81,6 +81,40 @@ private:
     QList<FieldDef> m_fields;
 };
 
+// A REF CURSOR a block handed back, holding the engine's value of it.
+class LocalRefCursor : public LazyDriverCursor
+{
+public:
+    explicit LocalRefCursor(QVariant engineValue)
+        : m_value(std::move(engineValue))
+    { }
+    const QVariant &engineValue() const { return m_value; }
+
+private:
+    std::unique_ptr<DriverCursor> make() const override
+    {
+        try {
+            return std::make_unique<LocalCursorAdapter>(engine::openRefCursor(m_value));
+        } catch (const engine::EngineError &e) {
+            throw toOraError(e);
+        }
+    }
+
+    QVariant m_value;
+};
+
+// A bind's value as the engine takes it: a cursor handed back in (IN or IN OUT) goes as the
+// engine's own.
+QVariant engineValueOf(const OraParam &p)
+{
+    if (p.type == FieldType::Cursor && p.direction == ParamDirection::Out)
+        return QVariant(); // a cursor of its own, whatever an earlier run left in the value
+    if (isCursorValue(p.value))
+        if (auto *local = dynamic_cast<LocalRefCursor *>(p.value.value<DriverCursorRef>().get()))
+            return local->engineValue();
+    return p.value;
+}
+
 } // namespace
 
 QString localServerFile(const QString &server)
@@ -127,16 +161,22 @@ public:
         for (const OraParam &p : params) {
             engine::EngineBind b;
             b.name = p.name.toUpper();
-            b.value = p.value;
+            b.value = engineValueOf(p);
             b.out = p.direction != ParamDirection::In;
             binds.push_back(b);
         }
         try {
             qint64 rows = 0;
             auto cursor = m_session.execute(sql, binds, &rows);
-            for (size_t i = 0; i < binds.size(); ++i)
-                if (params[qsizetype(i)].direction != ParamDirection::In)
-                    params[qsizetype(i)].value = binds[i].value;
+            // A cursor comes back in any bind the block opened one in; an OUT bind of the
+            // cursor type always holds one, opened or not.
+            for (size_t i = 0; i < binds.size(); ++i) {
+                OraParam &p = params[qsizetype(i)];
+                if (engine::isRefCursor(binds[i].value) || (p.type == FieldType::Cursor && p.direction != ParamDirection::In))
+                    p.value = cursorValue(std::make_shared<LocalRefCursor>(binds[i].value));
+                else if (p.direction != ParamDirection::In)
+                    p.value = binds[i].value;
+            }
             if (rowsProcessed)
                 *rowsProcessed = rows;
             if (!cursor)

@@ -113,6 +113,7 @@ constexpr ub2 SQLT_RDD = 104;
 constexpr ub2 SQLT_CLOB = 112;
 constexpr ub2 SQLT_BLOB = 113;
 constexpr ub2 SQLT_BFILE = 114;
+constexpr ub2 SQLT_RSET = 116; // a REF CURSOR: the value is a statement handle
 constexpr ub2 SQLT_TIMESTAMP_INT = 180; // the describe codes of the datetime and interval kinds
 constexpr ub2 SQLT_TIMESTAMP_TZ_INT = 181;
 constexpr ub2 SQLT_INTERVAL_YM_INT = 182;

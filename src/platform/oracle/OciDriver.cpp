@@ -193,6 +193,7 @@ struct BindBuffer
     sb2 indicator = 0;
     ub2 length = 0;
     ub2 type = SQLT_CHR;
+    OCIStmt *cursor = nullptr; // SQLT_RSET: the statement handle the server's cursor comes back in
 };
 
 // How a column is defined and read back.
@@ -246,7 +247,9 @@ struct LongColumn
 class OciCursor : public DriverCursor
 {
 public:
-    OciCursor(OciConnection *connection, OCIStmt *stmt);
+    // A prepared statement's cursor, released with it; or (allocated) a REF CURSOR's statement
+    // handle, freed as a handle, which stays the caller's when the describe fails.
+    OciCursor(OciConnection *connection, OCIStmt *stmt, bool allocated = false);
     ~OciCursor() override;
     QList<FieldDef> fields() const override
     {
@@ -256,6 +259,12 @@ public:
         return out;
     }
     bool fetch(int max, std::vector<std::vector<QVariant>> *rows) override;
+    // Forgets the handles, freed already with their environment.
+    void abandon()
+    {
+        m_locators.clear();
+        m_stmt = nullptr;
+    }
 
 private:
     void defineArray(ub4 rows);
@@ -268,6 +277,7 @@ private:
 
     OciConnection *m_connection;
     OCIStmt *m_stmt;
+    bool m_allocated;
     std::vector<ColumnPlan> m_columns;
     // The define buffers, one array per column, for m_arrayRows rows.
     std::vector<std::vector<ub1>> m_data;
@@ -281,6 +291,23 @@ private:
     std::vector<LongColumn> m_longs;
     ub4 m_arrayRows = 0;
     bool m_done = false;
+};
+
+// A REF CURSOR returned in an OUT bind, described on first use. It keeps its connection alive,
+// and frees its handle only while the environment it came from lives.
+class OciRefCursor : public LazyDriverCursor
+{
+public:
+    OciRefCursor(OciConnection *connection, OCIStmt *stmt);
+    ~OciRefCursor() override;
+
+private:
+    std::unique_ptr<DriverCursor> make() const override;
+
+    OciConnection *m_connection;
+    std::shared_ptr<DriverConnection> m_keep;
+    unsigned m_generation;
+    mutable OCIStmt *m_stmt;
 };
 
 class OciConnection : public DriverConnection
@@ -372,6 +399,17 @@ public:
         ub2 type = 0;
         fn().OCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, m_err);
         std::vector<BindBuffer> buffers(size_t(params.size()));
+        struct FreeCursors
+        {
+            OciConnection *c;
+            std::vector<BindBuffer> &buffers;
+            ~FreeCursors()
+            {
+                for (BindBuffer &b : buffers)
+                    if (b.cursor)
+                        c->fn().OCIHandleFree(b.cursor, OCI_HTYPE_STMT);
+            }
+        } freeCursors {this, buffers};
         for (qsizetype i = 0; i < params.size(); ++i)
             bind(stmt, params[i], &buffers[size_t(i)]);
 
@@ -384,9 +422,15 @@ public:
             failStatement(rc, stmt, "OCIStmtExecute");
         if (!query)
             noteTransaction();
-        for (qsizetype i = 0; i < params.size(); ++i)
-            if (params[i].direction != ParamDirection::In)
-                params[i].value = boundValue(buffers[size_t(i)]);
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            BindBuffer &b = buffers[size_t(i)];
+            if (b.cursor) {
+                params[i].value = cursorValue(std::make_shared<OciRefCursor>(this, b.cursor));
+                b.cursor = nullptr;
+            } else if (params[i].direction != ParamDirection::In) {
+                params[i].value = boundValue(b);
+            }
+        }
         if (query) {
             guard.stmt = nullptr; // the cursor releases it
             return std::make_unique<OciCursor>(this, stmt);
@@ -425,6 +469,8 @@ public:
     OCIEnv *environment() const { return m_env; }
     OCISvcCtx *service() const { return m_svc; }
     void setCallRunning(bool running) { m_callRunning = running; }
+    // Counts the environments made: a handle of an earlier one was freed with it.
+    unsigned generation() const { return m_generation; }
 
     void check(sword rc, const char *call)
     {
@@ -479,8 +525,27 @@ private:
             m_inTransaction = true;
     }
 
+    // A REF CURSOR binds a statement handle of its own, which the server opens the cursor in.
+    void bindCursor(OCIStmt *stmt, const OraParam &p, BindBuffer *b)
+    {
+        if (p.direction == ParamDirection::In)
+            throw OraError(1008,
+                QStringLiteral("not all variables bound: a REF CURSOR bind :%1 must be an OUT bind").arg(p.name));
+        alloc(reinterpret_cast<void **>(&b->cursor), OCI_HTYPE_STMT);
+        b->type = SQLT_RSET;
+        b->indicator = 0;
+        OCIBind *handle = nullptr;
+        const QByteArray name = (QStringLiteral(":") + p.name).toUtf8();
+        check(fn().OCIBindByName(stmt, &handle, m_err, reinterpret_cast<const text *>(name.constData()),
+                  sb4(name.size()), &b->cursor, 0, SQLT_RSET, &b->indicator, nullptr, nullptr, 0, nullptr,
+                  OCI_DEFAULT),
+            "OCIBindByName");
+    }
+
     void bind(OCIStmt *stmt, const OraParam &p, BindBuffer *b)
     {
+        if (p.type == FieldType::Cursor)
+            return bindCursor(stmt, p, b);
         const bool out = p.direction != ParamDirection::In;
         const QVariant &v = p.value;
         const FieldType type = p.type != FieldType::Unknown ? p.type : FieldType::Unknown;
@@ -579,6 +644,7 @@ private:
         // Freeing the environment frees every handle made from it.
         fn().OCIHandleFree(m_env, OCI_HTYPE_ENV);
         m_env = nullptr;
+        ++m_generation;
         m_err = m_breakErr = nullptr;
         m_srv = nullptr;
         m_svc = nullptr;
@@ -598,6 +664,7 @@ private:
     std::atomic<bool> m_connected {false};
     std::atomic<bool> m_inTransaction {false};
     std::atomic<bool> m_callRunning {false};
+    unsigned m_generation = 0;
     QString m_version;
     QString m_dateFormat = QStringLiteral("DD-MON-RR");
 };
@@ -701,6 +768,12 @@ ColumnPlan planColumn(ub2 type, ub2 size, sb2 precision, sb1 scale, ub2 charSize
         c.width = 4000;
         c.field.type = FieldType::String;
         return c;
+    case SQLT_RSET:
+        throw OraError(932,
+            QStringLiteral("inconsistent datatypes: column %1 is a cursor (a CURSOR expression), which "
+                           "Velmora cannot fetch yet; return it from a block through a REF CURSOR OUT "
+                           "parameter instead")
+                .arg(name));
     case SQLT_BFILE:
         throw OraError(932,
             QStringLiteral("inconsistent datatypes: column %1 is a BFILE, which Velmora cannot "
@@ -716,9 +789,10 @@ ColumnPlan planColumn(ub2 type, ub2 size, sb2 precision, sb1 scale, ub2 charSize
     }
 }
 
-OciCursor::OciCursor(OciConnection *connection, OCIStmt *stmt)
+OciCursor::OciCursor(OciConnection *connection, OCIStmt *stmt, bool allocated)
     : m_connection(connection)
     , m_stmt(stmt)
+    , m_allocated(allocated)
 {
     const Functions &f = connection->fn();
     OCIError *err = connection->errorHandle();
@@ -746,7 +820,8 @@ OciCursor::OciCursor(OciConnection *connection, OCIStmt *stmt)
             m_columns.push_back(planColumn(type, size, precision, scale, charSize, columnName));
         }
     } catch (...) {
-        f.OCIStmtRelease(m_stmt, err, nullptr, 0, OCI_DEFAULT);
+        if (!m_allocated)
+            f.OCIStmtRelease(m_stmt, err, nullptr, 0, OCI_DEFAULT);
         throw;
     }
 }
@@ -754,7 +829,37 @@ OciCursor::OciCursor(OciConnection *connection, OCIStmt *stmt)
 OciCursor::~OciCursor()
 {
     freeLocators();
-    m_connection->fn().OCIStmtRelease(m_stmt, m_connection->errorHandle(), nullptr, 0, OCI_DEFAULT);
+    if (!m_stmt)
+        return;
+    if (m_allocated)
+        m_connection->fn().OCIHandleFree(m_stmt, OCI_HTYPE_STMT);
+    else
+        m_connection->fn().OCIStmtRelease(m_stmt, m_connection->errorHandle(), nullptr, 0, OCI_DEFAULT);
+}
+
+OciRefCursor::OciRefCursor(OciConnection *connection, OCIStmt *stmt)
+    : m_connection(connection)
+    , m_keep(connection->weak_from_this().lock())
+    , m_generation(connection->generation())
+    , m_stmt(stmt)
+{ }
+
+OciRefCursor::~OciRefCursor()
+{
+    const bool live = m_connection->generation() == m_generation;
+    if (!live && m_rows)
+        static_cast<OciCursor *>(m_rows.get())->abandon(); // its handles went with their environment
+    else if (live && m_stmt)
+        m_connection->fn().OCIHandleFree(m_stmt, OCI_HTYPE_STMT);
+}
+
+std::unique_ptr<DriverCursor> OciRefCursor::make() const
+{
+    if (m_connection->generation() != m_generation || !m_connection->connected())
+        throw OraError(1001, QStringLiteral("invalid cursor"));
+    auto rows = std::make_unique<OciCursor>(m_connection, m_stmt, true);
+    m_stmt = nullptr; // the cursor frees it now
+    return rows;
 }
 
 void OciCursor::freeLocators()

@@ -47,7 +47,35 @@ public:
     virtual bool fetch(int max, std::vector<std::vector<QVariant>> *rows) = 0;
 };
 
-class DriverConnection
+// A REF CURSOR that came back in an OUT parameter (its type FieldType::Cursor, or on LOCAL any
+// bind the block opened a cursor in): the server's cursor, not fetched yet. OraQuery::openCursor
+// makes its rows a dataset's. A cursor the call never opened fails with ORA-24338, one it closed
+// with ORA-01001, when its columns or rows are asked for.
+using DriverCursorRef = std::shared_ptr<DriverCursor>;
+
+// The cursor of a REF CURSOR value, made on the first use of its columns or rows, so that the
+// errors of a cursor never opened or closed come there and not from the call.
+class LazyDriverCursor : public DriverCursor
+{
+public:
+    QList<FieldDef> fields() const override { return rows().fields(); }
+    bool fetch(int max, std::vector<std::vector<QVariant>> *out) override { return rows().fetch(max, out); }
+
+protected:
+    virtual std::unique_ptr<DriverCursor> make() const = 0; // throws OraError
+    DriverCursor &rows() const
+    {
+        if (!m_rows)
+            m_rows = make();
+        return *m_rows;
+    }
+    mutable std::unique_ptr<DriverCursor> m_rows;
+};
+bool isCursorValue(const QVariant &value);
+QVariant cursorValue(std::shared_ptr<DriverCursor> cursor);
+
+// Shared from itself so that a REF CURSOR value can keep its connection alive.
+class DriverConnection : public std::enable_shared_from_this<DriverConnection>
 {
 public:
     virtual ~DriverConnection() = default;
@@ -81,3 +109,5 @@ bool isLocalServer(const QString &server);
 // The database file a LOCAL server text names: the default file for "LOCAL", the path after
 // "LOCAL:". Empty for any other server text (a second ':' of host:port:SID included).
 QString localServerFile(const QString &server);
+
+Q_DECLARE_METATYPE(DriverCursorRef)

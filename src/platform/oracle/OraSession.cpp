@@ -39,6 +39,16 @@ std::unique_ptr<DriverConnection> createDriverConnection(const QString &server)
     return isLocalServer(server) ? createLocalConnection() : createOciConnection();
 }
 
+bool isCursorValue(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<DriverCursorRef>() && value.value<DriverCursorRef>();
+}
+
+QVariant cursorValue(std::shared_ptr<DriverCursor> cursor)
+{
+    return QVariant::fromValue(DriverCursorRef(std::move(cursor)));
+}
+
 QStringList FindBindNames(const QString &sql)
 {
     QStringList names;
@@ -305,13 +315,31 @@ void OraQuery::run(bool requireResult)
             throw OraError(OraCode::NotAQuery, QStringLiteral("define not done before fetch or execute and fetch"));
         return;
     }
+    startRows(std::move(cursor), std::move(driver));
+}
+
+void OraQuery::openCursor(const QVariant &cursorValue)
+{
+    if (!m_session)
+        throw OraError(OraCode::NotConnected, QStringLiteral("not connected to ORACLE"));
+    close();
+    m_rowsProcessed = 0;
+    m_fetchError.clear();
+    if (!isCursorValue(cursorValue))
+        throw OraError(24338, QStringLiteral("statement handle not executed"));
+    std::lock_guard guard(m_session->lock());
+    startRows(cursorValue.value<DriverCursorRef>(), m_session->driverRef());
+}
+
+// The cursor's fields and its first batch, which is part of opening: its errors (a break, a
+// division by zero in the first rows) fail the open, as they do on a server.
+void OraQuery::startRows(std::shared_ptr<DriverCursor> cursor, std::shared_ptr<DriverConnection> driver)
+{
     setFields(cursor->fields());
     m_cursor = std::move(cursor);
-    m_driverRef = driver;
+    m_driverRef = std::move(driver);
     setAllFetched(false);
     setActive(true);
-    // The first batch is part of opening: its errors (a break, a division by zero in the
-    // first rows) fail the open, as they do on a server.
     m_openingFetch = true;
     try {
         first();

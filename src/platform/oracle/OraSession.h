@@ -97,6 +97,10 @@ public:
 
     void open();    // throws OraError; a statement that returns no rows is an error
     void execute(); // throws OraError; a query's rows become the dataset's
+    // Makes the rows of a REF CURSOR value (an OUT parameter's, see DriverCursorRef) the
+    // dataset's, fetched in batches as a query's are. Throws OraError: ORA-24338 for a value that
+    // holds no cursor or one never opened, ORA-01001 for a closed one.
+    void openCursor(const QVariant &cursorValue);
     void close() override;
     qint64 rowsProcessed() const { return m_rowsProcessed; }
     QString fetchError() const override { return m_fetchError; }
@@ -120,6 +124,7 @@ protected:
 
 private:
     void run(bool requireResult);
+    void startRows(std::shared_ptr<DriverCursor> cursor, std::shared_ptr<DriverConnection> driver);
     void releaseCursor();
 
     OraSession *m_session = nullptr;
@@ -128,7 +133,7 @@ private:
     int m_fetchSize = 500;
     bool m_autoCommit = false;
     qint64 m_rowsProcessed = 0;
-    std::unique_ptr<DriverCursor> m_cursor;
+    std::shared_ptr<DriverCursor> m_cursor; // shared with the OUT value of a REF CURSOR
     std::shared_ptr<DriverConnection> m_driverRef; // keeps the driver alive while the cursor lives
     QString m_fetchError;
     bool m_openingFetch = false;

@@ -439,3 +439,80 @@ TEST_F(OciDriverTest, BreakEndsTheRunningCall)
 }
 
 } // namespace
+
+namespace {
+
+// A block with one REF CURSOR OUT bind :rc, run on the session; the cursor's rows as texts, or
+// the error opening it gives.
+QString cursorRows(OraSession *session, const QString &block, QStringList *fields = nullptr)
+{
+    OraParams params;
+    OraParam rc;
+    rc.name = QStringLiteral("rc");
+    rc.direction = ParamDirection::Out;
+    rc.type = FieldType::Cursor;
+    params << rc;
+    session->executeStatement(block, params);
+    if (!isCursorValue(params[0].value))
+        return QStringLiteral("(no cursor)");
+    OraQuery q(session);
+    try {
+        q.openCursor(params[0].value);
+    } catch (const OraError &e) {
+        return e.message();
+    }
+    for (const FieldDef &f : q.fieldDefs())
+        if (fields)
+            *fields << f.name + QLatin1Char(' ') + fieldTypeName(f.type);
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            cells << q.value(c).toString();
+        rows << cells.join(QLatin1Char(','));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// A REF CURSOR comes back from a block's OPEN, a procedure's OUT parameter and a function's
+// result alike over both drivers, and one never opened or closed fails as the server says.
+TEST_F(OciDriverTest, RefCursorsComeBackAsResultSets)
+{
+    auto local = connectLocal();
+    local->executeStatement(
+        QStringLiteral("create or replace procedure rc_jobs(p_job varchar2, p_rc out sys_refcursor) is\n"
+                       "begin\n"
+                       "  open p_rc for select empno, ename from emp where job = p_job order by empno;\n"
+                       "end;"));
+    local->executeStatement(
+        QStringLiteral("create or replace function rc_dept(p_no number) return sys_refcursor is\n"
+                       "  c sys_refcursor;\n"
+                       "begin\n"
+                       "  open c for select dname, loc from dept where deptno = p_no;\n"
+                       "  return c;\n"
+                       "end;"));
+    const struct
+    {
+        const char *block;
+        const char *rows;
+        const char *fields;
+    } cases[] = {
+        {"begin open :rc for select deptno, dname from dept where deptno < 30 order by deptno; end;",
+            "10,ACCOUNTING|20,RESEARCH", "DEPTNO SmallInt,DNAME String"},
+        {"begin rc_jobs('ANALYST', :rc); end;", "7788,SCOTT|7902,FORD", "EMPNO SmallInt,ENAME String"},
+        {"begin :rc := rc_dept(40); end;", "OPERATIONS,BOSTON", "DNAME String,LOC String"},
+        {"begin null; end;", "ORA-24338: statement handle not executed", ""},
+        {"begin open :rc for select * from dept; close :rc; end;", "ORA-01001: invalid cursor", ""},
+    };
+    auto oci = connect();
+    for (OraSession *session : {local.get(), oci.get()}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(session->server().toStdString() + " " + c.block);
+            QStringList fields;
+            EXPECT_EQ(cursorRows(session, QString::fromUtf8(c.block), &fields), QString::fromUtf8(c.rows));
+            EXPECT_EQ(fields.join(QLatin1Char(',')), QString::fromUtf8(c.fields));
+        }
+    }
+}

@@ -249,3 +249,50 @@ TEST(FindBindNames, SkipsQuotesCommentsAndAssignments)
 }
 
 } // namespace
+
+namespace {
+
+// On LOCAL a cursor value goes back into a later block as an IN OUT bind and goes on where it
+// stood, a bind the block OPENs comes back a cursor whatever its declared type, and an OUT bind
+// of the cursor type gets a cursor of its own at every run.
+TEST_F(OraSessionTest, RefCursorValuesGoBackIntoBlocks)
+{
+    auto s = connect();
+    OraQuery open(s.get());
+    open.setSQL(QStringLiteral("begin open :rc for select deptno from dept order by deptno; end;"));
+    open.execute();
+    ASSERT_TRUE(isCursorValue(open.paramValue(QStringLiteral("rc"))));
+
+    OraQuery fetch(s.get());
+    fetch.setSQL(QStringLiteral("begin fetch :rc into :n; end;"));
+    fetch.setParam(QStringLiteral("rc"), open.paramValue(QStringLiteral("rc")), FieldType::Cursor);
+    fetch.paramByName(QStringLiteral("rc")).direction = ParamDirection::InOut;
+    fetch.setOutParam(QStringLiteral("n"), FieldType::Integer);
+    fetch.execute();
+    EXPECT_EQ(fetch.paramValue(QStringLiteral("n")).toInt(), 10);
+
+    OraQuery rows(s.get());
+    rows.openCursor(fetch.paramValue(QStringLiteral("rc")));
+    rows.fetchAll();
+    ASSERT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(rows.rowValue(0, 0).toInt(), 20);
+
+    // Run again with its OUT cursor: a new cursor, not the one the last run left.
+    OraQuery again(s.get());
+    again.setSQL(QStringLiteral("begin if :rc is null then open :rc for select 1 from dual; end if; end;"));
+    again.setOutParam(QStringLiteral("rc"), FieldType::Cursor);
+    for (int run = 0; run < 2; ++run) {
+        again.execute();
+        rows.openCursor(again.paramValue(QStringLiteral("rc")));
+        rows.fetchAll();
+        EXPECT_EQ(rows.recordCount(), 1) << "run " << run;
+    }
+    try {
+        rows.openCursor(QVariant(42));
+        ADD_FAILURE() << "a number opened as a cursor";
+    } catch (const OraError &e) {
+        EXPECT_EQ(e.code(), 24338);
+    }
+}
+
+} // namespace
