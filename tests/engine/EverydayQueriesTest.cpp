@@ -164,6 +164,101 @@ TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
     check(cases, std::size(cases));
 }
 
+TEST_F(EverydayQueries, IntervalsInExpressionsAndColumns)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("CREATE TABLE spans (id NUMBER, ds INTERVAL DAY TO SECOND, ym INTERVAL YEAR(3) TO "
+                       "MONTH, short INTERVAL DAY(3) TO SECOND(2))"));
+    s->execute(QStringLiteral("INSERT INTO spans VALUES (1, INTERVAL '1 02:03:04.123456' DAY TO SECOND, "
+                              "INTERVAL '100-5' YEAR(3) TO MONTH, '4 05:06:07.891')"));
+    s->execute(QStringLiteral("INSERT INTO spans VALUES (2, NUMTODSINTERVAL(90, 'MINUTE'), NULL, NULL)"));
+    s->execute(QStringLiteral("COMMIT"));
+    const QueryCase cases[] = {
+        {"SELECT INTERVAL '1-2' YEAR TO MONTH, INTERVAL '3 04:05:06.7' DAY TO SECOND, INTERVAL '90' MINUTE, "
+         "INTERVAL '123' DAY(3), INTERVAL '-0-3' YEAR TO MONTH FROM dual",
+            {{QStringLiteral("+01-02"), QStringLiteral("+03 04:05:06.700000"),
+                QStringLiteral("+00 01:30:00.000000"), QStringLiteral("+123 00:00:00.000000"),
+                QStringLiteral("-00-03")}}},
+        {"SELECT NUMTODSINTERVAL(1.5, 'DAY'), NUMTOYMINTERVAL(14, 'MONTH'), TO_DSINTERVAL('1 02:03:04'), "
+         "TO_DSINTERVAL('PT36H'), TO_YMINTERVAL('P1Y2M') FROM dual",
+            {{QStringLiteral("+000000001 12:00:00.000000000"), QStringLiteral("+000000001-02"),
+                QStringLiteral("+000000001 02:03:04.000000000"),
+                QStringLiteral("+000000001 12:00:00.000000000"), QStringLiteral("+000000001-02")}}},
+        // A timestamp difference is an interval; a date difference stays a number of days.
+        {"SELECT TIMESTAMP '2024-01-02 02:03:04' - TIMESTAMP '2024-01-01 00:00:00', DATE '2024-01-02' - "
+         "DATE '2024-01-01' FROM dual",
+            {{QStringLiteral("+000000001 02:03:04.000000"), QStringLiteral("1")}}},
+        {"SELECT DATE '2024-01-31' + INTERVAL '1' DAY, DATE '2024-01-15' + INTERVAL '1-1' YEAR TO MONTH, "
+         "TIMESTAMP '2024-03-01 00:00:00' - INTERVAL '1' SECOND, DATE '2024-01-01' + INTERVAL '36' HOUR FROM "
+         "dual",
+            {{QStringLiteral("2024-02-01 00:00:00"), QStringLiteral("2025-02-15 00:00:00"),
+                QStringLiteral("2024-02-29 23:59:59"), QStringLiteral("2024-01-02 12:00:00")}}},
+        {"SELECT INTERVAL '1' DAY * 2.5, 3 * INTERVAL '1-1' YEAR TO MONTH, INTERVAL '2' HOUR / 4, -INTERVAL "
+         "'1' "
+         "HOUR, INTERVAL '1' DAY + INTERVAL '1' HOUR FROM dual",
+            {{QStringLiteral("+02 12:00:00.000000"), QStringLiteral("+03-03"),
+                QStringLiteral("+00 00:30:00.000000"), QStringLiteral("-00 01:00:00.000000"),
+                QStringLiteral("+01 01:00:00.000000")}}},
+        {"SELECT count(*) FROM dual WHERE INTERVAL '90' MINUTE > INTERVAL '1' HOUR AND INTERVAL '1' DAY = "
+         "INTERVAL '24' HOUR AND INTERVAL '1' HOUR < '0 01:00:01'",
+            one(QStringLiteral("1"))},
+        {"SELECT EXTRACT(DAY FROM INTERVAL '3 04:05:06.7' DAY TO SECOND), EXTRACT(HOUR FROM INTERVAL '3 "
+         "04:05:06.7' DAY TO SECOND), EXTRACT(SECOND FROM INTERVAL '3 04:05:06.7' DAY TO SECOND), "
+         "EXTRACT(YEAR "
+         "FROM INTERVAL '5-3' YEAR TO MONTH), EXTRACT(MONTH FROM INTERVAL '-5-3' YEAR TO MONTH) FROM dual",
+            {{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6.7"), QStringLiteral("5"),
+                QStringLiteral("-3")}}},
+        {"SELECT 'took ' || INTERVAL '1' HOUR, TO_CHAR(INTERVAL '1-2' YEAR TO MONTH), CAST('1 00:00:00' AS "
+         "INTERVAL DAY TO SECOND), CAST(INTERVAL '5' DAY AS VARCHAR2(30)) FROM dual",
+            {{QStringLiteral("took +00 01:00:00.000000"), QStringLiteral("+01-02"),
+                QStringLiteral("+01 00:00:00.000000"), QStringLiteral("+05 00:00:00.000000")}}},
+        // Columns keep their precisions: SECOND(2) rounds the fraction.
+        {"SELECT ds, ym, short FROM spans ORDER BY id",
+            {{QStringLiteral("+01 02:03:04.123456"), QStringLiteral("+100-05"),
+                 QStringLiteral("+004 05:06:07.89")},
+                {QStringLiteral("+00 01:30:00.000000"), QStringLiteral("NULL"), QStringLiteral("NULL")}}},
+        {"SELECT sum(ds), max(ds), min(ds) FROM spans",
+            {{QStringLiteral("+000000001 03:33:04.123456"), QStringLiteral("+01 02:03:04.123456"),
+                QStringLiteral("+00 01:30:00.000000")}}},
+        {"SELECT id FROM spans WHERE ds > INTERVAL '2' HOUR", one(QStringLiteral("1"))},
+        {"SELECT column_name, data_type, data_length, data_precision, data_scale FROM user_tab_columns WHERE "
+         "table_name = 'SPANS' AND column_id > 1 ORDER BY column_id",
+            {{QStringLiteral("DS"), QStringLiteral("INTERVAL DAY(2) TO SECOND(6)"), QStringLiteral("11"),
+                 QStringLiteral("2"), QStringLiteral("6")},
+                {QStringLiteral("YM"), QStringLiteral("INTERVAL YEAR(3) TO MONTH"), QStringLiteral("5"),
+                    QStringLiteral("3"), QStringLiteral("0")},
+                {QStringLiteral("SHORT"), QStringLiteral("INTERVAL DAY(3) TO SECOND(2)"),
+                    QStringLiteral("11"), QStringLiteral("3"), QStringLiteral("2")}}},
+    };
+    check(cases, std::size(cases));
+    const struct
+    {
+        const char *sql;
+        int code;
+    } errors[] = {
+        {"SELECT INTERVAL '123' DAY FROM dual", 1873},
+        {"SELECT INTERVAL '1-12' YEAR TO MONTH FROM dual", 1843},
+        {"SELECT INTERVAL '1 25:00:00' DAY TO SECOND FROM dual", 1850},
+        {"SELECT INTERVAL 'x' DAY FROM dual", 1867},
+        {"SELECT TO_DSINTERVAL('1-2') FROM dual", 1867},
+        // Jan 31 plus a month is no date: unlike ADD_MONTHS, the interval does not clamp.
+        {"SELECT DATE '2024-01-31' + INTERVAL '1' MONTH FROM dual", 1839},
+        {"SELECT INTERVAL '1' DAY + INTERVAL '1' MONTH FROM dual", 932},
+        {"SELECT INTERVAL '1' DAY - DATE '2024-01-01' FROM dual", 30081},
+        {"SELECT INTERVAL '1' DAY * INTERVAL '1' DAY FROM dual", 30081},
+        {"SELECT count(*) FROM spans WHERE ds > 5", 932},
+        {"INSERT INTO spans (id, ds) VALUES (3, 5)", 932},
+        {"INSERT INTO spans (id, ds) VALUES (3, INTERVAL '100' DAY(3))", 1873},
+        {"INSERT INTO spans (id, ym) VALUES (3, INTERVAL '1' DAY)", 932},
+    };
+    for (const auto &c : errors) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
+    }
+    s->execute(QStringLiteral("DROP TABLE spans"));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

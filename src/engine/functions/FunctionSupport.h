@@ -90,6 +90,7 @@ std::span<const ScalarDef> characterFunctions(); // CharFunctions.cpp
 std::span<const ScalarDef> regexFunctions(); // RegexFunctions.cpp
 std::span<const ScalarDef> numberFunctions(); // NumberFunctions.cpp
 std::span<const ScalarDef> dateFunctions(); // DateFunctions.cpp
+std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp

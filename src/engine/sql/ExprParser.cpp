@@ -1,5 +1,6 @@
 // The statement parser's expressions, by precedence from OR down to the primaries: literals,
 // columns, binds, function calls with their analytic clauses, CASE, CAST and the like.
+#include "engine/core/Interval.h"
 #include "engine/sql/ParserBase.h"
 
 namespace engine {
@@ -348,13 +349,36 @@ ExprPtr SqlParser::primary()
             skip(2);
             auto e = make(Expr::Interval, pos);
             e->text = peek(-1).str();
+            // castType is the literal's type: the leading field's precision (2 unless given)
+            // and the fractional seconds (6 unless given, after SECOND).
+            int leading = 2, fraction = 6;
+            auto precision = [this](int &into) {
+                const Token &t = next();
+                if (t.type != Token::Number)
+                    fail(1867, QStringLiteral("the interval is invalid"));
+                into = t.text.toInt();
+            };
             e->parts << name();
             if (acceptOp("(")) {
-                next();
+                precision(leading);
+                if (e->parts.first() == QLatin1String("SECOND") && acceptOp(","))
+                    precision(fraction);
                 expectOp(")");
             }
-            if (acceptWord("TO"))
+            if (acceptWord("TO")) {
                 e->parts << name();
+                if (e->parts.last() == QLatin1String("SECOND") && acceptOp("(")) {
+                    precision(fraction);
+                    expectOp(")");
+                }
+            }
+            const IntervalUnit unit = intervalUnitOf(e->parts.first());
+            if (unit == IntervalUnit::None)
+                fail(1867, QStringLiteral("the interval is invalid"));
+            if (leading > 9 || fraction > 9)
+                fail(30088, QStringLiteral("datetime/interval precision is out of range"));
+            e->castType = OraType::interval(
+                yearToMonth(unit) ? OraType::IntervalYM : OraType::IntervalDS, leading, fraction);
             return finish(std::move(e));
         }
         if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
@@ -534,6 +558,8 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
             expectWord("AS");
             const int tpos = peek().pos;
             QString typeText = name();
+            if (typeText == QLatin1String("INTERVAL"))
+                typeText = intervalTypeRest(tpos);
             while (peek().type == Token::Ident && !op(")")) // DOUBLE PRECISION, LONG RAW
                 typeText += QLatin1Char(' ') + name();
             if (acceptOp("(")) {

@@ -54,6 +54,26 @@ private:
         return n;
     }
     QString textBetween(int pos, int end) const { return m_sql.mid(pos, end - pos).trimmed(); }
+    // The rest of an interval type after its INTERVAL: YEAR [(p)] TO MONTH or DAY [(p)] TO
+    // SECOND [(s)]; the type's whole text from tpos.
+    QString intervalTypeRest(int tpos)
+    {
+        auto precision = [this] {
+            if (acceptOp("(")) {
+                next();
+                expectOp(")");
+            }
+        };
+        const bool yearMonth = acceptWord("YEAR");
+        if (!yearMonth)
+            expectWord("DAY");
+        precision();
+        expectWord("TO");
+        expectWord(yearMonth ? "MONTH" : "SECOND");
+        if (!yearMonth)
+            precision();
+        return textBetween(tpos, lastEnd());
+    }
 
     // ---- queries ----
     std::shared_ptr<Select> query();

@@ -51,6 +51,25 @@ QString Translator::store(
             return valueSql;
         return QStringLiteral("ora_store_date(%1)").arg(valueSql);
     }
+    if (t.isInterval()) {
+        if ((valueType.isInterval() && valueType.kind != t.kind) || valueType.isNumeric()
+            || valueType.isDateTime() || valueType.isBinary())
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected %1 got %2")
+                    .arg(t.kind == OraType::IntervalYM ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                                       : QStringLiteral("INTERVAL DAY TO SECOND"),
+                        valueType.isInterval()      ? (valueType.kind == OraType::IntervalYM
+                                     ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                     : QStringLiteral("INTERVAL DAY TO SECOND"))
+                            : valueType.isNumeric() ? QStringLiteral("NUMBER")
+                                                    : valueType.name()));
+        return QStringLiteral("ora_store_interval(%1, %2, %3, %4, %5)")
+            .arg(valueSql)
+            .arg(t.kind == OraType::IntervalYM ? 1 : 0)
+            .arg(t.precision)
+            .arg(t.scale)
+            .arg(where);
+    }
     if (t.kind == OraType::Timestamp)
         return QStringLiteral("ora_store_timestamp(%1, %2)")
             .arg(valueSql)

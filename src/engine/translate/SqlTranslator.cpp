@@ -3,6 +3,7 @@
 // CASE, casts, subqueries), which every other part of the translator calls.
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/EngineError.h"
+#include "engine/core/Interval.h"
 #include "engine/translate/TranslatorBase.h"
 
 namespace engine {
@@ -30,8 +31,8 @@ namespace translator_impl {
 // A stored PL/SQL function: the session's interpreter runs it (plsql/PlsqlRunner.h).
 static Frag storedFunctionCall(const QString &key, const QStringList &args)
 {
-    return Frag {QStringLiteral("vm_plsql_call(") + (QStringList {quoteText(key)} + args).join(QStringLiteral(", "))
-            + QLatin1Char(')'),
+    return Frag {QStringLiteral("vm_plsql_call(")
+            + (QStringList {quoteText(key)} + args).join(QStringLiteral(", ")) + QLatin1Char(')'),
         OraType()};
 }
 
@@ -117,6 +118,105 @@ static void chain(const Expr &e, ExprOp op, std::vector<const Expr *> &operands,
     }
 }
 
+namespace {
+
+// An interval as the text Oracle prints for it.
+QString intervalText(const Frag &f)
+{
+    return QStringLiteral("ora_interval_text(%1, %2, %3, %4)")
+        .arg(f.sql)
+        .arg(f.type.kind == OraType::IntervalYM ? 1 : 0)
+        .arg(f.type.precision < 0 ? 2 : f.type.precision)
+        .arg(f.type.scale < 0 ? 6 : f.type.scale);
+}
+
+// A text where an interval is expected, read as TO_DSINTERVAL or TO_YMINTERVAL reads it.
+QString intervalFromText(const Frag &text, const OraType &interval)
+{
+    return QStringLiteral("%1(%2)").arg(interval.kind == OraType::IntervalYM
+            ? QStringLiteral("ora_to_yminterval")
+            : QStringLiteral("ora_to_dsinterval"),
+        text.sql);
+}
+
+[[noreturn]] void intervalArithmetic()
+{
+    fail(30081, QStringLiteral("invalid data type for datetime/interval arithmetic"));
+}
+
+QString typeWord(const OraType &t)
+{
+    if (t.kind == OraType::IntervalYM)
+        return QStringLiteral("INTERVAL YEAR TO MONTH");
+    if (t.kind == OraType::IntervalDS)
+        return QStringLiteral("INTERVAL DAY TO SECOND");
+    return t.isNumeric() ? QStringLiteral("NUMBER") : t.isCharacter() ? QStringLiteral("CHAR") : t.name();
+}
+
+[[noreturn]] void inconsistent(const OraType &expected, const OraType &got)
+{
+    fail(932,
+        QStringLiteral("inconsistent datatypes: expected %1 got %2").arg(typeWord(expected), typeWord(got)));
+}
+
+// The type of a sum of two intervals of one kind: the wider of each precision.
+OraType widerInterval(const OraType &a, const OraType &b)
+{
+    OraType t = a;
+    t.precision = std::max(a.precision, b.precision);
+    t.scale = std::max(a.scale, b.scale);
+    return t;
+}
+
+} // namespace
+
+// Arithmetic with an interval on at least one side: datetime and interval, two intervals, an
+// interval and a number. op is Add, Sub, Mul or Div.
+Frag Translator::intervalBinary(ExprOp op, Frag a, Frag b, bool agg)
+{
+    const bool ai = a.type.isInterval(), bi = b.type.isInterval();
+    auto num = [](const Frag &f) {
+        return f.type.isCharacter() ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql;
+    };
+    if (op == ExprOp::Mul || op == ExprOp::Div) {
+        if (ai && bi)
+            intervalArithmetic();
+        const Frag &iv = ai ? a : b;
+        const Frag &n = ai ? b : a;
+        if (op == ExprOp::Div && !ai)
+            intervalArithmetic();
+        if (!n.type.isNumeric() && !n.type.isCharacter() && n.type.kind != OraType::Unknown)
+            intervalArithmetic();
+        const QString product = op == ExprOp::Mul ? QStringLiteral("(%1) * (%2)").arg(iv.sql, num(n))
+                                                  : QStringLiteral("ora_div(%1, %2)").arg(iv.sql, num(n));
+        // Months drop a fraction; microseconds round to the nearest.
+        const QString sql = iv.type.kind == OraType::IntervalYM
+            ? QStringLiteral("CAST(%1 AS INTEGER)").arg(product)
+            : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(product);
+        return Frag {sql, iv.type, agg};
+    }
+    if (ai && bi) {
+        if (a.type.kind != b.type.kind)
+            inconsistent(a.type, b.type);
+        return Frag {
+            QStringLiteral("(%1 %2 %3)").arg(a.sql, opText(op), b.sql), widerInterval(a.type, b.type), agg};
+    }
+    // A datetime (or a text read as one) and an interval; interval - datetime has no meaning.
+    if (ai && op == ExprOp::Sub)
+        intervalArithmetic();
+    Frag &d = ai ? b : a;
+    const Frag &iv = ai ? a : b;
+    if (!d.type.isDateTime() && !d.type.isCharacter() && d.type.kind != OraType::Unknown)
+        intervalArithmetic();
+    const OraType resultType = d.type.isDateTime() ? d.type : OraType::date();
+    return Frag {QStringLiteral("%1(%2, %3%4)")
+                     .arg(iv.type.kind == OraType::IntervalYM ? QStringLiteral("ora_dt_add_ym")
+                                                              : QStringLiteral("ora_dt_add_ds"),
+                         d.sql, op == ExprOp::Sub ? QStringLiteral("-") : QString(),
+                         QLatin1Char('(') + iv.sql + QLatin1Char(')')),
+        resultType, agg};
+}
+
 Frag Translator::binary(const Expr &e, Scope &scope)
 {
     const ExprOp op = e.op;
@@ -162,6 +262,8 @@ Frag Translator::binary(const Expr &e, Scope &scope)
                 parts << QStringLiteral("ora_to_char_date(%1)").arg(f.sql);
             else if (f.type.kind == OraType::Timestamp)
                 parts << QStringLiteral("ora_to_char_timestamp(%1)").arg(f.sql);
+            else if (f.type.isInterval())
+                parts << intervalText(f);
             else
                 parts << f.sql;
         }
@@ -180,7 +282,7 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             bool dates = false, agg = false;
             for (const Expr *x : operands) {
                 frags.push_back(expression(*x, scope));
-                dates = dates || frags.back().type.isDateTime();
+                dates = dates || frags.back().type.isDateTime() || frags.back().type.isInterval();
                 agg = agg || frags.back().aggregate;
             }
             if (!dates) {
@@ -200,11 +302,19 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     Frag a = expression(*e.args[0], scope);
     Frag b = expression(*e.args[1], scope);
     const bool agg = a.aggregate || b.aggregate;
+    if ((op == ExprOp::Add || op == ExprOp::Sub || op == ExprOp::Mul || op == ExprOp::Div)
+        && (a.type.isInterval() || b.type.isInterval()))
+        return intervalBinary(op, std::move(a), std::move(b), agg);
     if (op == ExprOp::Add || op == ExprOp::Sub) {
         const bool ad = a.type.isDateTime(), bd = b.type.isDateTime();
         if (ad && bd) {
             if (op == ExprOp::Add)
                 fail(975, QStringLiteral("date + date not allowed"));
+            // Two DATEs differ by a number of days; with a TIMESTAMP on either side the
+            // difference is an INTERVAL DAY(9) TO SECOND.
+            if (a.type.kind == OraType::Timestamp || b.type.kind == OraType::Timestamp)
+                return Frag {QStringLiteral("ora_dt_diff(%1, %2)").arg(a.sql, b.sql),
+                    OraType::interval(OraType::IntervalDS, 9, 6), agg};
             return Frag {QStringLiteral("ora_date_diff(%1, %2)").arg(a.sql, b.sql), numberType(), agg};
         }
         if (ad || bd) {
@@ -244,7 +354,14 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             text.sql = QStringLiteral("ora_to_timestamp(%1)").arg(text.sql);
         else if (other.type.isNumeric())
             text.sql = QStringLiteral("ora_num(%1)").arg(text.sql);
+        else if (other.type.isInterval())
+            text.sql = intervalFromText(text, other.type);
     };
+    if (a.type.isInterval() && b.type.isInterval() && a.type.kind != b.type.kind)
+        inconsistent(a.type, b.type);
+    for (const auto &[x, y] : {std::pair {&a, &b}, std::pair {&b, &a}})
+        if (x->type.isInterval() && (y->type.isNumeric() || y->type.isDateTime()))
+            inconsistent(x->type, y->type);
     convert(a, b);
     convert(b, a);
     return Frag {QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql
@@ -448,6 +565,14 @@ Frag Translator::function(const Expr &e, Scope &scope)
         } else if (n == QLatin1String("SUM") || n == QLatin1String("AVG")) {
             need(1, 1);
             fn = n.toLower();
+            if (a[0].type.isInterval()) {
+                // The interval's INTEGERs summed; an average rounds to the unit.
+                type = a[0].type;
+                type.precision = 9;
+                const QString sql = fn + QLatin1Char('(') + inner + QLatin1Char(')')
+                    + (e.over ? overClause(*e.over, scope) : QString());
+                return Frag {QStringLiteral("CAST(round(%1) AS INTEGER)").arg(sql), type, !e.over || agg};
+            }
         } else if (n == QLatin1String("STDDEV") || n == QLatin1String("VARIANCE")
             || n == QLatin1String("MEDIAN")) {
             fn = QStringLiteral("ora_") + n.toLower();
@@ -575,6 +700,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
             return call("ora_to_char_date", charType());
         if (a[0].type.kind == OraType::Timestamp)
             return call("ora_to_char_timestamp", charType());
+        if (a[0].type.isInterval())
+            return Frag {intervalText(a[0]), charType(), agg};
         if (a[0].type.isCharacter() && a.size() == 1)
             return Frag {a[0].sql, a[0].type, agg};
         return call("ora_to_char_number", charType());
@@ -595,6 +722,20 @@ Frag Translator::function(const Expr &e, Scope &scope)
     if (n == QLatin1String("TO_TIMESTAMP")) {
         need(1, 3);
         return call("ora_to_timestamp", OraType {OraType::Timestamp, 0, 6, -1, false});
+    }
+    if (n == QLatin1String("NUMTODSINTERVAL") || n == QLatin1String("NUMTOYMINTERVAL")) {
+        need(2, 2);
+        const bool ym = n == QLatin1String("NUMTOYMINTERVAL");
+        return call(ym ? "ora_numtoyminterval" : "ora_numtodsinterval",
+            OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
+    }
+    if (n == QLatin1String("TO_DSINTERVAL") || n == QLatin1String("TO_YMINTERVAL")) {
+        need(1, 1);
+        const bool ym = n == QLatin1String("TO_YMINTERVAL");
+        if (a[0].type.isInterval())
+            inconsistent(charType(), a[0].type);
+        return call(ym ? "ora_to_yminterval" : "ora_to_dsinterval",
+            OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
     }
     if (n == QLatin1String("TO_NUMBER")) {
         need(1, 3);
@@ -767,7 +908,8 @@ Frag Translator::expression(const Expr &e, Scope &scope)
         if (e.op == ExprOp::Not)
             return Frag {
                 QStringLiteral("(NOT ") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
-        return Frag {QStringLiteral("(-") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
+        return Frag {QStringLiteral("(-") + inner.sql + QLatin1Char(')'),
+            inner.type.isInterval() ? inner.type : numberType(), inner.aggregate};
     }
     case Expr::Binary:
         return binary(e, scope);
@@ -890,6 +1032,23 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::Cast: {
         const Frag v = expression(*e.args[0], scope);
         const OraType &t = e.castType;
+        if (t.isInterval()) {
+            if (v.type.isInterval() && v.type.kind != t.kind)
+                inconsistent(t, v.type);
+            if (!v.type.isInterval() && !v.type.isCharacter() && v.type.kind != OraType::Unknown)
+                inconsistent(t, v.type);
+            const QString value = v.type.isCharacter() ? intervalFromText(v, t) : v.sql;
+            return Frag {QStringLiteral("ora_store_interval(%1, %2, %3, %4, NULL)")
+                             .arg(value)
+                             .arg(t.kind == OraType::IntervalYM ? 1 : 0)
+                             .arg(t.precision)
+                             .arg(t.scale),
+                t, v.aggregate};
+        }
+        if (v.type.isInterval() && t.isCharacter())
+            return Frag {intervalText(v), t, v.aggregate};
+        if (v.type.isInterval())
+            inconsistent(t, v.type);
         if (t.isNumeric())
             return Frag {v.type.isNumeric() ? v.sql : QStringLiteral("ora_num(%1)").arg(v.sql), t};
         if (t.kind == OraType::Date)
@@ -908,6 +1067,10 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     }
     case Expr::Extract: {
         const Frag v = expression(*e.args[0], scope);
+        if (v.type.isInterval())
+            return Frag {QStringLiteral("ora_extract_interval(%1, %2, %3)")
+                             .arg(quoteText(e.text), v.sql, v.type.kind == OraType::IntervalYM ? "1" : "0"),
+                numberType(), v.aggregate};
         return Frag {
             QStringLiteral("ora_extract(%1, %2)").arg(quoteText(e.text), v.sql), numberType(), v.aggregate};
     }
@@ -946,21 +1109,14 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             numberType()};
     }
     case Expr::Interval: {
-        bool ok = false;
-        const double v = e.text.trimmed().toDouble(&ok);
-        if (!ok)
+        const IntervalUnit leading = intervalUnitOf(e.parts.value(0));
+        const IntervalUnit trailing = e.parts.size() > 1 ? intervalUnitOf(e.parts[1]) : IntervalUnit::None;
+        if (e.parts.size() > 1 && trailing == IntervalUnit::None)
             fail(1867, QStringLiteral("the interval is invalid"));
-        const QString unit = e.parts.value(0);
-        double days = v;
-        if (unit == QLatin1String("HOUR"))
-            days = v / 24;
-        else if (unit == QLatin1String("MINUTE"))
-            days = v / 1440;
-        else if (unit == QLatin1String("SECOND"))
-            days = v / 86400;
-        else if (unit != QLatin1String("DAY"))
-            fail(1867, QStringLiteral("the interval is invalid"));
-        return Frag {QString::number(days, 'g', 17), numberType()};
+        qint64 v = parseIntervalLiteral(e.text, leading, trailing, e.castType.precision);
+        if (e.castType.kind == OraType::IntervalDS)
+            v = roundIntervalFraction(v, e.castType.scale);
+        return Frag {QString::number(v), e.castType};
     }
     case Expr::CursorExpr:
         fail(22902, QStringLiteral("CURSOR expression not allowed"));

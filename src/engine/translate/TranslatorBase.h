@@ -93,6 +93,7 @@ private:
     Frag column(const Expr &e, Scope &scope);
     Frag function(const Expr &e, Scope &scope);
     Frag binary(const Expr &e, Scope &scope);
+    Frag intervalBinary(ExprOp op, Frag a, Frag b, bool agg);
     QString condition(const Expr &e, Scope &scope)
     {
         requireCondition(e);
