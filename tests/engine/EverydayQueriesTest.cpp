@@ -259,6 +259,42 @@ TEST_F(EverydayQueries, IntervalsInExpressionsAndColumns)
     s->execute(QStringLiteral("DROP TABLE spans"));
 }
 
+TEST_F(EverydayQueries, DbmsRandomInSqlRepeatsAfterASeed)
+{
+    auto s = connect();
+    // Within range and of the asked character class; NORMAL and RANDOM without parentheses.
+    const QueryCase cases[] = {
+        {"SELECT count(*) FROM (SELECT dbms_random.value(5, 6) v, dbms_random.value w, dbms_random.random r, "
+         "dbms_random.normal n FROM dual CONNECT BY level <= 200) WHERE v >= 5 AND v < 6 AND w >= 0 AND w < "
+         "1 "
+         "AND r BETWEEN -2147483648 AND 2147483647 AND abs(n) < 10",
+            one(QStringLiteral("200"))},
+        {"SELECT count(*) FROM (SELECT dbms_random.string('U', 12) u, dbms_random.string('l', 12) l, "
+         "sys.dbms_random.string('X', 12) x, dbms_random.string('p', 12) p FROM dual CONNECT BY level <= 50) "
+         "WHERE regexp_like(u, '^[A-Z]{12}$') AND regexp_like(l, '^[a-z]{12}$') AND regexp_like(x, "
+         "'^[A-Z0-9]{12}$') AND length(p) = 12",
+            one(QStringLiteral("50"))},
+        {"SELECT nvl(dbms_random.string('A', 0), 'empty') FROM dual", one(QStringLiteral("empty"))},
+        {"SELECT count(DISTINCT dbms_random.value) FROM dual CONNECT BY level <= 20",
+            one(QStringLiteral("20"))},
+    };
+    check(cases, std::size(cases));
+    const QString draw = QStringLiteral(
+        "SELECT listagg(to_char(dbms_random.value) || dbms_random.string('x', 4) || dbms_random.random, ';') "
+        "WITHIN GROUP (ORDER BY level) FROM dual CONNECT BY level <= 5");
+    s->execute(QStringLiteral("BEGIN dbms_random.seed(42); END;"));
+    const QString first = value(*s, draw);
+    s->execute(QStringLiteral("BEGIN dbms_random.seed(42); END;"));
+    EXPECT_EQ(value(*s, draw), first);
+    s->execute(QStringLiteral("BEGIN dbms_random.seed('velmora'); END;"));
+    const QString byText = value(*s, draw);
+    EXPECT_NE(byText, first);
+    s->execute(QStringLiteral("BEGIN dbms_random.seed('velmora'); END;"));
+    EXPECT_EQ(value(*s, draw), byText);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT dbms_random.string('A') FROM dual")), 909);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT dbms_random.value(1) FROM dual")), 909);
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 
@@ -44,6 +45,9 @@ struct SessionEnv
     int constraintsAll = -1;
     QHash<QString, bool> constraintModes;
     QSet<QString> pendingConstraints;
+    // DBMS_RANDOM's generator, one per session for SQL and PL/SQL alike: DBMS_RANDOM.SEED makes
+    // the values after it repeat.
+    QRandomGenerator random {QRandomGenerator::securelySeeded()};
 };
 
 } // namespace engine

@@ -91,6 +91,7 @@ std::span<const ScalarDef> regexFunctions(); // RegexFunctions.cpp
 std::span<const ScalarDef> numberFunctions(); // NumberFunctions.cpp
 std::span<const ScalarDef> dateFunctions(); // DateFunctions.cpp
 std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
+std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp

@@ -279,7 +279,7 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
         return false;
     };
     const std::span<const ScalarDef> families[] = {characterFunctions(), regexFunctions(), numberFunctions(),
-        dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions()};
+        dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions(), randomFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

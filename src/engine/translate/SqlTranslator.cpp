@@ -36,6 +36,41 @@ static Frag storedFunctionCall(const QString &key, const QStringList &args)
         OraType()};
 }
 
+// DBMS_RANDOM's functions, called PACKAGE.NAME or SYS.PACKAGE.NAME, with their arguments.
+static std::optional<Frag> randomFunction(QString call, const std::vector<Frag> &a)
+{
+    if (call.startsWith(QLatin1String("SYS.")))
+        call = call.mid(4);
+    if (!call.startsWith(QLatin1String("DBMS_RANDOM.")))
+        return std::nullopt;
+    const QString name = call.mid(12);
+    QStringList args;
+    for (const Frag &f : a)
+        args << f.sql;
+    const struct
+    {
+        const char *name;
+        const char *fn;
+        size_t args, orArgs;
+        bool text;
+    } functions[] = {
+        {"VALUE", "ora_random_value", 0, 2, false},
+        {"NORMAL", "ora_random_normal", 0, 0, false},
+        {"RANDOM", "ora_random_random", 0, 0, false},
+        {"STRING", "ora_random_string", 2, 2, true},
+    };
+    for (const auto &f : functions) {
+        if (name != QLatin1String(f.name))
+            continue;
+        if (a.size() != f.args && a.size() != f.orArgs)
+            fail(909, QStringLiteral("invalid number of arguments"));
+        return Frag {
+            QLatin1String(f.fn) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            f.text ? charType(4000) : numberType()};
+    }
+    return std::nullopt;
+}
+
 Frag Translator::column(const Expr &e, Scope &scope)
 {
     const QString col = e.parts.last();
@@ -87,9 +122,12 @@ Frag Translator::column(const Expr &e, Scope &scope)
         if (qual.isEmpty() && sc->allowOutputNames && sc->outputNames.contains(col))
             return Frag {QString::number(sc->outputNames.value(col)), OraType {}};
     }
-    // A name that is no column may be a stored function without arguments.
+    // A name that is no column may be a stored function without arguments, or a package's.
     if (auto key = m_catalog.findStoredFunction(e.parts))
         return storedFunctionCall(*key, {});
+    if (e.parts.size() >= 2)
+        if (auto random = randomFunction(e.parts.join(QLatin1Char('.')), {}))
+            return *random;
     if (!qual.isEmpty())
         fail(904, QStringLiteral("\"%1\".\"%2\": invalid identifier").arg(qual, col));
     fail(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
@@ -445,7 +483,7 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
     return std::nullopt;
 }
 
-// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM.VALUE.
+// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM's.
 std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
 {
     const QString call = e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + e.text;
@@ -466,13 +504,8 @@ std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
         need(1);
         return Frag {QStringLiteral("CAST(%1 AS TEXT)").arg(a[0].sql), charType(2000)};
     }
-    if (call == QLatin1String("DBMS_RANDOM.VALUE") || call == QLatin1String("SYS.DBMS_RANDOM.VALUE")) {
-        const QString unit = QStringLiteral("((random() / 18446744073709551616.0) + 0.5)");
-        if (a.empty())
-            return Frag {unit, numberType()};
-        need(2);
-        return Frag {QStringLiteral("(%1 + (%2 - %1) * %3)").arg(a[0].sql, a[1].sql, unit), numberType()};
-    }
+    if (const std::optional<Frag> random = randomFunction(call, a))
+        return random;
     return std::nullopt;
 }
 
