@@ -10,6 +10,12 @@ struct QueryCase
     QList<QStringList> expected;
 };
 
+struct ErrorCase
+{
+    const char *sql;
+    int code; // the ORA- error's number; 0: runs
+};
+
 QList<QStringList> one(const QString &v)
 {
     return {QStringList {v}};
@@ -30,6 +36,13 @@ protected:
             } catch (const EngineError &e) {
                 ADD_FAILURE() << e.message().toStdString();
             }
+        }
+    }
+    void checkErrors(LocalSession &s, const ErrorCase *cases, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(cases[i].sql);
+            EXPECT_EQ(errorCode(s, QString::fromLatin1(cases[i].sql)), cases[i].code);
         }
     }
 };
@@ -232,11 +245,7 @@ TEST_F(EverydayQueries, IntervalsInExpressionsAndColumns)
                     QStringLiteral("11"), QStringLiteral("3"), QStringLiteral("2")}}},
     };
     check(cases, std::size(cases));
-    const struct
-    {
-        const char *sql;
-        int code;
-    } errors[] = {
+    const ErrorCase errors[] = {
         {"SELECT INTERVAL '123' DAY FROM dual", 1873},
         {"SELECT INTERVAL '1-12' YEAR TO MONTH FROM dual", 1843},
         {"SELECT INTERVAL '1 25:00:00' DAY TO SECOND FROM dual", 1850},
@@ -252,11 +261,71 @@ TEST_F(EverydayQueries, IntervalsInExpressionsAndColumns)
         {"INSERT INTO spans (id, ds) VALUES (3, INTERVAL '100' DAY(3))", 1873},
         {"INSERT INTO spans (id, ym) VALUES (3, INTERVAL '1' DAY)", 932},
     };
-    for (const auto &c : errors) {
-        SCOPED_TRACE(c.sql);
-        EXPECT_EQ(errorCode(*s, QString::fromLatin1(c.sql)), c.code);
-    }
+    checkErrors(*s, errors, std::size(errors));
     s->execute(QStringLiteral("DROP TABLE spans"));
+}
+
+TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE TABLE meetings (id NUMBER, at TIMESTAMP WITH TIME ZONE, seen TIMESTAMP "
+                              "WITH LOCAL TIME ZONE)"));
+    s->execute(QStringLiteral("INSERT INTO meetings VALUES (1, FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', "
+                              "'Europe/Oslo'), FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo'))"));
+    s->execute(
+        QStringLiteral("INSERT INTO meetings VALUES (2, TIMESTAMP '2024-01-15 09:30:00 America/New_York', "
+                       "NULL)"));
+    s->execute(QStringLiteral("COMMIT"));
+    const QueryCase cases[] = {
+        // Region names in any case; summer and winter offsets of one region.
+        {"SELECT to_char(FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'europe/oslo'), 'YYYY-MM-DD HH24:MI "
+         "TZH:TZM "
+         "TZR TZD'), to_char(FROM_TZ(TIMESTAMP '2024-01-01 10:00:00', 'Europe/Oslo'), 'TZH:TZM TZD') FROM "
+         "dual",
+            {{QStringLiteral("2024-07-01 10:00 +02:00 EUROPE/OSLO CEST"), QStringLiteral("+01:00 CET")}}},
+        {"SELECT to_char(FROM_TZ(TIMESTAMP '2024-01-01 10:00:00', 'Europe/Oslo') AT TIME ZONE "
+         "'America/New_York', 'YYYY-MM-DD HH24:MI TZR'), to_char(TIMESTAMP '2024-01-01 10:00:00 +05:30' AT "
+         "LOCAL, 'HH24:MI TZR'), to_char(TIMESTAMP '2024-01-01 23:00:00' AT TIME ZONE '+02:00', 'YYYY-MM-DD "
+         "HH24:MI TZR') FROM dual",
+            {{QStringLiteral("2024-01-01 04:00 AMERICA/NEW_YORK"), QStringLiteral("04:30 +00:00"),
+                QStringLiteral("2024-01-02 01:00 +02:00")}}},
+        {"SELECT SYS_EXTRACT_UTC(FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo')), "
+         "SYS_EXTRACT_UTC(TIMESTAMP '2024-07-01 10:00:00 -03:00') FROM dual",
+            {{QStringLiteral("2024-07-01 08:00:00"), QStringLiteral("2024-07-01 13:00:00")}}},
+        {"SELECT TZ_OFFSET('Asia/Kolkata'), TZ_OFFSET('-03:00'), TZ_OFFSET(SESSIONTIMEZONE) FROM dual",
+            {{QStringLiteral("+05:30"), QStringLiteral("-03:00"), QStringLiteral("+00:00")}}},
+        // EXTRACT reads a zoned value in UTC; the difference of two is of their instants.
+        {"SELECT EXTRACT(HOUR FROM FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo')), "
+         "FROM_TZ(TIMESTAMP "
+         "'2024-07-01 10:00:00', 'Europe/Oslo') - FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'UTC'), "
+         "to_char(FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo') + INTERVAL '1' HOUR, 'HH24:MI "
+         "TZR') "
+         "FROM dual",
+            {{QStringLiteral("8"), QStringLiteral("-000000000 02:00:00.000000"),
+                QStringLiteral("11:00 EUROPE/OSLO")}}},
+        // The zoned column keeps its zone, the local one the session's time.
+        {"SELECT id, to_char(at, 'YYYY-MM-DD HH24:MI TZR'), to_char(seen, 'HH24:MI') FROM meetings ORDER BY "
+         "id",
+            {{QStringLiteral("1"), QStringLiteral("2024-07-01 10:00 EUROPE/OSLO"), QStringLiteral("08:00")},
+                {QStringLiteral("2"), QStringLiteral("2024-01-15 09:30 AMERICA/NEW_YORK"),
+                    QStringLiteral("NULL")}}},
+        {"SELECT to_char(at AT TIME ZONE 'Asia/Tokyo', 'MM-DD HH24:MI') FROM meetings WHERE id = 2",
+            one(QStringLiteral("01-15 23:30"))},
+    };
+    check(cases, std::size(cases));
+    // The cursor hands a zoned value out as its local time in that zone.
+    const auto cursor = rows(*s, QStringLiteral("SELECT at FROM meetings WHERE id = 1"));
+    EXPECT_EQ(cursor, one(QStringLiteral("2024-07-01 10:00:00")));
+    const ErrorCase errors[] = {
+        {"SELECT TZ_OFFSET('Mars/Base') FROM dual", 1882},
+        {"SELECT FROM_TZ(TIMESTAMP '2024-01-01 10:00:00', '+15:00') FROM dual", 1874},
+        // 02:30 on the night Oslo moves its clocks forward never happens there.
+        {"SELECT FROM_TZ(TIMESTAMP '2024-03-31 02:30:00', 'Europe/Oslo') FROM dual", 1878},
+        {"SELECT FROM_TZ(12, 'UTC') FROM dual", 932},
+        {"SELECT to_char(TIMESTAMP '2024-01-01 10:00:00', 'TZR') FROM dual", 1821},
+    };
+    checkErrors(*s, errors, std::size(errors));
+    s->execute(QStringLiteral("DROP TABLE meetings"));
 }
 
 TEST_F(EverydayQueries, DbmsRandomInSqlRepeatsAfterASeed)

@@ -190,9 +190,14 @@ TEST_F(ModernDdl, TimestampsWithTimeZonesKeepTheirTypes)
             QStringLiteral("D|TIMESTAMP(2) WITH TIME ZONE|13|2")}));
     run(QStringLiteral("INSERT INTO tz (a, b, c) VALUES (SYSTIMESTAMP, SYSTIMESTAMP, SYSTIMESTAMP)"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM tz WHERE a = c")), QStringList {QStringLiteral("1")});
-    // A zone the session does not have is refused, not dropped.
-    EXPECT_NE(
-        errorOf(QStringLiteral("INSERT INTO tz (a) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00')")), 0);
+    // A zone the session does not have is kept with the value, not dropped; WITH LOCAL TIME ZONE
+    // keeps the instant in the session's zone.
+    run(QStringLiteral("INSERT INTO tz (a, b) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00', TIMESTAMP "
+                       "'2024-01-01 10:00:00 +02:00')"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT to_char(a, 'HH24:MI TZH:TZM'), to_char(b, 'HH24:MI') FROM tz WHERE c "
+                            "IS NULL")),
+        QStringList {QStringLiteral("10:00 +02:00|08:00")});
     EXPECT_NE(errorOf(QStringLiteral("CREATE TABLE bad (x NUMBER WITH TIME ZONE)")), 0);
 }
 

@@ -32,6 +32,7 @@ struct SessionEnv
     QString clientInfo;
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     QString nlsTimestampFormat = QStringLiteral("DD-MON-RR HH.MI.SSXFF AM");
+    QString nlsTimestampTzFormat = QStringLiteral("DD-MON-RR HH.MI.SSXFF AM TZR");
     QString nlsNumericCharacters = QStringLiteral(".,"); // decimal, then group separator
     QString nlsDateLanguage = QStringLiteral("AMERICAN");
     QString nlsLanguage = QStringLiteral("AMERICAN");

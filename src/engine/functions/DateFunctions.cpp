@@ -256,7 +256,9 @@ void fnExtract(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const QString field = stringArg(ctx, argv[0]).trimmed().toUpper();
     bool timestamp = false;
-    const OraDateTime d = dateArg(ctx, argv[1], &timestamp);
+    dateArg(ctx, argv[1], &timestamp);
+    // A value with a time zone gives its fields in UTC, as Oracle's EXTRACT does.
+    const OraDateTime d = valueInUtc(ctx, argv[1]);
     // A DATE has no time fields for EXTRACT.
     static const struct
     {

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -92,6 +93,7 @@ std::span<const ScalarDef> numberFunctions(); // NumberFunctions.cpp
 std::span<const ScalarDef> dateFunctions(); // DateFunctions.cpp
 std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
 std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
+std::span<const ScalarDef> timeZoneFunctions(); // TimeZoneFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp
@@ -134,6 +136,28 @@ std::string utf8Arg(sqlite3_context *ctx, sqlite3_value *v);
 // A DATE or TIMESTAMP argument. A text that is not in storage form is converted with the session's
 // NLS_DATE_FORMAT, as Oracle converts a string where it expects a date.
 OraDateTime dateArg(sqlite3_context *ctx, sqlite3_value *v, bool *isTimestamp = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// Time zones (TimeZoneFunctions.cpp)
+
+// A zone as Oracle names it: an offset ("+02:00") or a region ("Europe/Oslo", in any case).
+struct TimeZone
+{
+    QTimeZone region; // invalid for an offset
+    int fixedOffset = 0; // seconds east of UTC, for an offset
+    QString name; // as values keep it: "+02:00", or the region's own spelling
+};
+// ORA-01882 for a region Qt's zone database does not know, ORA-01874 for an offset beyond 14 hours.
+TimeZone timeZoneNamed(const QString &text);
+// The zone a datetime value's storage text carries; empty for one in the session's zone.
+QString zoneOfValue(sqlite3_value *v);
+OraDateTime toUtc(const OraDateTime &local, const TimeZone &zone);
+OraDateTime fromUtc(const OraDateTime &utc, const TimeZone &zone);
+// A datetime argument as the instant in UTC, its zone applied.
+OraDateTime valueInUtc(sqlite3_context *ctx, sqlite3_value *v);
+// The zone's offset in seconds and its abbreviation ("CET"; empty for an offset) at a local time.
+int zoneOffsetAt(const OraDateTime &local, const QString &zone);
+QString zoneAbbreviation(const OraDateTime &local, const QString &zone);
 
 // ---------------------------------------------------------------------------------------------
 // Results

@@ -23,8 +23,15 @@ OraDateTime datetimeArg(sqlite3_context *ctx, sqlite3_value *v, bool *timestamp)
     return dateArg(ctx, v, timestamp);
 }
 
-void resultDatetime(sqlite3_context *ctx, const OraDateTime &v, bool timestamp)
+// The result of datetime arithmetic: a DATE, a TIMESTAMP, or one with the zone it came with.
+void resultDatetime(
+    sqlite3_context *ctx, const OraDateTime &v, bool timestamp, const QString &zone = QString())
 {
+    if (!zone.isEmpty()) {
+        checkDateRange(v);
+        resultUtf8(ctx, timestampStorageText(v) + ' ' + zone.toStdString());
+        return;
+    }
     if (timestamp) {
         resultTimestamp(ctx, v);
         return;
@@ -66,7 +73,7 @@ void fnAddDaySecond(sqlite3_context *ctx, int, sqlite3_value **argv)
     const qint64 seconds = floorDiv(micros, kMicrosPerSecond);
     OraDateTime r = OraDateTime::fromTotalSeconds(seconds);
     r.nanos = int((micros - seconds * kMicrosPerSecond) * 1000);
-    resultDatetime(ctx, r, timestamp);
+    resultDatetime(ctx, r, timestamp, zoneOfValue(argv[0]));
 }
 
 // ora_dt_add_ym(datetime, months): unlike ADD_MONTHS, a day the target month lacks is an error.
@@ -86,13 +93,14 @@ void fnAddYearMonth(sqlite3_context *ctx, int, sqlite3_value **argv)
         yearOutOfRange();
     if (d.day > OraDateTime::lastDayOfMonth(d.year, d.month))
         fail(1839, QStringLiteral("date not valid for month specified"));
-    resultDatetime(ctx, d, timestamp);
+    resultDatetime(ctx, d, timestamp, zoneOfValue(argv[0]));
 }
 
 // ora_dt_diff(a, b): a - b of two datetimes, at least one a TIMESTAMP, in microseconds.
 void fnDatetimeDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const OraDateTime a = dateArg(ctx, argv[0]), b = dateArg(ctx, argv[1]);
+    // Values with time zones differ as instants.
+    const OraDateTime a = valueInUtc(ctx, argv[0]), b = valueInUtc(ctx, argv[1]);
     const qint64 micros
         = (a.totalSeconds() - b.totalSeconds()) * kMicrosPerSecond + (a.nanos - b.nanos) / 1000;
     sqlite3_result_int64(ctx, micros);

@@ -278,8 +278,9 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
                          .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db)));
         return false;
     };
-    const std::span<const ScalarDef> families[] = {characterFunctions(), regexFunctions(), numberFunctions(),
-        dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions(), randomFunctions()};
+    const std::span<const ScalarDef> families[]
+        = {characterFunctions(), regexFunctions(), numberFunctions(), dateFunctions(), intervalFunctions(),
+            conversionFunctions(), miscFunctions(), randomFunctions(), timeZoneFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -359,10 +360,17 @@ QString timestampToStorage(const QDateTime &value)
 
 std::optional<QDateTime> dateFromStorage(const QString &text)
 {
-    const std::optional<OraDateTime> v = parseStorageDateTime(text.toStdString());
+    const std::string s = text.toStdString();
+    std::string_view zone;
+    const std::optional<OraDateTime> v = parseStorageDateTime(s, nullptr, &zone);
     if (!v)
         return std::nullopt;
-    return toQDateTime(*v);
+    if (zone.empty())
+        return toQDateTime(*v);
+    // A TIMESTAMP WITH TIME ZONE of its own zone: the same local time, in that zone.
+    const TimeZone z = timeZoneNamed(QString::fromUtf8(zone.data(), qsizetype(zone.size())));
+    const QDateTime local = toQDateTime(*v);
+    return QDateTime(local.date(), local.time(), z.region.isValid() ? z.region : QTimeZone(z.fixedOffset));
 }
 
 } // namespace engine

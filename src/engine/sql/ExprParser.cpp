@@ -3,6 +3,8 @@
 #include "engine/core/Interval.h"
 #include "engine/sql/ParserBase.h"
 
+#include <QRegularExpression>
+
 namespace engine {
 
 namespace {
@@ -229,7 +231,20 @@ ExprPtr SqlParser::unary()
         e->args.push_back(unary());
         return finish(std::move(e));
     }
-    return primary();
+    auto value = primary();
+    // value AT TIME ZONE zone | value AT LOCAL
+    while (word("AT") && (peek(1).isWord("TIME") || peek(1).isWord("LOCAL"))) {
+        skip();
+        auto e = make(Expr::AtTimeZone, pos);
+        e->args.push_back(std::move(value));
+        if (!acceptWord("LOCAL")) {
+            expectWord("TIME");
+            expectWord("ZONE");
+            e->args.push_back(primary());
+        }
+        value = finish(std::move(e));
+    }
+    return value;
 }
 
 std::vector<ExprPtr> SqlParser::exprList()
@@ -337,6 +352,25 @@ ExprPtr SqlParser::primary()
             e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
             auto lit = make(Expr::String, pos);
             lit->text = peek(-1).str();
+            // TIMESTAMP '2024-01-31 10:00:00 Europe/Oslo' (or +02:00): FROM_TZ of the timestamp.
+            static const QRegularExpression zoned(QStringLiteral(
+                "^\\s*(\\S+\\s+[0-9:.]+)\\s*([+-]\\d{1,2}:\\d{2}|[A-Za-z][A-Za-z0-9_/+-]*)\\s*$"));
+            if (const QRegularExpressionMatch m = zoned.match(lit->text);
+                m.hasMatch() && w == QLatin1String("TIMESTAMP")) {
+                lit->text = m.captured(1);
+                auto zone = make(Expr::String, pos);
+                zone->text = m.captured(2);
+                e->args.push_back(std::move(lit));
+                auto fmt = make(Expr::String, pos);
+                fmt->text = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
+                e->args.push_back(std::move(fmt));
+                e->ansiLiteral = true;
+                auto tz = make(Expr::Function, pos);
+                tz->text = QStringLiteral("FROM_TZ");
+                tz->args.push_back(finish(std::move(e)));
+                tz->args.push_back(std::move(zone));
+                return finish(std::move(tz));
+            }
             e->args.push_back(std::move(lit));
             auto fmt = make(Expr::String, pos);
             fmt->text = w == QLatin1String("DATE") ? QStringLiteral("YYYY-MM-DD")

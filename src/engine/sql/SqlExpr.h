@@ -81,6 +81,7 @@ struct Expr
         Row, // (a, b) tuple: args
         Quantified, // args[0] op ANY/ALL (args[1..] or select); text = ANY or ALL, op = comparison
         Interval, // INTERVAL 'n' DAY etc: text = literal, parts = unit [, unit after TO]
+        AtTimeZone, // args[0] AT TIME ZONE args[1]; AT LOCAL: args[0] alone
         CursorExpr, // CURSOR(select)
         Default, // DEFAULT in INSERT/UPDATE
     };

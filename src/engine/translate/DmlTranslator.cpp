@@ -70,6 +70,10 @@ QString Translator::store(
             .arg(t.scale)
             .arg(where);
     }
+    if (t.kind == OraType::Timestamp && t.length != 0)
+        return QStringLiteral("ora_store_timestamp_tz(%1, %2)")
+            .arg(valueSql)
+            .arg(t.length == OraType::kWithLocalTimeZone ? 1 : 0);
     if (t.kind == OraType::Timestamp)
         return QStringLiteral("ora_store_timestamp(%1, %2)")
             .arg(valueSql)

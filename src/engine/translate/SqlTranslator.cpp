@@ -158,6 +158,11 @@ static void chain(const Expr &e, ExprOp op, std::vector<const Expr *> &operands,
 
 namespace {
 
+OraType timestampWithTimeZone()
+{
+    return OraType {OraType::Timestamp, OraType::kWithTimeZone, 6, -1, false};
+}
+
 // An interval as the text Oracle prints for it.
 QString intervalText(const Frag &f)
 {
@@ -770,6 +775,24 @@ Frag Translator::function(const Expr &e, Scope &scope)
         return call(ym ? "ora_to_yminterval" : "ora_to_dsinterval",
             OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
     }
+    if (n == QLatin1String("FROM_TZ")) {
+        need(2, 2);
+        const bool timestamp
+            = a[0].type.kind == OraType::Timestamp && a[0].type.length != OraType::kWithTimeZone;
+        if (!timestamp && !a[0].type.isCharacter() && a[0].type.kind != OraType::Unknown)
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected TIMESTAMP got %1")
+                    .arg(a[0].type.isNumeric() ? QStringLiteral("NUMBER") : a[0].type.name()));
+        return call("ora_from_tz", timestampWithTimeZone());
+    }
+    if (n == QLatin1String("SYS_EXTRACT_UTC")) {
+        need(1, 1);
+        return call("ora_sys_extract_utc", OraType {OraType::Timestamp, 0, 6, -1, false});
+    }
+    if (n == QLatin1String("TZ_OFFSET")) {
+        need(1, 1);
+        return call("ora_tz_offset", charType(6));
+    }
     if (n == QLatin1String("TO_NUMBER")) {
         need(1, 3);
         return call("ora_to_number", numberType());
@@ -1150,6 +1173,17 @@ Frag Translator::expression(const Expr &e, Scope &scope)
         if (e.castType.kind == OraType::IntervalDS)
             v = roundIntervalFraction(v, e.castType.scale);
         return Frag {QString::number(v), e.castType};
+    }
+    case Expr::AtTimeZone: {
+        const Frag v = expression(*e.args[0], scope);
+        if (!v.type.isDateTime() && v.type.kind != OraType::Unknown)
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected TIMESTAMP WITH TIME ZONE got %1")
+                    .arg(v.type.isNumeric() ? QStringLiteral("NUMBER") : v.type.name()));
+        const QString zone
+            = e.args.size() > 1 ? QStringLiteral(", ") + expression(*e.args[1], scope).sql : QString();
+        return Frag {
+            QStringLiteral("ora_at_time_zone(%1%2)").arg(v.sql, zone), timestampWithTimeZone(), v.aggregate};
     }
     case Expr::CursorExpr:
         fail(22902, QStringLiteral("CURSOR expression not allowed"));
