@@ -462,6 +462,46 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
             {{QStringLiteral("Ann"), QStringLiteral("42"), QStringLiteral("{\"city\":\"Oslo\"}")}}},
         {"SELECT sum(n) FROM JSON_TABLE('[1, 2, 3.5]', '$[*]' COLUMNS (n NUMBER PATH '$'))",
             one(QStringLiteral("6.5"))},
+        // ORDER BY inside the aggregate; ABSENT ON NULL (JSON_ARRAYAGG's default) and NULL ON NULL.
+        {"SELECT json_arrayagg(ename ORDER BY ename DESC), json_arrayagg(comm ORDER BY empno NULL ON NULL) "
+         "FROM "
+         "emp WHERE deptno = 30 AND empno < 7700",
+            {{QStringLiteral("[\"WARD\",\"MARTIN\",\"BLAKE\",\"ALLEN\"]"),
+                QStringLiteral("[300,500,1400,null]")}}},
+        {"SELECT json_arrayagg(comm ORDER BY empno), json_arrayagg(comm NULL ON NULL) FROM emp WHERE deptno "
+         "= 30",
+            {{QStringLiteral("[300,500,1400,0]"), QStringLiteral("[300,500,1400,null,0,null]")}}},
+        {"SELECT json_object('d' VALUE json_arrayagg(ename ORDER BY sal)) FROM emp WHERE deptno = 10",
+            one(QStringLiteral("{\"d\":[\"MILLER\",\"CLARK\",\"KING\"]}"))},
+        {"SELECT json_object('a' VALUE NULL, 'b' VALUE 1 ABSENT ON NULL), json_object('a' VALUE NULL, 'b' "
+         "VALUE "
+         "json_array(1, 2) NULL ON NULL), json_object('a' VALUE NULL) FROM dual",
+            {{QStringLiteral("{\"b\":1}"), QStringLiteral("{\"a\":null,\"b\":[1,2]}"),
+                QStringLiteral("{\"a\":null}")}}},
+        {"SELECT json_objectagg(ename VALUE comm ABSENT ON NULL), json_objectagg(ename VALUE comm) FROM emp "
+         "WHERE "
+         "deptno = 30 AND empno < 7700",
+            {{QStringLiteral("{\"ALLEN\":300,\"WARD\":500,\"MARTIN\":1400}"),
+                QStringLiteral("{\"ALLEN\":300,\"WARD\":500,\"MARTIN\":1400,\"BLAKE\":null}")}}},
+        // NESTED PATH: a parent without nested rows keeps its row, with NULL nested columns.
+        {"SELECT j.* FROM JSON_TABLE('{\"orders\":[{\"id\":1,\"items\":[{\"sku\":\"a\",\"q\":2},"
+         "{\"sku\":\"b\"}]},{\"id\":2,\"items\":[]}]}', '$.orders[*]' COLUMNS (rn FOR ORDINALITY, id NUMBER "
+         "PATH '$.id', NESTED PATH '$.items[*]' COLUMNS (n FOR ORDINALITY, sku VARCHAR2(5) PATH '$.sku', q "
+         "NUMBER "
+         "PATH '$.q', has_q VARCHAR2(5) EXISTS PATH '$.q'))) j",
+            {{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("a"),
+                 QStringLiteral("2"), QStringLiteral("true")},
+                {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("b"),
+                    QStringLiteral("NULL"), QStringLiteral("false")},
+                {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                    QStringLiteral("NULL"), QStringLiteral("NULL")}}},
+        {"SELECT d.id, t.tag FROM docs d, JSON_TABLE(d.doc, '$' COLUMNS (name PATH '$.name', NESTED PATH "
+         "'$.tags[*]' COLUMNS (tag VARCHAR2(5) PATH '$'))) t WHERE d.id = 1 ORDER BY 2",
+            {{QStringLiteral("1"), QStringLiteral("a")}, {QStringLiteral("1"), QStringLiteral("b")}}},
+        {"SELECT a, b FROM JSON_TABLE('{\"a\":\"12\"}', '$' ERROR ON ERROR COLUMNS (a NUMBER PATH '$.a' "
+         "ERROR "
+         "ON ERROR, b PATH '$.b' ERROR ON ERROR))",
+            {{QStringLiteral("12"), QStringLiteral("NULL")}}},
     };
     check(cases, std::size(cases));
     const struct
@@ -471,12 +511,18 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
     } errors[] = {
         {"SELECT json_value('{bad', '$.a' ERROR ON ERROR) FROM dual", 40441},
         {"SELECT json_value(doc, '$.a' DEFAULT 'x' ON ERROR) FROM docs", 3001},
-        {"SELECT json_object('a' VALUE NULL ABSENT ON NULL) FROM dual", 3001},
-        {"SELECT json_arrayagg(ename ORDER BY ename) FROM emp", 3001},
-        {"SELECT * FROM docs d, JSON_TABLE(d.doc, '$.tags[*]' COLUMNS (NESTED PATH '$[*]' COLUMNS (t "
-         "VARCHAR2(5) PATH "
-         "'$'))) j",
+        {"SELECT * FROM JSON_TABLE('{bad', '$' ERROR ON ERROR COLUMNS (a PATH '$.a'))", 40441},
+        {"SELECT * FROM JSON_TABLE('{\"a\":{\"x\":1}}', '$' COLUMNS (a VARCHAR2(10) PATH '$.a' ERROR ON "
+         "ERROR))",
+            40456},
+        {"SELECT * FROM JSON_TABLE('{\"a\":\"zz\"}', '$' COLUMNS (a NUMBER PATH '$.a' ERROR ON ERROR))",
+            1722},
+        // Sibling NESTED PATHs would need a union of their rows.
+        {"SELECT * FROM JSON_TABLE('{\"a\":[1],\"b\":[2]}', '$' COLUMNS (NESTED PATH '$.a[*]' COLUMNS (x "
+         "PATH "
+         "'$'), NESTED PATH '$.b[*]' COLUMNS (y PATH '$')))",
             3001},
+        {"SELECT * FROM JSON_TABLE('{}', '$' COLUMNS (a PATH '$.a' DEFAULT 'x' ON ERROR))", 3001},
     };
     for (const auto &c : errors) {
         SCOPED_TRACE(c.sql);

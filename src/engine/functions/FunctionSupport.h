@@ -94,6 +94,7 @@ std::span<const ScalarDef> dateFunctions(); // DateFunctions.cpp
 std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
 std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
 std::span<const ScalarDef> timeZoneFunctions(); // TimeZoneFunctions.cpp
+std::span<const ScalarDef> jsonFunctions(); // JsonFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp
@@ -171,5 +172,10 @@ void resultDecimal(sqlite3_context *ctx, const Decimal &d);
 double round15(double v);
 void resultDate(sqlite3_context *ctx, const OraDateTime &v);
 void resultTimestamp(sqlite3_context *ctx, const OraDateTime &v);
+// JSON (JsonFunctions.cpp): kJsonSubtype marks JSON text as SQLite's own JSON functions do, so
+// that another JSON function takes it as JSON rather than as a string.
+constexpr unsigned kJsonSubtype = 'J';
+void appendJsonValue(QByteArray &out, sqlite3_value *v); // a number or JSON as is, text quoted
+void resultJson(sqlite3_context *ctx, const QByteArray &json);
 
 } // namespace engine::builtin

@@ -280,7 +280,7 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
     };
     const std::span<const ScalarDef> families[]
         = {characterFunctions(), regexFunctions(), numberFunctions(), dateFunctions(), intervalFunctions(),
-            conversionFunctions(), miscFunctions(), randomFunctions(), timeZoneFunctions()};
+            conversionFunctions(), miscFunctions(), randomFunctions(), timeZoneFunctions(), jsonFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -518,8 +518,10 @@ bool SqlParser::jsonFunction(Expr &e)
             }
             e.args.push_back(expr());
             formatJson();
-            if (word("ORDER"))
-                unimplemented(); // JSON_ARRAYAGG ( ... ORDER BY ...)
+            if (fname == QLatin1String("JSON_ARRAYAGG") && word("ORDER")) {
+                e.withinGroup = std::make_shared<std::vector<OrderItem>>();
+                orderByClause(*e.withinGroup);
+            }
         } while (fname != QLatin1String("JSON_OBJECTAGG") && fname != QLatin1String("JSON_ARRAYAGG")
             && acceptOp(","));
     }
@@ -567,8 +569,6 @@ bool SqlParser::jsonFunction(Expr &e)
         } else if (acceptWord("ABSENT")) {
             expectWord("ON");
             expectWord("NULL");
-            if (object)
-                unimplemented();
             e.distinct = true;
         } else if (acceptWord("STRICT")) {
         } else {

@@ -171,6 +171,7 @@ private:
     ExprPtr groupingElement();
     std::unique_ptr<TableRef> tableItem();
     std::shared_ptr<JsonTable> jsonTable();
+    void jsonTableBody(JsonTable &jt);
     std::shared_ptr<PivotClause> pivotClause(const QString &source);
     void userOptions(engine::CreateUser &u);
 

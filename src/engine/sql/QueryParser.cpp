@@ -476,34 +476,59 @@ ExprPtr SqlParser::groupingElement()
 }
 
 // JSON_TABLE's arguments after its "(": the document, the row path and the COLUMNS, to the
-// closing ")". NESTED PATH and error clauses other than NULL ON ERROR / ON EMPTY are refused.
+// closing ")". DEFAULT ... ON ERROR and the other error clauses than NULL and ERROR are refused.
 std::shared_ptr<JsonTable> SqlParser::jsonTable()
 {
-    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
     auto jt = std::make_shared<JsonTable>();
     jt->document = std::shared_ptr<Expr>(expr().release());
     if (acceptWord("FORMAT"))
         expectWord("JSON");
     expectOp(",");
-    if (peek().type != Token::String)
-        fail(40597, QStringLiteral("JSON path expression syntax error"));
-    jt->rowPath = next().str();
+    jsonTableBody(*jt);
+    expectOp(")");
+    return jt;
+}
+
+// The row path, its error clauses and its COLUMNS, of JSON_TABLE or of a NESTED PATH.
+void SqlParser::jsonTableBody(JsonTable &jt)
+{
+    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
+    auto path = [this] {
+        if (peek().type != Token::String)
+            fail(40597, QStringLiteral("JSON path expression syntax error"));
+        return next().str();
+    };
+    // NULL ON ERROR, ERROR ON ERROR, NULL ON EMPTY; true when ERROR ON ERROR was among them.
     auto errorClauses = [&] {
-        while (word("NULL") && peek(1).isWord("ON")) {
+        bool error = false;
+        while ((word("NULL") || word("ERROR")) && peek(1).isWord("ON")) {
+            const bool isError = word("ERROR");
             skip(2);
-            if (!acceptWord("ERROR"))
+            if (acceptWord("ERROR")) {
+                error = isError;
+            } else {
                 expectWord("EMPTY");
+                if (isError)
+                    unimplemented();
+            }
         }
         if (word("ERROR") || word("DEFAULT") || word("TRUE") || word("FALSE"))
             unimplemented();
+        return error;
     };
-    errorClauses();
+    jt.rowPath = path();
+    jt.errorOnError = errorClauses();
     expectWord("COLUMNS");
     expectOp("(");
     do {
-        if (word("NESTED"))
-            unimplemented();
         JsonTableColumn c;
+        if (acceptWord("NESTED")) {
+            acceptWord("PATH");
+            c.nested = std::make_shared<JsonTable>();
+            jsonTableBody(*c.nested);
+            jt.columns.push_back(std::move(c));
+            continue;
+        }
         c.name = name();
         if (acceptWord("FOR")) {
             expectWord("ORDINALITY");
@@ -526,20 +551,12 @@ std::shared_ptr<JsonTable> SqlParser::jsonTable()
                 c.formatJson = true;
             }
             c.exists = acceptWord("EXISTS");
-            if (acceptWord("PATH")) {
-                if (peek().type != Token::String)
-                    fail(40597, QStringLiteral("JSON path expression syntax error"));
-                c.path = next().str();
-            } else {
-                c.path = QStringLiteral("$.") + c.name;
-            }
-            errorClauses();
+            c.path = acceptWord("PATH") ? path() : QStringLiteral("$.") + c.name;
+            c.errorOnError = errorClauses();
         }
-        jt->columns.push_back(std::move(c));
+        jt.columns.push_back(std::move(c));
     } while (acceptOp(","));
     expectOp(")");
-    expectOp(")");
-    return jt;
 }
 
 } // namespace engine

@@ -34,19 +34,24 @@ struct PivotClause
 };
 
 // JSON_TABLE (document, 'row path' COLUMNS (...)) of a FROM item.
+struct JsonTable;
+
 struct JsonTableColumn
 {
     QString name;
     QString typeText; // empty for FOR ORDINALITY
     QString path; // '$.NAME' when not written
     bool ordinality = false, exists = false, formatJson = false;
+    bool errorOnError = false; // ERROR ON ERROR: a value the column cannot take fails the query
+    std::shared_ptr<JsonTable> nested; // NESTED PATH: path is the nested row path, no name
 };
 
 struct JsonTable
 {
-    std::shared_ptr<Expr> document;
+    std::shared_ptr<Expr> document; // null for a NESTED PATH's
     QString rowPath;
     std::vector<JsonTableColumn> columns;
+    bool errorOnError = false; // ERROR ON ERROR: a document that is not JSON fails the query
 };
 
 struct TableRef

@@ -190,36 +190,72 @@ QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
 
 // JSON_TABLE over SQLite's json_each, joined to the FROM items before it: one row an element of
 // the row path's array (or one row for a path to anything else), its columns read out of the
-// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them.
+// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them. A NESTED
+// PATH is a json_each of its own over the parent's element, LEFT JOINed: a parent without nested
+// rows still gives its row, with NULL nested columns.
 QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src)
 {
     const Frag doc = expression(*jt.document, scope);
     const QString d = doc.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(doc.sql) : doc.sql;
-    const QString valid = QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
+    const QString valid = jt.errorOnError ? QStringLiteral("ora_json_required(%1)").arg(d)
+                                          : QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
+    QString joins;
+    const QString from = jsonTableLevel(jt, valid, sqlAlias, src, joins);
+    return from + joins;
+}
+
+// One level of JSON_TABLE's rows over input (JSON text): its json_each, and in joins the LEFT
+// JOINs of its nested levels; its columns go to src.
+QString Translator::jsonTableLevel(
+    const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins)
+{
     QString from;
     if (jt.rowPath.endsWith(QLatin1String("[*]")))
-        from = QStringLiteral("json_each(%1, %2)").arg(valid, quoteText(jt.rowPath.chopped(3)));
+        from = QStringLiteral("json_each(%1, %2)").arg(input, quoteText(jt.rowPath.chopped(3)));
     else
         from
-            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(valid, quoteText(jt.rowPath));
+            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(input, quoteText(jt.rowPath));
     const QString element
         = QStringLiteral("CASE WHEN %1.type IN ('object', 'array') THEN %1.value END").arg(sqlAlias);
+    const JsonTable *nested = nullptr;
     for (const JsonTableColumn &c : jt.columns) {
+        if (c.nested) {
+            // Sibling NESTED PATHs join as a union of their rows, which one chain of joins is not.
+            if (nested)
+                fail(3001, QStringLiteral("unimplemented feature"));
+            nested = c.nested.get();
+            continue;
+        }
         OraType t = c.typeText.isEmpty() ? OraType::number() : parseOraType(c.typeText);
         if (t.kind == OraType::Unknown)
             fail(902, QStringLiteral("invalid datatype"));
+        for (const ColumnInfo &other : std::as_const(src->columns))
+            if (other.name == c.name)
+                fail(957, QStringLiteral("duplicate column name"));
         QString sql;
         if (c.ordinality) {
             sql = QStringLiteral("(%1.key + 1)").arg(sqlAlias);
         } else if (c.exists) {
-            sql = QStringLiteral("CASE WHEN json_type(%1, %2) IS NOT NULL THEN %3 ELSE %4 END")
+            // A nested level without rows (its json_each LEFT JOINed to nothing) has NULL here.
+            sql = QStringLiteral(
+                "CASE WHEN %5.type IS NULL THEN NULL WHEN json_type(%1, %2) IS NOT NULL THEN %3 "
+                "ELSE %4 END")
                       .arg(element, quoteText(c.path),
                           t.isNumeric() ? QStringLiteral("1") : QStringLiteral("'true'"),
-                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"));
+                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"), sqlAlias);
         } else if (c.formatJson) {
             sql = QStringLiteral(
                 "CASE WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) END")
                       .arg(element, quoteText(c.path));
+        } else if (c.errorOnError) {
+            // The value found must be a scalar the column's type takes.
+            const QString found = c.path == QLatin1String("$")
+                ? QStringLiteral(
+                    "CASE WHEN %1.type IN ('object', 'array') THEN %1.value ELSE json_quote(%1.atom) END")
+                      .arg(sqlAlias)
+                : QStringLiteral("(%1 -> %2)").arg(element, quoteText(c.path));
+            sql = QStringLiteral("ora_json_column(%1, %2)")
+                      .arg(found, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (c.path == QLatin1String("$")) {
             sql = QStringLiteral("CASE WHEN %1.type NOT IN ('object', 'array', 'null') THEN %1.atom END")
                       .arg(sqlAlias);
@@ -228,10 +264,16 @@ QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QStrin
                       .arg(element, quoteText(c.path),
                           t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
         }
-        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson))
+        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson) && !c.errorOnError)
             sql = QStringLiteral("ora_num(%1)").arg(sql);
         src->columns << ColumnInfo::plain(c.name, t);
         src->columnSql.insert(c.name, sql);
+    }
+    if (nested) {
+        const QString alias = sqlAlias + QStringLiteral("_n");
+        QString inner;
+        const QString level = jsonTableLevel(*nested, element, alias, src, inner);
+        joins += QStringLiteral(" LEFT JOIN ") + level + QStringLiteral(" ON 1") + inner;
     }
     return from + QStringLiteral(" AS ") + sqlAlias;
 }

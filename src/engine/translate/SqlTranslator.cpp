@@ -431,7 +431,8 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
 // The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them
 // NULL (NULL ON ERROR, Oracle's default) or fails the statement (ERROR ON ERROR); JSON_VALUE
 // gives scalars only and JSON_QUERY objects and arrays only, wrapped in an array when asked.
-std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Frag> &a, bool agg)
+std::optional<Frag> Translator::jsonFunction(
+    const Expr &e, const std::vector<Frag> &a, bool agg, Scope &scope)
 {
     const QString &n = e.text;
     auto documentOf = [](const Frag &f) {
@@ -469,14 +470,33 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
     for (const Frag &f : a)
         args << f.sql;
     if (n == QLatin1String("JSON_OBJECT"))
-        return Frag {
-            QStringLiteral("json_object(%1)").arg(args.join(QStringLiteral(", "))), charType(4000), agg};
+        return Frag {QStringLiteral("%1(%2)").arg(
+                         e.distinct ? QStringLiteral("ora_json_object") : QStringLiteral("json_object"),
+                         args.join(QStringLiteral(", "))),
+            charType(4000), agg};
     if (n == QLatin1String("JSON_ARRAY"))
         return Frag {e.distinct ? QStringLiteral("ora_json_array(%1)").arg(args.join(QStringLiteral(", ")))
                                 : QStringLiteral("json_array(%1)").arg(args.join(QStringLiteral(", "))),
             charType(4000), agg};
     if (e.over)
         fail(3001, QStringLiteral("unimplemented feature"));
+    if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1 && e.withinGroup) {
+        // ORDER BY: the members, each as JSON text, joined in order by LISTAGG's ordered aggregate
+        // (which leaves NULLs out: ABSENT ON NULL); json() gives the result its JSON subtype.
+        QString flags = QStringLiteral("-E-");
+        QString keys;
+        for (const OrderItem &item : *e.withinGroup) {
+            keys += QStringLiteral(", ") + expression(*item.expr, scope).sql;
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+        }
+        const QString member = e.distinct
+            ? QStringLiteral("CASE WHEN %1 IS NOT NULL THEN json_quote(%1) END").arg(args[0])
+            : QStringLiteral("json_quote(%1)").arg(args[0]);
+        return Frag {QStringLiteral("json('[' || ora_listagg_ordered(%1, %2, ',', NULL%3) || ']')")
+                         .arg(quoteText(flags), member, keys),
+            charType(4000), true};
+    }
     if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1)
         return Frag {
             QStringLiteral("nullif(json_group_array(%1)%2, '[]')")
@@ -484,7 +504,11 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
                     e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[0]) : QString()),
             charType(4000), true};
     if (n == QLatin1String("JSON_OBJECTAGG") && a.size() == 2)
-        return Frag {QStringLiteral("json_group_object(%1, %2)").arg(args[0], args[1]), charType(4000), true};
+        return Frag {
+            QStringLiteral("json_group_object(%1, %2)%3")
+                .arg(args[0], args[1],
+                    e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[1]) : QString()),
+            charType(4000), true};
     return std::nullopt;
 }
 
@@ -554,7 +578,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
     };
 
     if (n.startsWith(QLatin1String("JSON_")))
-        if (auto json = jsonFunction(e, a, agg))
+        if (auto json = jsonFunction(e, a, agg, scope))
             return *json;
     if ((n == QLatin1String("GROUPING") || n == QLatin1String("GROUPING_ID")) && !e.over) {
         if (a.empty() || (n == QLatin1String("GROUPING") && a.size() != 1))

@@ -149,6 +149,8 @@ private:
     std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
     QString pivotQuery(const PivotClause &p, Scope &scope);
     QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
+    QString jsonTableLevel(
+        const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins);
     std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
     QString resolveGrouping(QString sql, const QStringList &rolled);
     // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
@@ -159,7 +161,8 @@ private:
         QStringList args;
     };
     std::vector<GroupingCall> m_groupingCalls;
-    std::optional<Frag> jsonFunction(const Expr &e, const std::vector<Frag> &args, bool aggregate);
+    std::optional<Frag> jsonFunction(
+        const Expr &e, const std::vector<Frag> &args, bool aggregate, Scope &scope);
     static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
         const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);
