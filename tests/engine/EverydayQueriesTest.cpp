@@ -364,6 +364,42 @@ TEST_F(EverydayQueries, DbmsRandomInSqlRepeatsAfterASeed)
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT dbms_random.value(1) FROM dual")), 909);
 }
 
+TEST_F(EverydayQueries, FetchWithTiesAndPercent)
+{
+    auto s = connect();
+    auto col = [](std::initializer_list<const char *> cells) {
+        QList<QStringList> out;
+        for (const char *c : cells)
+            out << QStringList {QString::fromLatin1(c)};
+        return out;
+    };
+    const QueryCase cases[] = {
+        // SCOTT and FORD share the second salary: the third row brings its tie along.
+        {"SELECT ename FROM emp ORDER BY sal DESC, empno FETCH FIRST 2 ROWS ONLY", col({"KING", "SCOTT"})},
+        {"SELECT ename FROM emp ORDER BY sal DESC FETCH FIRST 2 ROWS WITH TIES",
+            col({"KING", "SCOTT", "FORD"})},
+        {"SELECT count(*) FROM (SELECT ename FROM emp ORDER BY sal DESC FETCH FIRST 3 ROWS WITH TIES)",
+            one(QStringLiteral("3"))},
+        {"SELECT ename FROM emp ORDER BY sal OFFSET 2 ROWS FETCH NEXT 2 ROWS WITH TIES",
+            col({"ADAMS", "WARD", "MARTIN"})},
+        // 20 percent of 14 rows is 2.8: three rows.
+        {"SELECT ename FROM emp ORDER BY sal DESC, ename FETCH FIRST 20 PERCENT ROWS ONLY",
+            col({"KING", "FORD", "SCOTT"})},
+        {"SELECT ename FROM emp ORDER BY 1 FETCH FIRST 10 PERCENT ROWS WITH TIES", col({"ADAMS", "ALLEN"})},
+        {"SELECT deptno, count(*) c FROM emp GROUP BY deptno ORDER BY c DESC FETCH FIRST ROW WITH TIES",
+            {{QStringLiteral("30"), QStringLiteral("6")}}},
+        {"SELECT job FROM emp UNION SELECT dname FROM dept ORDER BY 1 FETCH FIRST 25 PERCENT ROWS ONLY",
+            col({"ACCOUNTING", "ANALYST", "CLERK"})},
+        {"SELECT ename FROM emp ORDER BY hiredate FETCH FIRST ROW ONLY", col({"SMITH"})},
+        {"SELECT ename FROM emp ORDER BY sal FETCH FIRST 0 PERCENT ROWS ONLY", {}},
+        // ROLLUP's rows are fetched from too.
+        {"SELECT deptno, job FROM emp GROUP BY ROLLUP (deptno, job) ORDER BY 1, 2 FETCH FIRST 2 ROWS ONLY",
+            {{QStringLiteral("10"), QStringLiteral("CLERK")},
+                {QStringLiteral("10"), QStringLiteral("MANAGER")}}},
+    };
+    check(cases, std::size(cases));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

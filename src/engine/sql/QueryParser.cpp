@@ -109,10 +109,23 @@ std::shared_ptr<Select> SqlParser::query()
     if (acceptWord("FETCH")) {
         if (!acceptWord("FIRST"))
             expectWord("NEXT");
-        left->fetchFirst = expr();
+        // FETCH FIRST ROW ONLY: one row.
+        if (!word("ROW") && !word("ROWS")) {
+            left->fetchFirst = expr();
+            left->fetchPercent = acceptWord("PERCENT");
+        } else {
+            auto one = make(Expr::Number, peek().pos);
+            one->text = QStringLiteral("1");
+            left->fetchFirst = std::move(one);
+        }
         if (!acceptWord("ROWS"))
             expectWord("ROW");
-        expectWord("ONLY");
+        if (acceptWord("WITH")) {
+            expectWord("TIES");
+            left->fetchTies = true;
+        } else {
+            expectWord("ONLY");
+        }
     }
     if (acceptWord("FOR")) {
         expectWord("UPDATE");

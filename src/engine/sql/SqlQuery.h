@@ -102,6 +102,8 @@ struct Select
     std::vector<OrderItem> orderBy;
     bool orderSiblings = false;
     ExprPtr offset, fetchFirst; // OFFSET n ROWS FETCH FIRST m ROWS ONLY
+    bool fetchPercent = false; // FETCH FIRST m PERCENT ROWS
+    bool fetchTies = false; // ... WITH TIES
     bool forUpdate = false;
     bool forUpdateNoWait = false;
     int forUpdateWait = -1; // FOR UPDATE WAIT n: seconds; -1 when not written

@@ -479,12 +479,23 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
                         1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
             sql += QLatin1Char(' ') + orderBy(s.orderBy, scope, columns);
         }
-        if (s.fetchFirst || s.offset) {
-            Scope scope;
-            sql += QStringLiteral(" LIMIT ")
-                + (s.fetchFirst ? expression(*s.fetchFirst, scope).sql : QStringLiteral("-1"));
-            if (s.offset)
-                sql += QStringLiteral(" OFFSET ") + expression(*s.offset, scope).sql;
+        if (s.fetchTies || s.fetchPercent) {
+            // The order names output columns only, by name or position.
+            QStringList outputs, keys;
+            for (int i = 0; i < lc.size(); ++i)
+                outputs << (positional ? QStringLiteral("C%1").arg(i + 1) : lc[i].name);
+            for (const OrderItem &item : s.orderBy) {
+                int at = item.expr->kind == Expr::Number ? item.expr->text.toInt() - 1 : -1;
+                for (int i = 0; at < 0 && i < lc.size(); ++i)
+                    if (lc[i].name == item.expr->parts.first())
+                        at = i;
+                keys << quoteIdent(outputs.value(at));
+            }
+            const QString inner
+                = s.orderBy.empty() ? sql : sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+            sql = fetchByRank(s, inner, outputs, keys);
+        } else {
+            sql += limitClause(s);
         }
     } else {
         sql = block(s, outer, columns, positional);
@@ -539,8 +550,11 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     }
 
     const QString fromSql = fromClause(s, scope, where);
-    if (s.connectBy)
+    if (s.connectBy) {
+        if (s.fetchTies || s.fetchPercent)
+            fail(3001, QStringLiteral("unimplemented feature"));
         return hierarchicalBlock(s, scope, fromSql, columns, positional);
+    }
 
     // Select list, stars expanded.
     QStringList items;
@@ -570,10 +584,36 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         items << f.sql;
         columns->append(ResultColumn {item.alias.isEmpty() ? headingOf(*item.expr) : item.alias, f.type});
     }
+    const bool ranked = s.fetchTies || s.fetchPercent;
+    QStringList outputs;
+    const QStringList itemSql = items;
     for (int i = 0; i < items.size(); ++i) {
         const QString alias = positional ? QStringLiteral("C%1").arg(i + 1) : (*columns)[i].name;
         items[i] += QStringLiteral(" AS ") + quoteIdent(alias);
         scope.outputNames.insert((*columns)[i].name, i + 1);
+        outputs << alias;
+    }
+    // FETCH WITH TIES or PERCENT ranks the rows by the order in a step around this block: the
+    // order's keys go out as hidden columns for it.
+    QStringList rankKeys;
+    if (ranked) {
+        for (size_t k = 0; k < s.orderBy.size(); ++k) {
+            const Expr &key = *s.orderBy[k].expr;
+            int at = -1;
+            if (key.kind == Expr::Number) {
+                at = key.text.toInt() - 1;
+                if (at < 0 || at >= itemSql.size())
+                    fail(
+                        1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+            } else if (key.kind == Expr::Column && key.parts.size() == 1
+                && scope.outputNames.contains(key.parts.first())) {
+                at = scope.outputNames.value(key.parts.first()) - 1;
+            }
+            const QString name = QStringLiteral("__K%1").arg(k + 1);
+            items << (at >= 0 ? itemSql[at] : expression(key, scope).sql) + QStringLiteral(" AS ")
+                    + quoteIdent(name);
+            rankKeys << quoteIdent(name);
+        }
     }
     const QString head = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString());
     QString whereSql;
@@ -653,7 +693,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     if (severalSets) {
         // One grouped query a set, put together: what a set does not group by reads as NULL
         // in its select list and HAVING, and GROUPING() tells which it is.
-        if (!limit.isEmpty())
+        if (!limit.isEmpty() || ranked)
             fail(3001, QStringLiteral("unimplemented feature"));
         QStringList parts;
         for (const QStringList &set : sets) {
@@ -684,9 +724,14 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                     fail(3001, QStringLiteral("unimplemented feature"));
             sql += QLatin1Char(' ') + order;
         }
-        return sql;
+        return sql + limitClause(s);
     }
     sql = resolveGrouping(sql, {});
+    if (ranked) {
+        if (!limit.isEmpty())
+            fail(3001, QStringLiteral("unimplemented feature"));
+        return fetchByRank(s, sql, outputs, rankKeys);
+    }
     if (!limit.isEmpty()) {
         // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
         // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
@@ -743,14 +788,53 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     }
     if (!order.isEmpty())
         sql += QLatin1Char(' ') + order;
-    if (s.fetchFirst || s.offset) {
-        Scope empty;
-        sql += QStringLiteral(" LIMIT ")
-            + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
-        if (s.offset)
-            sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
-    }
+    return sql + limitClause(s);
+}
+
+// OFFSET ... FETCH ... ROWS ONLY as SQLite's LIMIT and OFFSET; empty without either.
+QString Translator::limitClause(const Select &s)
+{
+    if (!s.fetchFirst && !s.offset)
+        return QString();
+    Scope empty;
+    QString sql = QStringLiteral(" LIMIT ")
+        + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
+    if (s.offset)
+        sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
     return sql;
+}
+
+// FETCH ... WITH TIES and FETCH ... PERCENT: inner's rows numbered, ranked and counted by the
+// query's order (keys, columns of inner) in a step around it, and the fetch a filter on those.
+// A row ranks at most n exactly when it is among the first n or ties with the n-th.
+QString Translator::fetchByRank(
+    const Select &s, const QString &inner, const QStringList &outputs, const QStringList &keys)
+{
+    QStringList order;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const OrderItem &item = s.orderBy[size_t(i)];
+        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+        order << keys[i] + (item.desc ? QStringLiteral(" DESC") : QString())
+                + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    }
+    const QString over
+        = order.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
+    Scope empty;
+    const QString offset = s.offset
+        ? QStringLiteral("max(0, ora_trunc(%1))").arg(expression(*s.offset, empty).sql)
+        : QStringLiteral("0");
+    QString count = QStringLiteral("max(0, ora_trunc(%1))").arg(expression(*s.fetchFirst, empty).sql);
+    if (s.fetchPercent)
+        count = QStringLiteral("ora_ceil(max(0, %1) * q.\"__CNT\" / 100.0)")
+                    .arg(expression(*s.fetchFirst, empty).sql);
+    QStringList outs;
+    for (const QString &o : outputs)
+        outs << QStringLiteral("q.") + quoteIdent(o) + QStringLiteral(" AS ") + quoteIdent(o);
+    return QStringLiteral("SELECT %1 FROM (SELECT *, row_number() OVER (%2) AS \"__RN\", rank() OVER (%2) AS "
+                          "\"__RK\", count(*) OVER () AS \"__CNT\" FROM (%3)) AS q WHERE q.\"__RN\" > %4 AND "
+                          "q.%5 <= %4 + %6 ORDER BY q.\"__RN\"")
+        .arg(outs.join(QStringLiteral(", ")), over, inner, offset,
+            s.fetchTies && !order.isEmpty() ? QStringLiteral("\"__RK\"") : QStringLiteral("\"__RN\""), count);
 }
 
 // The grouping sets of a GROUP BY: plain expressions belong to every set; ROLLUP (a, b) adds

@@ -149,6 +149,9 @@ private:
     std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
     QString pivotQuery(const PivotClause &p, Scope &scope);
     QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
+    QString fetchByRank(
+        const Select &s, const QString &inner, const QStringList &outputs, const QStringList &keys);
+    QString limitClause(const Select &s);
     QString jsonTableLevel(
         const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins);
     std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
