@@ -400,6 +400,53 @@ TEST_F(EverydayQueries, FetchWithTiesAndPercent)
     check(cases, std::size(cases));
 }
 
+TEST_F(EverydayQueries, ConditionalMultitableInserts)
+{
+    auto s = connect();
+    for (const char *t : {"low_paid", "mid_paid", "rest_paid"})
+        s->execute(QStringLiteral("CREATE TABLE %1 (empno NUMBER, sal NUMBER)").arg(QLatin1String(t)));
+    auto counts = [&] {
+        return rows(*s,
+            QStringLiteral("SELECT (SELECT count(*) FROM low_paid), (SELECT count(*) FROM mid_paid), "
+                           "(SELECT count(*) FROM rest_paid) FROM dual"))
+            .value(0)
+            .join(QLatin1Char(' '));
+    };
+    qint64 inserted = 0;
+    std::vector<EngineBind> none;
+    // FIRST: a row goes under its first true condition only; a NULL condition is not true (KING,
+    // SCOTT and FORD have no commission).
+    s->execute(
+        QStringLiteral("INSERT FIRST WHEN sal < 1500 THEN INTO low_paid VALUES (empno, sal) WHEN sal < "
+                       "3000 OR comm > 0 THEN INTO mid_paid VALUES (empno, sal) INTO mid_paid (empno) "
+                       "VALUES (empno) ELSE INTO rest_paid VALUES (empno, sal) SELECT empno, sal, comm FROM "
+                       "emp"),
+        none, &inserted);
+    EXPECT_EQ(counts(), QStringLiteral("6 10 3"));
+    EXPECT_EQ(inserted, 19);
+    s->execute(QStringLiteral("ROLLBACK"));
+    // ALL: every true condition's branches; ELSE when none holds.
+    s->execute(QStringLiteral(
+        "INSERT ALL WHEN sal < 1500 THEN INTO low_paid VALUES (empno, sal) WHEN sal < 3000 "
+        "THEN INTO mid_paid VALUES (empno, sal) ELSE INTO rest_paid VALUES (empno, sal) SELECT "
+        "empno, sal FROM emp"));
+    EXPECT_EQ(counts(), QStringLiteral("6 11 3"));
+    s->execute(QStringLiteral("ROLLBACK"));
+    const ErrorCase errors[] = {
+        {"INSERT FIRST INTO low_paid VALUES (empno, sal) SELECT empno, sal FROM emp", 905},
+        {"INSERT ALL WHEN sal > 1 THEN VALUES (1, 2) SELECT sal FROM emp", 925},
+        {"INSERT ALL WHEN sal > 1 THEN INTO low_paid VALUES (1, 2) ELSE INTO mid_paid VALUES (1, 2) ELSE "
+         "INTO "
+         "rest_paid VALUES (1, 2) SELECT sal FROM emp",
+            905},
+        {"INSERT FIRST WHEN nosuch > 1 THEN INTO low_paid VALUES (1, 2) SELECT sal FROM emp", 904},
+    };
+    checkErrors(*s, errors, std::size(errors));
+    EXPECT_EQ(counts(), QStringLiteral("0 0 0"));
+    for (const char *t : {"low_paid", "mid_paid", "rest_paid"})
+        s->execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

@@ -237,9 +237,12 @@ TEST_F(ModernDdl, InsertAllFeedsEveryBranchOrNone)
         1);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM t1")), QStringList {QStringLiteral("4")});
     EXPECT_EQ(errorOf(QStringLiteral("INSERT ALL INTO t1 VALUES (1) SELECT * FROM dual")), 947);
+    // A conditional branch that fails undoes the others' rows too.
     EXPECT_EQ(
-        errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') SELECT * FROM dual")),
-        3001);
+        errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') INTO t2 VALUES (100, "
+                               "'dup') SELECT * FROM dual")),
+        1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM t1")), QStringList {QStringLiteral("4")});
 }
 
 TEST_F(ModernDdl, DefaultListPartitionsComeLast)

@@ -179,6 +179,19 @@ Translation Translator::runDml(const Statement &st)
         rowsSource.sqlAlias = QStringLiteral("q");
         for (const ResultColumn &c : std::as_const(qcols))
             rowsSource.columns << ColumnInfo::plain(c.name, c.type);
+        // The WHEN conditions over the rows, each true only when it holds (NULL does not).
+        QStringList holds;
+        for (const ExprPtr &c : ins.conditions) {
+            Scope rowScope;
+            rowScope.sources.push_back(rowsSource);
+            holds << QStringLiteral("coalesce((%1), 0)").arg(condition(*c, rowScope));
+        }
+        auto noneOf = [&](qsizetype count) {
+            QStringList nots;
+            for (qsizetype i = 0; i < count; ++i)
+                nots << QStringLiteral("NOT ") + holds[i];
+            return nots;
+        };
         for (const auto &branch : ins.all) {
             Scope scope;
             const RelationInfo rel = targetScope(branch->table, branch->alias, scope);
@@ -217,10 +230,20 @@ Translation Translator::runDml(const Statement &st)
                     names << quoteIdent(c.name);
                     vals << c.defaultSql;
                 }
+            // A branch's rows: those of its condition (under FIRST, and of none before it); ELSE
+            // takes the rows no condition holds for.
+            QStringList when {kUnbroken};
+            if (branch->elseBranch)
+                when << noneOf(holds.size());
+            else if (branch->condition >= 0) {
+                if (ins.first)
+                    when << noneOf(branch->condition);
+                when << holds[branch->condition];
+            }
             out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
                     + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
                     + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sub
-                    + QStringLiteral(") AS q WHERE ") + kUnbroken;
+                    + QStringLiteral(") AS q WHERE ") + when.join(QStringLiteral(" AND "));
             if (!out.target)
                 out.target = rel;
             else
