@@ -447,6 +447,41 @@ TEST_F(EverydayQueries, ConditionalMultitableInserts)
         s->execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
 }
 
+TEST_F(EverydayQueries, LateralInlineViewsAndApply)
+{
+    auto row = [](const char *a, const char *b) {
+        return QStringList {QString::fromLatin1(a), QString::fromLatin1(b)};
+    };
+    const QueryCase cases[] = {
+        // The best paid of each department: the view reads the department's row.
+        {"SELECT d.dname, e.ename FROM dept d CROSS APPLY (SELECT ename FROM emp e WHERE e.deptno = d.deptno "
+         "ORDER "
+         "BY sal DESC, ename FETCH FIRST 1 ROW ONLY) e ORDER BY 1",
+            {row("ACCOUNTING", "KING"), row("RESEARCH", "FORD"), row("SALES", "BLAKE")}},
+        // OUTER APPLY keeps OPERATIONS, which has no one.
+        {"SELECT d.dname, e.ename FROM dept d OUTER APPLY (SELECT ename FROM emp e WHERE e.deptno = d.deptno "
+         "ORDER "
+         "BY hiredate FETCH FIRST 1 ROW ONLY) e ORDER BY 1",
+            {row("ACCOUNTING", "CLARK"), row("OPERATIONS", "NULL"), row("RESEARCH", "SMITH"),
+                row("SALES", "ALLEN")}},
+        {"SELECT d.dname, x.total FROM dept d, LATERAL (SELECT sum(sal) total FROM emp e WHERE e.deptno = "
+         "d.deptno) x ORDER BY 1",
+            {row("ACCOUNTING", "8750"), row("OPERATIONS", "NULL"), row("RESEARCH", "10875"),
+                row("SALES", "9400")}},
+        // Dates keep their type through the view.
+        {"SELECT to_char(x.first_hire, 'YYYY-MM-DD') FROM dept d CROSS APPLY (SELECT min(hiredate) "
+         "first_hire "
+         "FROM emp e WHERE e.deptno = d.deptno) x WHERE d.deptno = 10",
+            one(QStringLiteral("1981-06-09"))},
+        {"SELECT dname, ename FROM dept CROSS APPLY (SELECT ename FROM emp WHERE emp.deptno = dept.deptno "
+         "AND sal "
+         "> 2900) ORDER BY 1, 2",
+            {row("ACCOUNTING", "KING"), row("RESEARCH", "FORD"), row("RESEARCH", "JONES"),
+                row("RESEARCH", "SCOTT")}},
+    };
+    check(cases, std::size(cases));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

@@ -402,7 +402,9 @@ std::unique_ptr<TableRef> SqlParser::tableItem()
     }
     if (word("LATERAL") && peek(1).isOp("(")) {
         skip();
-        return tablePrimary();
+        auto lateral = tablePrimary();
+        lateral->lateral = true;
+        return lateral;
     }
     ref->kind = TableRef::Table;
     const ObjectName n = objectName();
@@ -432,6 +434,19 @@ std::unique_ptr<TableRef> SqlParser::tableRef()
                 : w == QLatin1String("RIGHT") ? TableRef::Right
                                               : TableRef::Full;
             acceptWord("OUTER");
+        } else if ((word("CROSS") || word("OUTER")) && peek(1).isWord("APPLY")) {
+            // CROSS APPLY: the rows the right side gives for each left row; OUTER APPLY keeps a
+            // left row without any, as a LEFT JOIN does.
+            const bool outer = next().isWord("OUTER");
+            skip();
+            auto j = std::make_unique<TableRef>();
+            j->kind = TableRef::Join;
+            j->joinType = outer ? TableRef::Left : TableRef::Cross;
+            j->left = std::move(left);
+            j->right = tablePrimary();
+            j->right->lateral = true;
+            left = std::move(j);
+            continue;
         } else if (word("CROSS") && peek(1).isWord("JOIN")) {
             skip();
             type = TableRef::Cross;

@@ -72,6 +72,7 @@ struct TableRef
     QStringList usingColumns;
     std::shared_ptr<PivotClause> pivot;
     std::shared_ptr<JsonTable> jsonTable; // a TableFunction
+    bool lateral = false; // LATERAL, CROSS APPLY, OUTER APPLY: a Subquery that reads the FROM items before it
 };
 
 struct CommonTable

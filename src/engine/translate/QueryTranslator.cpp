@@ -278,10 +278,34 @@ QString Translator::jsonTableLevel(
     return from + QStringLiteral(" AS ") + sqlAlias;
 }
 
+// A LATERAL inline view (and CROSS or OUTER APPLY's): SQLite's FROM subqueries cannot read the
+// items before them, but a scalar subquery in a table function's argument can. The view's rows
+// go out as one JSON array of arrays per left row, json_each gives them back one a row, and the
+// columns are read out of each by position.
+QString Translator::lateralSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
+{
+    QList<ResultColumn> cols;
+    const QString sub = query(*ref.select, &scope, &cols, true);
+    QStringList members;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols[i].type.isBinary()) // JSON holds no bytes
+            fail(3001, QStringLiteral("unimplemented feature"));
+        members << QStringLiteral("l.\"C%1\"").arg(i + 1);
+        src->columns << ColumnInfo::plain(cols[i].name, cols[i].type);
+        src->columnSql.insert(
+            cols[i].name, QStringLiteral("json_extract(%1.value, '$[%2]')").arg(sqlAlias).arg(i));
+    }
+    src->alias = ref.alias;
+    return QStringLiteral("json_each((SELECT json_group_array(json_array(%1)) FROM (%2) AS l)) AS %3")
+        .arg(members.join(QStringLiteral(", ")), sub, sqlAlias);
+}
+
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
     // An inline view, or the query a PIVOT or UNPIVOT stands for.
     const Statement pivoted = ref.pivot ? parseStatement(pivotQuery(*ref.pivot, scope)) : Statement();
+    if (ref.lateral && ref.kind == TableRef::Subquery && !ref.pivot)
+        return lateralSql(ref, scope, sqlAlias, src);
     if (ref.pivot || ref.kind == TableRef::Subquery) {
         QList<ResultColumn> cols;
         const QString sub = query(ref.pivot ? *pivoted.select : *ref.select, scope.parent, &cols);
@@ -373,6 +397,8 @@ void Translator::addSource(const TableRef &ref, Scope &scope, QString *sql, std:
         break;
     }
     *sql += right;
+    if (ref.joinType == TableRef::Left && ref.right->lateral && !ref.on)
+        *sql += QStringLiteral(" ON 1"); // OUTER APPLY
     if (ref.on) {
         *sql += QStringLiteral(" ON ") + condition(*ref.on, scope);
     } else if (!ref.usingColumns.isEmpty()) {

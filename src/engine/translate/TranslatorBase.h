@@ -90,6 +90,7 @@ private:
     void addSource(const TableRef &ref, Scope &scope, QString *sql, std::vector<const Expr *> *joinConds);
     QString fromClause(const Select &s, Scope &scope, std::vector<const Expr *> &whereConjuncts);
     QString tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src);
+    QString lateralSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src);
     Frag column(const Expr &e, Scope &scope);
     Frag function(const Expr &e, Scope &scope);
     Frag binary(const Expr &e, Scope &scope);
