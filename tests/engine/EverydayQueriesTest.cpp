@@ -482,6 +482,69 @@ TEST_F(EverydayQueries, LateralInlineViewsAndApply)
     check(cases, std::size(cases));
 }
 
+TEST_F(EverydayQueries, RecursiveWithSearchAndCycle)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE TABLE edges (a NUMBER, b NUMBER)"));
+    s->execute(QStringLiteral("INSERT INTO edges SELECT column_value, mod(column_value, 4) + 1 FROM "
+                              "TABLE(sys.odcinumberlist(1, 2, 3, 4))"));
+    s->execute(QStringLiteral("INSERT INTO edges VALUES (2, 9)"));
+    s->execute(QStringLiteral("COMMIT"));
+    auto col = [](std::initializer_list<const char *> cells) {
+        QList<QStringList> out;
+        for (const char *c : cells)
+            out << QString::fromLatin1(c).split(QLatin1Char(' '));
+        return out;
+    };
+    const char *tree
+        = "WITH t (empno, ename, lvl) AS (SELECT empno, ename, 1 FROM emp WHERE mgr IS NULL UNION ALL "
+          "SELECT e.empno, e.ename, t.lvl + 1 FROM emp e JOIN t ON e.mgr = t.empno) ";
+    const QString depth = QString::fromLatin1(tree)
+        + QStringLiteral(
+            "SEARCH DEPTH FIRST BY ename SET ord SELECT ename FROM t WHERE lvl <= 3 ORDER BY ord");
+    const QString breadth = QString::fromLatin1(tree)
+        + QStringLiteral("SEARCH BREADTH FIRST BY ename DESC SET ord SELECT ename, lvl FROM t WHERE lvl <= 2 "
+                         "ORDER BY ord");
+    // Depth first: each manager before his people, siblings by name.
+    EXPECT_EQ(rows(*s, depth),
+        col({"KING", "BLAKE", "ALLEN", "JAMES", "MARTIN", "TURNER", "WARD", "CLARK", "MILLER", "JONES",
+            "FORD", "SCOTT"}));
+    EXPECT_EQ(rows(*s, breadth), col({"KING 1", "JONES 2", "CLARK 2", "BLAKE 2"}));
+    const QueryCase cases[] = {
+        // 1 > 2 > 3 > 4 > 1 closes a cycle: the row that meets 1 again is marked and not followed.
+        {"WITH p (a, b, path) AS (SELECT a, b, to_char(a) FROM edges WHERE a = 1 UNION ALL SELECT e.a, e.b, "
+         "p.path || '>' || e.a FROM edges e JOIN p ON e.a = p.b) SEARCH DEPTH FIRST BY b SET s CYCLE a SET "
+         "looped "
+         "TO 'Y' DEFAULT 'N' SELECT path, looped, s FROM p ORDER BY s",
+            col({"1 N 1", "1>2 N 2", "1>2>3 N 3", "1>2>3>4 N 4", "1>2>3>4>1 Y 5", "1>2 N 6"})},
+        {"WITH p (a, b) AS (SELECT a, b FROM edges WHERE a = 3 UNION ALL SELECT e.a, e.b FROM edges e, p "
+         "WHERE e.a = "
+         "p.b) CYCLE a, b SET c TO 1 DEFAULT 0 SELECT count(*), sum(c) FROM p",
+            col({"6 1"})},
+        // The marks are columns of the query; the hidden ones stay out of *.
+        {"WITH p (a) AS (SELECT 1 FROM dual UNION ALL SELECT a + 1 FROM p WHERE a < 3) SEARCH DEPTH FIRST BY "
+         "a SET "
+         "o SELECT * FROM p ORDER BY o",
+            col({"1 1", "2 2", "3 3"})},
+    };
+    check(cases, std::size(cases));
+    const ErrorCase errors[] = {
+        {"WITH p (a) AS (SELECT 1 FROM dual) SEARCH DEPTH FIRST BY a SET o SELECT * FROM p", 32040},
+        {"WITH p (a) AS (SELECT 1 FROM dual UNION ALL SELECT a + 1 FROM p WHERE a < 3) SEARCH DEPTH FIRST BY "
+         "x "
+         "SET o SELECT * FROM p",
+            904},
+        {"WITH p (a) AS (SELECT 1 FROM dual UNION ALL SELECT a + 1 FROM p WHERE a < 3) CYCLE z SET c TO 1 "
+         "DEFAULT "
+         "0 SELECT * FROM p",
+            904},
+    };
+    checkErrors(*s, errors, std::size(errors));
+    // The statement text runs again alike: the recursive member is left as it was written.
+    EXPECT_EQ(rows(*s, breadth), col({"KING 1", "JONES 2", "CLARK 2", "BLAKE 2"}));
+    s->execute(QStringLiteral("DROP TABLE edges"));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

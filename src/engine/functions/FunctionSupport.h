@@ -95,6 +95,7 @@ std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
 std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
 std::span<const ScalarDef> timeZoneFunctions(); // TimeZoneFunctions.cpp
 std::span<const ScalarDef> jsonFunctions(); // JsonFunctions.cpp
+std::span<const ScalarDef> cycleFunctions(); // CycleFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp

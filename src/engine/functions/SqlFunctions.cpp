@@ -278,9 +278,9 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
                          .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db)));
         return false;
     };
-    const std::span<const ScalarDef> families[]
-        = {characterFunctions(), regexFunctions(), numberFunctions(), dateFunctions(), intervalFunctions(),
-            conversionFunctions(), miscFunctions(), randomFunctions(), timeZoneFunctions(), jsonFunctions()};
+    const std::span<const ScalarDef> families[] = {characterFunctions(), regexFunctions(), numberFunctions(),
+        dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions(), randomFunctions(),
+        timeZoneFunctions(), jsonFunctions(), cycleFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -81,6 +81,7 @@ private:
     std::shared_ptr<Select> queryBlock();
     void withClause(std::vector<CommonTable> &out);
     void orderByClause(std::vector<OrderItem> &out);
+    void orderItems(std::vector<OrderItem> &out);
     std::unique_ptr<TableRef> tableRef();
     std::unique_ptr<TableRef> tablePrimary();
     void tableAlias(TableRef &ref);

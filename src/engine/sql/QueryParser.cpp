@@ -178,6 +178,25 @@ void SqlParser::withClause(std::vector<CommonTable> &out)
         expectOp("(");
         ct.select = query();
         expectOp(")");
+        if (acceptWord("SEARCH")) {
+            ct.searchDepth = acceptWord("DEPTH");
+            if (!ct.searchDepth)
+                expectWord("BREADTH");
+            expectWord("FIRST");
+            expectWord("BY");
+            orderItems(ct.searchBy);
+            expectWord("SET");
+            ct.searchColumn = name();
+        }
+        if (acceptWord("CYCLE")) {
+            ct.cycleKeys = nameList();
+            expectWord("SET");
+            ct.cycleColumn = name();
+            expectWord("TO");
+            ct.cycleMark = std::shared_ptr<Expr>(primary().release());
+            expectWord("DEFAULT");
+            ct.noCycleMark = std::shared_ptr<Expr>(primary().release());
+        }
         out.push_back(std::move(ct));
     } while (acceptOp(","));
 }
@@ -190,6 +209,12 @@ void SqlParser::orderByClause(std::vector<OrderItem> &out)
         m_orderSiblings = true;
     }
     expectWord("BY");
+    orderItems(out);
+}
+
+// The items after ORDER BY (or SEARCH ... FIRST BY): expression [ASC | DESC] [NULLS FIRST | LAST], ...
+void SqlParser::orderItems(std::vector<OrderItem> &out)
+{
     do {
         OrderItem item;
         item.expr = expr();

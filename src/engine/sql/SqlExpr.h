@@ -53,6 +53,9 @@ inline bool isComparison(ExprOp op)
 // The comparison with its operands swapped (a < b is b > a).
 ExprOp mirrored(ExprOp op);
 
+// A copy of an expression tree; subqueries and analytic clauses are shared with the original.
+std::unique_ptr<struct Expr> cloneExpr(const struct Expr &e);
+
 struct Expr
 {
     enum Kind {

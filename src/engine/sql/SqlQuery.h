@@ -80,6 +80,14 @@ struct CommonTable
     QString name;
     QStringList columns;
     std::shared_ptr<Select> select;
+    // Of a recursive one: SEARCH DEPTH | BREADTH FIRST BY ... SET searchColumn, and CYCLE
+    // cycleKeys SET cycleColumn TO cycleMark DEFAULT noCycleMark.
+    bool searchDepth = false;
+    std::vector<OrderItem> searchBy; // empty: no SEARCH clause
+    QString searchColumn;
+    QStringList cycleKeys; // empty: no CYCLE clause
+    QString cycleColumn;
+    std::shared_ptr<Expr> cycleMark, noCycleMark;
 };
 
 struct Select

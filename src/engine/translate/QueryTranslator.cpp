@@ -439,6 +439,10 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
             QList<ResultColumn> cols;
             QString body;
             const Select &cs = *ct.select;
+            if (!ct.searchBy.empty() || !ct.cycleKeys.isEmpty()) {
+                parts << searchedRecursiveWith(ct, outer);
+                continue;
+            }
             if (!ct.columns.isEmpty() && cs.kind == Select::SetOp && cs.setOp == QLatin1String("UNION ALL")
                 && cs.orderBy.empty() && !cs.fetchFirst && !cs.offset) {
                 // Recursive WITH: the anchor gives the columns their types, the recursive member
@@ -828,6 +832,222 @@ QString Translator::limitClause(const Select &s)
     if (s.offset)
         sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
     return sql;
+}
+
+namespace {
+
+ExprPtr node(Expr::Kind kind, const QString &text = QString())
+{
+    auto e = std::make_unique<Expr>();
+    e->kind = kind;
+    e->text = text;
+    return e;
+}
+
+ExprPtr columnNode(const QString &qualifier, const QString &name)
+{
+    auto e = node(Expr::Column);
+    e->parts = QStringList {qualifier, name};
+    return e;
+}
+
+ExprPtr binaryNode(ExprOp op, ExprPtr l, ExprPtr r)
+{
+    auto e = node(Expr::Binary);
+    e->op = op;
+    e->args.push_back(std::move(l));
+    e->args.push_back(std::move(r));
+    return e;
+}
+
+// The name a query block's FROM reads the table called name by (its alias, or the name); empty
+// when it does not read it.
+QString readerOf(const TableRef &ref, const QString &name)
+{
+    if (ref.kind == TableRef::Join) {
+        const QString l = readerOf(*ref.left, name);
+        return l.isEmpty() ? readerOf(*ref.right, name) : l;
+    }
+    if (ref.kind == TableRef::Table && ref.owner.isEmpty() && ref.name == name)
+        return ref.alias.isEmpty() ? ref.name : ref.alias;
+    return QString();
+}
+
+// What the recursive member gets for one translation, taken back afterwards even when the
+// translation fails: the parsed statement stays as it was written.
+struct MemberExtras
+{
+    Select &member;
+    size_t items;
+    bool whereWrapped = false, whereAdded = false;
+    explicit MemberExtras(Select &s)
+        : member(s)
+        , items(s.items.size())
+    { }
+    void addWhere(ExprPtr condition)
+    {
+        if (member.where) {
+            member.where = binaryNode(ExprOp::And, std::move(member.where), std::move(condition));
+            whereWrapped = true;
+        } else {
+            member.where = std::move(condition);
+            whereAdded = true;
+        }
+    }
+    ~MemberExtras()
+    {
+        member.items.resize(items);
+        if (whereWrapped)
+            member.where = std::move(member.where->args[0]);
+        else if (whereAdded)
+            member.where.reset();
+    }
+};
+
+} // namespace
+
+// A recursive WITH with SEARCH or CYCLE, as two SQLite common tables. The first is the
+// recursion, with hidden columns: __LVL, the row's depth, by which (with the SEARCH keys) SQLite's
+// recursion queue is ordered, deepest first for DEPTH FIRST and shallowest first for BREADTH
+// FIRST; and for CYCLE __PATH, the cycle keys of the row and its ancestors, which marks a row
+// whose keys an ancestor has, and stops the recursion below it. The second numbers the rows in
+// the order the recursion gave them (the SEARCH column) and is what the query reads.
+QStringList Translator::searchedRecursiveWith(const CommonTable &ct, Scope *outer)
+{
+    const Select &cs = *ct.select;
+    if (ct.columns.isEmpty() || cs.kind != Select::SetOp || cs.setOp != QLatin1String("UNION ALL")
+        || cs.right->kind != Select::Block || !cs.orderBy.empty() || cs.fetchFirst || cs.offset)
+        fail(32040, QStringLiteral("recursive WITH clause must use a UNION ALL operation"));
+    const bool cycle = !ct.cycleKeys.isEmpty(), search = !ct.searchBy.empty();
+    auto position = [&](const QString &name) {
+        const qsizetype at = ct.columns.indexOf(name);
+        if (at < 0)
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+        return at;
+    };
+    const QString recursionName = QStringLiteral("w_") + ct.name + QStringLiteral("$r");
+    const QString finalName = QStringLiteral("w_") + ct.name;
+
+    QList<ResultColumn> anchor;
+    const QString anchorSql = query(*cs.left, outer, &anchor, true);
+    if (anchor.size() != ct.columns.size())
+        fail(32039,
+            QStringLiteral(
+                "number of WITH clause column names does not match number of elements in select list"));
+    Scope none;
+    const Frag mark = cycle ? expression(*ct.cycleMark, none) : Frag {};
+    const Frag noMark = cycle ? expression(*ct.noCycleMark, none) : Frag {};
+    QStringList anchorItems, names;
+    QList<ResultColumn> recursionCols;
+    for (int i = 0; i < anchor.size(); ++i) {
+        anchorItems << QStringLiteral("q.\"C%1\"").arg(i + 1);
+        names << quoteIdent(ct.columns[i]);
+        recursionCols << ResultColumn {ct.columns[i], anchor[i].type};
+    }
+    anchorItems << QStringLiteral("1");
+    names << QStringLiteral("\"__LVL\"");
+    recursionCols << ResultColumn {QStringLiteral("__LVL"), numberType()};
+    QStringList keys;
+    for (const QString &k : ct.cycleKeys)
+        keys << QStringLiteral("q.\"C%1\"").arg(position(k) + 1);
+    if (cycle) {
+        anchorItems << QStringLiteral("ora_cycle_key(%1)").arg(keys.join(QStringLiteral(", "))) << noMark.sql;
+        names << QStringLiteral("\"__PATH\"") << quoteIdent(ct.cycleColumn);
+        recursionCols << ResultColumn {QStringLiteral("__PATH"), charType()}
+                      << ResultColumn {ct.cycleColumn, noMark.type};
+    }
+
+    // The recursive member reads the recursion under its own name for the table.
+    Select &member = *cs.right;
+    QString parent;
+    for (const auto &ref : member.from)
+        if (parent.isEmpty())
+            parent = readerOf(*ref, ct.name);
+    if (parent.isEmpty())
+        fail(32042,
+            QStringLiteral("recursive WITH clause must reference itself directly in one of the UNION ALL "
+                           "branches"));
+    MemberExtras extras(member);
+    member.items.push_back(SelectItem {binaryNode(ExprOp::Add, columnNode(parent, QStringLiteral("__LVL")),
+                                           [] {
+                                               auto one = node(Expr::Number, QStringLiteral("1"));
+                                               return one;
+                                           }()),
+        {}, false});
+    if (cycle) {
+        auto keyOfRow = [&] {
+            auto f = node(Expr::Function, QStringLiteral("ORA$CYCLE_KEY"));
+            for (const QString &k : ct.cycleKeys) {
+                const Expr &item = *member.items[size_t(position(k))].expr;
+                if (item.kind == Expr::Star)
+                    fail(3001, QStringLiteral("unimplemented feature"));
+                f->args.push_back(cloneExpr(item));
+            }
+            return f;
+        };
+        member.items.push_back(SelectItem {
+            binaryNode(ExprOp::Concat, columnNode(parent, QStringLiteral("__PATH")), keyOfRow()), {}, false});
+        auto seen = node(Expr::Function, QStringLiteral("INSTR"));
+        seen->args.push_back(columnNode(parent, QStringLiteral("__PATH")));
+        seen->args.push_back(keyOfRow());
+        auto flag = node(Expr::Case);
+        flag->args.push_back(
+            binaryNode(ExprOp::Gt, std::move(seen), node(Expr::Number, QStringLiteral("0"))));
+        flag->args.push_back(cloneExpr(*ct.cycleMark));
+        flag->elseExpr = cloneExpr(*ct.noCycleMark);
+        member.items.push_back(SelectItem {std::move(flag), {}, false});
+        // A marked row is returned, but not followed.
+        extras.addWhere(
+            binaryNode(ExprOp::Eq, columnNode(parent, ct.cycleColumn), cloneExpr(*ct.noCycleMark)));
+    }
+    m_ctes.insert(ct.name, {recursionName, recursionCols});
+    QList<ResultColumn> recursive;
+    const QString memberSql = query(member, outer, &recursive, true);
+    if (recursive.size() != recursionCols.size())
+        fail(1789, QStringLiteral("query block has incorrect number of result columns"));
+
+    // The recursion's ORDER BY names the anchor's result columns.
+    for (qsizetype i = 0; i < anchorItems.size(); ++i)
+        anchorItems[i] += QStringLiteral(" AS ") + names[i];
+    QString body = QStringLiteral("SELECT %1 FROM (%2) AS q UNION ALL %3")
+                       .arg(anchorItems.join(QStringLiteral(", ")), anchorSql, memberSql);
+    if (search) {
+        QStringList order {ct.searchDepth ? QStringLiteral("\"__LVL\" DESC") : QStringLiteral("\"__LVL\"")};
+        for (const OrderItem &item : ct.searchBy) {
+            if (item.expr->kind != Expr::Column || item.expr->parts.size() != 1)
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(headingOf(*item.expr)));
+            position(item.expr->parts.first());
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            order << quoteIdent(item.expr->parts.first()) + (item.desc ? QStringLiteral(" DESC") : QString())
+                    + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+        }
+        body += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+    QStringList parts {quoteIdent(recursionName) + QLatin1Char('(') + names.join(QStringLiteral(", "))
+        + QStringLiteral(") AS (") + body + QLatin1Char(')')};
+
+    QList<ResultColumn> finalCols = recursionCols.mid(0, anchor.size());
+    QStringList finalNames, finalItems;
+    for (const ResultColumn &c : std::as_const(finalCols))
+        finalNames << quoteIdent(c.name);
+    if (cycle)
+        finalCols << ResultColumn {ct.cycleColumn, mark.type.kind ? mark.type : noMark.type};
+    if (search)
+        finalCols << ResultColumn {ct.searchColumn, numberType()};
+    finalItems = finalNames;
+    if (cycle) {
+        finalNames << quoteIdent(ct.cycleColumn);
+        finalItems << quoteIdent(ct.cycleColumn);
+    }
+    if (search) {
+        finalNames << quoteIdent(ct.searchColumn);
+        finalItems << QStringLiteral("row_number() OVER ()");
+    }
+    parts << quoteIdent(finalName) + QLatin1Char('(') + finalNames.join(QStringLiteral(", "))
+            + QStringLiteral(") AS MATERIALIZED (SELECT ") + finalItems.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + quoteIdent(recursionName) + QLatin1Char(')');
+    m_ctes.insert(ct.name, {finalName, finalCols});
+    return parts;
 }
 
 // FETCH ... WITH TIES and FETCH ... PERCENT: inner's rows numbered, ranked and counted by the

@@ -799,6 +799,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         return call(ym ? "ora_to_yminterval" : "ora_to_dsinterval",
             OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
     }
+    if (n == QLatin1String("ORA$CYCLE_KEY")) // the CYCLE keys of a recursive WITH's row
+        return call("ora_cycle_key", charType());
     if (n == QLatin1String("FROM_TZ")) {
         need(2, 2);
         const bool timestamp

@@ -152,6 +152,7 @@ private:
     QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
     QString fetchByRank(
         const Select &s, const QString &inner, const QStringList &outputs, const QStringList &keys);
+    QStringList searchedRecursiveWith(const CommonTable &ct, Scope *outer);
     QString limitClause(const Select &s);
     QString jsonTableLevel(
         const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins);
