@@ -545,6 +545,64 @@ TEST_F(EverydayQueries, RecursiveWithSearchAndCycle)
     s->execute(QStringLiteral("DROP TABLE edges"));
 }
 
+TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
+{
+    auto s = connect();
+    auto pairs = [](std::initializer_list<std::pair<const char *, const char *>> cells) {
+        QList<QStringList> out;
+        for (const auto &[a, b] : cells)
+            out << QStringList {QString::fromLatin1(a), QString::fromLatin1(b)};
+        return out;
+    };
+    const QueryCase cases[] = {
+        // Dates measured in days, DAY TO SECOND and YEAR TO MONTH intervals.
+        {"SELECT ename, sum(sal) OVER (ORDER BY hiredate RANGE BETWEEN 100 PRECEDING AND CURRENT ROW) FROM "
+         "emp "
+         "WHERE hiredate < DATE '1981-06-01' ORDER BY hiredate",
+            pairs({{"SMITH", "800"}, {"ALLEN", "2400"}, {"WARD", "3650"}, {"JONES", "5825"},
+                {"BLAKE", "8675"}})},
+        {"SELECT ename, count(*) OVER (ORDER BY hiredate RANGE INTERVAL '30' DAY PRECEDING) FROM emp WHERE "
+         "hiredate BETWEEN DATE '1981-11-01' AND DATE '1982-12-31' ORDER BY hiredate, ename",
+            pairs({{"KING", "1"}, {"FORD", "3"}, {"JAMES", "3"}, {"MILLER", "1"}})},
+        {"SELECT ename, count(*) OVER (ORDER BY hiredate RANGE BETWEEN INTERVAL '3' MONTH PRECEDING AND "
+         "CURRENT "
+         "ROW) FROM emp WHERE hiredate < DATE '1981-06-01' ORDER BY hiredate",
+            pairs({{"SMITH", "1"}, {"ALLEN", "2"}, {"WARD", "3"}, {"JONES", "3"}, {"BLAKE", "4"}})},
+        {"SELECT ename, count(*) OVER (ORDER BY hiredate DESC RANGE BETWEEN CURRENT ROW AND INTERVAL '1' "
+         "YEAR "
+         "FOLLOWING) FROM emp WHERE hiredate > DATE '1981-11-01' ORDER BY hiredate DESC, ename",
+            pairs({{"ADAMS", "2"}, {"SCOTT", "1"}, {"MILLER", "4"}, {"FORD", "3"}, {"JAMES", "3"},
+                {"KING", "1"}})},
+        // Numbers, by value and by rows.
+        {"SELECT ename, sum(sal) OVER (ORDER BY sal RANGE BETWEEN 100 PRECEDING AND 100 FOLLOWING) FROM emp "
+         "WHERE "
+         "sal BETWEEN 1200 AND 1600 ORDER BY sal, ename",
+            pairs({{"MARTIN", "3800"}, {"WARD", "3800"}, {"MILLER", "3800"}, {"TURNER", "3100"},
+                {"ALLEN", "3100"}})},
+        {"SELECT ename, sum(sal) OVER (ORDER BY sal, ename ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING) FROM "
+         "emp WHERE "
+         "deptno = 10 ORDER BY sal",
+            pairs({{"MILLER", "3750"}, {"CLARK", "8750"}, {"KING", "7450"}})},
+        {"SELECT ename, sum(sal) OVER (ORDER BY sal ROWS UNBOUNDED PRECEDING) FROM emp WHERE deptno = 10 "
+         "ORDER BY "
+         "sal",
+            pairs({{"MILLER", "1300"}, {"CLARK", "3750"}, {"KING", "8750"}})},
+    };
+    check(cases, std::size(cases));
+    const ErrorCase errors[] = {
+        {"SELECT sum(sal) OVER (ORDER BY sal RANGE BETWEEN INTERVAL '1' DAY PRECEDING AND CURRENT ROW) FROM "
+         "emp",
+            932},
+        {"SELECT sum(sal) OVER (ORDER BY sal, ename RANGE BETWEEN 1 PRECEDING AND CURRENT ROW) FROM emp",
+            30486},
+        {"SELECT sum(sal) OVER (ORDER BY sal ROWS BETWEEN UNBOUNDED FOLLOWING AND CURRENT ROW) FROM emp",
+            905},
+        {"SELECT sum(sal) OVER (ORDER BY hiredate RANGE BETWEEN 10 PRECEDING AND 'x' FOLLOWING) FROM emp",
+            932},
+    };
+    checkErrors(*s, errors, std::size(errors));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();
@@ -570,6 +628,14 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
         {"SELECT standard_hash('x', 'SHA3') FROM dual", 45776},
         {"SELECT * FROM emp PIVOT XML (count(*) FOR deptno IN (ANY))", 3001},
         {"SELECT deptno, count(*) FROM emp WHERE rownum < 5 GROUP BY ROLLUP (deptno)", 3001},
+        // A month and a day apart in one RANGE: no one numeric key measures both.
+        {"SELECT count(*) OVER (ORDER BY hiredate RANGE BETWEEN INTERVAL '1' MONTH PRECEDING AND 3 "
+         "FOLLOWING) "
+         "FROM emp",
+            3001},
+        {"SELECT ename FROM emp START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr FETCH FIRST 2 ROWS WITH "
+         "TIES",
+            3001},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

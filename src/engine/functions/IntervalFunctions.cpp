@@ -222,7 +222,26 @@ void fnStoreInterval(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, v);
 }
 
+// ora_day_key(datetime): the day number with the time as its fraction, a numeric key that orders
+// as the datetime does and measures days.
+void fnDayKey(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const OraDateTime d = valueInUtc(ctx, argv[0]);
+    sqlite3_result_double(ctx, double(d.julianDay()) + (d.secondsOfDay() + d.nanos / 1e9) / 86400.0);
+}
+
+// ora_month_key(datetime): the month number times 32, plus the day and the time as its fraction:
+// n months before a date is its key less n * 32.
+void fnMonthKey(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const OraDateTime d = valueInUtc(ctx, argv[0]);
+    const double month = double(qint64(astronomicalYear(d.year)) * 12 + d.month - 1);
+    sqlite3_result_double(ctx, month * 32 + d.day + (d.secondsOfDay() + d.nanos / 1e9) / 86400.0);
+}
+
 constexpr ScalarDef kFunctions[] = {
+    {"ora_day_key", 1, 1, strict<fnDayKey>, true},
+    {"ora_month_key", 1, 1, strict<fnMonthKey>, true},
     {"ora_dt_add_ds", 2, 2, strict<fnAddDaySecond>, true},
     {"ora_dt_add_ym", 2, 2, strict<fnAddYearMonth>, true},
     {"ora_dt_diff", 2, 2, strict<fnDatetimeDiff>, true},

@@ -733,16 +733,33 @@ void SqlParser::overClause(Expr &e)
         orderByClause(e.over->orderBy);
     }
     if (word("ROWS") || word("RANGE")) {
-        const int wpos = peek().pos;
-        int depth = 0;
-        while (!atEnd() && !(depth == 0 && op(")"))) {
-            if (op("("))
-                ++depth;
-            else if (op(")"))
-                --depth;
-            skip();
+        // ROWS | RANGE {bound | BETWEEN bound AND bound}
+        Expr::Over &o = *e.over;
+        o.framed = true;
+        o.range = next().isWord("RANGE");
+        auto bound = [this](Expr::Over::Bound &b) {
+            using B = Expr::Over::Bound;
+            if (acceptWord("UNBOUNDED")) {
+                b.kind = acceptWord("PRECEDING") ? B::UnboundedPreceding : B::UnboundedFollowing;
+                if (b.kind == B::UnboundedFollowing)
+                    expectWord("FOLLOWING");
+            } else if (acceptWord("CURRENT")) {
+                expectWord("ROW");
+                b.kind = B::CurrentRow;
+            } else {
+                b.offset = additive();
+                b.kind = acceptWord("PRECEDING") ? B::Preceding : B::Following;
+                if (b.kind == B::Following)
+                    expectWord("FOLLOWING");
+            }
+        };
+        if (acceptWord("BETWEEN")) {
+            bound(o.start);
+            expectWord("AND");
+            bound(o.end);
+        } else {
+            bound(o.start);
         }
-        e.over->window = textBetween(wpos, lastEnd());
     }
     expectOp(")");
 }

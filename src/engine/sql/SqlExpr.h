@@ -132,7 +132,15 @@ struct Expr::Over
 {
     std::vector<ExprPtr> partitionBy;
     std::vector<OrderItem> orderBy;
-    QString window; // the window frame as written ("ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW")
+    // The window frame: ROWS or RANGE, from start to end (end CurrentRow for a frame of one bound).
+    struct Bound
+    {
+        enum Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing };
+        Kind kind = CurrentRow;
+        ExprPtr offset; // of Preceding and Following
+    };
+    bool framed = false, range = false;
+    Bound start, end;
 };
 
 } // namespace engine

@@ -421,11 +421,87 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
             p << expression(*x, scope).sql;
         parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
     }
-    if (!over.orderBy.empty())
+    const bool offsets = over.range
+        && (over.start.offset || over.end.offset); // RANGE n PRECEDING and the like: by the key's value
+    if (!over.orderBy.empty() && !offsets)
         parts << orderBy(over.orderBy, scope, nullptr);
-    if (!over.window.isEmpty())
-        parts << over.window;
+    if (over.framed) {
+        const QString frame = windowFrame(over, scope, offsets ? &parts : nullptr);
+        parts << frame;
+    }
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The frame of an analytic clause. A RANGE with offsets measures them on its one ORDER BY key,
+// which SQLite wants numeric: a date is ordered by its day number (the offset a number of days
+// or a DAY TO SECOND interval), or, for a YEAR TO MONTH interval, by its month number times 32
+// plus the day, which puts a date as many months back exactly where ADD_MONTHS would. The key's
+// ORDER BY goes to orderBy.
+QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringList *orderBy)
+{
+    using B = Expr::Over::Bound;
+    if (over.start.kind == B::UnboundedFollowing || over.end.kind == B::UnboundedPreceding)
+        fail(905, QStringLiteral("missing keyword"));
+    OraType keyType;
+    QString keySql;
+    if (orderBy) {
+        if (over.orderBy.size() != 1)
+            fail(30486, QStringLiteral("invalid window aggregation group in the window specification"));
+        const Frag key = expression(*over.orderBy.front().expr, scope);
+        keyType = key.type;
+        keySql = key.sql;
+    }
+    bool months = false, days = false;
+    auto bound = [&](const B &b) -> QString {
+        switch (b.kind) {
+        case B::UnboundedPreceding:
+            return QStringLiteral("UNBOUNDED PRECEDING");
+        case B::UnboundedFollowing:
+            return QStringLiteral("UNBOUNDED FOLLOWING");
+        case B::CurrentRow:
+            return QStringLiteral("CURRENT ROW");
+        case B::Preceding:
+        case B::Following:
+            break;
+        }
+        Scope none; // an offset is a constant
+        const Frag f = expression(*b.offset, none);
+        QString sql = QStringLiteral("(%1)").arg(f.sql);
+        if (orderBy) {
+            const bool date = keyType.isDateTime();
+            if (f.type.isInterval() && !date)
+                fail(
+                    932, QStringLiteral("inconsistent datatypes: expected NUMBER got %1").arg(f.type.name()));
+            if (f.type.kind == OraType::IntervalYM) {
+                months = true;
+                sql = QStringLiteral("(%1 * 32)").arg(f.sql);
+            } else if (f.type.kind == OraType::IntervalDS) {
+                days = true;
+                sql = QStringLiteral("(%1 / 86400000000.0)").arg(f.sql);
+            } else if (!f.type.isNumeric() && f.type.kind != OraType::Unknown) {
+                fail(
+                    932, QStringLiteral("inconsistent datatypes: expected NUMBER got %1").arg(f.type.name()));
+            } else {
+                days = true;
+            }
+        }
+        return sql + (b.kind == B::Preceding ? QStringLiteral(" PRECEDING") : QStringLiteral(" FOLLOWING"));
+    };
+    const QString start = bound(over.start), end = bound(over.end);
+    if (orderBy) {
+        const OrderItem &item = over.orderBy.front();
+        if (keyType.isDateTime()) {
+            if (months && days) // months and days apart: no one numeric key measures both
+                fail(3001, QStringLiteral("unimplemented feature"));
+            keySql = QStringLiteral("%1(%2)").arg(
+                months ? QStringLiteral("ora_month_key") : QStringLiteral("ora_day_key"), keySql);
+        }
+        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+        *orderBy << QStringLiteral("ORDER BY ") + keySql + (item.desc ? QStringLiteral(" DESC") : QString())
+                + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    }
+    return (over.range ? QStringLiteral("RANGE BETWEEN ") : QStringLiteral("ROWS BETWEEN ")) + start
+        + QStringLiteral(" AND ") + end;
 }
 
 // The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them

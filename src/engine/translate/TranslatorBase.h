@@ -139,6 +139,7 @@ private:
     }
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const QList<ResultColumn> *outputs);
     QString overClause(const Expr::Over &over, Scope &scope);
+    QString windowFrame(const Expr::Over &over, Scope &scope, QStringList *orderBy);
     QString headingOf(const Expr &e) const;
     QString nextAlias() { return QStringLiteral("s%1").arg(++m_aliasCounter); }
     void noteBind(const QString &name)
