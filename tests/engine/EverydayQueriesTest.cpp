@@ -311,6 +311,15 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
                     QStringLiteral("NULL")}}},
         {"SELECT to_char(at AT TIME ZONE 'Asia/Tokyo', 'MM-DD HH24:MI') FROM meetings WHERE id = 2",
             one(QStringLiteral("01-15 23:30"))},
+        // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the session's zone.
+        {"SELECT to_char(SYSTIMESTAMP, 'TZH:TZM TZR'), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP) FROM dual",
+            {{QStringLiteral("+00:00 +00:00"), QStringLiteral("0")}}},
+        {"SELECT EXTRACT(TIMEZONE_HOUR FROM at), EXTRACT(TIMEZONE_MINUTE FROM at), EXTRACT(TIMEZONE_REGION "
+         "FROM "
+         "at), EXTRACT(TIMEZONE_ABBR FROM at), to_char(CAST(at AS TIMESTAMP), 'HH24:MI'), to_char(CAST(at AS "
+         "DATE), 'HH24:MI') FROM meetings WHERE id = 1",
+            {{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("EUROPE/OSLO"), QStringLiteral("CEST"),
+                QStringLiteral("10:00"), QStringLiteral("10:00")}}},
     };
     check(cases, std::size(cases));
     // The cursor hands a zoned value out as its local time in that zone.
@@ -323,6 +332,7 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
         {"SELECT FROM_TZ(TIMESTAMP '2024-03-31 02:30:00', 'Europe/Oslo') FROM dual", 1878},
         {"SELECT FROM_TZ(12, 'UTC') FROM dual", 932},
         {"SELECT to_char(TIMESTAMP '2024-01-01 10:00:00', 'TZR') FROM dual", 1821},
+        {"SELECT EXTRACT(TIMEZONE_HOUR FROM TIMESTAMP '2024-01-01 00:00:00') FROM dual", 30076},
     };
     checkErrors(*s, errors, std::size(errors));
     s->execute(QStringLiteral("DROP TABLE meetings"));

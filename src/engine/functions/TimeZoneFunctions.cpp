@@ -129,7 +129,25 @@ void fnStoreTimestampTz(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultUtf8(ctx, storageWithZone(v, zone));
 }
 
+// ora_with_zone(value): a zoned value as it is, one in the session's zone with +00:00 written.
+void fnWithZone(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (!zoneOfValue(argv[0]).isEmpty()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    resultUtf8(ctx, storageWithZone(dateArg(ctx, argv[0]), QStringLiteral("+00:00")));
+}
+
+// ora_local_time(value): the local time of a zoned value, its zone dropped (CAST to TIMESTAMP).
+void fnLocalTime(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultTimestamp(ctx, dateArg(ctx, argv[0]));
+}
+
 constexpr ScalarDef kFunctions[] = {
+    {"ora_with_zone", 1, 1, strict<fnWithZone>, true},
+    {"ora_local_time", 1, 1, strict<fnLocalTime>, true},
     {"ora_from_tz", 2, 2, strict<fnFromTz>, true},
     {"ora_at_time_zone", 1, 2, strict<fnAtTimeZone>, true},
     {"ora_sys_extract_utc", 1, 1, strict<fnSysExtractUtc>, true},

@@ -163,6 +163,15 @@ OraType timestampWithTimeZone()
     return OraType {OraType::Timestamp, OraType::kWithTimeZone, 6, -1, false};
 }
 
+// A TIMESTAMP WITH TIME ZONE's value with its zone written out, the session's (+00:00) when it
+// has none of its own; any other value as it is.
+QString withZone(const Frag &f)
+{
+    return f.type.kind == OraType::Timestamp && f.type.length == OraType::kWithTimeZone
+        ? QStringLiteral("ora_with_zone(%1)").arg(f.sql)
+        : f.sql;
+}
+
 // An interval as the text Oracle prints for it.
 QString intervalText(const Frag &f)
 {
@@ -775,8 +784,9 @@ Frag Translator::function(const Expr &e, Scope &scope)
 
     if (n == QLatin1String("SYSDATE") || n == QLatin1String("CURRENT_DATE"))
         return Frag {QStringLiteral("ora_sysdate()"), OraType::date()};
-    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP")
-        || n == QLatin1String("LOCALTIMESTAMP"))
+    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP"))
+        return Frag {QStringLiteral("ora_systimestamp()"), timestampWithTimeZone()};
+    if (n == QLatin1String("LOCALTIMESTAMP"))
         return Frag {QStringLiteral("ora_systimestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
     if (n == QLatin1String("USER"))
         return Frag {QStringLiteral("ora_user()"), charType(128)};
@@ -836,8 +846,10 @@ Frag Translator::function(const Expr &e, Scope &scope)
         need(1, 3);
         if (a[0].type.kind == OraType::Date)
             return call("ora_to_char_date", charType());
-        if (a[0].type.kind == OraType::Timestamp)
+        if (a[0].type.kind == OraType::Timestamp) {
+            a[0].sql = withZone(a[0]);
             return call("ora_to_char_timestamp", charType());
+        }
         if (a[0].type.isInterval())
             return Frag {intervalText(a[0]), charType(), agg};
         if (a[0].type.isCharacter() && a.size() == 1)
@@ -1213,8 +1225,13 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             return Frag {v.type.isDateTime() ? QStringLiteral("substr(%1, 1, 19)").arg(v.sql)
                                              : QStringLiteral("ora_to_date(%1)").arg(v.sql),
                 t};
-        if (t.kind == OraType::Timestamp)
+        if (t.kind == OraType::Timestamp) {
+            // A value of another zone keeps it only as a TIMESTAMP WITH TIME ZONE.
+            const bool zoned = v.type.kind == OraType::Timestamp && v.type.length == OraType::kWithTimeZone;
+            if (zoned && t.length != OraType::kWithTimeZone)
+                return Frag {QStringLiteral("ora_local_time(%1)").arg(v.sql), t};
             return Frag {v.type.isDateTime() ? v.sql : QStringLiteral("ora_to_timestamp(%1)").arg(v.sql), t};
+        }
         if (t.isCharacter()) {
             QString s = v.type.kind == OraType::Date ? QStringLiteral("ora_to_char_date(%1)").arg(v.sql)
                 : v.type.isNumeric()                 ? QStringLiteral("ora_to_char_number(%1)").arg(v.sql)
@@ -1229,8 +1246,12 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             return Frag {QStringLiteral("ora_extract_interval(%1, %2, %3)")
                              .arg(quoteText(e.text), v.sql, v.type.kind == OraType::IntervalYM ? "1" : "0"),
                 numberType(), v.aggregate};
-        return Frag {
-            QStringLiteral("ora_extract(%1, %2)").arg(quoteText(e.text), v.sql), numberType(), v.aggregate};
+        const bool zoneField = e.text.startsWith(QLatin1String("TIMEZONE_"));
+        return Frag {QStringLiteral("ora_extract(%1, %2)").arg(quoteText(e.text), withZone(v)),
+            zoneField && (e.text.endsWith(QLatin1String("REGION")) || e.text.endsWith(QLatin1String("ABBR")))
+                ? charType(64)
+                : numberType(),
+            v.aggregate};
     }
     case Expr::Trim: {
         const Frag src = expression(*e.args.back(), scope);
