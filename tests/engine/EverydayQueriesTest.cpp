@@ -613,6 +613,38 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
     checkErrors(*s, errors, std::size(errors));
 }
 
+TEST_F(EverydayQueries, HierarchicalQueries)
+{
+    auto row = [](std::initializer_list<const char *> cells) {
+        QStringList r;
+        for (const char *c : cells)
+            r << QString::fromLatin1(c);
+        return r;
+    };
+    const QueryCase cases[] = {
+        // PRIOR in the select list reads the parent row; a root has none.
+        {"SELECT ename, PRIOR ename, PRIOR sal + 1, level FROM emp START WITH ename = 'JONES' CONNECT BY "
+         "PRIOR "
+         "empno = mgr ORDER SIBLINGS BY ename",
+            {row({"JONES", "NULL", "NULL", "1"}), row({"FORD", "JONES", "2976", "2"}),
+                row({"SMITH", "FORD", "3001", "3"}), row({"SCOTT", "JONES", "2976", "2"}),
+                row({"ADAMS", "SCOTT", "3001", "3"})}},
+        // Below level 3 the condition holds for no child: FORD and SCOTT are leaves of this walk.
+        {"SELECT SYS_CONNECT_BY_PATH(ename, '/'), CONNECT_BY_ROOT ename, CONNECT_BY_ISLEAF FROM emp WHERE "
+         "level = "
+         "3 START WITH mgr IS NULL CONNECT BY PRIOR empno = mgr AND level <= 3 ORDER BY 1",
+            {row({"/KING/BLAKE/ALLEN", "KING", "1"}), row({"/KING/BLAKE/JAMES", "KING", "1"}),
+                row({"/KING/BLAKE/MARTIN", "KING", "1"}), row({"/KING/BLAKE/TURNER", "KING", "1"}),
+                row({"/KING/BLAKE/WARD", "KING", "1"}), row({"/KING/CLARK/MILLER", "KING", "1"}),
+                row({"/KING/JONES/FORD", "KING", "1"}), row({"/KING/JONES/SCOTT", "KING", "1"})}},
+        {"SELECT regexp_substr('a,b,c', '[^,]+', 1, level) FROM dual CONNECT BY regexp_substr('a,b,c', "
+         "'[^,]+', 1, "
+         "level) IS NOT NULL",
+            {row({"a"}), row({"b"}), row({"c"})}},
+    };
+    check(cases, std::size(cases));
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

@@ -1064,9 +1064,9 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::Star:
         fail(936, QStringLiteral("missing expression"));
     case Expr::Unary: {
-        if (e.op == ExprOp::Prior)
+        if (e.op == ExprOp::Prior && !(scope.hierarchy && scope.hierarchy->hierarchyColumns.contains(&e)))
             fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
-        if (e.op == ExprOp::ConnectByRoot) {
+        if (e.op == ExprOp::ConnectByRoot || e.op == ExprOp::Prior) {
             if (!scope.hierarchy || !scope.hierarchy->hierarchyColumns.contains(&e))
                 fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
             const Frag inner = expression(*e.args[0], scope);
