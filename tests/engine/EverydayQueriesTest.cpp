@@ -311,6 +311,14 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
                     QStringLiteral("NULL")}}},
         {"SELECT to_char(at AT TIME ZONE 'Asia/Tokyo', 'MM-DD HH24:MI') FROM meetings WHERE id = 2",
             one(QStringLiteral("01-15 23:30"))},
+        {"SELECT to_char(TO_TIMESTAMP_TZ('2024-01-01 10:00:00 +02:00', 'YYYY-MM-DD HH24:MI:SS TZH:TZM'), "
+         "'HH24:MI "
+         "TZR'), to_char(TO_TIMESTAMP_TZ('2024-07-01 10:00 Europe/Oslo', 'YYYY-MM-DD HH24:MI TZR'), 'TZH:TZM "
+         "TZD'), "
+         "SYS_EXTRACT_UTC(TO_TIMESTAMP_TZ('2024-01-01 10:00:00 -0530', 'YYYY-MM-DD HH24:MI:SS TZHTZM')), "
+         "to_char(TO_TIMESTAMP_TZ('01-JUL-24 10.00.00.000000 AM -05:00'), 'HH24:MI TZR') FROM dual",
+            {{QStringLiteral("10:00 +02:00"), QStringLiteral("+02:00 CEST"),
+                QStringLiteral("2024-01-01 15:30:00"), QStringLiteral("10:00 -05:00")}}},
         // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the session's zone.
         {"SELECT to_char(SYSTIMESTAMP, 'TZH:TZM TZR'), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP) FROM dual",
             {{QStringLiteral("+00:00 +00:00"), QStringLiteral("0")}}},
@@ -327,6 +335,8 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
     EXPECT_EQ(cursor, one(QStringLiteral("2024-07-01 10:00:00")));
     const ErrorCase errors[] = {
         {"SELECT TZ_OFFSET('Mars/Base') FROM dual", 1882},
+        {"SELECT TO_TIMESTAMP_TZ('2024-01-01 10:00:00 Nowhere/Land', 'YYYY-MM-DD HH24:MI:SS TZR') FROM dual",
+            1882},
         {"SELECT FROM_TZ(TIMESTAMP '2024-01-01 10:00:00', '+15:00') FROM dual", 1874},
         // 02:30 on the night Oslo moves its clocks forward never happens there.
         {"SELECT FROM_TZ(TIMESTAMP '2024-03-31 02:30:00', 'Europe/Oslo') FROM dual", 1878},

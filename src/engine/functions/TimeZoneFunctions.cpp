@@ -129,6 +129,41 @@ void fnStoreTimestampTz(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultUtf8(ctx, storageWithZone(v, zone));
 }
 
+// TO_TIMESTAMP_TZ(text [, format]): the zone elements (TZH, TZM, TZR, TZD) close the format; the
+// text before them is read by the rest of it, the zone from the text after.
+void fnToTimestampTz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const SessionEnv &env = envOf(ctx);
+    const QString text = stringArg(ctx, argv[0]).trimmed();
+    const QString format = argc > 1 ? stringArg(ctx, argv[1]) : env.nlsTimestampTzFormat;
+    static const QRegularExpression zoneElements(
+        QStringLiteral("\\s*(TZH|TZR)[\\sTZHMRD:.,-]*$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch f = zoneElements.match(format);
+    if (!f.hasMatch()) {
+        resultTimestamp(ctx, parseDateTime(text, format, true, statementTime(env)));
+        return;
+    }
+    const bool region = f.captured(1).compare(QLatin1String("TZR"), Qt::CaseInsensitive) == 0;
+    static const QRegularExpression offsetAtEnd(QStringLiteral("\\s*([+-]?\\d{1,2})(?::?(\\d{2}))?\\s*$"));
+    static const QRegularExpression zoneAtEnd(
+        QStringLiteral("\\s+([+-]\\d{1,2}:\\d{2}|[A-Za-z][A-Za-z0-9_/+-]*)(?:\\s+[A-Za-z]+)?\\s*$"));
+    const QRegularExpressionMatch z = (region ? zoneAtEnd : offsetAtEnd).match(text);
+    if (!z.hasMatch())
+        fail(1857, QStringLiteral("not a valid time zone"));
+    QString zone = z.captured(1);
+    if (!region) {
+        const QString hours = zone.startsWith(QLatin1Char('+')) || zone.startsWith(QLatin1Char('-'))
+            ? zone
+            : QLatin1Char('+') + zone;
+        zone = hours + QLatin1Char(':') + (z.captured(2).isEmpty() ? QStringLiteral("00") : z.captured(2));
+    }
+    const TimeZone tz = timeZoneNamed(zone);
+    const OraDateTime local = parseDateTime(text.left(z.capturedStart()).trimmed(),
+        format.left(f.capturedStart()).trimmed(), true, statementTime(env));
+    checkDateRange(local);
+    resultUtf8(ctx, storageWithZone(local, tz.name));
+}
+
 // ora_with_zone(value): a zoned value as it is, one in the session's zone with +00:00 written.
 void fnWithZone(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -147,6 +182,7 @@ void fnLocalTime(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 constexpr ScalarDef kFunctions[] = {
     {"ora_with_zone", 1, 1, strict<fnWithZone>, true},
+    {"ora_to_timestamp_tz", 1, 3, strict<fnToTimestampTz>, false},
     {"ora_local_time", 1, 1, strict<fnLocalTime>, true},
     {"ora_from_tz", 2, 2, strict<fnFromTz>, true},
     {"ora_at_time_zone", 1, 2, strict<fnAtTimeZone>, true},

@@ -899,6 +899,10 @@ Frag Translator::function(const Expr &e, Scope &scope)
                     .arg(a[0].type.isNumeric() ? QStringLiteral("NUMBER") : a[0].type.name()));
         return call("ora_from_tz", timestampWithTimeZone());
     }
+    if (n == QLatin1String("TO_TIMESTAMP_TZ")) {
+        need(1, 3);
+        return call("ora_to_timestamp_tz", timestampWithTimeZone());
+    }
     if (n == QLatin1String("SYS_EXTRACT_UTC")) {
         need(1, 1);
         return call("ora_sys_extract_utc", OraType {OraType::Timestamp, 0, 6, -1, false});
