@@ -348,6 +348,27 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
     s->execute(QStringLiteral("DROP TABLE meetings"));
 }
 
+TEST_F(EverydayQueries, TimestampColumnsKeepTheirFractionToTheirPrecision)
+{
+    auto s = connect();
+    s->execute(
+        QStringLiteral("CREATE TABLE stamps (t TIMESTAMP(6), t2 TIMESTAMP(2), t0 TIMESTAMP(0), d DATE)"));
+    s->execute(
+        QStringLiteral("INSERT INTO stamps VALUES (TIMESTAMP '2024-01-01 10:00:00.123456', TIMESTAMP "
+                       "'2024-01-01 10:00:00.126', TIMESTAMP '2024-12-31 23:59:59.6', TIMESTAMP '2024-12-31 "
+                       "23:59:59.6')"));
+    s->execute(QStringLiteral("COMMIT"));
+    // Microseconds are kept; TIMESTAMP(p) rounds to p digits, into the next year if need be.
+    const QueryCase cases[] = {
+        {"SELECT to_char(t, 'HH24:MI:SS.FF6'), to_char(t2, 'HH24:MI:SS.FF6'), to_char(t0, 'YYYY-MM-DD "
+         "HH24:MI:SS.FF3'), to_char(d, 'YYYY-MM-DD HH24:MI:SS') FROM stamps",
+            {{QStringLiteral("10:00:00.123456"), QStringLiteral("10:00:00.130000"),
+                QStringLiteral("2025-01-01 00:00:00.000"), QStringLiteral("2024-12-31 23:59:59")}}},
+    };
+    check(cases, std::size(cases));
+    s->execute(QStringLiteral("DROP TABLE stamps"));
+}
+
 TEST_F(EverydayQueries, DbmsRandomInSqlRepeatsAfterASeed)
 {
     auto s = connect();
