@@ -319,6 +319,16 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
          "to_char(TO_TIMESTAMP_TZ('01-JUL-24 10.00.00.000000 AM -05:00'), 'HH24:MI TZR') FROM dual",
             {{QStringLiteral("10:00 +02:00"), QStringLiteral("+02:00 CEST"),
                 QStringLiteral("2024-01-01 15:30:00"), QStringLiteral("10:00 -05:00")}}},
+        // Zoned values compare and sort as instants: 10:00 in Oslo is 08:00 UTC, before 09:00 UTC.
+        {"SELECT count(*) FROM dual WHERE FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo') < "
+         "TIMESTAMP "
+         "'2024-07-01 09:00:00' AND FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo') = TIMESTAMP "
+         "'2024-07-01 04:00:00 America/New_York'",
+            one(QStringLiteral("1"))},
+        {"SELECT n FROM (SELECT 'oslo' n, FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'Europe/Oslo') t FROM "
+         "dual "
+         "UNION ALL SELECT 'lima', TIMESTAMP '2024-07-01 09:30:00 -05:00' FROM dual) ORDER BY t",
+            {{QStringLiteral("oslo")}, {QStringLiteral("lima")}}},
         // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the session's zone.
         {"SELECT to_char(SYSTIMESTAMP, 'TZH:TZM TZR'), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP) FROM dual",
             {{QStringLiteral("+00:00 +00:00"), QStringLiteral("0")}}},

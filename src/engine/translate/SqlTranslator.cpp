@@ -163,13 +163,16 @@ OraType timestampWithTimeZone()
     return OraType {OraType::Timestamp, OraType::kWithTimeZone, 6, -1, false};
 }
 
+bool isZoned(const OraType &t)
+{
+    return t.kind == OraType::Timestamp && t.length == OraType::kWithTimeZone;
+}
+
 // A TIMESTAMP WITH TIME ZONE's value with its zone written out, the session's (+00:00) when it
 // has none of its own; any other value as it is.
 QString withZone(const Frag &f)
 {
-    return f.type.kind == OraType::Timestamp && f.type.length == OraType::kWithTimeZone
-        ? QStringLiteral("ora_with_zone(%1)").arg(f.sql)
-        : f.sql;
+    return isZoned(f.type) ? QStringLiteral("ora_with_zone(%1)").arg(f.sql) : f.sql;
 }
 
 // An interval as the text Oracle prints for it.
@@ -416,6 +419,12 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             inconsistent(x->type, y->type);
     convert(a, b);
     convert(b, a);
+    // Values with time zones compare as instants, a value without one read in the session's zone.
+    if (isZoned(a.type) || isZoned(b.type)) {
+        for (Frag *f : {&a, &b})
+            if (f->type.isDateTime() || f->type.kind == OraType::Unknown)
+                f->sql = QStringLiteral("ora_sys_extract_utc(%1)").arg(f->sql);
+    }
     return Frag {QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql
             + QLatin1Char(')'),
         numberType(), agg};
@@ -1337,7 +1346,9 @@ QString Translator::orderBy(
         } else {
             const bool saved = scope.allowOutputNames;
             scope.allowOutputNames = false;
-            sql = expression(*item.expr, scope).sql;
+            const Frag key = expression(*item.expr, scope);
+            // Values with time zones sort by their instants.
+            sql = isZoned(key.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(key.sql) : key.sql;
             scope.allowOutputNames = saved;
         }
         // Oracle sorts NULL as the largest value: last ascending, first descending.
