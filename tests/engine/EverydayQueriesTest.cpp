@@ -21,6 +21,14 @@ QList<QStringList> one(const QString &v)
     return {QStringList {v}};
 }
 
+QStringList row(std::initializer_list<const char *> cells)
+{
+    QStringList r;
+    for (const char *c : cells)
+        r << QString::fromLatin1(c);
+    return r;
+}
+
 } // namespace
 
 class EverydayQueries : public LocalTestDb
@@ -88,12 +96,6 @@ TEST_F(EverydayQueries, OrderedAggregates)
 
 TEST_F(EverydayQueries, GroupingSetsRecursiveWithAndPivots)
 {
-    auto row = [](std::initializer_list<const char *> cells) {
-        QStringList r;
-        for (const char *c : cells)
-            r << QString::fromLatin1(c);
-        return r;
-    };
     const QueryCase cases[] = {
         {"SELECT deptno, job, count(*), grouping(deptno), grouping_id(deptno, job) FROM emp WHERE deptno = "
          "10 "
@@ -656,12 +658,6 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
 
 TEST_F(EverydayQueries, HierarchicalQueries)
 {
-    auto row = [](std::initializer_list<const char *> cells) {
-        QStringList r;
-        for (const char *c : cells)
-            r << QString::fromLatin1(c);
-        return r;
-    };
     const QueryCase cases[] = {
         // PRIOR in the select list reads the parent row; a root has none.
         {"SELECT ename, PRIOR ename, PRIOR sal + 1, level FROM emp START WITH ename = 'JONES' CONNECT BY "
@@ -684,6 +680,35 @@ TEST_F(EverydayQueries, HierarchicalQueries)
             {row({"a"}), row({"b"}), row({"c"})}},
     };
     check(cases, std::size(cases));
+}
+
+TEST_F(EverydayQueries, StatisticalFunctions)
+{
+    auto s = connect();
+    const QueryCase cases[] = {
+        // Ties of STATS_MODE go to the smallest value: CLERK and SALESMAN are four each.
+        {"SELECT STATS_MODE(deptno), STATS_MODE(job), round(CORR(sal, comm), 6), round(COVAR_POP(sal, "
+         "deptno), "
+         "4), round(COVAR_SAMP(sal, deptno), 4), APPROX_COUNT_DISTINCT(job) FROM emp",
+            {row({"30", "CLERK", "-0.69921", "-3978.3163", "-4284.3407", "5"})}},
+        {"SELECT CORR(sal, sal), COVAR_SAMP(sal, sal), CORR(sal, 1) FROM emp WHERE empno = 7369",
+            {row({"NULL", "NULL", "NULL"})}},
+        {"SELECT ename, WIDTH_BUCKET(sal, 0, 5000, 5), WIDTH_BUCKET(sal, 5000, 0, 5), WIDTH_BUCKET(NULL, 0, "
+         "1, 2) "
+         "FROM emp WHERE deptno = 10 ORDER BY sal",
+            {row({"MILLER", "2", "4", "NULL"}), row({"CLARK", "3", "3", "NULL"}),
+                row({"KING", "6", "1", "NULL"})}},
+        // As window functions, taking rows back out of a moving frame.
+        {"SELECT ename, STATS_MODE(sal) OVER (ORDER BY empno ROWS BETWEEN 1 PRECEDING AND 1 FOLLOWING), "
+         "COVAR_POP(sal, empno) OVER (ORDER BY empno ROWS BETWEEN CURRENT ROW AND 1 FOLLOWING) FROM emp "
+         "WHERE "
+         "deptno = 30 AND empno < 7700 ORDER BY empno",
+            {row({"ALLEN", "1250", "-1925"}), row({"WARD", "1250", "0"}), row({"MARTIN", "1250", "17600"}),
+                row({"BLAKE", "1250", "0"})}},
+    };
+    check(cases, std::size(cases));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT WIDTH_BUCKET(1, 0, 10, 0) FROM dual")), 30494);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT CORR(sal) FROM emp")), 909);
 }
 
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)

@@ -96,6 +96,8 @@ std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
 std::span<const ScalarDef> timeZoneFunctions(); // TimeZoneFunctions.cpp
 std::span<const ScalarDef> jsonFunctions(); // JsonFunctions.cpp
 std::span<const ScalarDef> cycleFunctions(); // CycleFunctions.cpp
+std::span<const ScalarDef> statisticFunctions(); // StatisticFunctions.cpp
+std::span<const AggregateDef> statisticAggregates(); // StatisticFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp

@@ -280,7 +280,7 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
     };
     const std::span<const ScalarDef> families[] = {characterFunctions(), regexFunctions(), numberFunctions(),
         dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions(), randomFunctions(),
-        timeZoneFunctions(), jsonFunctions(), cycleFunctions()};
+        timeZoneFunctions(), jsonFunctions(), cycleFunctions(), statisticFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -294,11 +294,13 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
             }
         }
     }
-    for (const AggregateDef &a : aggregateFunctions()) {
-        if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env,
-                a.step, a.final, a.value, a.inverse, nullptr)
-            != SQLITE_OK)
-            return refused(a.name);
+    for (const std::span<const AggregateDef> family : {aggregateFunctions(), statisticAggregates()}) {
+        for (const AggregateDef &a : family) {
+            if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env,
+                    a.step, a.final, a.value, a.inverse, nullptr)
+                != SQLITE_OK)
+                return refused(a.name);
+        }
     }
     return true;
 }

@@ -98,7 +98,8 @@ bool isAggregateName(const QString &n)
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
         QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
         QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"),
-        QStringLiteral("JSON_OBJECTAGG")};
+        QStringLiteral("JSON_OBJECTAGG"), QStringLiteral("CORR"), QStringLiteral("COVAR_POP"),
+        QStringLiteral("COVAR_SAMP"), QStringLiteral("STATS_MODE"), QStringLiteral("APPROX_COUNT_DISTINCT")};
     return aggs.contains(n);
 }
 

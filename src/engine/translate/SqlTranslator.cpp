@@ -732,6 +732,19 @@ Frag Translator::function(const Expr &e, Scope &scope)
         } else if (n == QLatin1String("STDDEV") || n == QLatin1String("VARIANCE")
             || n == QLatin1String("MEDIAN")) {
             fn = QStringLiteral("ora_") + n.toLower();
+        } else if (n == QLatin1String("CORR") || n == QLatin1String("COVAR_POP")
+            || n == QLatin1String("COVAR_SAMP")) {
+            need(2, 2);
+            fn = QStringLiteral("ora_") + n.toLower();
+        } else if (n == QLatin1String("STATS_MODE")) {
+            need(1, 1);
+            fn = QStringLiteral("ora_stats_mode");
+            type = a[0].type;
+        } else if (n == QLatin1String("APPROX_COUNT_DISTINCT")) {
+            // The exact count is as good an approximation as any.
+            need(1, 1);
+            fn = QStringLiteral("count");
+            inner = QStringLiteral("DISTINCT ") + args();
         } else if (n == QLatin1String("LISTAGG")) {
             need(1, 2);
             fn = QStringLiteral("ora_listagg");
@@ -977,6 +990,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"LN", "ora_ln", 1, 1, 0},
         {"LOG", "ora_log", 2, 2, 0},
         {"BITAND", "ora_bitand", 2, 2, 0},
+        {"WIDTH_BUCKET", "ora_width_bucket", 4, 4, 0},
         {"REMAINDER", "ora_remainder", 2, 2, 0},
         {"GREATEST", "ora_greatest", 1, 255, 3},
         {"LEAST", "ora_least", 1, 255, 3},
