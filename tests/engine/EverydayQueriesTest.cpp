@@ -693,6 +693,20 @@ TEST_F(EverydayQueries, StatisticalFunctions)
             {row({"30", "CLERK", "-0.69921", "-3978.3163", "-4284.3407", "5"})}},
         {"SELECT CORR(sal, sal), COVAR_SAMP(sal, sal), CORR(sal, 1) FROM emp WHERE empno = 7369",
             {row({"NULL", "NULL", "NULL"})}},
+        // The pairs with a commission: (300, 1600), (500, 1250), (1400, 1250), (0, 1500).
+        {"SELECT REGR_COUNT(sal, comm), round(REGR_SLOPE(sal, comm), 6), round(REGR_INTERCEPT(sal, comm), "
+         "4), "
+         "round(REGR_R2(sal, comm), 6), REGR_AVGX(sal, comm), REGR_AVGY(sal, comm), REGR_SXX(sal, comm), "
+         "REGR_SYY(sal, comm), REGR_SXY(sal, comm) FROM emp",
+            {row({"4", "-0.206422", "1513.5321", "0.488894", "550", "1400", "1090000", "95000", "-225000"})}},
+        {"SELECT REGR_COUNT(sal, comm), REGR_SLOPE(sal, comm) FROM emp WHERE 1 = 0", {row({"0", "NULL"})}},
+        // One row: VARIANCE gives 0, VAR_SAMP and STDDEV_SAMP nothing.
+        {"SELECT round(VAR_POP(sal), 4), round(VAR_SAMP(sal), 4), round(STDDEV_POP(sal), 4), "
+         "round(STDDEV_SAMP(sal), "
+         "4) FROM emp",
+            {row({"1298434.3112", "1398313.8736", "1139.4886", "1182.5032"})}},
+        {"SELECT VAR_SAMP(sal), VARIANCE(sal), VAR_POP(sal), STDDEV_SAMP(sal) FROM emp WHERE empno = 7369",
+            {row({"NULL", "0", "0", "NULL"})}},
         {"SELECT ename, WIDTH_BUCKET(sal, 0, 5000, 5), WIDTH_BUCKET(sal, 5000, 0, 5), WIDTH_BUCKET(NULL, 0, "
          "1, 2) "
          "FROM emp WHERE deptno = 10 ORDER BY sal",
@@ -709,6 +723,7 @@ TEST_F(EverydayQueries, StatisticalFunctions)
     check(cases, std::size(cases));
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT WIDTH_BUCKET(1, 0, 10, 0) FROM dual")), 30494);
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT CORR(sal) FROM emp")), 909);
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT REGR_FOO(sal, comm) FROM emp")), 904);
 }
 
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)

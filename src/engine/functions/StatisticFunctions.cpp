@@ -1,8 +1,8 @@
 // The statistical functions (SqlFunctions.h): WIDTH_BUCKET, and the aggregates CORR, COVAR_POP,
-// COVAR_SAMP by running sums of the pairs where neither value is NULL, and STATS_MODE by the
-// count of each value. Each aggregate also runs as a window function and takes rows back out.
+// COVAR_SAMP and the REGR_ family by running sums of the pairs where neither value is NULL, and STATS_MODE by
+// the count of each value. Each aggregate also runs as a window function and takes rows back out.
 //   ora_width_bucket(value, low, high, buckets), ora_corr(y, x), ora_covar_pop(y, x),
-//   ora_covar_samp(y, x), ora_stats_mode(value)
+//   ora_covar_samp(y, x), ora_regr_slope(y, x) and the other REGR_s, ora_stats_mode(value)
 #include "engine/functions/FunctionSupport.h"
 
 #include <cmath>
@@ -116,6 +116,62 @@ void corr(sqlite3_context *ctx)
     resultDouble(ctx, round15((s->sxy - s->sx * s->sy / n) / std::sqrt(vx * vy)));
 }
 
+// The REGR_ family over the same sums: y is the first argument, x the second.
+enum class Regr { Count, AvgX, AvgY, Sxx, Syy, Sxy, Slope, Intercept, R2 };
+
+template<Regr K>
+void regr(sqlite3_context *ctx)
+{
+    const PairSums *s = sums(ctx, 1);
+    if (!s) {
+        if (K == Regr::Count)
+            sqlite3_result_int64(ctx, 0);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    const double n = double(s->n);
+    const double sxx = s->sxx - s->sx * s->sx / n, syy = s->syy - s->sy * s->sy / n,
+                 sxy = s->sxy - s->sx * s->sy / n;
+    double v = 0;
+    switch (K) {
+    case Regr::Count:
+        sqlite3_result_int64(ctx, s->n);
+        return;
+    case Regr::AvgX:
+        v = s->sx / n;
+        break;
+    case Regr::AvgY:
+        v = s->sy / n;
+        break;
+    case Regr::Sxx:
+        v = sxx;
+        break;
+    case Regr::Syy:
+        v = syy;
+        break;
+    case Regr::Sxy:
+        v = sxy;
+        break;
+    case Regr::Slope:
+    case Regr::Intercept:
+        if (sxx == 0) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        v = K == Regr::Slope ? sxy / sxx : s->sy / n - sxy / sxx * s->sx / n;
+        break;
+    case Regr::R2:
+        if (sxx == 0) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        v = syy == 0 ? 1 : sxy * sxy / (sxx * syy);
+        break;
+    }
+    resultDouble(ctx, round15(v));
+}
+
 // STATS_MODE: the value seen most often; of several, the smallest, so that the answer does not
 // depend on the order of the rows. Values are kept by their text with their storage class.
 struct ModeCounts
@@ -208,6 +264,15 @@ constexpr AggregateDef kAggregates[] = {
     {"ora_covar_pop", 2, pairAdd, covarPop, covarPop, pairRemove},
     {"ora_covar_samp", 2, pairAdd, covarSamp, covarSamp, pairRemove},
     {"ora_stats_mode", 1, modeStep, modeFinal, modeValue, modeInverse},
+    {"ora_regr_count", 2, pairAdd, regr<Regr::Count>, regr<Regr::Count>, pairRemove},
+    {"ora_regr_avgx", 2, pairAdd, regr<Regr::AvgX>, regr<Regr::AvgX>, pairRemove},
+    {"ora_regr_avgy", 2, pairAdd, regr<Regr::AvgY>, regr<Regr::AvgY>, pairRemove},
+    {"ora_regr_sxx", 2, pairAdd, regr<Regr::Sxx>, regr<Regr::Sxx>, pairRemove},
+    {"ora_regr_syy", 2, pairAdd, regr<Regr::Syy>, regr<Regr::Syy>, pairRemove},
+    {"ora_regr_sxy", 2, pairAdd, regr<Regr::Sxy>, regr<Regr::Sxy>, pairRemove},
+    {"ora_regr_slope", 2, pairAdd, regr<Regr::Slope>, regr<Regr::Slope>, pairRemove},
+    {"ora_regr_intercept", 2, pairAdd, regr<Regr::Intercept>, regr<Regr::Intercept>, pairRemove},
+    {"ora_regr_r2", 2, pairAdd, regr<Regr::R2>, regr<Regr::R2>, pairRemove},
 };
 
 } // namespace

@@ -99,8 +99,10 @@ bool isAggregateName(const QString &n)
         QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
         QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"),
         QStringLiteral("JSON_OBJECTAGG"), QStringLiteral("CORR"), QStringLiteral("COVAR_POP"),
-        QStringLiteral("COVAR_SAMP"), QStringLiteral("STATS_MODE"), QStringLiteral("APPROX_COUNT_DISTINCT")};
-    return aggs.contains(n);
+        QStringLiteral("COVAR_SAMP"), QStringLiteral("STATS_MODE"), QStringLiteral("APPROX_COUNT_DISTINCT"),
+        QStringLiteral("VAR_POP"), QStringLiteral("VAR_SAMP"), QStringLiteral("STDDEV_POP"),
+        QStringLiteral("STDDEV_SAMP")};
+    return aggs.contains(n) || n.startsWith(QLatin1String("REGR_"));
 }
 
 // ---------------------------------------------------------------- resolution

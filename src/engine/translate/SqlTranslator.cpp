@@ -707,6 +707,12 @@ Frag Translator::function(const Expr &e, Scope &scope)
     }
 
     // Aggregates and analytic functions.
+    static const QStringList regrNames
+        = {QStringLiteral("REGR_COUNT"), QStringLiteral("REGR_AVGX"), QStringLiteral("REGR_AVGY"),
+            QStringLiteral("REGR_SXX"), QStringLiteral("REGR_SYY"), QStringLiteral("REGR_SXY"),
+            QStringLiteral("REGR_SLOPE"), QStringLiteral("REGR_INTERCEPT"), QStringLiteral("REGR_R2")};
+    if (n.startsWith(QLatin1String("REGR_")) && !regrNames.contains(n))
+        fail(904, QStringLiteral("\"%1\": invalid identifier").arg(n));
     if (isAggregateName(n) || e.over) {
         QString inner
             = e.star ? QStringLiteral("*") : (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args();
@@ -730,10 +736,12 @@ Frag Translator::function(const Expr &e, Scope &scope)
                 return Frag {QStringLiteral("CAST(round(%1) AS INTEGER)").arg(sql), type, !e.over || agg};
             }
         } else if (n == QLatin1String("STDDEV") || n == QLatin1String("VARIANCE")
-            || n == QLatin1String("MEDIAN")) {
+            || n == QLatin1String("MEDIAN") || n == QLatin1String("VAR_POP") || n == QLatin1String("VAR_SAMP")
+            || n == QLatin1String("STDDEV_POP") || n == QLatin1String("STDDEV_SAMP")) {
+            need(1, 1);
             fn = QStringLiteral("ora_") + n.toLower();
         } else if (n == QLatin1String("CORR") || n == QLatin1String("COVAR_POP")
-            || n == QLatin1String("COVAR_SAMP")) {
+            || n == QLatin1String("COVAR_SAMP") || regrNames.contains(n)) {
             need(2, 2);
             fn = QStringLiteral("ora_") + n.toLower();
         } else if (n == QLatin1String("STATS_MODE")) {
