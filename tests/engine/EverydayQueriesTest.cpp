@@ -868,6 +868,13 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
         {"SELECT d.id, t.tag FROM docs d, JSON_TABLE(d.doc, '$' COLUMNS (name PATH '$.name', NESTED PATH "
          "'$.tags[*]' COLUMNS (tag VARCHAR2(5) PATH '$'))) t WHERE d.id = 1 ORDER BY 2",
             {{QStringLiteral("1"), QStringLiteral("a")}, {QStringLiteral("1"), QStringLiteral("b")}}},
+        // Sibling NESTED PATHs: the union of their rows, one parent row when neither has any.
+        {"SELECT id, x, xo, y FROM "
+         "JSON_TABLE('[{\"id\":1,\"a\":[1,2],\"b\":[3]},{\"id\":2,\"a\":[],\"b\":[]},"
+         "{\"id\":3,\"a\":[5],\"b\":[]}]', '$[*]' COLUMNS (id PATH '$.id', NESTED PATH '$.a[*]' COLUMNS (x "
+         "PATH '$', xo FOR ORDINALITY), NESTED PATH '$.b[*]' COLUMNS (y PATH '$')))",
+            {row({"1", "1", "1", "NULL"}), row({"1", "2", "2", "NULL"}), row({"1", "NULL", "NULL", "3"}),
+                row({"2", "NULL", "NULL", "NULL"}), row({"3", "5", "1", "NULL"})}},
         {"SELECT a, b FROM JSON_TABLE('{\"a\":\"12\"}', '$' ERROR ON ERROR COLUMNS (a NUMBER PATH '$.a' "
          "ERROR "
          "ON ERROR, b PATH '$.b' ERROR ON ERROR))",
@@ -887,11 +894,6 @@ TEST_F(EverydayQueries, JsonInTextAndBlobColumns)
             40456},
         {"SELECT * FROM JSON_TABLE('{\"a\":\"zz\"}', '$' COLUMNS (a NUMBER PATH '$.a' ERROR ON ERROR))",
             1722},
-        // Sibling NESTED PATHs would need a union of their rows.
-        {"SELECT * FROM JSON_TABLE('{\"a\":[1],\"b\":[2]}', '$' COLUMNS (NESTED PATH '$.a[*]' COLUMNS (x "
-         "PATH "
-         "'$'), NESTED PATH '$.b[*]' COLUMNS (y PATH '$')))",
-            3001},
         {"SELECT * FROM JSON_TABLE('{}', '$' COLUMNS (a PATH '$.a' DEFAULT 'x' ON ERROR))", 3001},
     };
     for (const auto &c : errors) {

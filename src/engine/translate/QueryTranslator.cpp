@@ -212,21 +212,19 @@ QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QStrin
 QString Translator::jsonTableLevel(
     const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins)
 {
-    QString from;
-    if (jt.rowPath.endsWith(QLatin1String("[*]")))
-        from = QStringLiteral("json_each(%1, %2)").arg(input, quoteText(jt.rowPath.chopped(3)));
-    else
-        from
-            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(input, quoteText(jt.rowPath));
+    // The rows of a path over a JSON text: an array's elements, or one row for anything else.
+    auto rowsOf = [](const QString &json, const QString &path) {
+        return path.endsWith(QLatin1String("[*]"))
+            ? QStringLiteral("json_each(%1, %2)").arg(json, quoteText(path.chopped(3)))
+            : QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(json, quoteText(path));
+    };
+    const QString from = rowsOf(input, jt.rowPath);
     const QString element
         = QStringLiteral("CASE WHEN %1.type IN ('object', 'array') THEN %1.value END").arg(sqlAlias);
-    const JsonTable *nested = nullptr;
+    std::vector<const JsonTable *> nested;
     for (const JsonTableColumn &c : jt.columns) {
         if (c.nested) {
-            // Sibling NESTED PATHs join as a union of their rows, which one chain of joins is not.
-            if (nested)
-                fail(3001, QStringLiteral("unimplemented feature"));
-            nested = c.nested.get();
+            nested.push_back(c.nested.get());
             continue;
         }
         OraType t = c.typeText.isEmpty() ? OraType::number() : parseOraType(c.typeText);
@@ -272,11 +270,37 @@ QString Translator::jsonTableLevel(
         src->columns << ColumnInfo::plain(c.name, t);
         src->columnSql.insert(c.name, sql);
     }
-    if (nested) {
+    if (nested.size() == 1) {
         const QString alias = sqlAlias + QStringLiteral("_n");
         QString inner;
-        const QString level = jsonTableLevel(*nested, element, alias, src, inner);
+        const QString level = jsonTableLevel(*nested.front(), element, alias, src, inner);
         joins += QStringLiteral(" LEFT JOIN ") + level + QStringLiteral(" ON 1") + inner;
+    } else if (nested.size() > 1) {
+        // Sibling NESTED PATHs give the union of their rows, each with the others' columns NULL: a
+        // row of branch numbers picks, for each parent row, the branches that have rows (the first
+        // alone when none has), and each branch joins under its number only.
+        const QString branch = sqlAlias + QStringLiteral("_b");
+        QStringList numbers, has, cases;
+        for (size_t i = 0; i < nested.size(); ++i) {
+            const QString path = nested[i]->rowPath;
+            numbers << QString::number(i + 1);
+            has << (path.endsWith(QLatin1String("[*]"))
+                    ? QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(rowsOf(element, path))
+                    : QStringLiteral("json_type(%1, %2) IS NOT NULL").arg(element, quoteText(path)));
+            cases << QStringLiteral("WHEN %1 THEN %2").arg(numbers.last(), has.last());
+        }
+        joins += QStringLiteral(
+            " JOIN json_each('[%1]') AS %2 ON (CASE %2.value %3 END OR (%2.value = 1 AND NOT (%4)))")
+                     .arg(numbers.join(QLatin1Char(',')), branch, cases.join(QLatin1Char(' ')),
+                         has.join(QStringLiteral(" OR ")));
+        for (size_t i = 0; i < nested.size(); ++i) {
+            const QString alias = sqlAlias + QStringLiteral("_n%1").arg(i + 1);
+            QString inner;
+            const QString level = jsonTableLevel(*nested[i], element, alias, src, inner);
+            joins
+                += QStringLiteral(" LEFT JOIN %1 ON %2.value = %3").arg(level, branch, numbers[qsizetype(i)])
+                + inner;
+        }
     }
     return from + QStringLiteral(" AS ") + sqlAlias;
 }
