@@ -190,9 +190,14 @@ TEST_F(ModernDdl, TimestampsWithTimeZonesKeepTheirTypes)
             QStringLiteral("D|TIMESTAMP(2) WITH TIME ZONE|13|2")}));
     run(QStringLiteral("INSERT INTO tz (a, b, c) VALUES (SYSTIMESTAMP, SYSTIMESTAMP, SYSTIMESTAMP)"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM tz WHERE a = c")), QStringList {QStringLiteral("1")});
-    // A zone the session does not have is refused, not dropped.
-    EXPECT_NE(
-        errorOf(QStringLiteral("INSERT INTO tz (a) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00')")), 0);
+    // A zone the session does not have is kept with the value, not dropped; WITH LOCAL TIME ZONE
+    // keeps the instant in the session's zone.
+    run(QStringLiteral("INSERT INTO tz (a, b) VALUES (TIMESTAMP '2024-01-01 10:00:00 +02:00', TIMESTAMP "
+                       "'2024-01-01 10:00:00 +02:00')"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT to_char(a, 'HH24:MI TZH:TZM'), to_char(b, 'HH24:MI') FROM tz WHERE c "
+                            "IS NULL")),
+        QStringList {QStringLiteral("10:00 +02:00|08:00")});
     EXPECT_NE(errorOf(QStringLiteral("CREATE TABLE bad (x NUMBER WITH TIME ZONE)")), 0);
 }
 
@@ -232,9 +237,12 @@ TEST_F(ModernDdl, InsertAllFeedsEveryBranchOrNone)
         1);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM t1")), QStringList {QStringLiteral("4")});
     EXPECT_EQ(errorOf(QStringLiteral("INSERT ALL INTO t1 VALUES (1) SELECT * FROM dual")), 947);
+    // A conditional branch that fails undoes the others' rows too.
     EXPECT_EQ(
-        errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') SELECT * FROM dual")),
-        3001);
+        errorOf(QStringLiteral("INSERT FIRST WHEN 1 = 1 THEN INTO t1 VALUES (1, 'a') INTO t2 VALUES (100, "
+                               "'dup') SELECT * FROM dual")),
+        1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM t1")), QStringList {QStringLiteral("4")});
 }
 
 TEST_F(ModernDdl, DefaultListPartitionsComeLast)

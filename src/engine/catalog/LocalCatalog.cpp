@@ -40,6 +40,8 @@ QString affinity(const OraType &t)
         return QStringLiteral("NUMERIC");
     if (t.isBinary())
         return QStringLiteral("BLOB");
+    if (t.isInterval()) // months or microseconds
+        return QStringLiteral("INTEGER");
     return QStringLiteral("TEXT");
 }
 

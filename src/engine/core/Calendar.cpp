@@ -150,8 +150,22 @@ void yearOutOfRange()
 // ---------------------------------------------------------------------------------------------
 // Storage texts
 
-std::optional<OraDateTime> parseStorageDateTime(std::string_view text, bool *hasFraction)
+std::optional<OraDateTime> parseStorageDateTime(
+    std::string_view text, bool *hasFraction, std::string_view *zone)
 {
+    if (zone)
+        *zone = {};
+    // The zone after the time: a blank after the one between date and time.
+    const size_t first = text.find(' ');
+    if (const size_t blank = text.rfind(' '); first != std::string_view::npos && blank > first) {
+        const std::string_view z = text.substr(blank + 1);
+        if (z.empty()
+            || !(z[0] == '+' || z[0] == '-' || (z[0] >= 'A' && z[0] <= 'Z') || (z[0] >= 'a' && z[0] <= 'z')))
+            return std::nullopt;
+        if (zone)
+            *zone = z;
+        text = text.substr(0, blank);
+    }
     size_t i = 0;
     auto number = [&](int minDigits, int maxDigits, int &out) {
         const size_t start = i;

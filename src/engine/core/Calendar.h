@@ -62,8 +62,11 @@ void checkDateRange(const OraDateTime &value);
 
 // Storage texts (EngineTypes.h): 'YYYY-MM-DD HH24:MI:SS' and 'YYYY-MM-DD HH24:MI:SS.FFFFFF'.
 // Reading also takes a date without time and fractions of 1 to 9 digits; hasFraction tells a
-// timestamp text.
-std::optional<OraDateTime> parseStorageDateTime(std::string_view text, bool *hasFraction = nullptr);
+// timestamp text. A TIMESTAMP WITH TIME ZONE of another zone than the session's is its local
+// time followed by a blank and the zone ("+02:00", "Europe/Oslo"): zone receives that, else
+// stays empty.
+std::optional<OraDateTime> parseStorageDateTime(
+    std::string_view text, bool *hasFraction = nullptr, std::string_view *zone = nullptr);
 std::string dateStorageText(const OraDateTime &value);
 std::string timestampStorageText(const OraDateTime &value);
 

@@ -71,6 +71,12 @@ QString OraType::name() const
         return QStringLiteral("BFILE");
     case Boolean:
         return QStringLiteral("BOOLEAN");
+    case IntervalYM:
+        return QStringLiteral("INTERVAL YEAR(%1) TO MONTH").arg(precision < 0 ? 2 : precision);
+    case IntervalDS:
+        return QStringLiteral("INTERVAL DAY(%1) TO SECOND(%2)")
+            .arg(precision < 0 ? 2 : precision)
+            .arg(scale < 0 ? 6 : scale);
     case Unknown:
         break;
     }
@@ -110,6 +116,22 @@ OraType parseOraType(const QString &textIn)
 {
     static const QRegularExpression zone(QStringLiteral("\\s+WITH\\s+(LOCAL\\s+)?TIME\\s+ZONE\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    // INTERVAL YEAR [(p)] TO MONTH, INTERVAL DAY [(p)] TO SECOND [(s)]
+    static const QRegularExpression interval(
+        QStringLiteral("^\\s*INTERVAL\\s+(YEAR|DAY)\\s*(?:\\(\\s*(\\d+)\\s*\\))?\\s+TO\\s+(MONTH|SECOND)"
+                       "\\s*(?:\\(\\s*(\\d+)\\s*\\))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = interval.match(textIn); m.hasMatch()) {
+        const bool ym = m.captured(1).compare(QLatin1String("YEAR"), Qt::CaseInsensitive) == 0;
+        const bool toMonth = m.captured(3).compare(QLatin1String("MONTH"), Qt::CaseInsensitive) == 0;
+        if (ym != toMonth || (ym && !m.captured(4).isEmpty()))
+            return OraType {};
+        const int lead = m.captured(2).isEmpty() ? 2 : m.captured(2).toInt();
+        const int fraction = m.captured(4).isEmpty() ? 6 : m.captured(4).toInt();
+        if (lead > 9 || fraction > 9)
+            fail(30088, QStringLiteral("datetime/interval precision is out of range"));
+        return OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, lead, fraction);
+    }
     QString text = textIn;
     int timeZone = 0;
     if (const auto z = zone.match(text); z.hasMatch()) {

@@ -9,6 +9,8 @@
 //   TIMESTAMP                    TEXT 'YYYY-MM-DD HH24:MI:SS.FFFFFF'
 //   RAW, BLOB, LONG RAW          BLOB
 //   ROWID                        TEXT, 18 characters (see the ROWID functions)
+//   INTERVAL YEAR TO MONTH       INTEGER months
+//   INTERVAL DAY TO SECOND       INTEGER microseconds (core/Interval.h)
 #pragma once
 
 #include "engine/core/EngineError.h"
@@ -44,12 +46,14 @@ struct OraType
         URowId,
         BFile,
         Boolean, // PL/SQL only
+        IntervalYM, // INTERVAL YEAR(precision) TO MONTH
+        IntervalDS, // INTERVAL DAY(precision) TO SECOND(scale)
     };
     Kind kind = Unknown;
     int length = 0; // characters or bytes of character and RAW types; 0 when not given;
                     // of a TIMESTAMP, its time zone (see kWithTimeZone)
-    int precision = -1; // NUMBER(p,s), FLOAT(p), TIMESTAMP(p); -1 when not given
-    int scale = -1; // NUMBER(p,s); -1 when not given
+    int precision = -1; // NUMBER(p,s), FLOAT(p), TIMESTAMP(p), an interval's leading field; -1 when not given
+    int scale = -1; // NUMBER(p,s), the fractional seconds of INTERVAL DAY TO SECOND; -1 when not given
     bool charSemantics = false; // VARCHAR2(n CHAR)
 
     // The length of a TIMESTAMP WITH TIME ZONE and of a TIMESTAMP WITH LOCAL TIME ZONE. Their
@@ -64,6 +68,11 @@ struct OraType
     bool isNumeric() const; // NUMBER, FLOAT, BINARY_FLOAT, BINARY_DOUBLE
     bool isDateTime() const; // DATE, TIMESTAMP
     bool isBinary() const; // RAW, LONG RAW, BLOB, BFILE
+    bool isInterval() const { return kind == IntervalYM || kind == IntervalDS; }
+    static OraType interval(Kind kind, int leading, int fraction = -1)
+    {
+        return {kind, 0, leading, kind == IntervalDS ? fraction : -1, false};
+    }
     // A character column's length counts characters (CHAR semantics, NVARCHAR2, NCHAR), not bytes.
     bool lengthInCharacters() const { return charSemantics || kind == NVarchar2 || kind == NChar; }
     bool blankPadded() const { return kind == Char || kind == NChar; } // CHAR and NCHAR

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 
@@ -31,6 +32,7 @@ struct SessionEnv
     QString clientInfo;
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     QString nlsTimestampFormat = QStringLiteral("DD-MON-RR HH.MI.SSXFF AM");
+    QString nlsTimestampTzFormat = QStringLiteral("DD-MON-RR HH.MI.SSXFF AM TZR");
     QString nlsNumericCharacters = QStringLiteral(".,"); // decimal, then group separator
     QString nlsDateLanguage = QStringLiteral("AMERICAN");
     QString nlsLanguage = QStringLiteral("AMERICAN");
@@ -44,6 +46,9 @@ struct SessionEnv
     int constraintsAll = -1;
     QHash<QString, bool> constraintModes;
     QSet<QString> pendingConstraints;
+    // DBMS_RANDOM's generator, one per session for SQL and PL/SQL alike: DBMS_RANDOM.SEED makes
+    // the values after it repeat.
+    QRandomGenerator random {QRandomGenerator::securelySeeded()};
 };
 
 } // namespace engine

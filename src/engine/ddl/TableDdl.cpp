@@ -64,6 +64,10 @@ int dataLengthOf(const OraType &t)
         return 4000;
     case OraType::RowId:
         return 10;
+    case OraType::IntervalYM:
+        return 5;
+    case OraType::IntervalDS:
+        return 11;
     default:
         return t.length;
     }
@@ -292,6 +296,8 @@ void LocalCatalog::createTable(const CreateTable &ct, const QString &sourceText)
             row.scale = t.scale;
         else if (t.kind == OraType::Timestamp)
             row.scale = t.precision < 0 ? 6 : t.precision;
+        else if (t.isInterval()) // the fractional seconds; none for YEAR TO MONTH
+            row.scale = std::max(t.scale, 0);
         if (t.isCharacter() && t.kind != OraType::Clob && t.kind != OraType::Long)
             row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         row.nullable = !notNull.contains(c.name);
@@ -551,16 +557,18 @@ void LocalCatalog::addColumns(const RelationInfo &rel, const AlterTable &at)
         const OraType &t = cd.virtualExpr ? x.virtualType : cd.type;
         // The shorter form of the type's attributes, as ADD COLUMN has always recorded them.
         ColumnRow row(rel.objectId, pos, cd.name, t);
-        row.dataLength = t.isNumeric()     ? 22
-            : t.kind == OraType::Date      ? 7
-            : t.kind == OraType::Timestamp ? dataLengthOf(t)
-                                           : t.length;
+        row.dataLength = t.isNumeric()                       ? 22
+            : t.kind == OraType::Date                        ? 7
+            : t.kind == OraType::Timestamp || t.isInterval() ? dataLengthOf(t)
+                                                             : t.length;
         if (t.precision >= 0)
             row.precision = t.precision;
         if (t.scale != -1)
             row.scale = t.scale;
         if (t.kind == OraType::Timestamp) // the fraction's digits, as CREATE TABLE records them
             row.scale = t.precision < 0 ? 6 : t.precision;
+        else if (t.isInterval())
+            row.scale = std::max(t.scale, 0);
         if (t.isCharacter())
             row.charUsed = t.lengthInCharacters() ? QStringLiteral("C") : QStringLiteral("B");
         if (x.notNull && dflt.isEmpty() && x.virtualSql.isEmpty()

@@ -67,16 +67,27 @@ void momentsInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
-void momentsResult(sqlite3_context *ctx, bool standardDeviation)
+// Of the sample (VARIANCE and STDDEV, which give 0 for one row; VAR_SAMP and STDDEV_SAMP, which
+// give NULL) or of the population (VAR_POP, STDDEV_POP).
+enum class Spread { Sample, StrictSample, Population };
+
+void momentsResult(sqlite3_context *ctx, bool standardDeviation, Spread spread = Spread::Sample)
 {
     auto *m = static_cast<Moments *>(sqlite3_aggregate_context(ctx, 0));
-    if (!m || m->count == 0) {
+    if (!m || m->count == 0 || (spread == Spread::StrictSample && m->count == 1)) {
         sqlite3_result_null(ctx);
         return;
     }
-    // One row gives 0, as Oracle's sample variance does.
-    const double variance = m->count == 1 ? 0.0 : std::max(0.0, m->m2 / double(m->count - 1));
+    const double divisor = spread == Spread::Population ? double(m->count) : double(m->count - 1);
+    const double variance
+        = m->count == 1 && spread != Spread::Population ? 0.0 : std::max(0.0, m->m2 / divisor);
     guardedStep(ctx, [&] { resultDouble(ctx, round15(standardDeviation ? std::sqrt(variance) : variance)); });
+}
+
+template<bool StandardDeviation, Spread S>
+void spreadValue(sqlite3_context *ctx)
+{
+    momentsResult(ctx, StandardDeviation, S);
 }
 
 void stddevValue(sqlite3_context *ctx)
@@ -553,6 +564,14 @@ constexpr AggregateDef kFunctions[] = {
     {"ora_listagg_ordered", -1, orderedStep, orderedFinal, orderedValue, orderedInverse},
     {"ora_stddev", 1, momentsStep, stddevValue, stddevValue, momentsInverse},
     {"ora_variance", 1, momentsStep, varianceValue, varianceValue, momentsInverse},
+    {"ora_var_pop", 1, momentsStep, spreadValue<false, Spread::Population>,
+        spreadValue<false, Spread::Population>, momentsInverse},
+    {"ora_var_samp", 1, momentsStep, spreadValue<false, Spread::StrictSample>,
+        spreadValue<false, Spread::StrictSample>, momentsInverse},
+    {"ora_stddev_pop", 1, momentsStep, spreadValue<true, Spread::Population>,
+        spreadValue<true, Spread::Population>, momentsInverse},
+    {"ora_stddev_samp", 1, momentsStep, spreadValue<true, Spread::StrictSample>,
+        spreadValue<true, Spread::StrictSample>, momentsInverse},
     {"ora_median", 1, medianStep, medianFinal, medianValue, medianInverse},
     {"ora_percentile", 4, percentileStep, percentileFinal, percentileValue, percentileInverse},
     {"ora_listagg", 1, listaggStep, listaggFinal, listaggValue, listaggInverse},

@@ -38,10 +38,13 @@ void toCharDateTime(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool a
     const OraDateTime d = dateArg(ctx, argv[0], &timestamp);
     timestamp = timestamp || asTimestamp;
     nlsArg(ctx, argc, argv, 2);
+    // A value with a zone is a TIMESTAMP WITH TIME ZONE, shown in its own session format.
+    const QString zone = zoneOfValue(argv[0]);
     const QString format = argc > 1 ? stringArg(ctx, argv[1])
+        : !zone.isEmpty()           ? env.nlsTimestampTzFormat
         : timestamp                 ? env.nlsTimestampFormat
                                     : env.nlsDateFormat;
-    resultText(ctx, formatDateTime(d, format, timestamp, 6));
+    resultText(ctx, formatDateTime(d, format, timestamp, 6, zone));
 }
 
 void fnToCharDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)

@@ -4,6 +4,7 @@
 // unless FX asks for an exact match.
 #include "engine/core/EngineError.h"
 #include "engine/functions/FormatModels.h"
+#include "engine/functions/FunctionSupport.h"
 
 #include <QStringList>
 
@@ -429,11 +430,12 @@ QString spelledYear(int year)
 // ---------------------------------------------------------------------------------------------
 // Datetime format model: TO_CHAR
 
-QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimestamp, int fractionDigits)
+QString formatDateTime(
+    const OraDateTime &v, const QString &format, bool isTimestamp, int fractionDigits, const QString &zone)
 {
     const std::vector<DateToken> tokens = expandedTokens(format);
     for (const DateToken &t : tokens) {
-        if (t.kind == El::TZ || t.kind == El::Era || (t.kind == El::FF && !isTimestamp))
+        if ((t.kind == El::TZ && zone.isEmpty()) || t.kind == El::Era || (t.kind == El::FF && !isTimestamp))
             fail(1821, "date format not recognized");
     }
     bool fill = false;
@@ -478,6 +480,25 @@ QString formatDateTime(const OraDateTime &v, const QString &format, bool isTimes
         case El::AM:
             name(v.hour >= 12 ? QStringLiteral("PM") : QStringLiteral("AM"), 0);
             continue;
+        case El::TZ: {
+            // TZR names the zone as the value keeps it, a region in upper case; TZH and TZM
+            // are the offset at this local time, TZD the region's abbreviation for it.
+            const QString element = t.text.toUpper();
+            const int offset = builtin::zoneOffsetAt(v, zone);
+            const int minutes = std::abs(offset) / 60;
+            if (element == QLatin1String("TZR"))
+                out += zone.startsWith(QLatin1Char('+')) || zone.startsWith(QLatin1Char('-'))
+                    ? zone
+                    : zone.toUpper();
+            else if (element == QLatin1String("TZD"))
+                out += builtin::zoneAbbreviation(v, zone);
+            else if (element == QLatin1String("TZH"))
+                out += (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    + QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0'));
+            else
+                out += QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+            continue;
+        }
         case El::AMDots:
             name(v.hour >= 12 ? QStringLiteral("P.M.") : QStringLiteral("A.M."), 0);
             continue;

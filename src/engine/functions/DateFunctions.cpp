@@ -252,11 +252,39 @@ void fnTruncDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultDate(ctx, truncateDate(d, argc > 1 ? dateUnitOf(stringArg(ctx, argv[1])) : DateUnit::Day));
 }
 
+// EXTRACT(TIMEZONE_HOUR | TIMEZONE_MINUTE | TIMEZONE_REGION | TIMEZONE_ABBR FROM value): of a
+// value with a time zone only.
+void extractZoneField(sqlite3_context *ctx, const QString &field, sqlite3_value *v)
+{
+    const QString zone = zoneOfValue(v);
+    if (zone.isEmpty())
+        fail(30076, QStringLiteral("invalid extract field for extract source"));
+    const OraDateTime local = dateArg(ctx, v);
+    const int offset = zoneOffsetAt(local, zone);
+    const bool region = !(zone.startsWith(QLatin1Char('+')) || zone.startsWith(QLatin1Char('-')));
+    if (field == QLatin1String("TIMEZONE_HOUR"))
+        sqlite3_result_int64(ctx, offset / 3600);
+    else if (field == QLatin1String("TIMEZONE_MINUTE"))
+        sqlite3_result_int64(ctx, offset % 3600 / 60);
+    else if (field == QLatin1String("TIMEZONE_REGION"))
+        resultText(ctx, region ? zone.toUpper() : QStringLiteral("UNKNOWN"));
+    else if (field == QLatin1String("TIMEZONE_ABBR"))
+        resultText(ctx, region ? zoneAbbreviation(local, zone) : QStringLiteral("UNK"));
+    else
+        fail(30076, QStringLiteral("invalid extract field for extract source"));
+}
+
 void fnExtract(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const QString field = stringArg(ctx, argv[0]).trimmed().toUpper();
+    if (field.startsWith(QLatin1String("TIMEZONE_"))) {
+        extractZoneField(ctx, field, argv[1]);
+        return;
+    }
     bool timestamp = false;
-    const OraDateTime d = dateArg(ctx, argv[1], &timestamp);
+    dateArg(ctx, argv[1], &timestamp);
+    // A value with a time zone gives its fields in UTC, as Oracle's EXTRACT does.
+    const OraDateTime d = valueInUtc(ctx, argv[1]);
     // A DATE has no time fields for EXTRACT.
     static const struct
     {

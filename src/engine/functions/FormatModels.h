@@ -31,8 +31,10 @@ struct NlsSettings
 };
 
 // TO_CHAR of a datetime. fractionDigits is what a bare FF shows (the timestamp's precision);
-// isTimestamp false makes FF an error as it is for a DATE.
-QString formatDateTime(const OraDateTime &value, const QString &format, bool isTimestamp, int fractionDigits);
+// isTimestamp false makes FF an error as it is for a DATE. zone is a TIMESTAMP WITH TIME ZONE's
+// (TimeZoneFunctions.cpp): without one, TZH, TZM, TZR and TZD are errors.
+QString formatDateTime(const OraDateTime &value, const QString &format, bool isTimestamp, int fractionDigits,
+    const QString &zone = QString());
 
 // TO_DATE / TO_TIMESTAMP. now gives the year and month a model leaves out.
 OraDateTime parseDateTime(

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <sqlite3.h>
 
@@ -90,6 +91,13 @@ std::span<const ScalarDef> characterFunctions(); // CharFunctions.cpp
 std::span<const ScalarDef> regexFunctions(); // RegexFunctions.cpp
 std::span<const ScalarDef> numberFunctions(); // NumberFunctions.cpp
 std::span<const ScalarDef> dateFunctions(); // DateFunctions.cpp
+std::span<const ScalarDef> intervalFunctions(); // IntervalFunctions.cpp
+std::span<const ScalarDef> randomFunctions(); // RandomFunctions.cpp
+std::span<const ScalarDef> timeZoneFunctions(); // TimeZoneFunctions.cpp
+std::span<const ScalarDef> jsonFunctions(); // JsonFunctions.cpp
+std::span<const ScalarDef> cycleFunctions(); // CycleFunctions.cpp
+std::span<const ScalarDef> statisticFunctions(); // StatisticFunctions.cpp
+std::span<const AggregateDef> statisticAggregates(); // StatisticFunctions.cpp
 std::span<const ScalarDef> conversionFunctions(); // ConversionFunctions.cpp
 std::span<const ScalarDef> miscFunctions(); // MiscFunctions.cpp: environment, ROWID
 std::span<const AggregateDef> aggregateFunctions(); // AggregateFunctions.cpp
@@ -134,6 +142,28 @@ std::string utf8Arg(sqlite3_context *ctx, sqlite3_value *v);
 OraDateTime dateArg(sqlite3_context *ctx, sqlite3_value *v, bool *isTimestamp = nullptr);
 
 // ---------------------------------------------------------------------------------------------
+// Time zones (TimeZoneFunctions.cpp)
+
+// A zone as Oracle names it: an offset ("+02:00") or a region ("Europe/Oslo", in any case).
+struct TimeZone
+{
+    QTimeZone region; // invalid for an offset
+    int fixedOffset = 0; // seconds east of UTC, for an offset
+    QString name; // as values keep it: "+02:00", or the region's own spelling
+};
+// ORA-01882 for a region Qt's zone database does not know, ORA-01874 for an offset beyond 14 hours.
+TimeZone timeZoneNamed(const QString &text);
+// The zone a datetime value's storage text carries; empty for one in the session's zone.
+QString zoneOfValue(sqlite3_value *v);
+OraDateTime toUtc(const OraDateTime &local, const TimeZone &zone);
+OraDateTime fromUtc(const OraDateTime &utc, const TimeZone &zone);
+// A datetime argument as the instant in UTC, its zone applied.
+OraDateTime valueInUtc(sqlite3_context *ctx, sqlite3_value *v);
+// The zone's offset in seconds and its abbreviation ("CET"; empty for an offset) at a local time.
+int zoneOffsetAt(const OraDateTime &local, const QString &zone);
+QString zoneAbbreviation(const OraDateTime &local, const QString &zone);
+
+// ---------------------------------------------------------------------------------------------
 // Results
 
 void resultText(sqlite3_context *ctx, const QString &text);
@@ -145,5 +175,10 @@ void resultDecimal(sqlite3_context *ctx, const Decimal &d);
 double round15(double v);
 void resultDate(sqlite3_context *ctx, const OraDateTime &v);
 void resultTimestamp(sqlite3_context *ctx, const OraDateTime &v);
+// JSON (JsonFunctions.cpp): kJsonSubtype marks JSON text as SQLite's own JSON functions do, so
+// that another JSON function takes it as JSON rather than as a string.
+constexpr unsigned kJsonSubtype = 'J';
+void appendJsonValue(QByteArray &out, sqlite3_value *v); // a number or JSON as is, text quoted
+void resultJson(sqlite3_context *ctx, const QByteArray &json);
 
 } // namespace engine::builtin

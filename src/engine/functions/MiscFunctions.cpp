@@ -390,29 +390,18 @@ void fnJsonValue(sqlite3_context *ctx, int, sqlite3_value **argv)
 // is JSON itself (another JSON function's result) goes in as it is.
 void fnJsonArray(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    constexpr unsigned kJsonSubtype = 'J';
     QByteArray out("[");
     bool first = true;
     for (int i = 0; i < argc; ++i) {
-        sqlite3_value *v = argv[i];
-        const int t = typeOf(v);
-        if (t == SQLITE_NULL)
+        if (typeOf(argv[i]) == SQLITE_NULL)
             continue;
         if (!first)
             out += ',';
         first = false;
-        const QByteArray text(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT || sqlite3_value_subtype(v) == kJsonSubtype)
-            out += text;
-        else
-            out += QJsonDocument(QJsonArray {QString::fromUtf8(text)})
-                       .toJson(QJsonDocument::Compact)
-                       .mid(1)
-                       .chopped(1);
+        appendJsonValue(out, argv[i]);
     }
     out += ']';
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-    sqlite3_result_subtype(ctx, kJsonSubtype);
+    resultJson(ctx, out);
 }
 
 constexpr ScalarDef kFunctions[] = {

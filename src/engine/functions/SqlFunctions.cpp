@@ -279,7 +279,8 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
         return false;
     };
     const std::span<const ScalarDef> families[] = {characterFunctions(), regexFunctions(), numberFunctions(),
-        dateFunctions(), conversionFunctions(), miscFunctions()};
+        dateFunctions(), intervalFunctions(), conversionFunctions(), miscFunctions(), randomFunctions(),
+        timeZoneFunctions(), jsonFunctions(), cycleFunctions(), statisticFunctions()};
     for (const std::span<const ScalarDef> family : families) {
         for (const ScalarDef &f : family) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -293,11 +294,13 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error)
             }
         }
     }
-    for (const AggregateDef &a : aggregateFunctions()) {
-        if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env,
-                a.step, a.final, a.value, a.inverse, nullptr)
-            != SQLITE_OK)
-            return refused(a.name);
+    for (const std::span<const AggregateDef> family : {aggregateFunctions(), statisticAggregates()}) {
+        for (const AggregateDef &a : family) {
+            if (sqlite3_create_window_function(db, a.name, a.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, env,
+                    a.step, a.final, a.value, a.inverse, nullptr)
+                != SQLITE_OK)
+                return refused(a.name);
+        }
     }
     return true;
 }
@@ -359,10 +362,16 @@ QString timestampToStorage(const QDateTime &value)
 
 std::optional<QDateTime> dateFromStorage(std::string_view utf8)
 {
-    const std::optional<OraDateTime> v = parseStorageDateTime(utf8);
+    std::string_view zone;
+    const std::optional<OraDateTime> v = parseStorageDateTime(utf8, nullptr, &zone);
     if (!v)
         return std::nullopt;
-    return toQDateTime(*v);
+    if (zone.empty())
+        return toQDateTime(*v);
+    // A TIMESTAMP WITH TIME ZONE of its own zone: the same local time, in that zone.
+    const TimeZone z = timeZoneNamed(QString::fromUtf8(zone.data(), qsizetype(zone.size())));
+    const QDateTime local = toQDateTime(*v);
+    return QDateTime(local.date(), local.time(), z.region.isValid() ? z.region : QTimeZone(z.fixedOffset));
 }
 
 std::optional<QDateTime> dateFromStorage(const QString &text)

@@ -85,11 +85,22 @@ bool registerOracleFunctions(sqlite3 *db, SessionEnv *env, QString *error = null
 // The format models, for callers outside SQL (the command-line client shows dates this way).
 // Each throws EngineError with Oracle's code for a bad format or a value that does not fit it.
 QString formatDate(const QDateTime &value, const QString &format, const SessionEnv &env);
-QString formatTimestamp(const QDateTime &value, int fractionDigits, const QString &format, const SessionEnv &env);
+QString formatTimestamp(
+    const QDateTime &value, int fractionDigits, const QString &format, const SessionEnv &env);
 QString formatNumber(double value, const QString &format, const SessionEnv &env); // empty format: TO_CHAR(n)
 QString formatNumberText(qint64 value, const QString &format, const SessionEnv &env);
 QDateTime parseDate(const QString &text, const QString &format, const SessionEnv &env);
 double parseNumber(const QString &text, const QString &format, const SessionEnv &env);
+
+// DBMS_RANDOM over the session's generator, for SQL and the PL/SQL package alike. SEED takes a
+// number as it is and a text through a hash that is the same in every run.
+void randomSeed(SessionEnv &env, const QVariant &seed);
+double randomValue(SessionEnv &env); // [0, 1)
+double randomNormal(SessionEnv &env); // standard normal distribution
+qint64 randomInteger(SessionEnv &env); // -2^31 <= n < 2^31
+// STRING: 'U' upper case letters, 'L' lower, 'A' both, 'X' upper case and digits, 'P' any
+// printable character; another option gives upper case letters. Empty for a length below 1.
+QString randomString(SessionEnv &env, const QString &option, qint64 length);
 
 // Storage texts of dates and timestamps (EngineTypes.h) to and from QDateTime.
 QString dateToStorage(const QDateTime &value);

@@ -3,12 +3,14 @@
 // error when it does not fit. Beside them, the readers of the option texts the catalog records
 // for a table (ora_opt, ora_opt_bytes, ora_external), which the dictionary views call.
 #include "engine/functions/StoreFunctions.h"
+#include "engine/core/Calendar.h"
 #include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -129,21 +131,40 @@ void storeDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultError(ctx, QStringLiteral("ORA-00932: inconsistent datatypes: expected DATE got NUMBER"));
         return;
     }
-    const QString t = argText(v);
-    QDateTime dt;
-    if (auto stored = dateFromStorage(t)) {
-        dt = *stored;
+    // Read as the storage text it usually is, to the nanosecond (the local time of a value with
+    // a zone), else in the session's date format.
+    OraDateTime d;
+    if (auto stored = parseStorageDateTime(builtin::utf8Of(v))) {
+        d = *stored;
     } else {
         try {
-            dt = parseDate(t, builtin::envOf(ctx).nlsDateFormat, builtin::envOf(ctx));
+            const SessionEnv &env = builtin::envOf(ctx);
+            d = builtin::fromQDateTime(parseDate(argText(v), env.nlsDateFormat, env));
         } catch (const EngineError &e) {
             resultError(ctx, e.message());
             return;
         }
     }
     const int digits = argc > 1 ? sqlite3_value_int(argv[1]) : -1;
-    const QByteArray b = (digits < 0 ? dateToStorage(dt) : timestampToStorage(dt)).toUtf8();
-    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    if (digits < 0) {
+        d.nanos = 0;
+        const std::string text = dateStorageText(d);
+        sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // TIMESTAMP(p) keeps p digits of the fraction, rounded.
+    qint64 unit = 1;
+    for (int i = std::clamp(digits, 0, 9); i < 9; ++i)
+        unit *= 10;
+    const qint64 nanos = (d.nanos + unit / 2) / unit * unit;
+    if (nanos >= 1000000000) {
+        d = OraDateTime::fromTotalSeconds(d.totalSeconds() + 1);
+        d.nanos = 0;
+    } else {
+        d.nanos = int(nanos);
+    }
+    const std::string text = timestampStorageText(d);
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void storeRaw(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -1,11 +1,11 @@
 // DBMS_UTILITY (the error stack and backtrace of the exception being handled, GET_TIME),
 // DBMS_RANDOM, the basics of DBMS_LOB on character LOBs, UTL_RAW's casts and DBMS_STATS's
 // gathering.
+#include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
 #include "engine/session/SessionCore.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -39,21 +39,14 @@ void getTime(ProcedureCall &call)
     call.setResult(qint64(clock.elapsed() / 10));
 }
 
-QRandomGenerator &generator()
-{
-    static thread_local QRandomGenerator g(QRandomGenerator::securelySeeded());
-    return g;
-}
-
 void seed(ProcedureCall &call)
 {
-    const QString s = call.text(0);
-    generator().seed(quint32(qHash(s)));
+    randomSeed(call.session().env(), call.value(0));
 }
 
 void randomValue(ProcedureCall &call)
 {
-    double v = generator().generateDouble();
+    double v = engine::randomValue(call.session().env());
     if (call.argumentCount() == 2) {
         const double lo = call.value(0).toDouble(), hi = call.value(1).toDouble();
         v = lo + v * (hi - lo);
@@ -61,25 +54,23 @@ void randomValue(ProcedureCall &call)
     call.setResult(v);
 }
 
+void randomNormal(ProcedureCall &call)
+{
+    call.setResult(engine::randomNormal(call.session().env()));
+}
+
+void randomInteger(ProcedureCall &call)
+{
+    call.setResult(engine::randomInteger(call.session().env()));
+}
+
 void randomString(ProcedureCall &call)
 {
-    const QString opt = call.text(0).toUpper();
-    const int len = std::max(0, int(call.value(1).toLongLong()));
-    QString chars;
-    if (opt == QLatin1String("U"))
-        chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    else if (opt == QLatin1String("L"))
-        chars = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    else if (opt == QLatin1String("A"))
-        chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    else if (opt == QLatin1String("X"))
-        chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    else
-        for (char16_t c = 32; c < 127; ++c)
-            chars += QChar(c);
-    QString out;
-    for (int i = 0; i < len; ++i)
-        out += chars[int(generator().bounded(int(chars.size())))];
+    if (!call.value(1).isValid()) {
+        call.setResult(QVariant());
+        return;
+    }
+    const QString out = engine::randomString(call.session().env(), call.text(0), call.value(1).toLongLong());
     call.setResult(out.isEmpty() ? QVariant() : QVariant(out));
 }
 
@@ -230,6 +221,8 @@ const BuiltinPackage &dbmsRandomPackage()
             {"SEED", seed},
             {"VALUE", randomValue},
             {"STRING", randomString},
+            {"NORMAL", randomNormal},
+            {"RANDOM", randomInteger},
         });
     return package;
 }

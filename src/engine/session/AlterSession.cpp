@@ -25,6 +25,8 @@ void SessionCore::alterSession(const Statement &st)
             m_env.nlsDateFormat = v;
         } else if (s.name == QLatin1String("NLS_TIMESTAMP_FORMAT")) {
             m_env.nlsTimestampFormat = v;
+        } else if (s.name == QLatin1String("NLS_TIMESTAMP_TZ_FORMAT")) {
+            m_env.nlsTimestampTzFormat = v;
         } else if (s.name == QLatin1String("NLS_NUMERIC_CHARACTERS")) {
             if (v.size() != 2 || v[0] == v[1])
                 fail(12705, QStringLiteral("Cannot access NLS data files or invalid environment specified"));

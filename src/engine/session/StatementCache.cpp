@@ -3,6 +3,7 @@
 // calls with the same text finds its entry without hashing. A query's cursor borrows the
 // prepared statement and converts each row's cells by its column types.
 #include "engine/catalog/LocalCatalog.h"
+#include "engine/core/Interval.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/runtime/LocalSessions.h"
@@ -51,6 +52,7 @@ public:
             m_kinds.push_back(col.type.isDateTime() ? Kind::DateTime
                     : col.type.isNumeric()          ? Kind::Numeric
                     : col.type.isCharacter()        ? Kind::Character
+                    : col.type.isInterval()         ? Kind::Interval
                                                     : Kind::Other);
     }
     ~LocalCursor() override
@@ -113,7 +115,7 @@ private:
         return true;
     }
 
-    enum class Kind : unsigned char { DateTime, Numeric, Character, Other };
+    enum class Kind : unsigned char { DateTime, Numeric, Character, Interval, Other };
 
     void releaseHold()
     {
@@ -156,6 +158,8 @@ private:
         const int t = sqlite3_value_type(v);
         if (t == SQLITE_NULL) {
             row.emplace_back();
+        } else if (kind == Kind::Interval) {
+            row.push_back(intervalValue(v, t, m_cols[c].type));
         } else if (t == SQLITE_INTEGER && kind != Kind::Character) {
             row.emplace_back(qint64(sqlite3_value_int64(v)));
         } else if (t == SQLITE_TEXT && kind != Kind::DateTime && kind != Kind::Numeric) {
@@ -165,6 +169,26 @@ private:
         } else {
             row.push_back(value(v, t, kind));
         }
+    }
+
+    // An interval cell as the text Oracle prints; its INTEGER months or microseconds (an
+    // average may leave a REAL) in the column's precisions.
+    static QVariant intervalValue(sqlite3_value *v, int t, const OraType &type)
+    {
+        qint64 n = 0;
+        if (t == SQLITE_INTEGER) {
+            n = sqlite3_value_int64(v);
+        } else if (t == SQLITE_FLOAT) {
+            n = std::llround(sqlite3_value_double(v));
+        } else {
+            const QString s = text(v);
+            bool whole = false;
+            n = s.toLongLong(&whole);
+            if (!whole)
+                return s;
+        }
+        return type.kind == OraType::IntervalYM ? yearMonthText(n, type.precision)
+                                                : daySecondText(n, type.precision, type.scale);
     }
 
     QVariant value(sqlite3_value *v, int t, Kind kind) const

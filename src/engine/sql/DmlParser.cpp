@@ -19,15 +19,41 @@ void SqlParser::returningClause(std::vector<ExprPtr> &exprs, QStringList &into)
 std::shared_ptr<engine::Insert> SqlParser::insertStatement()
 {
     auto ins = std::make_shared<engine::Insert>();
-    if (word("FIRST") || (word("ALL") && peek(1).isWord("WHEN")))
-        fail(3001, QStringLiteral("unimplemented feature")); // conditional multitable inserts
-    if (acceptWord("ALL")) {
-        if (!word("INTO"))
+    if (word("FIRST") || word("ALL")) {
+        // INSERT ALL INTO ... | INSERT {ALL | FIRST} WHEN c THEN INTO ... [ELSE INTO ...]: the
+        // branches, then the rows they are fed.
+        ins->first = next().isWord("FIRST");
+        const bool conditional = word("WHEN");
+        if (ins->first && !conditional)
+            fail(905, QStringLiteral("missing keyword"));
+        if (!conditional && !word("INTO"))
             fail(925, QStringLiteral("missing INTO keyword"));
-        while (acceptWord("INTO")) {
+        int condition = -1;
+        bool elseBranch = false;
+        while (true) {
+            if (conditional && acceptWord("WHEN")) {
+                if (elseBranch)
+                    fail(905, QStringLiteral("missing keyword"));
+                ins->conditions.push_back(expr());
+                condition = int(ins->conditions.size()) - 1;
+                expectWord("THEN");
+                if (!word("INTO"))
+                    fail(925, QStringLiteral("missing INTO keyword"));
+            } else if (conditional && acceptWord("ELSE")) {
+                if (elseBranch)
+                    fail(905, QStringLiteral("missing keyword"));
+                elseBranch = true;
+                if (!word("INTO"))
+                    fail(925, QStringLiteral("missing INTO keyword"));
+            }
+            if (!acceptWord("INTO"))
+                break;
             auto branch = std::make_shared<engine::Insert>();
+            branch->condition = elseBranch ? -1 : condition;
+            branch->elseBranch = elseBranch;
             branch->table = objectName();
-            if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES") && !word("INTO"))
+            if (peek().type == Token::Ident && !isReserved(peek().text) && !word("VALUES") && !word("INTO")
+                && !word("WHEN") && !word("ELSE"))
                 branch->alias = name();
             if (acceptOp("(")) {
                 branch->columns = nameList();

@@ -1,6 +1,9 @@
 // The statement parser's expressions, by precedence from OR down to the primaries: literals,
 // columns, binds, function calls with their analytic clauses, CASE, CAST and the like.
+#include "engine/core/Interval.h"
 #include "engine/sql/ParserBase.h"
+
+#include <QRegularExpression>
 
 namespace engine {
 
@@ -228,7 +231,20 @@ ExprPtr SqlParser::unary()
         e->args.push_back(unary());
         return finish(std::move(e));
     }
-    return primary();
+    auto value = primary();
+    // value AT TIME ZONE zone | value AT LOCAL
+    while (word("AT") && (peek(1).isWord("TIME") || peek(1).isWord("LOCAL"))) {
+        skip();
+        auto e = make(Expr::AtTimeZone, pos);
+        e->args.push_back(std::move(value));
+        if (!acceptWord("LOCAL")) {
+            expectWord("TIME");
+            expectWord("ZONE");
+            e->args.push_back(primary());
+        }
+        value = finish(std::move(e));
+    }
+    return value;
 }
 
 std::vector<ExprPtr> SqlParser::exprList()
@@ -336,6 +352,25 @@ ExprPtr SqlParser::primary()
             e->text = w == QLatin1String("DATE") ? QStringLiteral("TO_DATE") : QStringLiteral("TO_TIMESTAMP");
             auto lit = make(Expr::String, pos);
             lit->text = peek(-1).str();
+            // TIMESTAMP '2024-01-31 10:00:00 Europe/Oslo' (or +02:00): FROM_TZ of the timestamp.
+            static const QRegularExpression zoned(QStringLiteral(
+                "^\\s*(\\S+\\s+[0-9:.]+)\\s*([+-]\\d{1,2}:\\d{2}|[A-Za-z][A-Za-z0-9_/+-]*)\\s*$"));
+            if (const QRegularExpressionMatch m = zoned.match(lit->text);
+                m.hasMatch() && w == QLatin1String("TIMESTAMP")) {
+                lit->text = m.captured(1);
+                auto zone = make(Expr::String, pos);
+                zone->text = m.captured(2);
+                e->args.push_back(std::move(lit));
+                auto fmt = make(Expr::String, pos);
+                fmt->text = QStringLiteral("YYYY-MM-DD HH24:MI:SS.FF");
+                e->args.push_back(std::move(fmt));
+                e->ansiLiteral = true;
+                auto tz = make(Expr::Function, pos);
+                tz->text = QStringLiteral("FROM_TZ");
+                tz->args.push_back(finish(std::move(e)));
+                tz->args.push_back(std::move(zone));
+                return finish(std::move(tz));
+            }
             e->args.push_back(std::move(lit));
             auto fmt = make(Expr::String, pos);
             fmt->text = w == QLatin1String("DATE") ? QStringLiteral("YYYY-MM-DD")
@@ -348,13 +383,36 @@ ExprPtr SqlParser::primary()
             skip(2);
             auto e = make(Expr::Interval, pos);
             e->text = peek(-1).str();
+            // castType is the literal's type: the leading field's precision (2 unless given)
+            // and the fractional seconds (6 unless given, after SECOND).
+            int leading = 2, fraction = 6;
+            auto precision = [this](int &into) {
+                const Token &t = next();
+                if (t.type != Token::Number)
+                    fail(1867, QStringLiteral("the interval is invalid"));
+                into = t.text.toInt();
+            };
             e->parts << name();
             if (acceptOp("(")) {
-                next();
+                precision(leading);
+                if (e->parts.first() == QLatin1String("SECOND") && acceptOp(","))
+                    precision(fraction);
                 expectOp(")");
             }
-            if (acceptWord("TO"))
+            if (acceptWord("TO")) {
                 e->parts << name();
+                if (e->parts.last() == QLatin1String("SECOND") && acceptOp("(")) {
+                    precision(fraction);
+                    expectOp(")");
+                }
+            }
+            const IntervalUnit unit = intervalUnitOf(e->parts.first());
+            if (unit == IntervalUnit::None)
+                fail(1867, QStringLiteral("the interval is invalid"));
+            if (leading > 9 || fraction > 9)
+                fail(30088, QStringLiteral("datetime/interval precision is out of range"));
+            e->castType = OraType::interval(
+                yearToMonth(unit) ? OraType::IntervalYM : OraType::IntervalDS, leading, fraction);
             return finish(std::move(e));
         }
         if (w == QLatin1String("CURSOR") && peek(1).isOp("(")) {
@@ -460,8 +518,10 @@ bool SqlParser::jsonFunction(Expr &e)
             }
             e.args.push_back(expr());
             formatJson();
-            if (word("ORDER"))
-                unimplemented(); // JSON_ARRAYAGG ( ... ORDER BY ...)
+            if (fname == QLatin1String("JSON_ARRAYAGG") && word("ORDER")) {
+                e.withinGroup = std::make_shared<std::vector<OrderItem>>();
+                orderByClause(*e.withinGroup);
+            }
         } while (fname != QLatin1String("JSON_OBJECTAGG") && fname != QLatin1String("JSON_ARRAYAGG")
             && acceptOp(","));
     }
@@ -509,8 +569,6 @@ bool SqlParser::jsonFunction(Expr &e)
         } else if (acceptWord("ABSENT")) {
             expectWord("ON");
             expectWord("NULL");
-            if (object)
-                unimplemented();
             e.distinct = true;
         } else if (acceptWord("STRICT")) {
         } else {
@@ -534,6 +592,8 @@ ExprPtr SqlParser::functionCall(QStringList qualifiers, const QString &fname, in
             expectWord("AS");
             const int tpos = peek().pos;
             QString typeText = name();
+            if (typeText == QLatin1String("INTERVAL"))
+                typeText = intervalTypeRest(tpos);
             while (peek().type == Token::Ident && !op(")")) // DOUBLE PRECISION, LONG RAW
                 typeText += QLatin1Char(' ') + name();
             if (acceptOp("(")) {
@@ -673,16 +733,33 @@ void SqlParser::overClause(Expr &e)
         orderByClause(e.over->orderBy);
     }
     if (word("ROWS") || word("RANGE")) {
-        const int wpos = peek().pos;
-        int depth = 0;
-        while (!atEnd() && !(depth == 0 && op(")"))) {
-            if (op("("))
-                ++depth;
-            else if (op(")"))
-                --depth;
-            skip();
+        // ROWS | RANGE {bound | BETWEEN bound AND bound}
+        Expr::Over &o = *e.over;
+        o.framed = true;
+        o.range = next().isWord("RANGE");
+        auto bound = [this](Expr::Over::Bound &b) {
+            using B = Expr::Over::Bound;
+            if (acceptWord("UNBOUNDED")) {
+                b.kind = acceptWord("PRECEDING") ? B::UnboundedPreceding : B::UnboundedFollowing;
+                if (b.kind == B::UnboundedFollowing)
+                    expectWord("FOLLOWING");
+            } else if (acceptWord("CURRENT")) {
+                expectWord("ROW");
+                b.kind = B::CurrentRow;
+            } else {
+                b.offset = additive();
+                b.kind = acceptWord("PRECEDING") ? B::Preceding : B::Following;
+                if (b.kind == B::Following)
+                    expectWord("FOLLOWING");
+            }
+        };
+        if (acceptWord("BETWEEN")) {
+            bound(o.start);
+            expectWord("AND");
+            bound(o.end);
+        } else {
+            bound(o.start);
         }
-        e.over->window = textBetween(wpos, lastEnd());
     }
     expectOp(")");
 }

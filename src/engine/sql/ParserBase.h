@@ -54,6 +54,26 @@ private:
         return n;
     }
     QString textBetween(int pos, int end) const { return m_sql.mid(pos, end - pos).trimmed(); }
+    // The rest of an interval type after its INTERVAL: YEAR [(p)] TO MONTH or DAY [(p)] TO
+    // SECOND [(s)]; the type's whole text from tpos.
+    QString intervalTypeRest(int tpos)
+    {
+        auto precision = [this] {
+            if (acceptOp("(")) {
+                next();
+                expectOp(")");
+            }
+        };
+        const bool yearMonth = acceptWord("YEAR");
+        if (!yearMonth)
+            expectWord("DAY");
+        precision();
+        expectWord("TO");
+        expectWord(yearMonth ? "MONTH" : "SECOND");
+        if (!yearMonth)
+            precision();
+        return textBetween(tpos, lastEnd());
+    }
 
     // ---- queries ----
     std::shared_ptr<Select> query();
@@ -61,6 +81,7 @@ private:
     std::shared_ptr<Select> queryBlock();
     void withClause(std::vector<CommonTable> &out);
     void orderByClause(std::vector<OrderItem> &out);
+    void orderItems(std::vector<OrderItem> &out);
     std::unique_ptr<TableRef> tableRef();
     std::unique_ptr<TableRef> tablePrimary();
     void tableAlias(TableRef &ref);
@@ -153,6 +174,7 @@ private:
     ExprPtr groupingElement();
     std::unique_ptr<TableRef> tableItem();
     std::shared_ptr<JsonTable> jsonTable();
+    void jsonTableBody(JsonTable &jt);
     std::shared_ptr<PivotClause> pivotClause(const QString &source);
     void userOptions(engine::CreateUser &u);
 

@@ -109,10 +109,23 @@ std::shared_ptr<Select> SqlParser::query()
     if (acceptWord("FETCH")) {
         if (!acceptWord("FIRST"))
             expectWord("NEXT");
-        left->fetchFirst = expr();
+        // FETCH FIRST ROW ONLY: one row.
+        if (!word("ROW") && !word("ROWS")) {
+            left->fetchFirst = expr();
+            left->fetchPercent = acceptWord("PERCENT");
+        } else {
+            auto one = make(Expr::Number, peek().pos);
+            one->text = QStringLiteral("1");
+            left->fetchFirst = std::move(one);
+        }
         if (!acceptWord("ROWS"))
             expectWord("ROW");
-        expectWord("ONLY");
+        if (acceptWord("WITH")) {
+            expectWord("TIES");
+            left->fetchTies = true;
+        } else {
+            expectWord("ONLY");
+        }
     }
     if (acceptWord("FOR")) {
         expectWord("UPDATE");
@@ -165,6 +178,25 @@ void SqlParser::withClause(std::vector<CommonTable> &out)
         expectOp("(");
         ct.select = query();
         expectOp(")");
+        if (acceptWord("SEARCH")) {
+            ct.searchDepth = acceptWord("DEPTH");
+            if (!ct.searchDepth)
+                expectWord("BREADTH");
+            expectWord("FIRST");
+            expectWord("BY");
+            orderItems(ct.searchBy);
+            expectWord("SET");
+            ct.searchColumn = name();
+        }
+        if (acceptWord("CYCLE")) {
+            ct.cycleKeys = nameList();
+            expectWord("SET");
+            ct.cycleColumn = name();
+            expectWord("TO");
+            ct.cycleMark = std::shared_ptr<Expr>(primary().release());
+            expectWord("DEFAULT");
+            ct.noCycleMark = std::shared_ptr<Expr>(primary().release());
+        }
         out.push_back(std::move(ct));
     } while (acceptOp(","));
 }
@@ -177,6 +209,12 @@ void SqlParser::orderByClause(std::vector<OrderItem> &out)
         m_orderSiblings = true;
     }
     expectWord("BY");
+    orderItems(out);
+}
+
+// The items after ORDER BY (or SEARCH ... FIRST BY): expression [ASC | DESC] [NULLS FIRST | LAST], ...
+void SqlParser::orderItems(std::vector<OrderItem> &out)
+{
     do {
         OrderItem item;
         item.expr = expr();
@@ -389,7 +427,9 @@ std::unique_ptr<TableRef> SqlParser::tableItem()
     }
     if (word("LATERAL") && peek(1).isOp("(")) {
         skip();
-        return tablePrimary();
+        auto lateral = tablePrimary();
+        lateral->lateral = true;
+        return lateral;
     }
     ref->kind = TableRef::Table;
     const ObjectName n = objectName();
@@ -419,6 +459,19 @@ std::unique_ptr<TableRef> SqlParser::tableRef()
                 : w == QLatin1String("RIGHT") ? TableRef::Right
                                               : TableRef::Full;
             acceptWord("OUTER");
+        } else if ((word("CROSS") || word("OUTER")) && peek(1).isWord("APPLY")) {
+            // CROSS APPLY: the rows the right side gives for each left row; OUTER APPLY keeps a
+            // left row without any, as a LEFT JOIN does.
+            const bool outer = next().isWord("OUTER");
+            skip();
+            auto j = std::make_unique<TableRef>();
+            j->kind = TableRef::Join;
+            j->joinType = outer ? TableRef::Left : TableRef::Cross;
+            j->left = std::move(left);
+            j->right = tablePrimary();
+            j->right->lateral = true;
+            left = std::move(j);
+            continue;
         } else if (word("CROSS") && peek(1).isWord("JOIN")) {
             skip();
             type = TableRef::Cross;
@@ -476,34 +529,59 @@ ExprPtr SqlParser::groupingElement()
 }
 
 // JSON_TABLE's arguments after its "(": the document, the row path and the COLUMNS, to the
-// closing ")". NESTED PATH and error clauses other than NULL ON ERROR / ON EMPTY are refused.
+// closing ")". DEFAULT ... ON ERROR and the other error clauses than NULL and ERROR are refused.
 std::shared_ptr<JsonTable> SqlParser::jsonTable()
 {
-    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
     auto jt = std::make_shared<JsonTable>();
     jt->document = std::shared_ptr<Expr>(expr().release());
     if (acceptWord("FORMAT"))
         expectWord("JSON");
     expectOp(",");
-    if (peek().type != Token::String)
-        fail(40597, QStringLiteral("JSON path expression syntax error"));
-    jt->rowPath = next().str();
+    jsonTableBody(*jt);
+    expectOp(")");
+    return jt;
+}
+
+// The row path, its error clauses and its COLUMNS, of JSON_TABLE or of a NESTED PATH.
+void SqlParser::jsonTableBody(JsonTable &jt)
+{
+    auto unimplemented = [] { fail(3001, QStringLiteral("unimplemented feature")); };
+    auto path = [this] {
+        if (peek().type != Token::String)
+            fail(40597, QStringLiteral("JSON path expression syntax error"));
+        return next().str();
+    };
+    // NULL ON ERROR, ERROR ON ERROR, NULL ON EMPTY; true when ERROR ON ERROR was among them.
     auto errorClauses = [&] {
-        while (word("NULL") && peek(1).isWord("ON")) {
+        bool error = false;
+        while ((word("NULL") || word("ERROR")) && peek(1).isWord("ON")) {
+            const bool isError = word("ERROR");
             skip(2);
-            if (!acceptWord("ERROR"))
+            if (acceptWord("ERROR")) {
+                error = isError;
+            } else {
                 expectWord("EMPTY");
+                if (isError)
+                    unimplemented();
+            }
         }
         if (word("ERROR") || word("DEFAULT") || word("TRUE") || word("FALSE"))
             unimplemented();
+        return error;
     };
-    errorClauses();
+    jt.rowPath = path();
+    jt.errorOnError = errorClauses();
     expectWord("COLUMNS");
     expectOp("(");
     do {
-        if (word("NESTED"))
-            unimplemented();
         JsonTableColumn c;
+        if (acceptWord("NESTED")) {
+            acceptWord("PATH");
+            c.nested = std::make_shared<JsonTable>();
+            jsonTableBody(*c.nested);
+            jt.columns.push_back(std::move(c));
+            continue;
+        }
         c.name = name();
         if (acceptWord("FOR")) {
             expectWord("ORDINALITY");
@@ -526,20 +604,12 @@ std::shared_ptr<JsonTable> SqlParser::jsonTable()
                 c.formatJson = true;
             }
             c.exists = acceptWord("EXISTS");
-            if (acceptWord("PATH")) {
-                if (peek().type != Token::String)
-                    fail(40597, QStringLiteral("JSON path expression syntax error"));
-                c.path = next().str();
-            } else {
-                c.path = QStringLiteral("$.") + c.name;
-            }
-            errorClauses();
+            c.path = acceptWord("PATH") ? path() : QStringLiteral("$.") + c.name;
+            c.errorOnError = errorClauses();
         }
-        jt->columns.push_back(std::move(c));
+        jt.columns.push_back(std::move(c));
     } while (acceptOp(","));
     expectOp(")");
-    expectOp(")");
-    return jt;
 }
 
 } // namespace engine

@@ -64,6 +64,36 @@ ExprOp mirrored(ExprOp op)
     }
 }
 
+ExprPtr cloneExpr(const Expr &e)
+{
+    auto c = std::make_unique<Expr>();
+    c->kind = e.kind;
+    c->text = e.text;
+    c->op = e.op;
+    c->parts = e.parts;
+    for (const ExprPtr &a : e.args)
+        c->args.push_back(a ? cloneExpr(*a) : nullptr);
+    if (e.elseExpr)
+        c->elseExpr = cloneExpr(*e.elseExpr);
+    c->select = e.select;
+    c->negated = e.negated;
+    c->distinct = e.distinct;
+    c->star = e.star;
+    c->outerJoin = e.outerJoin;
+    c->parenthesised = e.parenthesised;
+    c->niladic = e.niladic;
+    c->ansiLiteral = e.ansiLiteral;
+    c->castType = e.castType;
+    c->over = e.over;
+    c->withinGroup = e.withinGroup;
+    c->overflow = e.overflow;
+    c->overflowIndicator = e.overflowIndicator;
+    c->keep = e.keep;
+    c->pos = e.pos;
+    c->end = e.end;
+    return c;
+}
+
 void *Expr::operator new(std::size_t size)
 {
     if (kPooled && size == sizeof(Expr) && t_freeNodes) {

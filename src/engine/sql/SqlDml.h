@@ -23,6 +23,13 @@ struct Insert
     // INSERT ALL INTO ... INTO ... subquery: the branches (table, columns, one row of VALUES or
     // none), each fed every row of select.
     std::vector<std::shared_ptr<Insert>> all;
+    // Conditional INSERT ALL / INSERT FIRST: the WHEN conditions in order; a branch names the
+    // one it stands under (-1: none, ELSE under elseBranch). FIRST feeds a row to the branches
+    // of its first true condition only.
+    std::vector<ExprPtr> conditions;
+    int condition = -1;
+    bool elseBranch = false;
+    bool first = false;
 };
 
 struct Assignment

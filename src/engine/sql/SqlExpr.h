@@ -53,6 +53,9 @@ inline bool isComparison(ExprOp op)
 // The comparison with its operands swapped (a < b is b > a).
 ExprOp mirrored(ExprOp op);
 
+// A copy of an expression tree; subqueries and analytic clauses are shared with the original.
+std::unique_ptr<struct Expr> cloneExpr(const struct Expr &e);
+
 struct Expr
 {
     enum Kind {
@@ -81,6 +84,7 @@ struct Expr
         Row, // (a, b) tuple: args
         Quantified, // args[0] op ANY/ALL (args[1..] or select); text = ANY or ALL, op = comparison
         Interval, // INTERVAL 'n' DAY etc: text = literal, parts = unit [, unit after TO]
+        AtTimeZone, // args[0] AT TIME ZONE args[1]; AT LOCAL: args[0] alone
         CursorExpr, // CURSOR(select)
         Default, // DEFAULT in INSERT/UPDATE
     };
@@ -128,7 +132,15 @@ struct Expr::Over
 {
     std::vector<ExprPtr> partitionBy;
     std::vector<OrderItem> orderBy;
-    QString window; // the window frame as written ("ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW")
+    // The window frame: ROWS or RANGE, from start to end (end CurrentRow for a frame of one bound).
+    struct Bound
+    {
+        enum Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing };
+        Kind kind = CurrentRow;
+        ExprPtr offset; // of Preceding and Following
+    };
+    bool framed = false, range = false;
+    Bound start, end;
 };
 
 } // namespace engine

@@ -34,19 +34,24 @@ struct PivotClause
 };
 
 // JSON_TABLE (document, 'row path' COLUMNS (...)) of a FROM item.
+struct JsonTable;
+
 struct JsonTableColumn
 {
     QString name;
     QString typeText; // empty for FOR ORDINALITY
     QString path; // '$.NAME' when not written
     bool ordinality = false, exists = false, formatJson = false;
+    bool errorOnError = false; // ERROR ON ERROR: a value the column cannot take fails the query
+    std::shared_ptr<JsonTable> nested; // NESTED PATH: path is the nested row path, no name
 };
 
 struct JsonTable
 {
-    std::shared_ptr<Expr> document;
+    std::shared_ptr<Expr> document; // null for a NESTED PATH's
     QString rowPath;
     std::vector<JsonTableColumn> columns;
+    bool errorOnError = false; // ERROR ON ERROR: a document that is not JSON fails the query
 };
 
 struct TableRef
@@ -67,6 +72,7 @@ struct TableRef
     QStringList usingColumns;
     std::shared_ptr<PivotClause> pivot;
     std::shared_ptr<JsonTable> jsonTable; // a TableFunction
+    bool lateral = false; // LATERAL, CROSS APPLY, OUTER APPLY: a Subquery that reads the FROM items before it
 };
 
 struct CommonTable
@@ -74,6 +80,14 @@ struct CommonTable
     QString name;
     QStringList columns;
     std::shared_ptr<Select> select;
+    // Of a recursive one: SEARCH DEPTH | BREADTH FIRST BY ... SET searchColumn, and CYCLE
+    // cycleKeys SET cycleColumn TO cycleMark DEFAULT noCycleMark.
+    bool searchDepth = false;
+    std::vector<OrderItem> searchBy; // empty: no SEARCH clause
+    QString searchColumn;
+    QStringList cycleKeys; // empty: no CYCLE clause
+    QString cycleColumn;
+    std::shared_ptr<Expr> cycleMark, noCycleMark;
 };
 
 struct Select
@@ -97,6 +111,8 @@ struct Select
     std::vector<OrderItem> orderBy;
     bool orderSiblings = false;
     ExprPtr offset, fetchFirst; // OFFSET n ROWS FETCH FIRST m ROWS ONLY
+    bool fetchPercent = false; // FETCH FIRST m PERCENT ROWS
+    bool fetchTies = false; // ... WITH TIES
     bool forUpdate = false;
     bool forUpdateNoWait = false;
     int forUpdateWait = -1; // FOR UPDATE WAIT n: seconds; -1 when not written

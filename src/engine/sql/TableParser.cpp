@@ -619,7 +619,9 @@ ColumnDef SqlParser::columnDef(bool requireType)
             QStringLiteral("VARYING"), QStringLiteral("CHARACTER"), QStringLiteral("CHAR")};
         while (peek().type == Token::Ident && second.contains(peek().text))
             typeText += QLatin1Char(' ') + next().text;
-        if (op("(")) {
+        if (typeText.compare(QLatin1String("INTERVAL"), Qt::CaseInsensitive) == 0)
+            typeText = intervalTypeRest(tpos);
+        else if (op("(")) {
             int depth = 0;
             do {
                 if (op("("))

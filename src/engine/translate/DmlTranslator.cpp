@@ -51,6 +51,29 @@ QString Translator::store(
             return valueSql;
         return QStringLiteral("ora_store_date(%1)").arg(valueSql);
     }
+    if (t.isInterval()) {
+        if ((valueType.isInterval() && valueType.kind != t.kind) || valueType.isNumeric()
+            || valueType.isDateTime() || valueType.isBinary())
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected %1 got %2")
+                    .arg(t.kind == OraType::IntervalYM ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                                       : QStringLiteral("INTERVAL DAY TO SECOND"),
+                        valueType.isInterval()      ? (valueType.kind == OraType::IntervalYM
+                                     ? QStringLiteral("INTERVAL YEAR TO MONTH")
+                                     : QStringLiteral("INTERVAL DAY TO SECOND"))
+                            : valueType.isNumeric() ? QStringLiteral("NUMBER")
+                                                    : valueType.name()));
+        return QStringLiteral("ora_store_interval(%1, %2, %3, %4, %5)")
+            .arg(valueSql)
+            .arg(t.kind == OraType::IntervalYM ? 1 : 0)
+            .arg(t.precision)
+            .arg(t.scale)
+            .arg(where);
+    }
+    if (t.kind == OraType::Timestamp && t.length != 0)
+        return QStringLiteral("ora_store_timestamp_tz(%1, %2)")
+            .arg(valueSql)
+            .arg(t.length == OraType::kWithLocalTimeZone ? 1 : 0);
     if (t.kind == OraType::Timestamp)
         return QStringLiteral("ora_store_timestamp(%1, %2)")
             .arg(valueSql)
@@ -160,6 +183,19 @@ Translation Translator::runDml(const Statement &st)
         rowsSource.sqlAlias = QStringLiteral("q");
         for (const ResultColumn &c : std::as_const(qcols))
             rowsSource.columns << ColumnInfo::plain(c.name, c.type);
+        // The WHEN conditions over the rows, each true only when it holds (NULL does not).
+        QStringList holds;
+        for (const ExprPtr &c : ins.conditions) {
+            Scope rowScope;
+            rowScope.sources.push_back(rowsSource);
+            holds << QStringLiteral("coalesce((%1), 0)").arg(condition(*c, rowScope));
+        }
+        auto noneOf = [&](qsizetype count) {
+            QStringList nots;
+            for (qsizetype i = 0; i < count; ++i)
+                nots << QStringLiteral("NOT ") + holds[i];
+            return nots;
+        };
         for (const auto &branch : ins.all) {
             Scope scope;
             const RelationInfo rel = targetScope(branch->table, branch->alias, scope);
@@ -198,10 +234,20 @@ Translation Translator::runDml(const Statement &st)
                     names << quoteIdent(c.name);
                     vals << c.defaultSql;
                 }
+            // A branch's rows: those of its condition (under FIRST, and of none before it); ELSE
+            // takes the rows no condition holds for.
+            QStringList when {kUnbroken};
+            if (branch->elseBranch)
+                when << noneOf(holds.size());
+            else if (branch->condition >= 0) {
+                if (ins.first)
+                    when << noneOf(branch->condition);
+                when << holds[branch->condition];
+            }
             out.sql << QStringLiteral("INSERT INTO ") + quoteIdent(rel.storage) + QStringLiteral(" (")
                     + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
                     + vals.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sub
-                    + QStringLiteral(") AS q WHERE ") + kUnbroken;
+                    + QStringLiteral(") AS q WHERE ") + when.join(QStringLiteral(" AND "));
             if (!out.target)
                 out.target = rel;
             else

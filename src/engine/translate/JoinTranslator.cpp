@@ -196,13 +196,14 @@ QString Translator::hierarchicalBlock(
             : QLatin1Char('(') + parts.join(QStringLiteral(" || ',' || ")) + QLatin1Char(')');
     }
 
-    // Expressions carried down the walk: SYS_CONNECT_BY_PATH and CONNECT_BY_ROOT of the select list.
+    // Expressions carried down the walk: SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT and PRIOR of the select
+    // list.
     std::vector<const Expr *> carried;
     std::function<void(const Expr *)> findCarried = [&](const Expr *e) {
         if (!e)
             return;
         if ((e->kind == Expr::Function && e->text == QLatin1String("SYS_CONNECT_BY_PATH"))
-            || (e->kind == Expr::Unary && e->op == ExprOp::ConnectByRoot))
+            || (e->kind == Expr::Unary && (e->op == ExprOp::ConnectByRoot || e->op == ExprOp::Prior)))
             carried.push_back(e);
         for (const auto &x : e->args)
             findCarried(x.get());
@@ -249,6 +250,10 @@ QString Translator::hierarchicalBlock(
             const QString sep = expression(*e->args[1], walk).sql;
             rootExtra << QStringLiteral("ora_concat(%1, %2)").arg(sep, v);
             stepExtra << QStringLiteral("ora_concat(ora_concat(h.%1, %2), %3)").arg(quoteIdent(name), sep, v);
+        } else if (e->op == ExprOp::Prior) {
+            // The parent's value; a root has no parent.
+            rootExtra << QStringLiteral("NULL");
+            stepExtra << expression(*e->args[0], parentScope).sql;
         } else {
             rootExtra << expression(*e->args[0], walk).sql;
             stepExtra << QStringLiteral("h.") + quoteIdent(name);

@@ -98,8 +98,11 @@ bool isAggregateName(const QString &n)
         QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("STDDEV"), QStringLiteral("VARIANCE"),
         QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("JSON_ARRAYAGG"),
         QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"),
-        QStringLiteral("JSON_OBJECTAGG")};
-    return aggs.contains(n);
+        QStringLiteral("JSON_OBJECTAGG"), QStringLiteral("CORR"), QStringLiteral("COVAR_POP"),
+        QStringLiteral("COVAR_SAMP"), QStringLiteral("STATS_MODE"), QStringLiteral("APPROX_COUNT_DISTINCT"),
+        QStringLiteral("VAR_POP"), QStringLiteral("VAR_SAMP"), QStringLiteral("STDDEV_POP"),
+        QStringLiteral("STDDEV_SAMP")};
+    return aggs.contains(n) || n.startsWith(QLatin1String("REGR_"));
 }
 
 // ---------------------------------------------------------------- resolution
@@ -190,36 +193,70 @@ QString Translator::pivotQuery(const PivotClause &p, Scope &scope)
 
 // JSON_TABLE over SQLite's json_each, joined to the FROM items before it: one row an element of
 // the row path's array (or one row for a path to anything else), its columns read out of the
-// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them.
+// element's JSON as JSON_VALUE, JSON_QUERY (FORMAT JSON) and JSON_EXISTS read them. A NESTED
+// PATH is a json_each of its own over the parent's element, LEFT JOINed: a parent without nested
+// rows still gives its row, with NULL nested columns.
 QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src)
 {
     const Frag doc = expression(*jt.document, scope);
     const QString d = doc.type.isBinary() ? QStringLiteral("CAST(%1 AS TEXT)").arg(doc.sql) : doc.sql;
-    const QString valid = QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
-    QString from;
-    if (jt.rowPath.endsWith(QLatin1String("[*]")))
-        from = QStringLiteral("json_each(%1, %2)").arg(valid, quoteText(jt.rowPath.chopped(3)));
-    else
-        from
-            = QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(valid, quoteText(jt.rowPath));
+    const QString valid = jt.errorOnError ? QStringLiteral("ora_json_required(%1)").arg(d)
+                                          : QStringLiteral("CASE WHEN json_valid(%1) THEN %1 END").arg(d);
+    QString joins;
+    const QString from = jsonTableLevel(jt, valid, sqlAlias, src, joins);
+    return from + joins;
+}
+
+// One level of JSON_TABLE's rows over input (JSON text): its json_each, and in joins the LEFT
+// JOINs of its nested levels; its columns go to src.
+QString Translator::jsonTableLevel(
+    const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins)
+{
+    // The rows of a path over a JSON text: an array's elements, or one row for anything else.
+    auto rowsOf = [](const QString &json, const QString &path) {
+        return path.endsWith(QLatin1String("[*]"))
+            ? QStringLiteral("json_each(%1, %2)").arg(json, quoteText(path.chopped(3)))
+            : QStringLiteral("json_each(json_array(json_extract(%1, %2)))").arg(json, quoteText(path));
+    };
+    const QString from = rowsOf(input, jt.rowPath);
     const QString element
         = QStringLiteral("CASE WHEN %1.type IN ('object', 'array') THEN %1.value END").arg(sqlAlias);
+    std::vector<const JsonTable *> nested;
     for (const JsonTableColumn &c : jt.columns) {
+        if (c.nested) {
+            nested.push_back(c.nested.get());
+            continue;
+        }
         OraType t = c.typeText.isEmpty() ? OraType::number() : parseOraType(c.typeText);
         if (t.kind == OraType::Unknown)
             fail(902, QStringLiteral("invalid datatype"));
+        for (const ColumnInfo &other : std::as_const(src->columns))
+            if (other.name == c.name)
+                fail(957, QStringLiteral("duplicate column name"));
         QString sql;
         if (c.ordinality) {
             sql = QStringLiteral("(%1.key + 1)").arg(sqlAlias);
         } else if (c.exists) {
-            sql = QStringLiteral("CASE WHEN json_type(%1, %2) IS NOT NULL THEN %3 ELSE %4 END")
+            // A nested level without rows (its json_each LEFT JOINed to nothing) has NULL here.
+            sql = QStringLiteral(
+                "CASE WHEN %5.type IS NULL THEN NULL WHEN json_type(%1, %2) IS NOT NULL THEN %3 "
+                "ELSE %4 END")
                       .arg(element, quoteText(c.path),
                           t.isNumeric() ? QStringLiteral("1") : QStringLiteral("'true'"),
-                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"));
+                          t.isNumeric() ? QStringLiteral("0") : QStringLiteral("'false'"), sqlAlias);
         } else if (c.formatJson) {
             sql = QStringLiteral(
                 "CASE WHEN json_type(%1, %2) IN ('object', 'array') THEN json_extract(%1, %2) END")
                       .arg(element, quoteText(c.path));
+        } else if (c.errorOnError) {
+            // The value found must be a scalar the column's type takes.
+            const QString found = c.path == QLatin1String("$")
+                ? QStringLiteral(
+                    "CASE WHEN %1.type IN ('object', 'array') THEN %1.value ELSE json_quote(%1.atom) END")
+                      .arg(sqlAlias)
+                : QStringLiteral("(%1 -> %2)").arg(element, quoteText(c.path));
+            sql = QStringLiteral("ora_json_column(%1, %2)")
+                      .arg(found, t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
         } else if (c.path == QLatin1String("$")) {
             sql = QStringLiteral("CASE WHEN %1.type NOT IN ('object', 'array', 'null') THEN %1.atom END")
                       .arg(sqlAlias);
@@ -228,18 +265,74 @@ QString Translator::jsonTableSql(const JsonTable &jt, Scope &scope, const QStrin
                       .arg(element, quoteText(c.path),
                           t.isNumeric() ? QStringLiteral("1") : QStringLiteral("0"));
         }
-        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson))
+        if (t.isNumeric() && (c.path == QLatin1String("$") || c.formatJson) && !c.errorOnError)
             sql = QStringLiteral("ora_num(%1)").arg(sql);
         src->columns << ColumnInfo::plain(c.name, t);
         src->columnSql.insert(c.name, sql);
     }
+    if (nested.size() == 1) {
+        const QString alias = sqlAlias + QStringLiteral("_n");
+        QString inner;
+        const QString level = jsonTableLevel(*nested.front(), element, alias, src, inner);
+        joins += QStringLiteral(" LEFT JOIN ") + level + QStringLiteral(" ON 1") + inner;
+    } else if (nested.size() > 1) {
+        // Sibling NESTED PATHs give the union of their rows, each with the others' columns NULL: a
+        // row of branch numbers picks, for each parent row, the branches that have rows (the first
+        // alone when none has), and each branch joins under its number only.
+        const QString branch = sqlAlias + QStringLiteral("_b");
+        QStringList numbers, has, cases;
+        for (size_t i = 0; i < nested.size(); ++i) {
+            const QString path = nested[i]->rowPath;
+            numbers << QString::number(i + 1);
+            has << (path.endsWith(QLatin1String("[*]"))
+                    ? QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(rowsOf(element, path))
+                    : QStringLiteral("json_type(%1, %2) IS NOT NULL").arg(element, quoteText(path)));
+            cases << QStringLiteral("WHEN %1 THEN %2").arg(numbers.last(), has.last());
+        }
+        joins += QStringLiteral(
+            " JOIN json_each('[%1]') AS %2 ON (CASE %2.value %3 END OR (%2.value = 1 AND NOT (%4)))")
+                     .arg(numbers.join(QLatin1Char(',')), branch, cases.join(QLatin1Char(' ')),
+                         has.join(QStringLiteral(" OR ")));
+        for (size_t i = 0; i < nested.size(); ++i) {
+            const QString alias = sqlAlias + QStringLiteral("_n%1").arg(i + 1);
+            QString inner;
+            const QString level = jsonTableLevel(*nested[i], element, alias, src, inner);
+            joins
+                += QStringLiteral(" LEFT JOIN %1 ON %2.value = %3").arg(level, branch, numbers[qsizetype(i)])
+                + inner;
+        }
+    }
     return from + QStringLiteral(" AS ") + sqlAlias;
+}
+
+// A LATERAL inline view (and CROSS or OUTER APPLY's): SQLite's FROM subqueries cannot read the
+// items before them, but a scalar subquery in a table function's argument can. The view's rows
+// go out as one JSON array of arrays per left row, json_each gives them back one a row, and the
+// columns are read out of each by position.
+QString Translator::lateralSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
+{
+    QList<ResultColumn> cols;
+    const QString sub = query(*ref.select, &scope, &cols, true);
+    QStringList members;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols[i].type.isBinary()) // JSON holds no bytes
+            fail(3001, QStringLiteral("unimplemented feature"));
+        members << QStringLiteral("l.\"C%1\"").arg(i + 1);
+        src->columns << ColumnInfo::plain(cols[i].name, cols[i].type);
+        src->columnSql.insert(
+            cols[i].name, QStringLiteral("json_extract(%1.value, '$[%2]')").arg(sqlAlias).arg(i));
+    }
+    src->alias = ref.alias;
+    return QStringLiteral("json_each((SELECT json_group_array(json_array(%1)) FROM (%2) AS l)) AS %3")
+        .arg(members.join(QStringLiteral(", ")), sub, sqlAlias);
 }
 
 QString Translator::tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src)
 {
     // An inline view, or the query a PIVOT or UNPIVOT stands for.
     const Statement pivoted = ref.pivot ? parseStatement(pivotQuery(*ref.pivot, scope)) : Statement();
+    if (ref.lateral && ref.kind == TableRef::Subquery && !ref.pivot)
+        return lateralSql(ref, scope, sqlAlias, src);
     if (ref.pivot || ref.kind == TableRef::Subquery) {
         QList<ResultColumn> cols;
         const QString sub = query(ref.pivot ? *pivoted.select : *ref.select, scope.parent, &cols);
@@ -331,6 +424,8 @@ void Translator::addSource(const TableRef &ref, Scope &scope, QString *sql, std:
         break;
     }
     *sql += right;
+    if (ref.joinType == TableRef::Left && ref.right->lateral && !ref.on)
+        *sql += QStringLiteral(" ON 1"); // OUTER APPLY
     if (ref.on) {
         *sql += QStringLiteral(" ON ") + condition(*ref.on, scope);
     } else if (!ref.usingColumns.isEmpty()) {
@@ -371,6 +466,10 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
             QList<ResultColumn> cols;
             QString body;
             const Select &cs = *ct.select;
+            if (!ct.searchBy.empty() || !ct.cycleKeys.isEmpty()) {
+                parts << searchedRecursiveWith(ct, outer);
+                continue;
+            }
             if (!ct.columns.isEmpty() && cs.kind == Select::SetOp && cs.setOp == QLatin1String("UNION ALL")
                 && cs.orderBy.empty() && !cs.fetchFirst && !cs.offset) {
                 // Recursive WITH: the anchor gives the columns their types, the recursive member
@@ -437,12 +536,23 @@ QString Translator::query(const Select &s, Scope *outer, QList<ResultColumn> *co
                         1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
             sql += QLatin1Char(' ') + orderBy(s.orderBy, scope, columns);
         }
-        if (s.fetchFirst || s.offset) {
-            Scope scope;
-            sql += QStringLiteral(" LIMIT ")
-                + (s.fetchFirst ? expression(*s.fetchFirst, scope).sql : QStringLiteral("-1"));
-            if (s.offset)
-                sql += QStringLiteral(" OFFSET ") + expression(*s.offset, scope).sql;
+        if (s.fetchTies || s.fetchPercent) {
+            // The order names output columns only, by name or position.
+            QStringList outputs, keys;
+            for (int i = 0; i < lc.size(); ++i)
+                outputs << (positional ? QStringLiteral("C%1").arg(i + 1) : lc[i].name);
+            for (const OrderItem &item : s.orderBy) {
+                int at = item.expr->kind == Expr::Number ? item.expr->text.toInt() - 1 : -1;
+                for (int i = 0; at < 0 && i < lc.size(); ++i)
+                    if (lc[i].name == item.expr->parts.first())
+                        at = i;
+                keys << quoteIdent(outputs.value(at));
+            }
+            const QString inner
+                = s.orderBy.empty() ? sql : sql.left(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+            sql = fetchByRank(s, inner, outputs, keys);
+        } else {
+            sql += limitClause(s);
         }
     } else {
         sql = block(s, outer, columns, positional);
@@ -497,8 +607,11 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     }
 
     const QString fromSql = fromClause(s, scope, where);
-    if (s.connectBy)
+    if (s.connectBy) {
+        if (s.fetchTies || s.fetchPercent)
+            fail(3001, QStringLiteral("unimplemented feature"));
         return hierarchicalBlock(s, scope, fromSql, columns, positional);
+    }
 
     // Select list, stars expanded.
     QStringList items;
@@ -528,10 +641,36 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
         items << f.sql;
         columns->append(ResultColumn {item.alias.isEmpty() ? headingOf(*item.expr) : item.alias, f.type});
     }
+    const bool ranked = s.fetchTies || s.fetchPercent;
+    QStringList outputs;
+    const QStringList itemSql = items;
     for (int i = 0; i < items.size(); ++i) {
         const QString alias = positional ? QStringLiteral("C%1").arg(i + 1) : (*columns)[i].name;
         items[i] += QStringLiteral(" AS ") + quoteIdent(alias);
         scope.outputNames.insert((*columns)[i].name, i + 1);
+        outputs << alias;
+    }
+    // FETCH WITH TIES or PERCENT ranks the rows by the order in a step around this block: the
+    // order's keys go out as hidden columns for it.
+    QStringList rankKeys;
+    if (ranked) {
+        for (size_t k = 0; k < s.orderBy.size(); ++k) {
+            const Expr &key = *s.orderBy[k].expr;
+            int at = -1;
+            if (key.kind == Expr::Number) {
+                at = key.text.toInt() - 1;
+                if (at < 0 || at >= itemSql.size())
+                    fail(
+                        1785, QStringLiteral("ORDER BY item must be the number of a SELECT-list expression"));
+            } else if (key.kind == Expr::Column && key.parts.size() == 1
+                && scope.outputNames.contains(key.parts.first())) {
+                at = scope.outputNames.value(key.parts.first()) - 1;
+            }
+            const QString name = QStringLiteral("__K%1").arg(k + 1);
+            items << (at >= 0 ? itemSql[at] : expression(key, scope).sql) + QStringLiteral(" AS ")
+                    + quoteIdent(name);
+            rankKeys << quoteIdent(name);
+        }
     }
     const QString head = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString());
     QString whereSql;
@@ -611,7 +750,7 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     if (severalSets) {
         // One grouped query a set, put together: what a set does not group by reads as NULL
         // in its select list and HAVING, and GROUPING() tells which it is.
-        if (!limit.isEmpty())
+        if (!limit.isEmpty() || ranked)
             fail(3001, QStringLiteral("unimplemented feature"));
         QStringList parts;
         for (const QStringList &set : sets) {
@@ -642,9 +781,14 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
                     fail(3001, QStringLiteral("unimplemented feature"));
             sql += QLatin1Char(' ') + order;
         }
-        return sql;
+        return sql + limitClause(s);
     }
     sql = resolveGrouping(sql, {});
+    if (ranked) {
+        if (!limit.isEmpty())
+            fail(3001, QStringLiteral("unimplemented feature"));
+        return fetchByRank(s, sql, outputs, rankKeys);
+    }
     if (!limit.isEmpty()) {
         // ROWNUM numbers the rows as the FROM and WHERE clauses produce them, before grouping,
         // DISTINCT, analytic functions and ORDER BY. The first rows are taken in a materialized
@@ -701,14 +845,269 @@ QString Translator::block(const Select &s, Scope *outer, QList<ResultColumn> *co
     }
     if (!order.isEmpty())
         sql += QLatin1Char(' ') + order;
-    if (s.fetchFirst || s.offset) {
-        Scope empty;
-        sql += QStringLiteral(" LIMIT ")
-            + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
-        if (s.offset)
-            sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
-    }
+    return sql + limitClause(s);
+}
+
+// OFFSET ... FETCH ... ROWS ONLY as SQLite's LIMIT and OFFSET; empty without either.
+QString Translator::limitClause(const Select &s)
+{
+    if (!s.fetchFirst && !s.offset)
+        return QString();
+    Scope empty;
+    QString sql = QStringLiteral(" LIMIT ")
+        + (s.fetchFirst ? expression(*s.fetchFirst, empty).sql : QStringLiteral("-1"));
+    if (s.offset)
+        sql += QStringLiteral(" OFFSET ") + expression(*s.offset, empty).sql;
     return sql;
+}
+
+namespace {
+
+ExprPtr node(Expr::Kind kind, const QString &text = QString())
+{
+    auto e = std::make_unique<Expr>();
+    e->kind = kind;
+    e->text = text;
+    return e;
+}
+
+ExprPtr columnNode(const QString &qualifier, const QString &name)
+{
+    auto e = node(Expr::Column);
+    e->parts = QStringList {qualifier, name};
+    return e;
+}
+
+ExprPtr binaryNode(ExprOp op, ExprPtr l, ExprPtr r)
+{
+    auto e = node(Expr::Binary);
+    e->op = op;
+    e->args.push_back(std::move(l));
+    e->args.push_back(std::move(r));
+    return e;
+}
+
+// The name a query block's FROM reads the table called name by (its alias, or the name); empty
+// when it does not read it.
+QString readerOf(const TableRef &ref, const QString &name)
+{
+    if (ref.kind == TableRef::Join) {
+        const QString l = readerOf(*ref.left, name);
+        return l.isEmpty() ? readerOf(*ref.right, name) : l;
+    }
+    if (ref.kind == TableRef::Table && ref.owner.isEmpty() && ref.name == name)
+        return ref.alias.isEmpty() ? ref.name : ref.alias;
+    return QString();
+}
+
+// What the recursive member gets for one translation, taken back afterwards even when the
+// translation fails: the parsed statement stays as it was written.
+struct MemberExtras
+{
+    Select &member;
+    size_t items;
+    bool whereWrapped = false, whereAdded = false;
+    explicit MemberExtras(Select &s)
+        : member(s)
+        , items(s.items.size())
+    { }
+    void addWhere(ExprPtr condition)
+    {
+        if (member.where) {
+            member.where = binaryNode(ExprOp::And, std::move(member.where), std::move(condition));
+            whereWrapped = true;
+        } else {
+            member.where = std::move(condition);
+            whereAdded = true;
+        }
+    }
+    ~MemberExtras()
+    {
+        member.items.resize(items);
+        if (whereWrapped)
+            member.where = std::move(member.where->args[0]);
+        else if (whereAdded)
+            member.where.reset();
+    }
+};
+
+} // namespace
+
+// A recursive WITH with SEARCH or CYCLE, as two SQLite common tables. The first is the
+// recursion, with hidden columns: __LVL, the row's depth, by which (with the SEARCH keys) SQLite's
+// recursion queue is ordered, deepest first for DEPTH FIRST and shallowest first for BREADTH
+// FIRST; and for CYCLE __PATH, the cycle keys of the row and its ancestors, which marks a row
+// whose keys an ancestor has, and stops the recursion below it. The second numbers the rows in
+// the order the recursion gave them (the SEARCH column) and is what the query reads.
+QStringList Translator::searchedRecursiveWith(const CommonTable &ct, Scope *outer)
+{
+    const Select &cs = *ct.select;
+    if (ct.columns.isEmpty() || cs.kind != Select::SetOp || cs.setOp != QLatin1String("UNION ALL")
+        || cs.right->kind != Select::Block || !cs.orderBy.empty() || cs.fetchFirst || cs.offset)
+        fail(32040, QStringLiteral("recursive WITH clause must use a UNION ALL operation"));
+    const bool cycle = !ct.cycleKeys.isEmpty(), search = !ct.searchBy.empty();
+    auto position = [&](const QString &name) {
+        const qsizetype at = ct.columns.indexOf(name);
+        if (at < 0)
+            fail(904, QStringLiteral("\"%1\": invalid identifier").arg(name));
+        return at;
+    };
+    const QString recursionName = QStringLiteral("w_") + ct.name + QStringLiteral("$r");
+    const QString finalName = QStringLiteral("w_") + ct.name;
+
+    QList<ResultColumn> anchor;
+    const QString anchorSql = query(*cs.left, outer, &anchor, true);
+    if (anchor.size() != ct.columns.size())
+        fail(32039,
+            QStringLiteral(
+                "number of WITH clause column names does not match number of elements in select list"));
+    Scope none;
+    const Frag mark = cycle ? expression(*ct.cycleMark, none) : Frag {};
+    const Frag noMark = cycle ? expression(*ct.noCycleMark, none) : Frag {};
+    QStringList anchorItems, names;
+    QList<ResultColumn> recursionCols;
+    for (int i = 0; i < anchor.size(); ++i) {
+        anchorItems << QStringLiteral("q.\"C%1\"").arg(i + 1);
+        names << quoteIdent(ct.columns[i]);
+        recursionCols << ResultColumn {ct.columns[i], anchor[i].type};
+    }
+    anchorItems << QStringLiteral("1");
+    names << QStringLiteral("\"__LVL\"");
+    recursionCols << ResultColumn {QStringLiteral("__LVL"), numberType()};
+    QStringList keys;
+    for (const QString &k : ct.cycleKeys)
+        keys << QStringLiteral("q.\"C%1\"").arg(position(k) + 1);
+    if (cycle) {
+        anchorItems << QStringLiteral("ora_cycle_key(%1)").arg(keys.join(QStringLiteral(", "))) << noMark.sql;
+        names << QStringLiteral("\"__PATH\"") << quoteIdent(ct.cycleColumn);
+        recursionCols << ResultColumn {QStringLiteral("__PATH"), charType()}
+                      << ResultColumn {ct.cycleColumn, noMark.type};
+    }
+
+    // The recursive member reads the recursion under its own name for the table.
+    Select &member = *cs.right;
+    QString parent;
+    for (const auto &ref : member.from)
+        if (parent.isEmpty())
+            parent = readerOf(*ref, ct.name);
+    if (parent.isEmpty())
+        fail(32042,
+            QStringLiteral("recursive WITH clause must reference itself directly in one of the UNION ALL "
+                           "branches"));
+    MemberExtras extras(member);
+    member.items.push_back(SelectItem {binaryNode(ExprOp::Add, columnNode(parent, QStringLiteral("__LVL")),
+                                           [] {
+                                               auto one = node(Expr::Number, QStringLiteral("1"));
+                                               return one;
+                                           }()),
+        {}, false});
+    if (cycle) {
+        auto keyOfRow = [&] {
+            auto f = node(Expr::Function, QStringLiteral("ORA$CYCLE_KEY"));
+            for (const QString &k : ct.cycleKeys) {
+                const Expr &item = *member.items[size_t(position(k))].expr;
+                if (item.kind == Expr::Star)
+                    fail(3001, QStringLiteral("unimplemented feature"));
+                f->args.push_back(cloneExpr(item));
+            }
+            return f;
+        };
+        member.items.push_back(SelectItem {
+            binaryNode(ExprOp::Concat, columnNode(parent, QStringLiteral("__PATH")), keyOfRow()), {}, false});
+        auto seen = node(Expr::Function, QStringLiteral("INSTR"));
+        seen->args.push_back(columnNode(parent, QStringLiteral("__PATH")));
+        seen->args.push_back(keyOfRow());
+        auto flag = node(Expr::Case);
+        flag->args.push_back(
+            binaryNode(ExprOp::Gt, std::move(seen), node(Expr::Number, QStringLiteral("0"))));
+        flag->args.push_back(cloneExpr(*ct.cycleMark));
+        flag->elseExpr = cloneExpr(*ct.noCycleMark);
+        member.items.push_back(SelectItem {std::move(flag), {}, false});
+        // A marked row is returned, but not followed.
+        extras.addWhere(
+            binaryNode(ExprOp::Eq, columnNode(parent, ct.cycleColumn), cloneExpr(*ct.noCycleMark)));
+    }
+    m_ctes.insert(ct.name, {recursionName, recursionCols});
+    QList<ResultColumn> recursive;
+    const QString memberSql = query(member, outer, &recursive, true);
+    if (recursive.size() != recursionCols.size())
+        fail(1789, QStringLiteral("query block has incorrect number of result columns"));
+
+    // The recursion's ORDER BY names the anchor's result columns.
+    for (qsizetype i = 0; i < anchorItems.size(); ++i)
+        anchorItems[i] += QStringLiteral(" AS ") + names[i];
+    QString body = QStringLiteral("SELECT %1 FROM (%2) AS q UNION ALL %3")
+                       .arg(anchorItems.join(QStringLiteral(", ")), anchorSql, memberSql);
+    if (search) {
+        QStringList order {ct.searchDepth ? QStringLiteral("\"__LVL\" DESC") : QStringLiteral("\"__LVL\"")};
+        for (const OrderItem &item : ct.searchBy) {
+            if (item.expr->kind != Expr::Column || item.expr->parts.size() != 1)
+                fail(904, QStringLiteral("\"%1\": invalid identifier").arg(headingOf(*item.expr)));
+            position(item.expr->parts.first());
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            order << quoteIdent(item.expr->parts.first()) + (item.desc ? QStringLiteral(" DESC") : QString())
+                    + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+        }
+        body += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    }
+    QStringList parts {quoteIdent(recursionName) + QLatin1Char('(') + names.join(QStringLiteral(", "))
+        + QStringLiteral(") AS (") + body + QLatin1Char(')')};
+
+    QList<ResultColumn> finalCols = recursionCols.mid(0, anchor.size());
+    QStringList finalNames, finalItems;
+    for (const ResultColumn &c : std::as_const(finalCols))
+        finalNames << quoteIdent(c.name);
+    if (cycle)
+        finalCols << ResultColumn {ct.cycleColumn, mark.type.kind ? mark.type : noMark.type};
+    if (search)
+        finalCols << ResultColumn {ct.searchColumn, numberType()};
+    finalItems = finalNames;
+    if (cycle) {
+        finalNames << quoteIdent(ct.cycleColumn);
+        finalItems << quoteIdent(ct.cycleColumn);
+    }
+    if (search) {
+        finalNames << quoteIdent(ct.searchColumn);
+        finalItems << QStringLiteral("row_number() OVER ()");
+    }
+    parts << quoteIdent(finalName) + QLatin1Char('(') + finalNames.join(QStringLiteral(", "))
+            + QStringLiteral(") AS MATERIALIZED (SELECT ") + finalItems.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM ") + quoteIdent(recursionName) + QLatin1Char(')');
+    m_ctes.insert(ct.name, {finalName, finalCols});
+    return parts;
+}
+
+// FETCH ... WITH TIES and FETCH ... PERCENT: inner's rows numbered, ranked and counted by the
+// query's order (keys, columns of inner) in a step around it, and the fetch a filter on those.
+// A row ranks at most n exactly when it is among the first n or ties with the n-th.
+QString Translator::fetchByRank(
+    const Select &s, const QString &inner, const QStringList &outputs, const QStringList &keys)
+{
+    QStringList order;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const OrderItem &item = s.orderBy[size_t(i)];
+        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+        order << keys[i] + (item.desc ? QStringLiteral(" DESC") : QString())
+                + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    }
+    const QString over
+        = order.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + order.join(QStringLiteral(", "));
+    Scope empty;
+    const QString offset = s.offset
+        ? QStringLiteral("max(0, ora_trunc(%1))").arg(expression(*s.offset, empty).sql)
+        : QStringLiteral("0");
+    QString count = QStringLiteral("max(0, ora_trunc(%1))").arg(expression(*s.fetchFirst, empty).sql);
+    if (s.fetchPercent)
+        count = QStringLiteral("ora_ceil(max(0, %1) * q.\"__CNT\" / 100.0)")
+                    .arg(expression(*s.fetchFirst, empty).sql);
+    QStringList outs;
+    for (const QString &o : outputs)
+        outs << QStringLiteral("q.") + quoteIdent(o) + QStringLiteral(" AS ") + quoteIdent(o);
+    return QStringLiteral("SELECT %1 FROM (SELECT *, row_number() OVER (%2) AS \"__RN\", rank() OVER (%2) AS "
+                          "\"__RK\", count(*) OVER () AS \"__CNT\" FROM (%3)) AS q WHERE q.\"__RN\" > %4 AND "
+                          "q.%5 <= %4 + %6 ORDER BY q.\"__RN\"")
+        .arg(outs.join(QStringLiteral(", ")), over, inner, offset,
+            s.fetchTies && !order.isEmpty() ? QStringLiteral("\"__RK\"") : QStringLiteral("\"__RN\""), count);
 }
 
 // The grouping sets of a GROUP BY: plain expressions belong to every set; ROLLUP (a, b) adds

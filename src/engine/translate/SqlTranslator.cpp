@@ -4,6 +4,7 @@
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/EngineError.h"
 #include "engine/functions/JsonScan.h"
+#include "engine/core/Interval.h"
 #include "engine/translate/TranslatorBase.h"
 
 namespace engine {
@@ -31,9 +32,44 @@ namespace translator_impl {
 // A stored PL/SQL function: the session's interpreter runs it (plsql/PlsqlRunner.h).
 static Frag storedFunctionCall(const QString &key, const QStringList &args)
 {
-    return Frag {QStringLiteral("vm_plsql_call(") + (QStringList {quoteText(key)} + args).join(QStringLiteral(", "))
-            + QLatin1Char(')'),
+    return Frag {QStringLiteral("vm_plsql_call(")
+            + (QStringList {quoteText(key)} + args).join(QStringLiteral(", ")) + QLatin1Char(')'),
         OraType()};
+}
+
+// DBMS_RANDOM's functions, called PACKAGE.NAME or SYS.PACKAGE.NAME, with their arguments.
+static std::optional<Frag> randomFunction(QString call, const std::vector<Frag> &a)
+{
+    if (call.startsWith(QLatin1String("SYS.")))
+        call = call.mid(4);
+    if (!call.startsWith(QLatin1String("DBMS_RANDOM.")))
+        return std::nullopt;
+    const QString name = call.mid(12);
+    QStringList args;
+    for (const Frag &f : a)
+        args << f.sql;
+    const struct
+    {
+        const char *name;
+        const char *fn;
+        size_t args, orArgs;
+        bool text;
+    } functions[] = {
+        {"VALUE", "ora_random_value", 0, 2, false},
+        {"NORMAL", "ora_random_normal", 0, 0, false},
+        {"RANDOM", "ora_random_random", 0, 0, false},
+        {"STRING", "ora_random_string", 2, 2, true},
+    };
+    for (const auto &f : functions) {
+        if (name != QLatin1String(f.name))
+            continue;
+        if (a.size() != f.args && a.size() != f.orArgs)
+            fail(909, QStringLiteral("invalid number of arguments"));
+        return Frag {
+            QLatin1String(f.fn) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            f.text ? charType(4000) : numberType()};
+    }
+    return std::nullopt;
 }
 
 Frag Translator::column(const Expr &e, Scope &scope)
@@ -87,9 +123,12 @@ Frag Translator::column(const Expr &e, Scope &scope)
         if (qual.isEmpty() && sc->allowOutputNames && sc->outputNames.contains(col))
             return Frag {QString::number(sc->outputNames.value(col)), OraType {}};
     }
-    // A name that is no column may be a stored function without arguments.
+    // A name that is no column may be a stored function without arguments, or a package's.
     if (auto key = m_catalog.findStoredFunction(e.parts))
         return storedFunctionCall(*key, {});
+    if (e.parts.size() >= 2)
+        if (auto random = randomFunction(e.parts.join(QLatin1Char('.')), {}))
+            return *random;
     if (!qual.isEmpty())
         fail(904, QStringLiteral("\"%1\".\"%2\": invalid identifier").arg(qual, col));
     fail(904, QStringLiteral("\"%1\": invalid identifier").arg(col));
@@ -116,6 +155,122 @@ static void chain(const Expr &e, ExprOp op, std::vector<const Expr *> &operands,
         operators << it->first;
         operands.push_back(it->second);
     }
+}
+
+namespace {
+
+OraType timestampWithTimeZone()
+{
+    return OraType {OraType::Timestamp, OraType::kWithTimeZone, 6, -1, false};
+}
+
+bool isZoned(const OraType &t)
+{
+    return t.kind == OraType::Timestamp && t.length == OraType::kWithTimeZone;
+}
+
+// A TIMESTAMP WITH TIME ZONE's value with its zone written out, the session's (+00:00) when it
+// has none of its own; any other value as it is.
+QString withZone(const Frag &f)
+{
+    return isZoned(f.type) ? QStringLiteral("ora_with_zone(%1)").arg(f.sql) : f.sql;
+}
+
+// An interval as the text Oracle prints for it.
+QString intervalText(const Frag &f)
+{
+    return QStringLiteral("ora_interval_text(%1, %2, %3, %4)")
+        .arg(f.sql)
+        .arg(f.type.kind == OraType::IntervalYM ? 1 : 0)
+        .arg(f.type.precision < 0 ? 2 : f.type.precision)
+        .arg(f.type.scale < 0 ? 6 : f.type.scale);
+}
+
+// A text where an interval is expected, read as TO_DSINTERVAL or TO_YMINTERVAL reads it.
+QString intervalFromText(const Frag &text, const OraType &interval)
+{
+    return QStringLiteral("%1(%2)").arg(interval.kind == OraType::IntervalYM
+            ? QStringLiteral("ora_to_yminterval")
+            : QStringLiteral("ora_to_dsinterval"),
+        text.sql);
+}
+
+[[noreturn]] void intervalArithmetic()
+{
+    fail(30081, QStringLiteral("invalid data type for datetime/interval arithmetic"));
+}
+
+QString typeWord(const OraType &t)
+{
+    if (t.kind == OraType::IntervalYM)
+        return QStringLiteral("INTERVAL YEAR TO MONTH");
+    if (t.kind == OraType::IntervalDS)
+        return QStringLiteral("INTERVAL DAY TO SECOND");
+    return t.isNumeric() ? QStringLiteral("NUMBER") : t.isCharacter() ? QStringLiteral("CHAR") : t.name();
+}
+
+[[noreturn]] void inconsistent(const OraType &expected, const OraType &got)
+{
+    fail(932,
+        QStringLiteral("inconsistent datatypes: expected %1 got %2").arg(typeWord(expected), typeWord(got)));
+}
+
+// The type of a sum of two intervals of one kind: the wider of each precision.
+OraType widerInterval(const OraType &a, const OraType &b)
+{
+    OraType t = a;
+    t.precision = std::max(a.precision, b.precision);
+    t.scale = std::max(a.scale, b.scale);
+    return t;
+}
+
+} // namespace
+
+// Arithmetic with an interval on at least one side: datetime and interval, two intervals, an
+// interval and a number. op is Add, Sub, Mul or Div.
+Frag Translator::intervalBinary(ExprOp op, Frag a, Frag b, bool agg)
+{
+    const bool ai = a.type.isInterval(), bi = b.type.isInterval();
+    auto num = [](const Frag &f) {
+        return f.type.isCharacter() ? QStringLiteral("ora_num(%1)").arg(f.sql) : f.sql;
+    };
+    if (op == ExprOp::Mul || op == ExprOp::Div) {
+        if (ai && bi)
+            intervalArithmetic();
+        const Frag &iv = ai ? a : b;
+        const Frag &n = ai ? b : a;
+        if (op == ExprOp::Div && !ai)
+            intervalArithmetic();
+        if (!n.type.isNumeric() && !n.type.isCharacter() && n.type.kind != OraType::Unknown)
+            intervalArithmetic();
+        const QString product = op == ExprOp::Mul ? QStringLiteral("(%1) * (%2)").arg(iv.sql, num(n))
+                                                  : QStringLiteral("ora_div(%1, %2)").arg(iv.sql, num(n));
+        // Months drop a fraction; microseconds round to the nearest.
+        const QString sql = iv.type.kind == OraType::IntervalYM
+            ? QStringLiteral("CAST(%1 AS INTEGER)").arg(product)
+            : QStringLiteral("CAST(round(%1) AS INTEGER)").arg(product);
+        return Frag {sql, iv.type, agg};
+    }
+    if (ai && bi) {
+        if (a.type.kind != b.type.kind)
+            inconsistent(a.type, b.type);
+        return Frag {
+            QStringLiteral("(%1 %2 %3)").arg(a.sql, opText(op), b.sql), widerInterval(a.type, b.type), agg};
+    }
+    // A datetime (or a text read as one) and an interval; interval - datetime has no meaning.
+    if (ai && op == ExprOp::Sub)
+        intervalArithmetic();
+    Frag &d = ai ? b : a;
+    const Frag &iv = ai ? a : b;
+    if (!d.type.isDateTime() && !d.type.isCharacter() && d.type.kind != OraType::Unknown)
+        intervalArithmetic();
+    const OraType resultType = d.type.isDateTime() ? d.type : OraType::date();
+    return Frag {QStringLiteral("%1(%2, %3%4)")
+                     .arg(iv.type.kind == OraType::IntervalYM ? QStringLiteral("ora_dt_add_ym")
+                                                              : QStringLiteral("ora_dt_add_ds"),
+                         d.sql, op == ExprOp::Sub ? QStringLiteral("-") : QString(),
+                         QLatin1Char('(') + iv.sql + QLatin1Char(')')),
+        resultType, agg};
 }
 
 Frag Translator::binary(const Expr &e, Scope &scope)
@@ -163,6 +318,8 @@ Frag Translator::binary(const Expr &e, Scope &scope)
                 parts << QStringLiteral("ora_to_char_date(%1)").arg(f.sql);
             else if (f.type.kind == OraType::Timestamp)
                 parts << QStringLiteral("ora_to_char_timestamp(%1)").arg(f.sql);
+            else if (f.type.isInterval())
+                parts << intervalText(f);
             else
                 parts << f.sql;
         }
@@ -181,7 +338,7 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             bool dates = false, agg = false;
             for (const Expr *x : operands) {
                 frags.push_back(expression(*x, scope));
-                dates = dates || frags.back().type.isDateTime();
+                dates = dates || frags.back().type.isDateTime() || frags.back().type.isInterval();
                 agg = agg || frags.back().aggregate;
             }
             if (!dates) {
@@ -201,11 +358,19 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     Frag a = expression(*e.args[0], scope);
     Frag b = expression(*e.args[1], scope);
     const bool agg = a.aggregate || b.aggregate;
+    if ((op == ExprOp::Add || op == ExprOp::Sub || op == ExprOp::Mul || op == ExprOp::Div)
+        && (a.type.isInterval() || b.type.isInterval()))
+        return intervalBinary(op, std::move(a), std::move(b), agg);
     if (op == ExprOp::Add || op == ExprOp::Sub) {
         const bool ad = a.type.isDateTime(), bd = b.type.isDateTime();
         if (ad && bd) {
             if (op == ExprOp::Add)
                 fail(975, QStringLiteral("date + date not allowed"));
+            // Two DATEs differ by a number of days; with a TIMESTAMP on either side the
+            // difference is an INTERVAL DAY(9) TO SECOND.
+            if (a.type.kind == OraType::Timestamp || b.type.kind == OraType::Timestamp)
+                return Frag {QStringLiteral("ora_dt_diff(%1, %2)").arg(a.sql, b.sql),
+                    OraType::interval(OraType::IntervalDS, 9, 6), agg};
             return Frag {QStringLiteral("ora_date_diff(%1, %2)").arg(a.sql, b.sql), numberType(), agg};
         }
         if (ad || bd) {
@@ -245,9 +410,22 @@ Frag Translator::binary(const Expr &e, Scope &scope)
             text.sql = QStringLiteral("ora_to_timestamp(%1)").arg(text.sql);
         else if (other.type.isNumeric())
             text.sql = QStringLiteral("ora_num(%1)").arg(text.sql);
+        else if (other.type.isInterval())
+            text.sql = intervalFromText(text, other.type);
     };
+    if (a.type.isInterval() && b.type.isInterval() && a.type.kind != b.type.kind)
+        inconsistent(a.type, b.type);
+    for (const auto &[x, y] : {std::pair {&a, &b}, std::pair {&b, &a}})
+        if (x->type.isInterval() && (y->type.isNumeric() || y->type.isDateTime()))
+            inconsistent(x->type, y->type);
     convert(a, b);
     convert(b, a);
+    // Values with time zones compare as instants, a value without one read in the session's zone.
+    if (isZoned(a.type) || isZoned(b.type)) {
+        for (Frag *f : {&a, &b})
+            if (f->type.isDateTime() || f->type.kind == OraType::Unknown)
+                f->sql = QStringLiteral("ora_sys_extract_utc(%1)").arg(f->sql);
+    }
     return Frag {QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql
             + QLatin1Char(')'),
         numberType(), agg};
@@ -262,10 +440,14 @@ QString Translator::overClause(const Expr::Over &over, Scope &scope)
             p << expression(*x, scope).sql;
         parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
     }
-    if (!over.orderBy.empty())
+    const bool offsets = over.range
+        && (over.start.offset || over.end.offset); // RANGE n PRECEDING and the like: by the key's value
+    if (!over.orderBy.empty() && !offsets)
         parts << orderBy(over.orderBy, scope, nullptr);
-    if (!over.window.isEmpty())
-        parts << over.window;
+    if (over.framed) {
+        const QString frame = windowFrame(over, scope, offsets ? &parts : nullptr);
+        parts << frame;
+    }
     return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
@@ -278,10 +460,83 @@ static bool isSimpleJsonPathLiteral(const QString &sql)
     return json::parseSimplePath(sql.mid(1, sql.size() - 2).toStdString()).has_value();
 }
 
+// The frame of an analytic clause. A RANGE with offsets measures them on its one ORDER BY key,
+// which SQLite wants numeric: a date is ordered by its day number (the offset a number of days
+// or a DAY TO SECOND interval), or, for a YEAR TO MONTH interval, by its month number times 32
+// plus the day, which puts a date as many months back exactly where ADD_MONTHS would. The key's
+// ORDER BY goes to orderBy.
+QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringList *orderBy)
+{
+    using B = Expr::Over::Bound;
+    if (over.start.kind == B::UnboundedFollowing || over.end.kind == B::UnboundedPreceding)
+        fail(905, QStringLiteral("missing keyword"));
+    OraType keyType;
+    QString keySql;
+    if (orderBy) {
+        if (over.orderBy.size() != 1)
+            fail(30486, QStringLiteral("invalid window aggregation group in the window specification"));
+        const Frag key = expression(*over.orderBy.front().expr, scope);
+        keyType = key.type;
+        keySql = key.sql;
+    }
+    bool months = false, days = false;
+    auto bound = [&](const B &b) -> QString {
+        switch (b.kind) {
+        case B::UnboundedPreceding:
+            return QStringLiteral("UNBOUNDED PRECEDING");
+        case B::UnboundedFollowing:
+            return QStringLiteral("UNBOUNDED FOLLOWING");
+        case B::CurrentRow:
+            return QStringLiteral("CURRENT ROW");
+        case B::Preceding:
+        case B::Following:
+            break;
+        }
+        Scope none; // an offset is a constant
+        const Frag f = expression(*b.offset, none);
+        QString sql = QStringLiteral("(%1)").arg(f.sql);
+        if (orderBy) {
+            const bool date = keyType.isDateTime();
+            if (f.type.isInterval() && !date)
+                fail(
+                    932, QStringLiteral("inconsistent datatypes: expected NUMBER got %1").arg(f.type.name()));
+            if (f.type.kind == OraType::IntervalYM) {
+                months = true;
+                sql = QStringLiteral("(%1 * 32)").arg(f.sql);
+            } else if (f.type.kind == OraType::IntervalDS) {
+                days = true;
+                sql = QStringLiteral("(%1 / 86400000000.0)").arg(f.sql);
+            } else if (!f.type.isNumeric() && f.type.kind != OraType::Unknown) {
+                fail(
+                    932, QStringLiteral("inconsistent datatypes: expected NUMBER got %1").arg(f.type.name()));
+            } else {
+                days = true;
+            }
+        }
+        return sql + (b.kind == B::Preceding ? QStringLiteral(" PRECEDING") : QStringLiteral(" FOLLOWING"));
+    };
+    const QString start = bound(over.start), end = bound(over.end);
+    if (orderBy) {
+        const OrderItem &item = over.orderBy.front();
+        if (keyType.isDateTime()) {
+            if (months && days) // months and days apart: no one numeric key measures both
+                fail(3001, QStringLiteral("unimplemented feature"));
+            keySql = QStringLiteral("%1(%2)").arg(
+                months ? QStringLiteral("ora_month_key") : QStringLiteral("ora_day_key"), keySql);
+        }
+        const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+        *orderBy << QStringLiteral("ORDER BY ") + keySql + (item.desc ? QStringLiteral(" DESC") : QString())
+                + (nulls == 1 ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    }
+    return (over.range ? QStringLiteral("RANGE BETWEEN ") : QStringLiteral("ROWS BETWEEN ")) + start
+        + QStringLiteral(" AND ") + end;
+}
+
 // The SQL/JSON functions over SQLite's JSON functions. A document that is not JSON makes them
 // NULL (NULL ON ERROR, Oracle's default) or fails the statement (ERROR ON ERROR); JSON_VALUE
 // gives scalars only and JSON_QUERY objects and arrays only, wrapped in an array when asked.
-std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Frag> &a, bool agg)
+std::optional<Frag> Translator::jsonFunction(
+    const Expr &e, const std::vector<Frag> &a, bool agg, Scope &scope)
 {
     const QString &n = e.text;
     auto documentOf = [](const Frag &f) {
@@ -325,14 +580,33 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
     for (const Frag &f : a)
         args << f.sql;
     if (n == QLatin1String("JSON_OBJECT"))
-        return Frag {
-            QStringLiteral("json_object(%1)").arg(args.join(QStringLiteral(", "))), charType(4000), agg};
+        return Frag {QStringLiteral("%1(%2)").arg(
+                         e.distinct ? QStringLiteral("ora_json_object") : QStringLiteral("json_object"),
+                         args.join(QStringLiteral(", "))),
+            charType(4000), agg};
     if (n == QLatin1String("JSON_ARRAY"))
         return Frag {e.distinct ? QStringLiteral("ora_json_array(%1)").arg(args.join(QStringLiteral(", ")))
                                 : QStringLiteral("json_array(%1)").arg(args.join(QStringLiteral(", "))),
             charType(4000), agg};
     if (e.over)
         fail(3001, QStringLiteral("unimplemented feature"));
+    if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1 && e.withinGroup) {
+        // ORDER BY: the members, each as JSON text, joined in order by LISTAGG's ordered aggregate
+        // (which leaves NULLs out: ABSENT ON NULL); json() gives the result its JSON subtype.
+        QString flags = QStringLiteral("-E-");
+        QString keys;
+        for (const OrderItem &item : *e.withinGroup) {
+            keys += QStringLiteral(", ") + expression(*item.expr, scope).sql;
+            const int nulls = item.nulls ? item.nulls : (item.desc ? 1 : 2);
+            flags += QLatin1String(item.desc ? "D" : "A") + QLatin1String(nulls == 1 ? "F" : "L");
+        }
+        const QString member = e.distinct
+            ? QStringLiteral("CASE WHEN %1 IS NOT NULL THEN json_quote(%1) END").arg(args[0])
+            : QStringLiteral("json_quote(%1)").arg(args[0]);
+        return Frag {QStringLiteral("json('[' || ora_listagg_ordered(%1, %2, ',', NULL%3) || ']')")
+                         .arg(quoteText(flags), member, keys),
+            charType(4000), true};
+    }
     if (n == QLatin1String("JSON_ARRAYAGG") && a.size() == 1)
         return Frag {
             QStringLiteral("nullif(json_group_array(%1)%2, '[]')")
@@ -340,11 +614,15 @@ std::optional<Frag> Translator::jsonFunction(const Expr &e, const std::vector<Fr
                     e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[0]) : QString()),
             charType(4000), true};
     if (n == QLatin1String("JSON_OBJECTAGG") && a.size() == 2)
-        return Frag {QStringLiteral("json_group_object(%1, %2)").arg(args[0], args[1]), charType(4000), true};
+        return Frag {
+            QStringLiteral("json_group_object(%1, %2)%3")
+                .arg(args[0], args[1],
+                    e.distinct ? QStringLiteral(" FILTER (WHERE %1 IS NOT NULL)").arg(args[1]) : QString()),
+            charType(4000), true};
     return std::nullopt;
 }
 
-// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM.VALUE.
+// The functions of built-in packages that SQL may call: UTL_RAW's casts, DBMS_RANDOM's.
 std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
 {
     const QString call = e.parts.join(QLatin1Char('.')) + QLatin1Char('.') + e.text;
@@ -365,13 +643,8 @@ std::optional<Frag> Translator::packageFunction(const Expr &e, Scope &scope)
         need(1);
         return Frag {QStringLiteral("CAST(%1 AS TEXT)").arg(a[0].sql), charType(2000)};
     }
-    if (call == QLatin1String("DBMS_RANDOM.VALUE") || call == QLatin1String("SYS.DBMS_RANDOM.VALUE")) {
-        const QString unit = QStringLiteral("((random() / 18446744073709551616.0) + 0.5)");
-        if (a.empty())
-            return Frag {unit, numberType()};
-        need(2);
-        return Frag {QStringLiteral("(%1 + (%2 - %1) * %3)").arg(a[0].sql, a[1].sql, unit), numberType()};
-    }
+    if (const std::optional<Frag> random = randomFunction(call, a))
+        return random;
     return std::nullopt;
 }
 
@@ -415,7 +688,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
     };
 
     if (n.startsWith(QLatin1String("JSON_")))
-        if (auto json = jsonFunction(e, a, agg))
+        if (auto json = jsonFunction(e, a, agg, scope))
             return *json;
     if ((n == QLatin1String("GROUPING") || n == QLatin1String("GROUPING_ID")) && !e.over) {
         if (a.empty() || (n == QLatin1String("GROUPING") && a.size() != 1))
@@ -450,6 +723,12 @@ Frag Translator::function(const Expr &e, Scope &scope)
     }
 
     // Aggregates and analytic functions.
+    static const QStringList regrNames
+        = {QStringLiteral("REGR_COUNT"), QStringLiteral("REGR_AVGX"), QStringLiteral("REGR_AVGY"),
+            QStringLiteral("REGR_SXX"), QStringLiteral("REGR_SYY"), QStringLiteral("REGR_SXY"),
+            QStringLiteral("REGR_SLOPE"), QStringLiteral("REGR_INTERCEPT"), QStringLiteral("REGR_R2")};
+    if (n.startsWith(QLatin1String("REGR_")) && !regrNames.contains(n))
+        fail(904, QStringLiteral("\"%1\": invalid identifier").arg(n));
     if (isAggregateName(n) || e.over) {
         QString inner
             = e.star ? QStringLiteral("*") : (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args();
@@ -464,9 +743,32 @@ Frag Translator::function(const Expr &e, Scope &scope)
         } else if (n == QLatin1String("SUM") || n == QLatin1String("AVG")) {
             need(1, 1);
             fn = n.toLower();
+            if (a[0].type.isInterval()) {
+                // The interval's INTEGERs summed; an average rounds to the unit.
+                type = a[0].type;
+                type.precision = 9;
+                const QString sql = fn + QLatin1Char('(') + inner + QLatin1Char(')')
+                    + (e.over ? overClause(*e.over, scope) : QString());
+                return Frag {QStringLiteral("CAST(round(%1) AS INTEGER)").arg(sql), type, !e.over || agg};
+            }
         } else if (n == QLatin1String("STDDEV") || n == QLatin1String("VARIANCE")
-            || n == QLatin1String("MEDIAN")) {
+            || n == QLatin1String("MEDIAN") || n == QLatin1String("VAR_POP") || n == QLatin1String("VAR_SAMP")
+            || n == QLatin1String("STDDEV_POP") || n == QLatin1String("STDDEV_SAMP")) {
+            need(1, 1);
             fn = QStringLiteral("ora_") + n.toLower();
+        } else if (n == QLatin1String("CORR") || n == QLatin1String("COVAR_POP")
+            || n == QLatin1String("COVAR_SAMP") || regrNames.contains(n)) {
+            need(2, 2);
+            fn = QStringLiteral("ora_") + n.toLower();
+        } else if (n == QLatin1String("STATS_MODE")) {
+            need(1, 1);
+            fn = QStringLiteral("ora_stats_mode");
+            type = a[0].type;
+        } else if (n == QLatin1String("APPROX_COUNT_DISTINCT")) {
+            // The exact count is as good an approximation as any.
+            need(1, 1);
+            fn = QStringLiteral("count");
+            inner = QStringLiteral("DISTINCT ") + args();
         } else if (n == QLatin1String("LISTAGG")) {
             need(1, 2);
             fn = QStringLiteral("ora_listagg");
@@ -528,8 +830,9 @@ Frag Translator::function(const Expr &e, Scope &scope)
 
     if (n == QLatin1String("SYSDATE") || n == QLatin1String("CURRENT_DATE"))
         return Frag {QStringLiteral("ora_sysdate()"), OraType::date()};
-    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP")
-        || n == QLatin1String("LOCALTIMESTAMP"))
+    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP"))
+        return Frag {QStringLiteral("ora_systimestamp()"), timestampWithTimeZone()};
+    if (n == QLatin1String("LOCALTIMESTAMP"))
         return Frag {QStringLiteral("ora_systimestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
     if (n == QLatin1String("USER"))
         return Frag {QStringLiteral("ora_user()"), charType(128)};
@@ -589,8 +892,12 @@ Frag Translator::function(const Expr &e, Scope &scope)
         need(1, 3);
         if (a[0].type.kind == OraType::Date)
             return call("ora_to_char_date", charType());
-        if (a[0].type.kind == OraType::Timestamp)
+        if (a[0].type.kind == OraType::Timestamp) {
+            a[0].sql = withZone(a[0]);
             return call("ora_to_char_timestamp", charType());
+        }
+        if (a[0].type.isInterval())
+            return Frag {intervalText(a[0]), charType(), agg};
         if (a[0].type.isCharacter() && a.size() == 1)
             return Frag {a[0].sql, a[0].type, agg};
         return call("ora_to_char_number", charType());
@@ -611,6 +918,44 @@ Frag Translator::function(const Expr &e, Scope &scope)
     if (n == QLatin1String("TO_TIMESTAMP")) {
         need(1, 3);
         return call("ora_to_timestamp", OraType {OraType::Timestamp, 0, 6, -1, false});
+    }
+    if (n == QLatin1String("NUMTODSINTERVAL") || n == QLatin1String("NUMTOYMINTERVAL")) {
+        need(2, 2);
+        const bool ym = n == QLatin1String("NUMTOYMINTERVAL");
+        return call(ym ? "ora_numtoyminterval" : "ora_numtodsinterval",
+            OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
+    }
+    if (n == QLatin1String("TO_DSINTERVAL") || n == QLatin1String("TO_YMINTERVAL")) {
+        need(1, 1);
+        const bool ym = n == QLatin1String("TO_YMINTERVAL");
+        if (a[0].type.isInterval())
+            inconsistent(charType(), a[0].type);
+        return call(ym ? "ora_to_yminterval" : "ora_to_dsinterval",
+            OraType::interval(ym ? OraType::IntervalYM : OraType::IntervalDS, 9, 9));
+    }
+    if (n == QLatin1String("ORA$CYCLE_KEY")) // the CYCLE keys of a recursive WITH's row
+        return call("ora_cycle_key", charType());
+    if (n == QLatin1String("FROM_TZ")) {
+        need(2, 2);
+        const bool timestamp
+            = a[0].type.kind == OraType::Timestamp && a[0].type.length != OraType::kWithTimeZone;
+        if (!timestamp && !a[0].type.isCharacter() && a[0].type.kind != OraType::Unknown)
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected TIMESTAMP got %1")
+                    .arg(a[0].type.isNumeric() ? QStringLiteral("NUMBER") : a[0].type.name()));
+        return call("ora_from_tz", timestampWithTimeZone());
+    }
+    if (n == QLatin1String("TO_TIMESTAMP_TZ")) {
+        need(1, 3);
+        return call("ora_to_timestamp_tz", timestampWithTimeZone());
+    }
+    if (n == QLatin1String("SYS_EXTRACT_UTC")) {
+        need(1, 1);
+        return call("ora_sys_extract_utc", OraType {OraType::Timestamp, 0, 6, -1, false});
+    }
+    if (n == QLatin1String("TZ_OFFSET")) {
+        need(1, 1);
+        return call("ora_tz_offset", charType(6));
     }
     if (n == QLatin1String("TO_NUMBER")) {
         need(1, 3);
@@ -669,6 +1014,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"LN", "ora_ln", 1, 1, 0},
         {"LOG", "ora_log", 2, 2, 0},
         {"BITAND", "ora_bitand", 2, 2, 0},
+        {"WIDTH_BUCKET", "ora_width_bucket", 4, 4, 0},
         {"REMAINDER", "ora_remainder", 2, 2, 0},
         {"GREATEST", "ora_greatest", 1, 255, 3},
         {"LEAST", "ora_least", 1, 255, 3},
@@ -769,9 +1115,9 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::Star:
         fail(936, QStringLiteral("missing expression"));
     case Expr::Unary: {
-        if (e.op == ExprOp::Prior)
+        if (e.op == ExprOp::Prior && !(scope.hierarchy && scope.hierarchy->hierarchyColumns.contains(&e)))
             fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
-        if (e.op == ExprOp::ConnectByRoot) {
+        if (e.op == ExprOp::ConnectByRoot || e.op == ExprOp::Prior) {
             if (!scope.hierarchy || !scope.hierarchy->hierarchyColumns.contains(&e))
                 fail(976, QStringLiteral("Specified pseudocolumn or operator not allowed here."));
             const Frag inner = expression(*e.args[0], scope);
@@ -783,7 +1129,8 @@ Frag Translator::expression(const Expr &e, Scope &scope)
         if (e.op == ExprOp::Not)
             return Frag {
                 QStringLiteral("(NOT ") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
-        return Frag {QStringLiteral("(-") + inner.sql + QLatin1Char(')'), numberType(), inner.aggregate};
+        return Frag {QStringLiteral("(-") + inner.sql + QLatin1Char(')'),
+            inner.type.isInterval() ? inner.type : numberType(), inner.aggregate};
     }
     case Expr::Binary:
         return binary(e, scope);
@@ -906,14 +1253,36 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     case Expr::Cast: {
         const Frag v = expression(*e.args[0], scope);
         const OraType &t = e.castType;
+        if (t.isInterval()) {
+            if (v.type.isInterval() && v.type.kind != t.kind)
+                inconsistent(t, v.type);
+            if (!v.type.isInterval() && !v.type.isCharacter() && v.type.kind != OraType::Unknown)
+                inconsistent(t, v.type);
+            const QString value = v.type.isCharacter() ? intervalFromText(v, t) : v.sql;
+            return Frag {QStringLiteral("ora_store_interval(%1, %2, %3, %4, NULL)")
+                             .arg(value)
+                             .arg(t.kind == OraType::IntervalYM ? 1 : 0)
+                             .arg(t.precision)
+                             .arg(t.scale),
+                t, v.aggregate};
+        }
+        if (v.type.isInterval() && t.isCharacter())
+            return Frag {intervalText(v), t, v.aggregate};
+        if (v.type.isInterval())
+            inconsistent(t, v.type);
         if (t.isNumeric())
             return Frag {v.type.isNumeric() ? v.sql : QStringLiteral("ora_num(%1)").arg(v.sql), t};
         if (t.kind == OraType::Date)
             return Frag {v.type.isDateTime() ? QStringLiteral("substr(%1, 1, 19)").arg(v.sql)
                                              : QStringLiteral("ora_to_date(%1)").arg(v.sql),
                 t};
-        if (t.kind == OraType::Timestamp)
+        if (t.kind == OraType::Timestamp) {
+            // A value of another zone keeps it only as a TIMESTAMP WITH TIME ZONE.
+            const bool zoned = v.type.kind == OraType::Timestamp && v.type.length == OraType::kWithTimeZone;
+            if (zoned && t.length != OraType::kWithTimeZone)
+                return Frag {QStringLiteral("ora_local_time(%1)").arg(v.sql), t};
             return Frag {v.type.isDateTime() ? v.sql : QStringLiteral("ora_to_timestamp(%1)").arg(v.sql), t};
+        }
         if (t.isCharacter()) {
             QString s = v.type.kind == OraType::Date ? QStringLiteral("ora_to_char_date(%1)").arg(v.sql)
                 : v.type.isNumeric()                 ? QStringLiteral("ora_to_char_number(%1)").arg(v.sql)
@@ -924,8 +1293,16 @@ Frag Translator::expression(const Expr &e, Scope &scope)
     }
     case Expr::Extract: {
         const Frag v = expression(*e.args[0], scope);
-        return Frag {
-            QStringLiteral("ora_extract(%1, %2)").arg(quoteText(e.text), v.sql), numberType(), v.aggregate};
+        if (v.type.isInterval())
+            return Frag {QStringLiteral("ora_extract_interval(%1, %2, %3)")
+                             .arg(quoteText(e.text), v.sql, v.type.kind == OraType::IntervalYM ? "1" : "0"),
+                numberType(), v.aggregate};
+        const bool zoneField = e.text.startsWith(QLatin1String("TIMEZONE_"));
+        return Frag {QStringLiteral("ora_extract(%1, %2)").arg(quoteText(e.text), withZone(v)),
+            zoneField && (e.text.endsWith(QLatin1String("REGION")) || e.text.endsWith(QLatin1String("ABBR")))
+                ? charType(64)
+                : numberType(),
+            v.aggregate};
     }
     case Expr::Trim: {
         const Frag src = expression(*e.args.back(), scope);
@@ -962,21 +1339,25 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             numberType()};
     }
     case Expr::Interval: {
-        bool ok = false;
-        const double v = e.text.trimmed().toDouble(&ok);
-        if (!ok)
+        const IntervalUnit leading = intervalUnitOf(e.parts.value(0));
+        const IntervalUnit trailing = e.parts.size() > 1 ? intervalUnitOf(e.parts[1]) : IntervalUnit::None;
+        if (e.parts.size() > 1 && trailing == IntervalUnit::None)
             fail(1867, QStringLiteral("the interval is invalid"));
-        const QString unit = e.parts.value(0);
-        double days = v;
-        if (unit == QLatin1String("HOUR"))
-            days = v / 24;
-        else if (unit == QLatin1String("MINUTE"))
-            days = v / 1440;
-        else if (unit == QLatin1String("SECOND"))
-            days = v / 86400;
-        else if (unit != QLatin1String("DAY"))
-            fail(1867, QStringLiteral("the interval is invalid"));
-        return Frag {QString::number(days, 'g', 17), numberType()};
+        qint64 v = parseIntervalLiteral(e.text, leading, trailing, e.castType.precision);
+        if (e.castType.kind == OraType::IntervalDS)
+            v = roundIntervalFraction(v, e.castType.scale);
+        return Frag {QString::number(v), e.castType};
+    }
+    case Expr::AtTimeZone: {
+        const Frag v = expression(*e.args[0], scope);
+        if (!v.type.isDateTime() && v.type.kind != OraType::Unknown)
+            fail(932,
+                QStringLiteral("inconsistent datatypes: expected TIMESTAMP WITH TIME ZONE got %1")
+                    .arg(v.type.isNumeric() ? QStringLiteral("NUMBER") : v.type.name()));
+        const QString zone
+            = e.args.size() > 1 ? QStringLiteral(", ") + expression(*e.args[1], scope).sql : QString();
+        return Frag {
+            QStringLiteral("ora_at_time_zone(%1%2)").arg(v.sql, zone), timestampWithTimeZone(), v.aggregate};
     }
     case Expr::CursorExpr:
         fail(22902, QStringLiteral("CURSOR expression not allowed"));
@@ -1003,7 +1384,9 @@ QString Translator::orderBy(
         } else {
             const bool saved = scope.allowOutputNames;
             scope.allowOutputNames = false;
-            sql = expression(*item.expr, scope).sql;
+            const Frag key = expression(*item.expr, scope);
+            // Values with time zones sort by their instants.
+            sql = isZoned(key.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(key.sql) : key.sql;
             scope.allowOutputNames = saved;
         }
         // Oracle sorts NULL as the largest value: last ascending, first descending.

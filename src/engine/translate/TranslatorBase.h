@@ -90,9 +90,11 @@ private:
     void addSource(const TableRef &ref, Scope &scope, QString *sql, std::vector<const Expr *> *joinConds);
     QString fromClause(const Select &s, Scope &scope, std::vector<const Expr *> &whereConjuncts);
     QString tableSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src);
+    QString lateralSql(const TableRef &ref, Scope &scope, const QString &sqlAlias, Source *src);
     Frag column(const Expr &e, Scope &scope);
     Frag function(const Expr &e, Scope &scope);
     Frag binary(const Expr &e, Scope &scope);
+    Frag intervalBinary(ExprOp op, Frag a, Frag b, bool agg);
     QString condition(const Expr &e, Scope &scope)
     {
         requireCondition(e);
@@ -137,6 +139,7 @@ private:
     }
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const QList<ResultColumn> *outputs);
     QString overClause(const Expr::Over &over, Scope &scope);
+    QString windowFrame(const Expr::Over &over, Scope &scope, QStringList *orderBy);
     QString headingOf(const Expr &e) const;
     QString nextAlias() { return QStringLiteral("s%1").arg(++m_aliasCounter); }
     void noteBind(const QString &name)
@@ -148,6 +151,12 @@ private:
     std::optional<Frag> packageFunction(const Expr &e, Scope &scope);
     QString pivotQuery(const PivotClause &p, Scope &scope);
     QString jsonTableSql(const JsonTable &jt, Scope &scope, const QString &sqlAlias, Source *src);
+    QString fetchByRank(
+        const Select &s, const QString &inner, const QStringList &outputs, const QStringList &keys);
+    QStringList searchedRecursiveWith(const CommonTable &ct, Scope *outer);
+    QString limitClause(const Select &s);
+    QString jsonTableLevel(
+        const JsonTable &jt, const QString &input, const QString &sqlAlias, Source *src, QString &joins);
     std::vector<QStringList> groupingSets(const std::vector<ExprPtr> &groupBy, Scope &scope);
     QString resolveGrouping(QString sql, const QStringList &rolled);
     // A GROUPING or GROUPING_ID call: its placeholder in the SQL, resolved once the block knows
@@ -158,7 +167,8 @@ private:
         QStringList args;
     };
     std::vector<GroupingCall> m_groupingCalls;
-    std::optional<Frag> jsonFunction(const Expr &e, const std::vector<Frag> &args, bool aggregate);
+    std::optional<Frag> jsonFunction(
+        const Expr &e, const std::vector<Frag> &args, bool aggregate, Scope &scope);
     static QString onNull(const ColumnInfo &c, const QString &valueSql);
     QString store(
         const ColumnInfo &col, const QString &valueSql, const OraType &valueType, const RelationInfo &table);

@@ -47,6 +47,8 @@ FieldType fieldTypeOf(const engine::OraType &t)
     case K::Timestamp:
         return FieldType::Timestamp;
     case K::Unknown:
+    case K::IntervalYM: // the engine hands intervals out as their display text
+    case K::IntervalDS:
         return FieldType::String;
     default:
         return FieldType::Unknown;
