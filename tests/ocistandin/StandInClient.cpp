@@ -289,6 +289,18 @@ void describe(const engine::ResultColumn &c, ParamHandle *p)
     case K::BFile:
         p->dataType = SQLT_BFILE;
         return;
+    // Described as a server describes them; their text is what a define of SQLT_CHR gets.
+    case K::IntervalYM:
+        p->dataType = SQLT_INTERVAL_YM_INT;
+        p->dataSize = 5;
+        p->precision = sb2(t.precision >= 0 ? t.precision : 2);
+        return;
+    case K::IntervalDS:
+        p->dataType = SQLT_INTERVAL_DS_INT;
+        p->dataSize = 11;
+        p->precision = sb2(t.precision >= 0 ? t.precision : 2);
+        p->scale = sb1(t.scale >= 0 ? t.scale : 6);
+        return;
     default:
         p->dataType = SQLT_CHR;
         break;

@@ -200,6 +200,43 @@ TEST_F(OciDriverTest, EveryColumnTypeArrivesAsTheDatabaseHoldsIt)
     local->executeStatement(QStringLiteral("drop table oci_types"));
 }
 
+// INTERVAL values come as the server writes them, whatever their precisions.
+TEST_F(OciDriverTest, IntervalsArriveAsTheServerWritesThem)
+{
+    auto local = connectLocal();
+    local->executeStatement(QStringLiteral(
+        "create table oci_intervals (id number, ym interval year to month, ym4 interval year(4) to month, "
+        "ds interval day to second, ds3 interval day(3) to second(2))"));
+    local->executeStatement(QStringLiteral(
+        "insert into oci_intervals values (1, interval '1-2' year to month, interval '-1234-11' year(4) to "
+        "month, interval '3 04:05:06.789' day to second, interval '123 00:00:01.5' day(3) to second(2))"));
+    local->executeStatement(QStringLiteral("insert into oci_intervals (id) values (2)"));
+    local->commit();
+    const QString sql = QStringLiteral(
+        "select ym, ym4, ds, ds3, ds + interval '1' hour sum_ds from oci_intervals order by id");
+    auto oci = connect();
+    OraQuery overOci(oci.get());
+    overOci.setSQL(sql);
+    overOci.open();
+    overOci.fetchAll();
+    OraQuery overLocal(local.get());
+    overLocal.setSQL(sql);
+    overLocal.open();
+    overLocal.fetchAll();
+    ASSERT_EQ(overOci.recordCount(), 2);
+    for (int f = 0; f < overOci.fieldCount(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(overOci.fieldDef(f).type, FieldType::String);
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(overOci.rowValue(r, f), overLocal.rowValue(r, f))
+                << overOci.rowValue(r, f).toString().toStdString();
+    }
+    EXPECT_EQ(overOci.rowValue(0, 0).toString(), QStringLiteral("+01-02"));
+    EXPECT_EQ(overOci.rowValue(0, 2).toString(), QStringLiteral("+03 04:05:06.789000"));
+    EXPECT_FALSE(overOci.rowValue(1, 0).isValid());
+    local->executeStatement(QStringLiteral("drop table oci_intervals"));
+}
+
 // A LOB comes whole through its locator, however long.
 TEST_F(OciDriverTest, LobsArriveWhole)
 {
