@@ -1629,6 +1629,15 @@ public:
             return *v;
         if (wantValue && path.size() == 1)
             return sqlFunction(e, f);
+        // seq.NEXTVAL and seq.CURRVAL stand in an expression as they do in SQL.
+        if (wantValue && e.args.empty() && (path.size() == 2 || path.size() == 3)
+            && (path.last() == QLatin1String("NEXTVAL") || path.last() == QLatin1String("CURRVAL"))
+            && m_session.catalog().findSequence(
+                path.size() == 3 ? path[0] : QString(), path[path.size() - 2])) {
+            std::vector<EngineBind> none;
+            return {scalarQuery(QStringLiteral("SELECT %1 FROM DUAL").arg(path.join(QLatin1Char('.'))), none),
+                nullptr};
+        }
         raise(6550,
             positionText(e.pos)
                 + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
@@ -3127,8 +3136,13 @@ void registerPlsqlCall(sqlite3 *db, SessionCore &session)
             struct Leave
             {
                 SessionCore &s;
-                ~Leave() { s.leaveBlock(); }
-            } leave {*s};
+                const bool inQuery;
+                ~Leave()
+                {
+                    s.leaveSqlFunction(inQuery);
+                    s.leaveBlock();
+                }
+            } leave {*s, s->enterSqlFunction()};
             try {
                 Frame f;
                 const Value v = runner.call(call, f);

@@ -115,49 +115,61 @@ QString logTable(const RelationInfo &table)
     return QStringLiteral("vm$rowlog$%1").arg(table.objectId);
 }
 
-// The TEMP log table and the triggers that fill it.
+// The TEMP log table and the triggers that fill it. While a statement with row triggers runs,
+// its table is flagged in temp."vm$staging": each row it would write goes into the log with its
+// old and new values, and RAISE(IGNORE) keeps it out of the table. The firing then writes the
+// rows itself, one at a time between the BEFORE and AFTER ROW triggers, so that what a BEFORE
+// trigger assigns to :NEW is what the table's constraints check.
 void ensureLog(SessionCore &session, const RelationInfo &table)
 {
     FiringState &st = stateOf(session);
     // A rollback takes TEMP objects made in its transaction with it: look, do not remember.
     const QVariant have = queryValue(session.db(),
-        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name IN (?, ?)"),
+        QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name IN (?, ?, 'vm$staging')"),
         QVariantList {logTable(table), QString(logTable(table) + QStringLiteral("$d"))});
-    if (have.toInt() == 2) {
+    if (have.toInt() == 3) {
         st.logged.insert(table.objectId);
         return;
     }
-    QStringList cols, olds;
+    QStringList cols, olds, news, nulls;
     for (int i = 0; i < table.columns.size(); ++i) {
         cols << QStringLiteral("c%1").arg(i);
         olds << QStringLiteral("OLD.%1").arg(quoteIdent(table.columns[i].name));
+        news << QStringLiteral("NEW.%1").arg(quoteIdent(table.columns[i].name));
+        nulls << QStringLiteral("NULL");
     }
+    QStringList newCols = cols;
+    for (QString &c : newCols)
+        c.replace(0, 1, QLatin1Char('n'));
     const QString log = quoteIdent(logTable(table));
     sqlite3 *db = session.db();
+    execSql(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS \"vm$staging\" (tab INTEGER PRIMARY KEY)"));
+    const QString all = (cols + newCols).join(QStringLiteral(", "));
     execSql(db,
-        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (op TEXT, old_rowid INTEGER, new_rowid INTEGER%2)")
-            .arg(log, cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "))));
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (op TEXT, old_rowid INTEGER%2)")
+            .arg(log, all.isEmpty() ? QString() : QStringLiteral(", ") + all));
     const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
-    const QString colList
-        = cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "));
-    const QString nulls = cols.isEmpty() ? QString() : QStringLiteral(", NULL").repeated(int(cols.size()));
-    const QString oldVals
-        = olds.isEmpty() ? QString() : QStringLiteral(", ") + olds.join(QStringLiteral(", "));
-    execSql(db,
-        QStringLiteral(
-            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-            "new_rowid%4) VALUES ('I', NULL, NEW.rowid%5); END")
-            .arg(quoteIdent(logTable(table) + QStringLiteral("$i")), target, log, colList, nulls));
-    execSql(db,
-        QStringLiteral(
-            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-            "new_rowid%4) VALUES ('U', OLD.rowid, NEW.rowid%5); END")
-            .arg(quoteIdent(logTable(table) + QStringLiteral("$u")), target, log, colList, oldVals));
-    execSql(db,
-        QStringLiteral(
-            "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN INSERT INTO %3 (op, old_rowid, "
-            "new_rowid%4) VALUES ('D', OLD.rowid, NULL%5); END")
-            .arg(quoteIdent(logTable(table) + QStringLiteral("$d")), target, log, colList, oldVals));
+    const QString when = QStringLiteral("WHEN EXISTS (SELECT 1 FROM temp.\"vm$staging\" WHERE tab = %1)")
+                             .arg(table.objectId);
+    const auto values = [](const QStringList &a, const QStringList &b) {
+        const QString v = (a + b).join(QStringLiteral(", "));
+        return v.isEmpty() ? QString() : QStringLiteral(", ") + v;
+    };
+    const QString colList = all.isEmpty() ? QString() : QStringLiteral(", ") + all;
+    const struct
+    {
+        const char *suffix, *event, *op, *rowid;
+        QString vals;
+    } kinds[] = {{"$i", "INSERT", "I", "NULL", values(nulls, news)},
+        {"$u", "UPDATE", "U", "OLD.rowid", values(olds, news)},
+        {"$d", "DELETE", "D", "OLD.rowid", values(olds, nulls)}};
+    for (const auto &k : kinds)
+        execSql(db,
+            QStringLiteral(
+                "CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 %4 BEGIN INSERT INTO %5 (op, "
+                "old_rowid%6) VALUES ('%7', %8%9); SELECT RAISE(IGNORE); END")
+                .arg(quoteIdent(logTable(table) + QLatin1String(k.suffix)), QLatin1String(k.event), target,
+                    when, log, colList, QLatin1String(k.op), QLatin1String(k.rowid), k.vals));
     st.logged.insert(table.objectId);
 }
 
@@ -199,9 +211,109 @@ QVariant toStorage(const QVariant &v, const OraType &t)
 struct LoggedRow
 {
     char op = 'I';
-    qint64 oldRowid = 0, newRowid = 0;
-    std::vector<QVariant> old;
+    qint64 rowid = 0; // UPDATE and DELETE: the row's rowid
+    std::vector<QVariant> old, neu;
 };
+
+// UPDATE OF columns: the trigger fires for a row whose named columns changed.
+bool firesForRow(const TriggerInfo &t, DmlEvent event, const TriggerRow &row)
+{
+    if (event != DmlEvent::Update || t.updateColumns.isEmpty())
+        return true;
+    for (const QString &c : t.updateColumns) {
+        const qsizetype i = row.columns.indexOf(c);
+        if (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)])
+            return true;
+    }
+    return false;
+}
+
+// The table the row triggers run on is mutating for their statements (ORA-04091).
+struct MutatingScope
+{
+    SessionCore &session;
+    bool on;
+    MutatingScope(SessionCore &s, const RelationInfo &table, bool mutating)
+        : session(s)
+        , on(mutating)
+    {
+        if (on)
+            session.pushMutating(table.objectId, table.owner + QLatin1Char('.') + table.name);
+    }
+    ~MutatingScope()
+    {
+        if (on)
+            session.popMutating();
+    }
+    MutatingScope(const MutatingScope &) = delete;
+    MutatingScope &operator=(const MutatingScope &) = delete;
+};
+
+// Writes one logged row as the BEFORE ROW triggers left it; a constraint it breaks fails it as
+// the statement would have failed.
+void writeRow(
+    SessionCore &session, const RelationInfo &table, DmlEvent event, const LoggedRow &r, TriggerRow &row)
+{
+    sqlite3 *db = session.db();
+    const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
+    QStringList names, marks;
+    std::vector<int> stored;
+    bool virtualColumns = false;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (!table.columns[i].virtualSql.isEmpty()) {
+            virtualColumns = true;
+            continue;
+        }
+        names << quoteIdent(table.columns[i].name);
+        marks << QStringLiteral("?");
+        stored.push_back(i);
+    }
+    qint64 rowid = r.rowid;
+    try {
+        if (event == DmlEvent::Delete) {
+            SqlStmt d(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(target));
+            d.bindAll(r.rowid);
+            d.run();
+            return;
+        }
+        std::unique_ptr<SqlStmt> w;
+        if (event == DmlEvent::Insert) {
+            w = std::make_unique<SqlStmt>(db,
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(target, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        } else {
+            QStringList sets;
+            for (const QString &n : std::as_const(names))
+                sets << n + QStringLiteral(" = ?");
+            w = std::make_unique<SqlStmt>(db,
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(target, sets.join(QStringLiteral(", "))));
+            w->bind(int(stored.size()) + 1, r.rowid);
+        }
+        for (size_t k = 0; k < stored.size(); ++k) {
+            const int i = stored[k];
+            w->bind(int(k) + 1, toStorage(row.newValues[size_t(i)], table.columns[i].type));
+        }
+        w->run();
+        if (event == DmlEvent::Insert)
+            rowid = sqlite3_last_insert_rowid(db);
+    } catch (const EngineError &e) {
+        throw session.mapConstraintError(
+            e, event == DmlEvent::Insert ? Statement::Insert : Statement::Update);
+    }
+    if (!virtualColumns)
+        return;
+    // Virtual columns are the table's to compute: :NEW of the AFTER triggers reads them back.
+    QStringList quoted;
+    for (const ColumnInfo &c : table.columns)
+        quoted << quoteIdent(c.name);
+    SqlStmt q(db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted.join(QStringLiteral(", ")), target));
+    q.bindAll(rowid);
+    if (q.step())
+        for (int i = 0; i < table.columns.size(); ++i)
+            row.newValues[size_t(i)] = fromStorage(q.value(i), table.columns[i].type);
+}
 
 } // namespace
 
@@ -365,8 +477,8 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
     return any;
 }
 
-void fireAround(
-    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml)
+qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event, bool singleRow,
+    const std::function<void()> &dml)
 {
     std::vector<TriggerInfo> all;
     for (const TriggerInfo &t : triggersOf(session, table))
@@ -376,100 +488,72 @@ void fireAround(
     for (const TriggerInfo &t : all)
         rows = rows || t.row;
     sqlite3 *db = session.db();
+    const QString log = quoteIdent(logTable(table));
     // The statement and its triggers are one: a savepoint of their own inside the transaction.
     if (!session.inTransaction())
         session.execute(QStringLiteral("SAVEPOINT VM$TRIGGERS"));
     if (rows) {
         ensureLog(session, table);
-        execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+        execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(log));
     }
     execSql(db, QStringLiteral("SAVEPOINT \"vm$firing\""));
+    qint64 count = -1;
     try {
         for (const TriggerInfo &t : all)
             if (t.before && !t.row)
                 runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, nullptr);
-        dml();
         if (rows) {
+            SqlStmt(db, QStringLiteral("INSERT OR IGNORE INTO temp.\"vm$staging\" VALUES (?)"))
+                .bindAll(table.objectId)
+                .run();
+            try {
+                dml();
+            } catch (...) {
+                SqlStmt(db, QStringLiteral("DELETE FROM temp.\"vm$staging\" WHERE tab = ?"))
+                    .bindAll(table.objectId)
+                    .run();
+                throw;
+            }
+            SqlStmt(db, QStringLiteral("DELETE FROM temp.\"vm$staging\" WHERE tab = ?"))
+                .bindAll(table.objectId)
+                .run();
             std::vector<LoggedRow> logged;
             {
-                SqlStmt q(db,
-                    QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(quoteIdent(logTable(table))));
+                const int n = int(table.columns.size());
+                SqlStmt q(db, QStringLiteral("SELECT * FROM temp.%1 ORDER BY rowid").arg(log));
                 while (q.step()) {
                     LoggedRow r;
                     r.op = q.text(0).isEmpty() ? 'I' : char(q.text(0).at(0).unicode());
-                    r.oldRowid = q.isNull(1) ? 0 : q.integer(1);
-                    r.newRowid = q.isNull(2) ? 0 : q.integer(2);
-                    for (int i = 0; i < table.columns.size(); ++i)
-                        r.old.push_back(fromStorage(q.value(3 + i), table.columns[i].type));
+                    r.rowid = q.isNull(1) ? 0 : q.integer(1);
+                    for (int i = 0; i < n; ++i) {
+                        r.old.push_back(fromStorage(q.value(2 + i), table.columns[i].type));
+                        r.neu.push_back(fromStorage(q.value(2 + n + i), table.columns[i].type));
+                    }
                     logged.push_back(std::move(r));
                 }
             }
-            execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
-            QStringList quoted;
-            for (const ColumnInfo &c : table.columns)
-                quoted << quoteIdent(c.name);
-            const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
-            for (const LoggedRow &r : logged) {
+            execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(log));
+            count = qint64(logged.size());
+            // Only a one-row INSERT ... VALUES leaves its table free to its row triggers.
+            const bool mutating = !(singleRow && event == DmlEvent::Insert && logged.size() == 1);
+            for (LoggedRow &r : logged) {
                 TriggerRow row;
                 for (const ColumnInfo &c : table.columns)
                     row.columns << c.name;
-                row.oldValues = r.op == 'I' ? std::vector<QVariant>(size_t(table.columns.size())) : r.old;
-                row.newValues.assign(size_t(table.columns.size()), QVariant());
-                if (r.op != 'D') {
-                    SqlStmt q(db,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                            .arg(quoted.join(QStringLiteral(", ")), target));
-                    q.bindAll(r.newRowid);
-                    if (q.step())
-                        for (int i = 0; i < table.columns.size(); ++i)
-                            row.newValues[size_t(i)] = fromStorage(q.value(i), table.columns[i].type);
-                }
-                const std::vector<QVariant> before = row.newValues;
-                for (const TriggerInfo &t : all) {
-                    if (!t.before || !t.row)
-                        continue;
-                    if (event == DmlEvent::Update && !t.updateColumns.isEmpty()) {
-                        bool touched = false;
-                        for (const QString &c : t.updateColumns) {
-                            const qsizetype i = row.columns.indexOf(c);
-                            touched
-                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
-                        }
-                        if (!touched)
-                            continue;
-                    }
-                    runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
-                }
-                if (r.op != 'D' && row.newValues != before) {
-                    // :NEW as the BEFORE triggers left it goes into the row.
-                    QStringList sets;
-                    for (const QString &q : quoted)
-                        sets << q + QStringLiteral(" = ?");
-                    SqlStmt u(db,
-                        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                            .arg(target, sets.join(QStringLiteral(", "))));
-                    for (int i = 0; i < table.columns.size(); ++i)
-                        u.bind(i + 1, toStorage(row.newValues[size_t(i)], table.columns[i].type));
-                    u.bind(int(table.columns.size()) + 1, r.newRowid);
-                    u.run();
-                    execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
-                }
-                for (const TriggerInfo &t : all) {
-                    if (t.before || !t.row)
-                        continue;
-                    if (event == DmlEvent::Update && !t.updateColumns.isEmpty()) {
-                        bool touched = false;
-                        for (const QString &c : t.updateColumns) {
-                            const qsizetype i = row.columns.indexOf(c);
-                            touched
-                                = touched || (i >= 0 && row.oldValues[size_t(i)] != row.newValues[size_t(i)]);
-                        }
-                        if (!touched)
-                            continue;
-                    }
-                    runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
-                }
+                const size_t n = size_t(table.columns.size());
+                row.oldValues = event == DmlEvent::Insert ? std::vector<QVariant>(n) : r.old;
+                row.newValues = event == DmlEvent::Delete ? std::vector<QVariant>(n) : r.neu;
+                MutatingScope scope(session, table, mutating);
+                for (const TriggerInfo &t : all)
+                    if (t.before && t.row && firesForRow(t, event, row))
+                        runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
+                writeRow(session, table, event, r, row);
+                for (const TriggerInfo &t : all)
+                    if (!t.before && t.row && firesForRow(t, event, row))
+                        runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
             }
+        } else {
+            dml();
         }
         for (const TriggerInfo &t : all)
             if (!t.before && !t.row)
@@ -479,11 +563,12 @@ void fireAround(
             execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));
             execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
             if (rows)
-                execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(quoteIdent(logTable(table))));
+                execSql(db, QStringLiteral("DELETE FROM temp.%1").arg(log));
         } catch (const EngineError &) { }
         throw;
     }
     execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
+    return count;
 }
 
 } // namespace engine

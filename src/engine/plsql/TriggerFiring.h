@@ -1,8 +1,10 @@
 // Triggers of tables firing around the DML that changes them. Statement triggers run before
-// and after the statement; row triggers run for each row the statement changed, which SQLite
-// triggers of the session's own (TEMP) write to a log as they happen: BEFORE ROW triggers may
-// assign :NEW, which is written back to the row, then the AFTER ROW triggers see the row as it
-// stands. The statement and its triggers succeed or fail together.
+// and after the statement; row triggers run for each row the statement changes: SQLite
+// triggers of the session's own (TEMP) log each row the statement would write and keep it out
+// of the table, then every row goes through its BEFORE ROW triggers (which may assign :NEW), is
+// written as they left it, constraints checked, and goes through its AFTER ROW triggers. While
+// row triggers run, their table is mutating. The statement and its triggers succeed or fail
+// together.
 #pragma once
 
 #include "engine/LocalEngine.h"
@@ -29,8 +31,10 @@ bool tableHasTriggers(SessionCore &session, const RelationInfo &table, DmlEvent 
 
 // Runs dml (the statement itself) with the table's triggers around it. Throws EngineError: a
 // failing trigger fails the statement, and the statement's work and its triggers' are undone.
-void fireAround(
-    SessionCore &session, const RelationInfo &table, DmlEvent event, const std::function<void()> &dml);
+// singleRow: an INSERT ... VALUES of one row, whose row triggers may read their table. Returns
+// the rows the statement changed when row triggers wrote them, else -1 (dml counted them).
+qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent event, bool singleRow,
+    const std::function<void()> &dml);
 
 // DML on a view that has INSTEAD OF triggers for the event: the triggers run for each row in
 // place of the change (INSERT ... VALUES, UPDATE ... SET col = expr, DELETE). False when the

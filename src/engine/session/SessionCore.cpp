@@ -645,7 +645,8 @@ std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
     std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
     const Statement::Kind k = entry->kind;
-    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete) || !entry->translation.target)
+    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete)
+        || !entry->translation.target)
         return runCached(std::move(entry), binds, rows, held);
     const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
         : k == Statement::Update                  ? DmlEvent::Update
@@ -656,12 +657,14 @@ std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
     std::unique_ptr<EngineCursor> out;
     qint64 count = 0, callRows = -1, lockObject = 0;
     int lockMode = 0;
-    fireAround(*this, target, event, [&] {
+    const qint64 written = fireAround(*this, target, event, entry->translation.singleRowValues, [&] {
         out = runCached(entry, binds, &count, held);
         callRows = m_callRows;
         lockObject = m_callLockObject;
         lockMode = m_callLockMode;
     });
+    if (written >= 0)
+        count = callRows = written;
     // The triggers' own statements ran as calls of their own: the call is this statement's.
     m_callRows = callRows;
     m_callLockObject = lockObject;

@@ -1,6 +1,7 @@
 // Table triggers on LOCAL: every timing in Oracle's firing order, :NEW and :OLD, a BEFORE ROW
-// trigger assigning :NEW, WHEN, the event predicates, disabled triggers, and a failing trigger
-// that fails its statement and undoes the statement's work.
+// trigger assigning :NEW before the row is written and its constraints checked, WHEN, the event
+// predicates, disabled triggers, a failing trigger that fails its statement and undoes the
+// statement's work, and the mutating table a row trigger may not touch.
 #include "engine/LocalTestDb.h"
 
 #include "common/TestSupport.h"
@@ -16,6 +17,17 @@ protected:
         for (const QStringList &r : rows(s, sql))
             out << r.join(QLatin1Char('|'));
         return out;
+    }
+    // Each statement in order with the error code it ends with (0: it runs).
+    struct Outcome
+    {
+        const char *sql;
+        int error;
+    };
+    static void expectOutcomes(LocalSession &s, std::initializer_list<Outcome> cases)
+    {
+        for (const Outcome &c : cases)
+            EXPECT_EQ(errorCode(s, QString::fromLatin1(c.sql)), c.error) << c.sql;
     }
 };
 
@@ -191,6 +203,128 @@ TEST_F(TriggerFiring, InsteadOfTriggersMakeAViewTakeChanges)
     s->execute(QStringLiteral("delete from tf_names where full_name like 'Alan%'"), binds, &n);
     EXPECT_EQ(n, 1);
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_people")), QStringLiteral("1"));
+    s->rollback();
+}
+
+// What a BEFORE ROW trigger gives :NEW is what the table's NOT NULL, check and key
+// constraints see; a row it leaves breaking one fails the statement with the constraint's error.
+TEST_F(TriggerFiring, BeforeRowTriggersRunBeforeTheRowIsWritten)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create sequence tf_bk_seq"));
+    s->execute(
+        QStringLiteral("create table tf_bk (id number primary key, name varchar2(20) not null, qty number "
+                       "check (qty >= 0), created date not null)"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_bk_bi before insert or update on tf_bk for each row\nbegin\n  if "
+        ":new.id is null then :new.id := tf_bk_seq.nextval; end if;\n  :new.created := nvl(:new.created, "
+        "date '2020-01-02');\n  if :new.qty < 0 then :new.qty := 0; end if;\n  if :new.name = 'NONE' then "
+        ":new.name := null; end if;\nend;"));
+    expectOutcomes(*s,
+        {
+            {"insert into tf_bk (name, qty) values ('a', 5)", 0},
+            {"insert into tf_bk (name, qty) values ('b', -3)", 0}, // the check sees 0
+            {"insert into tf_bk (name, qty) select 'c' || level, level from dual connect by level <= 3", 0},
+            {"insert into tf_bk (name, qty) values ('NONE', 1)", 1400},
+            {"update tf_bk set qty = -7 where name = 'a'", 0},
+            {"update tf_bk set name = 'NONE' where name = 'b'", 1407},
+            {"insert into tf_bk (id, name, qty) values (1, 'dup', 1)", 1},
+            {"update tf_bk set created = null where name = 'c1'", 0}, // filled again
+        });
+    EXPECT_EQ(
+        column(*s,
+            QStringLiteral("select id, name, qty, to_char(created, 'yyyy-mm-dd') from tf_bk order by id")),
+        (QStringList {QStringLiteral("1|a|0|2020-01-02"), QStringLiteral("2|b|0|2020-01-02"),
+            QStringLiteral("3|c1|1|2020-01-02"), QStringLiteral("4|c2|2|2020-01-02"),
+            QStringLiteral("5|c3|3|2020-01-02")}));
+    // The rows counted are those written.
+    qint64 n = 0;
+    std::vector<EngineBind> none;
+    s->execute(QStringLiteral("update tf_bk set qty = qty + 1 where id > 2"), none, &n);
+    EXPECT_EQ(n, 3);
+    s->execute(QStringLiteral("delete from tf_bk where id < 3"), none, &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bk")), QStringLiteral("3"));
+    s->rollback();
+}
+
+// A row trigger may not read or change its own table while its statement changes it: ORA-04091
+// through the trigger's lines, the statement undone. A one-row INSERT ... VALUES is the
+// exception Oracle makes; statement triggers see the table freely.
+TEST_F(TriggerFiring, ARowTriggerMayNotTouchItsMutatingTable)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_mut (id number, total number)"));
+    s->execute(QStringLiteral("create table tf_mut_log (what varchar2(60))"));
+    s->execute(QStringLiteral("insert into tf_mut values (1, 10)"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_mut_br before insert or update on tf_mut for each row\ndeclare\n  n "
+        "number;\nbegin\n  select count(*) into n from tf_mut;\n  insert into tf_mut_log values ('saw ' || "
+        "n);\nend;"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_mut_as after update on tf_mut\ndeclare\n  n number;\nbegin\n  select "
+        "sum(total) into n from tf_mut;\n  insert into tf_mut_log values ('sum ' || n);\nend;"));
+    expectOutcomes(*s,
+        {
+            {"insert into tf_mut values (2, 20)", 0},
+            {"insert into tf_mut select 3, 30 from dual", 4091},
+            {"update tf_mut set total = total + 1", 4091},
+        });
+    QString message;
+    try {
+        s->execute(QStringLiteral("update tf_mut set total = 0 where id = 1"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message,
+        QStringLiteral(
+            "ORA-04091: table SCOTT.TF_MUT is mutating, trigger/function may not see it\nORA-06512: "
+            "at \"SCOTT.TF_MUT_BR\", line 4\nORA-04088: error during execution of trigger "
+            "'SCOTT.TF_MUT_BR'"));
+    EXPECT_EQ(column(*s, QStringLiteral("select id || ':' || total from tf_mut order by id")),
+        (QStringList {QStringLiteral("1:10"), QStringLiteral("2:20")}));
+    s->execute(QStringLiteral("drop trigger tf_mut_br"));
+    s->execute(QStringLiteral("update tf_mut set total = total * 2"));
+    EXPECT_EQ(column(*s, QStringLiteral("select what from tf_mut_log")),
+        (QStringList {QStringLiteral("saw 1"), QStringLiteral("sum 60")}));
+    // Changing the table from its own row trigger is refused as well.
+    s->execute(
+        QStringLiteral("create or replace trigger tf_mut_ad after delete on tf_mut for each row\nbegin\n  "
+                       "delete from tf_mut where id = :old.id + 1;\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("delete from tf_mut where id = 1")), 4091);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_mut")), QStringLiteral("2"));
+    s->rollback();
+}
+
+// A function a query calls may read but not change data; called from DML it may.
+TEST_F(TriggerFiring, AFunctionCalledFromAQueryMayNotChangeData)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_fn_log (n number)"));
+    s->execute(QStringLiteral("create or replace function tf_fn_logs(x number) return number is\nbegin\n  "
+                              "insert into tf_fn_log values (x);\n  return x * 2;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace function tf_fn_reads return number is\n  n number;\nbegin\n  "
+                       "select count(*) into n from tf_fn_log;\n  return n;\nend;"));
+    QString message;
+    try {
+        rows(*s, QStringLiteral("select tf_fn_logs(1) from dual"));
+    } catch (const EngineError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("ORA-14551: cannot perform a DML operation inside a query\n")))
+        << message.toStdString();
+    EXPECT_EQ(value(*s, QStringLiteral("select tf_fn_reads from dual")), QStringLiteral("0"));
+    s->execute(QStringLiteral("create table tf_fn_out (n number)"));
+    s->execute(QStringLiteral("insert into tf_fn_out values (tf_fn_logs(4))"));
+    EXPECT_EQ(value(*s, QStringLiteral("select n from tf_fn_out")), QStringLiteral("8"));
+    EXPECT_EQ(value(*s, QStringLiteral("select tf_fn_reads from dual")), QStringLiteral("1"));
+    // A block that queries first and changes data after is no query.
+    EXPECT_EQ(errorCode(*s,
+                  QStringLiteral("declare n number; begin select tf_fn_reads into n from dual; n := "
+                                 "tf_fn_logs(n); end;")),
+        0);
     s->rollback();
 }
 
