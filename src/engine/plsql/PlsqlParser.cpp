@@ -67,6 +67,147 @@ public:
         for (int i = 0; i < source.size(); ++i)
             if (source[i] == QLatin1Char('\n'))
                 m_lineStarts.push_back(i + 1);
+        // The unit's own subprograms, wherever declared: a bare name naming one is no error.
+        const auto &t = tokens.tokens;
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if ((t[i].isWord("PROCEDURE") || t[i].isWord("FUNCTION")) && isName(t[i + 1]))
+                m_subprogramNames.insert(t[i + 1].str());
+    }
+
+    // ---- going on after an error ----
+    bool recovering() const { return m_options.errors != nullptr; }
+    // Errors of the grammar end the parse; the others leave a declaration or statement that
+    // can be passed over.
+    static bool passable(const CompileError &e)
+    {
+        return !e.text.startsWith(QLatin1String("PLS-00103"))
+            && !e.text.startsWith(QLatin1String("PLS-00123"));
+    }
+    struct Mark
+    {
+        size_t token;
+        SourcePos pos;
+        size_t scopes;
+        int loops;
+    };
+    Mark mark() const { return {index(), here(), m_scopes.size(), m_loops}; }
+    // Lists e with its "ignored" line and moves past the declaration or statement begun at m.
+    void passOver(const CompileError &e, const Mark &m, const char *ignored)
+    {
+        m_options.errors->push_back({m.pos, QString::fromLatin1(ignored)});
+        m_options.errors->push_back(e);
+        while (m_scopes.size() > m.scopes)
+            m_scopes.pop_back();
+        m_loops = m.loops;
+        seek(m.token);
+        int depth = 0;
+        bool declaring = false; // DECLARE seen, its BEGIN not yet
+        while (!atEnd()) {
+            if (acceptWord("END")) {
+                if (word("IF") || word("LOOP") || word("CASE"))
+                    skip();
+                if (--depth <= 0 && acceptOp(";"))
+                    return;
+                continue;
+            }
+            if (word("DECLARE")) {
+                declaring = true;
+                ++depth;
+            } else if (word("BEGIN")) {
+                if (!declaring)
+                    ++depth;
+                declaring = false;
+            } else if (word("IF") || word("LOOP") || word("CASE")) {
+                ++depth;
+            } else if (op(";") && depth <= 0) {
+                skip();
+                return;
+            }
+            skip();
+        }
+    }
+
+    // What an expression is, where the tree alone tells: a condition, a value, or unknown.
+    enum class Shape { Unknown, Condition, Value };
+    Shape shapeOf(const PlExpr &e) const
+    {
+        switch (e.kind) {
+        case PlExpr::And:
+        case PlExpr::Or:
+        case PlExpr::Not:
+        case PlExpr::IsNull:
+        case PlExpr::Between:
+        case PlExpr::InList:
+        case PlExpr::Like:
+            return Shape::Condition;
+        case PlExpr::Literal:
+            if (!e.value.isValid() || e.value.isNull())
+                return Shape::Unknown;
+            return e.value.typeId() == QMetaType::Bool ? Shape::Condition : Shape::Value;
+        case PlExpr::Binary: {
+            static const QSet<QString> compare = {QStringLiteral("="), QStringLiteral("<>"),
+                QStringLiteral("!="), QStringLiteral("~="), QStringLiteral("^="), QStringLiteral("<"),
+                QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+            static const QSet<QString> arithmetic = {QStringLiteral("+"), QStringLiteral("-"),
+                QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("||"), QStringLiteral("**")};
+            if (compare.contains(e.name))
+                return Shape::Condition;
+            return arithmetic.contains(e.name) ? Shape::Value : Shape::Unknown;
+        }
+        case PlExpr::SqlCode:
+        case PlExpr::SqlErrm:
+            return Shape::Value;
+        case PlExpr::Var: {
+            int up = 0;
+            const Symbol *s = lookup(e.name, &up);
+            if (!s || !s->type || s->kind == Decl::Cursor)
+                return Shape::Unknown;
+            if (s->type->kind == TypeSpec::Boolean)
+                return Shape::Condition;
+            if (s->type->kind == TypeSpec::Integer
+                || (s->type->kind == TypeSpec::Scalar && s->type->ora.kind != OraType::Unknown))
+                return Shape::Value;
+            return Shape::Unknown;
+        }
+        default:
+            return Shape::Unknown;
+        }
+    }
+    // PLS-00382 where a condition stands for a value or a value for a condition.
+    void expectShape(const PlExpr &e, bool condition) const
+    {
+        if (condition && (e.kind == PlExpr::And || e.kind == PlExpr::Or || e.kind == PlExpr::Not))
+            for (const PlExprPtr &a : e.args)
+                expectShape(*a, true);
+        const Shape s = shapeOf(e);
+        if (s != Shape::Unknown && (s == Shape::Condition) != condition)
+            errorAt(e.pos, QStringLiteral("PLS-00382: expression is of wrong type"));
+    }
+    void expectShape(const PlExpr &e, const TypePtr &target) const
+    {
+        if (!target)
+            return;
+        if (target->kind == TypeSpec::Boolean)
+            expectShape(e, true);
+        else if (target->kind == TypeSpec::Integer
+            || (target->kind == TypeSpec::Scalar && target->ora.kind != OraType::Unknown))
+            expectShape(e, false);
+    }
+    // A bare name that names nothing the unit can reach.
+    void checkCalled(const PlExpr &e) const
+    {
+        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1)
+            return;
+        static const QSet<QString> builtins
+            = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"), QStringLiteral("USER"),
+                QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"), QStringLiteral("LOCALTIMESTAMP"),
+                QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("SESSIONTIMEZONE"),
+                QStringLiteral("DBTIMEZONE"), QStringLiteral("RAISE_APPLICATION_ERROR")};
+        const QString &n = e.path.first();
+        if (n.startsWith(QLatin1String("VM$")) || builtins.contains(n) || m_subprogramNames.contains(n)
+            || m_options.storedName(n))
+            return;
+        errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
     }
 
     SourcePos posOf(int offset) const
@@ -246,7 +387,21 @@ public:
                 b.decls.push_back(std::move(d));
                 continue;
             }
-            declaration(b);
+            const Mark m = mark();
+            try {
+                declaration(b);
+            } catch (const CompileError &e) {
+                if (!recovering() || !passable(e))
+                    throw;
+                passOver(e, m, "PL/SQL: Item ignored");
+                // The name stays declared, of no known type, so its uses are no errors again.
+                const Token &first = tokens()[m.token];
+                int up = 0;
+                if (isName(first) && !first.isWord("CURSOR") && !first.isWord("TYPE")
+                    && !first.isWord("SUBTYPE") && !first.isWord("PRAGMA") && !lookup(first.str(), &up))
+                    declare(first.str(),
+                        Symbol {Decl::Variable, newSlot(), scalar(OraType::Unknown), nullptr, 0});
+            }
         }
     }
 
@@ -434,9 +589,10 @@ public:
             t = nt;
         }
         d.type = t;
-        if (acceptOp(":=") || acceptWord("DEFAULT"))
+        if (acceptOp(":=") || acceptWord("DEFAULT")) {
             d.init = expression();
-        else if (d.kind == Decl::Constant)
+            expectShape(*d.init, t);
+        } else if (d.kind == Decl::Constant)
             errorAt(d.pos,
                 QStringLiteral(
                     "PLS-00322: declaration of a constant '%1' must contain an initialization assignment")
@@ -726,7 +882,15 @@ public:
             if (atEnd())
                 unexpected(QStringLiteral("begin case declare end exception exit for goto if loop mod null "
                                           "pragma raise return select update while with <an identifier>"));
-            out.push_back(statement());
+            const Mark m = mark();
+            try {
+                out.push_back(statement());
+            } catch (const CompileError &e) {
+                if (!recovering() || !passable(e))
+                    throw;
+                passOver(e, m, "PL/SQL: Statement ignored");
+                out.push_back(make(PlStmt::Null, m.pos));
+            }
         }
         if (out.empty())
             unexpected(QStringLiteral("begin case declare exit for goto if loop mod null pragma raise return "
@@ -775,6 +939,7 @@ public:
             needOp(">");
             needOp(">");
         }
+        m_statementToken = index();
         if (!label.isEmpty()
             && !(word("LOOP") || word("WHILE") || word("FOR") || word("DECLARE") || word("BEGIN"))) {
             auto s = make(PlStmt::Label, p);
@@ -795,10 +960,12 @@ public:
         if (acceptWord("IF")) {
             auto s = make(PlStmt::If, sp);
             s->conditions.push_back(expression());
+            expectShape(*s->conditions.back(), true);
             need("THEN");
             s->branches.push_back(statements({"ELSIF", "ELSE", "END"}));
             while (acceptWord("ELSIF")) {
                 s->conditions.push_back(expression());
+                expectShape(*s->conditions.back(), true);
                 need("THEN");
                 s->branches.push_back(statements({"ELSIF", "ELSE", "END"}));
             }
@@ -846,6 +1013,7 @@ public:
             auto s = make(PlStmt::While, sp);
             s->label = label;
             s->expr = expression();
+            expectShape(*s->expr, true);
             need("LOOP");
             ++m_loops;
             s->body = statements({"END"});
@@ -889,8 +1057,10 @@ public:
             auto s = make(isExit ? PlStmt::Exit : PlStmt::Continue, sp);
             if (isName(peek()) && !word("WHEN"))
                 s->label = next().str();
-            if (acceptWord("WHEN"))
+            if (acceptWord("WHEN")) {
                 s->expr = expression();
+                expectShape(*s->expr, true);
+            }
             needOp(";");
             return s;
         }
@@ -1018,14 +1188,20 @@ public:
         // An assignment or a call.
         PlExprPtr lhs = primary();
         if (acceptOp(":=")) {
-            checkAssignable(*lhs);
             auto s = make(PlStmt::Assign, sp);
-            s->target = std::move(lhs);
             s->expr = expression();
+            checkAssignable(*lhs); // after the value: the grammar's errors come first
+            s->target = std::move(lhs);
+            if (s->target->kind == PlExpr::Var) {
+                int up = 0;
+                if (const Symbol *v = lookup(s->target->name, &up))
+                    expectShape(*s->expr, v->type);
+            }
             needOp(";");
             return s;
         }
         if (lhs->kind == PlExpr::Call || lhs->kind == PlExpr::Method) {
+            checkCalled(*lhs);
             auto s = make(PlStmt::CallStmt, sp);
             s->expr = std::move(lhs);
             if (!op(";"))
@@ -1637,6 +1813,7 @@ public:
                 }
             }
             // A name path: variable, field, element, method, attribute or call.
+            const size_t nameAt = index();
             skip();
             int up = 0;
             const Symbol *s = lookup(w, &up);
@@ -1685,6 +1862,8 @@ public:
             }
             if (acceptOp("("))
                 callArgs(*e);
+            else if (nameAt != m_statementToken)
+                checkCalled(*e); // a value named; a call statement is checked as one
             if (op("%") && e->path.size() == 1) {
                 error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(w));
             }
@@ -1866,6 +2045,8 @@ public:
     const QHash<QString, Symbol> *m_outer = nullptr; // a package header's names
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
+    QSet<QString> m_subprogramNames;
+    size_t m_statementToken = size_t(-1); // the first token of the statement being read
 };
 
 } // namespace
@@ -1912,7 +2093,11 @@ std::shared_ptr<PlBlock> parsePackage(
         } catch (const EngineError &e) {
             throw PackageError {{{1, 1}, QStringLiteral("PLS-00103: ") + e.text()}, body};
         }
-        Parser p(source, tokens, options);
+        // Compiling a body, the header's own errors are the header's: not listed again.
+        ParseOptions partOptions = options;
+        if (!body && !bodySource.isEmpty())
+            partOptions.errors = nullptr;
+        Parser p(source, tokens, partOptions);
         try {
             p.need("PACKAGE");
             if (body)
@@ -2008,9 +2193,19 @@ std::shared_ptr<Subprogram> parseStoredSubprogram(
     return sp;
 }
 
-std::optional<CompileError> compileStoredUnit(
-    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options)
+std::vector<CompileError> compileStoredUnit(
+    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &given)
 {
+    std::vector<CompileError> errors;
+    ParseOptions options = given;
+    options.errors = &errors;
+    // Listed in the order of their places; an error and its "ignored" line keep theirs.
+    const auto sorted = [&errors] {
+        std::stable_sort(errors.begin(), errors.end(), [](const CompileError &a, const CompileError &b) {
+            return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
+        });
+        return errors;
+    };
     try {
         if (kind == QLatin1String("PROCEDURE") || kind == QLatin1String("FUNCTION"))
             parseStoredSubprogram(source, 0, options);
@@ -2025,20 +2220,20 @@ std::optional<CompileError> compileStoredUnit(
             const auto m = start.match(source);
             if (!m.hasMatch()
                 || source.mid(0, m.capturedStart()).contains(QLatin1String(" CALL "), Qt::CaseInsensitive))
-                return std::nullopt;
+                return {};
             ParseOptions o = options;
             o.trigger = true;
             applyReferencing(source.left(m.capturedStart()), o);
             parseAnonymousBlock(source.mid(m.capturedStart()), o);
         }
     } catch (const CompileError &e) {
-        return e;
+        return {e}; // the grammar is read before the names: its error comes alone
     } catch (const PackageError &e) {
         if (kind == QLatin1String("PACKAGE BODY") && !e.inBody)
-            return std::nullopt; // errors of the package header belong to the header
-        return e.error;
+            return {}; // errors of the package header belong to the header
+        return {e.error};
     }
-    return std::nullopt;
+    return sorted();
 }
 
 void applyReferencing(const QString &text, ParseOptions &options)

@@ -158,7 +158,8 @@ TEST_F(TriggerFiring, ATriggerThatDoesNotCompileIsInvalidAndStopsItsTable)
     EXPECT_EQ(rows(*s,
                   QStringLiteral(
                       "select line, position, substr(text, 1, 9) from user_errors where name = 'TF_BAD_BI'")),
-        (QList<QStringList> {{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("PLS-00201")}}));
+        (QList<QStringList> {{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("PL/SQL: S")},
+            {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("PLS-00201")}}));
     EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'TF_BAD_BI'")),
         QStringLiteral("INVALID"));
     EXPECT_EQ(errorCode(*s, QStringLiteral("insert into tf_bad values (1)")), 4098);
