@@ -7,6 +7,7 @@
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/ddl/CodeDdl.h"
 #include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
@@ -64,6 +65,8 @@ struct CompiledUnit
 struct PackageInstance
 {
     QString specSource, bodySource;
+    QString stamp; // when the header and the body were compiled, as this instance found them
+    bool stateful = false; // it declares variables or cursors: recompiling it discards them
     std::shared_ptr<PlBlock> block;
     Frame frame;
 };
@@ -92,6 +95,26 @@ ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
 }
 
 } // namespace plsql
+
+namespace {
+
+// A unit compiled again at its call, without errors: VALID in the catalog, its errors gone. A
+// file another session is writing keeps it INVALID until the next call; it runs all the same.
+void markValid(SessionCore &session, qint64 id)
+{
+    try {
+        SqlStmt(session.db(),
+            QStringLiteral(
+                "UPDATE \"vm$objects\" SET status = 'VALID' WHERE object_id = ? AND status <> 'VALID'"))
+            .bindAll(id)
+            .run();
+        SqlStmt(session.db(), QStringLiteral("DELETE FROM \"vm$errors\" WHERE object_id = ?"))
+            .bindAll(id)
+            .run();
+    } catch (const EngineError &) { }
+}
+
+} // namespace
 
 struct PlsqlState
 {
@@ -1648,21 +1671,22 @@ public:
     struct StoredObject
     {
         qint64 id = 0;
-        QString owner, name, type, status;
+        QString owner, name, type, status, ddlTime;
     };
 
     std::optional<StoredObject> findObject(
         const QString &owner, const QString &name, const QStringList &types)
     {
         SqlStmt st(m_session.db(),
-            QStringLiteral("SELECT object_id, owner, object_name, object_type, status FROM \"vm$objects\" "
+            QStringLiteral("SELECT object_id, owner, object_name, object_type, status, last_ddl_time FROM "
+                           "\"vm$objects\" "
                            "WHERE owner = ? "
                            "AND object_name = ? AND object_type IN ('%1')")
                 .arg(types.join(QStringLiteral("','"))));
         st.bindAll(owner, name);
         if (!st.step())
             return std::nullopt;
-        return StoredObject {st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4)};
+        return StoredObject {st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)};
     }
 
     QString sourceOf(qint64 id)
@@ -1692,7 +1716,7 @@ public:
     }
 
     // An INVALID unit (a table it uses changed) is compiled again when it is called: it runs
-    // when it compiles, else the call fails.
+    // when it compiles, and is VALID again, else the call fails.
     std::shared_ptr<Subprogram> compiled(const StoredObject &o, const PlExpr &e)
     {
         const QString source = sourceOf(o.id);
@@ -1705,8 +1729,31 @@ public:
                 state().units.remove(o.id);
                 invalidObject(e, o);
             }
+            if (o.status != QLatin1String("VALID"))
+                markValid(m_session, o.id);
         }
         return u.subprogram;
+    }
+
+    // When the header and the body were last compiled, in this process and in the catalog.
+    QString packageStamp(const StoredObject &spec, const std::optional<StoredObject> &body)
+    {
+        QString stamp;
+        for (const StoredObject *o : {&spec, body ? &*body : nullptr}) {
+            if (!o)
+                continue;
+            stamp += o->ddlTime + QLatin1Char('#') + QString::number(compileStamp(o->id)) + QLatin1Char(';');
+        }
+        return stamp;
+    }
+
+    static bool statefulPackage(const PlBlock &b)
+    {
+        for (const Decl &d : b.decls)
+            if (d.kind == Decl::Variable || d.kind == Decl::Cursor
+                || (d.kind == Decl::Constant && (!d.init || d.init->kind != PlExpr::Literal)))
+                return true;
+        return false;
     }
 
     PackageInstance *package(const QString &owner, const QString &name, const PlExpr &e)
@@ -1721,8 +1768,24 @@ public:
         auto &slot = state().packages[key];
         const bool valid
             = spec->status == QLatin1String("VALID") && (!body || body->status == QLatin1String("VALID"));
-        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && valid)
+        const QString stamp = packageStamp(*spec, body);
+        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && slot->stamp == stamp
+            && valid)
             return slot.get();
+        if (slot && slot->stateful) {
+            // The package was compiled again since this session took it up: its state is gone,
+            // this call fails, and the next one starts afresh.
+            state().packages.remove(key);
+            const QString unit
+                = QStringLiteral("%1 \"%2\"")
+                      .arg(body ? QStringLiteral("package body") : QStringLiteral("package"), key);
+            raise(4068,
+                QStringLiteral(
+                    "existing state of packages has been discarded\nORA-04061: existing state of %1 has "
+                    "been invalidated\nORA-04065: not executed, altered or dropped %1\nORA-06508: "
+                    "PL/SQL: could not find program unit being called: \"%2\"")
+                    .arg(unit, key));
+        }
         auto inst = std::make_shared<PackageInstance>();
         inst->specSource = specSource;
         inst->bodySource = bodySource;
@@ -1732,6 +1795,13 @@ public:
             state().packages.remove(key);
             invalidObject(e, body ? *body : *spec);
         }
+        if (!valid) {
+            markValid(m_session, spec->id);
+            if (body)
+                markValid(m_session, body->id);
+        }
+        inst->stamp = packageStamp(*spec, body);
+        inst->stateful = statefulPackage(*inst->block);
         slot = inst;
         // The package's state comes to life on its first use: declarations, then the
         // initialisation section.

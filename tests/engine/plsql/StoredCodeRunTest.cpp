@@ -280,9 +280,76 @@ TEST_F(StoredCodeRun, ADroppedTableInvalidatesItsUnitsUntilItIsBack)
     s->execute(QStringLiteral("insert into sc_dep values (1, 'again')"));
     EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_dep_name(1)); end;")),
         QStringList {QStringLiteral("again")});
-    s->execute(QStringLiteral("alter function sc_dep_name compile"));
+    // Compiled at its call, it is VALID again; the others see it so once the session's
+    // transaction, which the catalog's change joined, is committed.
     EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
         QStringLiteral("VALID"));
+    s->commit();
+    EXPECT_EQ(
+        value(*connect(), QStringLiteral("select status from all_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("VALID"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_errors where name = 'SC_DEP_NAME'")),
+        QStringLiteral("0"));
+    // A package body that uses the table likewise, called from a query.
+    s->execute(QStringLiteral("create or replace package sc_dep_pkg as\n  function n return number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_dep_pkg as\n  function n return number is\n    "
+                       "c number;\n  begin\n    select count(*) into c from sc_dep;\n    return c;\n  "
+                       "end;\nend;"));
+    s->execute(QStringLiteral("drop table sc_dep"));
+    s->execute(QStringLiteral("create table sc_dep (id number)"));
+    EXPECT_EQ(value(*s,
+                  QStringLiteral("select status from user_objects where object_name = 'SC_DEP_PKG' and "
+                                 "object_type = 'PACKAGE BODY'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sc_dep_pkg.n from dual")), QStringLiteral("0"));
+    EXPECT_EQ(value(*s,
+                  QStringLiteral("select status from user_objects where object_name = 'SC_DEP_PKG' and "
+                                 "object_type = 'PACKAGE BODY'")),
+        QStringLiteral("VALID"));
+}
+
+// A stateful package compiled again while a session holds its state: the session's next call
+// fails with ORA-04068 and the one after starts with fresh state. A package without state
+// goes on silently.
+TEST_F(StoredCodeRun, RecompilingAPackageDiscardsTheStateSessionsHold)
+{
+    auto s = connect();
+    auto other = connect();
+    s->execute(
+        QStringLiteral("create or replace package sc_state as\n  n number := 0;\n  function next_n return "
+                       "number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_state as\n  function next_n return number is\n  "
+                       "begin\n    n := n + 1;\n    return n;\n  end;\nend;"));
+    s->execute(QStringLiteral(
+        "create or replace package sc_pure as\n  function twice(x number) return number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_pure as\n  function twice(x number) return number "
+                       "is\n  begin\n    return x * 2;\n  end;\nend;"));
+    const QString call
+        = QStringLiteral("begin dbms_output.put_line(sc_state.next_n || ' ' || sc_pure.twice(2)); end;");
+    EXPECT_EQ(output(*s, call), QStringList {QStringLiteral("1 4")});
+    EXPECT_EQ(output(*s, call), QStringList {QStringLiteral("2 4")});
+    EXPECT_EQ(output(*other, QString(call).replace(QLatin1String("sc_"), QLatin1String("scott.sc_"))),
+        QStringList {QStringLiteral("1 4")});
+    s->execute(QStringLiteral("alter package sc_state compile body"));
+    s->execute(QStringLiteral("alter package sc_pure compile"));
+    const QString discarded = QStringLiteral(
+        "ORA-04068: existing state of packages has been discarded\nORA-04061: existing state of package body "
+        "\"SCOTT.SC_STATE\" has been invalidated\nORA-04065: not executed, altered or dropped package body "
+        "\"SCOTT.SC_STATE\"\nORA-06508: PL/SQL: could not find program unit being called: "
+        "\"SCOTT.SC_STATE\"\n"
+        "ORA-06512: at line 1");
+    for (LocalSession *session : {s.get(), other.get()}) {
+        EXPECT_EQ(error(*session, QString(call).replace(QLatin1String("sc_"), QLatin1String("scott.sc_"))),
+            QString(discarded));
+        EXPECT_EQ(output(*session, call), QStringList {QStringLiteral("1 4")});
+    }
+    // A package only read from is recompiled under it without a word.
+    s->execute(QStringLiteral("alter package sc_pure compile"));
+    EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_pure.twice(5)); end;")),
+        QStringList {QStringLiteral("10")});
 }
 
 } // namespace
