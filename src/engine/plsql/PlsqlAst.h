@@ -128,6 +128,27 @@ struct PlExpr
     mutable int localUp = -1;
 };
 
+// An expression that is a condition by its form alone (a comparison, AND, IS NULL, LIKE ...).
+inline bool isConditionForm(const PlExpr &e)
+{
+    switch (e.kind) {
+    case PlExpr::And:
+    case PlExpr::Or:
+    case PlExpr::Not:
+    case PlExpr::IsNull:
+    case PlExpr::Between:
+    case PlExpr::InList:
+    case PlExpr::Like:
+        return true;
+    case PlExpr::Binary:
+        return e.name == QLatin1String("=") || e.name == QLatin1String("<>") || e.name == QLatin1String("!=")
+            || e.name == QLatin1String("~=") || e.name == QLatin1String("^=") || e.name == QLatin1String("<")
+            || e.name == QLatin1String(">") || e.name == QLatin1String("<=") || e.name == QLatin1String(">=");
+    default:
+        return false;
+    }
+}
+
 struct Decl
 {
     enum Kind { Variable, Constant, ExceptionDecl, Cursor, TypeDecl, Pragma, SubprogramDecl };

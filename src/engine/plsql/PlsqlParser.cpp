@@ -131,27 +131,16 @@ public:
     enum class Shape { Unknown, Condition, Value };
     Shape shapeOf(const PlExpr &e) const
     {
-        switch (e.kind) {
-        case PlExpr::And:
-        case PlExpr::Or:
-        case PlExpr::Not:
-        case PlExpr::IsNull:
-        case PlExpr::Between:
-        case PlExpr::InList:
-        case PlExpr::Like:
+        if (isConditionForm(e))
             return Shape::Condition;
+        switch (e.kind) {
         case PlExpr::Literal:
             if (!e.value.isValid() || e.value.isNull())
                 return Shape::Unknown;
             return e.value.typeId() == QMetaType::Bool ? Shape::Condition : Shape::Value;
         case PlExpr::Binary: {
-            static const QSet<QString> compare = {QStringLiteral("="), QStringLiteral("<>"),
-                QStringLiteral("!="), QStringLiteral("~="), QStringLiteral("^="), QStringLiteral("<"),
-                QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
             static const QSet<QString> arithmetic = {QStringLiteral("+"), QStringLiteral("-"),
                 QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("||"), QStringLiteral("**")};
-            if (compare.contains(e.name))
-                return Shape::Condition;
             return arithmetic.contains(e.name) ? Shape::Value : Shape::Unknown;
         }
         case PlExpr::SqlCode:

@@ -1568,21 +1568,190 @@ public:
     Value call(const PlExpr &e, Frame &f) { return invoke(e, f, true); }
 
     // A subprogram declared in this block or an enclosing one, with the frame it was declared in.
-    const Subprogram *findLocal(const QString &name, Frame &f, Frame **declaring, size_t argc)
+    // ---- overloads ----
+    // The families of types a call is resolved by, as Oracle tells overloads apart.
+    enum class Family { Unknown, Number, Char, Date, Boolean, Composite };
+
+    static Family familyOf(const TypePtr &t, QString *name = nullptr)
+    {
+        if (!t)
+            return Family::Unknown;
+        switch (t->kind) {
+        case TypeSpec::Boolean:
+            return Family::Boolean;
+        case TypeSpec::Integer:
+            return Family::Number;
+        case TypeSpec::Scalar:
+            if (t->ora.kind == OraType::Unknown)
+                return Family::Unknown;
+            if (t->ora.isDateTime())
+                return Family::Date;
+            return t->ora.isCharacter() || t->ora.kind == OraType::Clob ? Family::Char : Family::Number;
+        default:
+            if (name)
+                *name = t->name;
+            return Family::Composite;
+        }
+    }
+
+    // An argument's family from its declared type where it has one, else from what it is
+    // written as; never by evaluating it (its side effects happen once, in the call).
+    Family argumentFamily(const PlExpr &e, Frame &f, QString *name)
+    {
+        if (isConditionForm(e))
+            return Family::Boolean;
+        switch (e.kind) {
+        case PlExpr::Var: {
+            Frame *x = &f;
+            for (int i = 0; i < e.ref.up && x; ++i)
+                x = x->parent;
+            if (x && size_t(e.ref.slot) < x->types.size() && x->types[size_t(e.ref.slot)])
+                return familyOf(x->types[size_t(e.ref.slot)], name);
+            const Value &v = slot(f, e.ref);
+            if (v.c)
+                return Family::Composite;
+            return v.isNull() ? Family::Unknown : valueFamily(v.v);
+        }
+        case PlExpr::Literal:
+            return valueFamily(e.value);
+        case PlExpr::Binary:
+            if (e.name == QLatin1String("||"))
+                return Family::Char;
+            return Family::Number; // + - * / **
+        case PlExpr::SqlCode:
+            return Family::Number;
+        case PlExpr::SqlErrm:
+            return Family::Char;
+        case PlExpr::Call:
+            if (e.path.size() == 1) {
+                static const QSet<QString> dates = {QStringLiteral("VM$DATE_LITERAL"),
+                    QStringLiteral("VM$TIMESTAMP_LITERAL"), QStringLiteral("SYSDATE"),
+                    QStringLiteral("SYSTIMESTAMP"), QStringLiteral("CURRENT_DATE"),
+                    QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP")};
+                if (dates.contains(e.path.first()))
+                    return Family::Date;
+                if (e.path.first() == QLatin1String("USER"))
+                    return Family::Char;
+            }
+            return Family::Unknown;
+        default:
+            return Family::Unknown;
+        }
+    }
+
+    static Family valueFamily(const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull())
+            return Family::Unknown;
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            return Family::Boolean;
+        case QMetaType::QString:
+            return Family::Char;
+        case QMetaType::QDateTime:
+            return Family::Date;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+            return Family::Number;
+        default:
+            return Family::Unknown;
+        }
+    }
+
+    // How well an argument of family a fits a parameter of family p: 2 the same, 1 unknown,
+    // 0 by an implicit conversion, -1 not at all.
+    static int fit(Family a, const QString &aName, Family p, const QString &pName)
+    {
+        if (a == Family::Unknown || p == Family::Unknown)
+            return 1;
+        if (a == p)
+            return a != Family::Composite || aName.isEmpty() || pName.isEmpty() || aName == pName ? 2 : -1;
+        if (a == Family::Boolean || p == Family::Boolean || a == Family::Composite || p == Family::Composite)
+            return -1;
+        if (a == Family::Number && p == Family::Date)
+            return -1;
+        return 0;
+    }
+
+    // The one of the candidates that takes the call's arguments best, by their number, names
+    // and types; PLS-00307 when two take them equally well, null when none takes them.
+    const Subprogram *chooseOverload(
+        const std::vector<const Subprogram *> &candidates, const PlExpr &e, Frame &f, bool wantValue)
+    {
+        if (candidates.size() == 1)
+            return candidates.front();
+        std::vector<std::pair<Family, QString>> args;
+        for (const PlExprPtr &a : e.args) {
+            QString name;
+            const Family fam = argumentFamily(*a, f, &name);
+            args.emplace_back(fam, name);
+        }
+        const Subprogram *best = nullptr;
+        int bestScore = -1, ties = 0;
+        for (const Subprogram *sp : candidates) {
+            if (sp->isFunction != wantValue)
+                continue;
+            std::vector<bool> given(sp->params.size(), false);
+            int score = 0;
+            bool fits = e.args.size() <= sp->params.size();
+            for (size_t i = 0; fits && i < e.args.size(); ++i) {
+                const QString n = i < size_t(e.argNames.size()) ? e.argNames[qsizetype(i)] : QString();
+                size_t k = i;
+                if (!n.isEmpty()) {
+                    k = size_t(std::find_if(sp->params.begin(), sp->params.end(), [&](const Parameter &x) {
+                        return x.name == n;
+                    }) - sp->params.begin());
+                    if (k >= sp->params.size()) {
+                        fits = false;
+                        break;
+                    }
+                }
+                given[k] = true;
+                QString pName;
+                const Family pf = familyOf(sp->params[k].type, &pName);
+                const int w = fit(args[i].first, args[i].second, pf, pName);
+                if (w < 0)
+                    fits = false;
+                score += w;
+            }
+            for (size_t k = 0; fits && k < sp->params.size(); ++k)
+                if (!given[k] && !sp->params[k].defaultValue)
+                    fits = false;
+            if (!fits)
+                continue;
+            if (score > bestScore) {
+                best = sp;
+                bestScore = score;
+                ties = 0;
+            } else if (score == bestScore) {
+                ++ties;
+            }
+        }
+        if (best && ties > 0)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00307: too many declarations of '%1' match this call")
+                          .arg(e.path.last()));
+        return best;
+    }
+
+    const Subprogram *findLocal(
+        const QString &name, Frame &f, Frame **declaring, const PlExpr &e, bool wantValue)
     {
         for (Frame *x = &f; x; x = x->parent) {
             if (!x->block)
                 continue;
-            const Subprogram *best = nullptr;
+            std::vector<const Subprogram *> candidates;
             for (const Decl &d : x->block->decls)
-                if (d.kind == Decl::SubprogramDecl && d.name == name) {
-                    if (d.subprogram->block && (!best || d.subprogram->params.size() == argc))
-                        best = d.subprogram.get();
-                }
-            if (best) {
-                *declaring = x;
-                return best;
-            }
+                if (d.kind == Decl::SubprogramDecl && d.name == name && d.subprogram->block)
+                    candidates.push_back(d.subprogram.get());
+            if (candidates.empty())
+                continue;
+            *declaring = x;
+            if (const Subprogram *sp = chooseOverload(candidates, e, f, wantValue))
+                return sp;
+            return candidates.front(); // the call's own check tells what does not fit
         }
         return nullptr;
     }
@@ -1609,7 +1778,7 @@ public:
         }
         if (path.size() == 1) {
             Frame *declaring = nullptr;
-            if (const Subprogram *sp = findLocal(first, f, &declaring, e.args.size()))
+            if (const Subprogram *sp = findLocal(first, f, &declaring, e, wantValue))
                 return callSubprogram(*sp, e, f, declaring, QString());
         }
         // A built-in package.
@@ -1897,30 +2066,14 @@ public:
         QString member, unit;
         if (!packageMember(e, &pkg, &member, &unit))
             return std::nullopt;
-        // Overloads: the one whose parameters take the call's arguments.
-        const Subprogram *best = nullptr;
-        for (const Decl &d : pkg->block->decls) {
-            if (d.kind != Decl::SubprogramDecl || d.name != member || !d.subprogram->block)
-                continue;
-            const Subprogram &sp = *d.subprogram;
-            size_t required = 0;
-            for (const Parameter &prm : sp.params)
-                if (!prm.defaultValue)
-                    ++required;
-            bool namesFit = true;
-            for (const QString &n : e.argNames)
-                if (!n.isEmpty() && std::none_of(sp.params.begin(), sp.params.end(), [&](const Parameter &x) {
-                        return x.name == n;
-                    }))
-                    namesFit = false;
-            if (e.args.size() <= sp.params.size() && e.args.size() >= required && namesFit
-                && sp.isFunction == wantValue) {
-                best = &sp;
-                break;
-            }
-            if (!best)
-                best = &sp;
-        }
+        // Overloads: the one whose parameters take the call's arguments best.
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : pkg->block->decls)
+            if (d.kind == Decl::SubprogramDecl && d.name == member && d.subprogram->block)
+                candidates.push_back(d.subprogram.get());
+        const Subprogram *best = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue);
+        if (!best && !candidates.empty())
+            best = candidates.front(); // the call's own check tells what does not fit
         if (best)
             return callSubprogram(*best, e, f, &pkg->frame, unit);
         if (wantValue && e.args.empty()) {

@@ -305,6 +305,50 @@ TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
         });
 }
 
+// Overloads are told apart by the types of the arguments, as declared or as written; two that
+// take a call equally well make it ambiguous.
+TEST_F(PlsqlBlock, OverloadsAreChosenByTheArgumentsTypes)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace package pb_over as\n  function f(x number) return "
+                              "varchar2;\n  function f(x varchar2) "
+                              "return varchar2;\n  function f(x date) return varchar2;\n  function f(x "
+                              "boolean) return varchar2;\n  "
+                              "procedure p(a number, b varchar2 default 'b');\n  procedure p(a varchar2, c "
+                              "number default 0);\nend;"));
+    s->execute(QStringLiteral("create or replace package body pb_over as\n  function f(x number) return "
+                              "varchar2 is begin return 'number'; "
+                              "end;\n  function f(x varchar2) return varchar2 is begin return 'varchar2'; "
+                              "end;\n  function f(x date) "
+                              "return varchar2 is begin return 'date'; end;\n  function f(x boolean) return "
+                              "varchar2 is begin return "
+                              "'boolean'; end;\n  procedure p(a number, b varchar2 default 'b') is begin "
+                              "dbms_output.put_line('p1'); "
+                              "end;\n  procedure p(a varchar2, c number default 0) is begin "
+                              "dbms_output.put_line('p2'); end;\nend;"));
+    check(*s,
+        {
+            {"begin dbms_output.put_line(pb_over.f(1)); dbms_output.put_line(pb_over.f('a')); "
+             "dbms_output.put_line(pb_over.f(sysdate)); dbms_output.put_line(pb_over.f(true)); end;",
+                lines({"number", "varchar2", "date", "boolean"})},
+            {"declare n number; v varchar2(5); d date; begin dbms_output.put_line(pb_over.f(n) || ' ' || "
+             "pb_over.f(v) || ' ' || pb_over.f(d) || ' ' || pb_over.f(1 = 1) || ' ' || pb_over.f(2 + 3) || ' "
+             "' || "
+             "pb_over.f('a' || 'b') || ' ' || pb_over.f(date '2020-01-01')); end;",
+                lines({"number varchar2 date boolean number varchar2 date"})},
+            {"begin pb_over.p(1); pb_over.p('x'); pb_over.p(a => 1, b => 'y'); pb_over.p('x', c => 5); end;",
+                lines({"p1", "p2", "p1", "p2"})},
+            {"begin dbms_output.put_line(pb_over.f(null)); end;",
+                lines({"ORA-06550: line 1, column 28:\nPLS-00307: too many declarations of 'F' match this "
+                       "call"})},
+            {"declare\n  function g(x pls_integer) return varchar2 is begin return 'int'; end;\n  function "
+             "g(x "
+             "varchar2) return varchar2 is begin return 'text'; end;\nbegin\n  dbms_output.put_line(g(7) || "
+             "g('7'));\nend;",
+                lines({"inttext"})},
+        });
+}
+
 TEST_F(PlsqlBlock, BuiltinPackagesAsFunctionsAndProcedures)
 {
     auto s = connect();
