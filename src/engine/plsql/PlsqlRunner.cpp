@@ -2987,26 +2987,35 @@ public:
         return Flow::Normal;
     }
 
-    // Dynamic SQL's binds are positional: the n-th distinct placeholder takes the n-th value.
+    // Dynamic SQL's binds are positional: in a statement every placeholder takes the next value,
+    // the same name written twice included; in a block the n-th distinct name takes the n-th.
     static QString positionalBinds(const QString &text, std::vector<EngineBind> &binds)
     {
         const TokenList tl = tokenize(text);
+        const bool block = isPlsqlBlock(text);
         QString out;
         int last = 0;
         QStringList names;
+        int places = 0;
         for (const Token &t : tl.tokens) {
             if (t.type != Token::Bind)
                 continue;
             const QString n = t.str();
-            if (!names.contains(n))
-                names << n;
-            const int k = int(names.indexOf(n));
+            int k = places++;
+            if (block) {
+                if (!names.contains(n))
+                    names << n;
+                k = int(names.indexOf(n));
+            }
             out += text.mid(last, t.pos - last) + QStringLiteral(":VMU%1").arg(k);
             last = t.end;
         }
         out += text.mid(last);
-        if (names.size() > qsizetype(binds.size()))
+        const qsizetype wanted = block ? names.size() : places;
+        if (wanted > qsizetype(binds.size()))
             raise(1008, QStringLiteral("not all variables bound"));
+        if (wanted < qsizetype(binds.size()))
+            raise(1006, QStringLiteral("bind variable does not exist"));
         for (size_t i = 0; i < binds.size(); ++i)
             binds[i].name = QStringLiteral("VMU%1").arg(i);
         return out;

@@ -204,6 +204,22 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
             {"declare n number; begin execute immediate 'begin :x := :y + 1; end;' using out n, in 5; "
              "dbms_output.put_line(n); end;",
                 lines({"6"})},
+            // By position: in a statement the same name twice takes two values, in a block one.
+            {"declare n number; begin execute immediate 'select count(*) from pb_t where id = :a or id = :a' "
+             "into n using 1, 2; dbms_output.put_line(n); end;",
+                lines({"2"})},
+            {"declare n number; begin execute immediate 'begin :x := :y + :y; end;' using out n, 4; "
+             "dbms_output.put_line(n); end;",
+                lines({"8"})},
+            {"declare n number; begin execute immediate 'select count(*) from pb_t where id = :a or id = :a' "
+             "into n using 1; end;",
+                lines({"ORA-01008: not all variables bound\nORA-06512: at line 1"})},
+            {"begin execute immediate 'update pb_t set name = :a where id = 99' using 'x', 1; end;",
+                lines({"ORA-01006: bind variable does not exist\nORA-06512: at line 1"})},
+            {"declare rc sys_refcursor; n number; begin open rc for 'select count(*) from pb_t where id in "
+             "(:a, "
+             ":a)' using 1, 2; fetch rc into n; close rc; dbms_output.put_line(n); end;",
+                lines({"2"})},
             {"declare rc sys_refcursor; v varchar2(20); begin open rc for select name from pb_t where id = "
              "1; fetch "
              "rc into v; close rc; dbms_output.put_line(v); end;",
