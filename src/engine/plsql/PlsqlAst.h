@@ -257,6 +257,7 @@ struct PlStmt
     std::vector<PlStmtPtr> elseBody;
     bool hasElse = false;
     bool reverse = false;
+    bool saveExceptions = false; // FORALL ... SAVE EXCEPTIONS
     bool bulk = false;
     int slot = -1;
     std::shared_ptr<SqlText> sql;

@@ -1029,9 +1029,10 @@ public:
                 needOp("..");
                 s->expr2 = additive();
             }
-            if (acceptWord("SAVE"))
-                error(QStringLiteral(
-                    "PLS-00999: implementation restriction (may be temporary) FORALL ... SAVE EXCEPTIONS"));
+            if (acceptWord("SAVE")) {
+                need("EXCEPTIONS");
+                s->saveExceptions = true;
+            }
             s->body.push_back(statement());
             popScope();
             return s;
@@ -1755,6 +1756,17 @@ public:
                     if (acceptOp("(")) {
                         e->args.push_back(expression());
                         needOp(")");
+                    }
+                    // SQL%BULK_EXCEPTIONS.COUNT, SQL%BULK_EXCEPTIONS(i).ERROR_INDEX and .ERROR_CODE
+                    if (e->name == QLatin1String("BULK_EXCEPTIONS")) {
+                        needOp(".");
+                        const SourcePos fp = here();
+                        const QString field = ident();
+                        if (field != (e->args.empty() ? QLatin1String("COUNT") : QLatin1String("ERROR_INDEX"))
+                            && (e->args.empty() || field != QLatin1String("ERROR_CODE")))
+                            errorAt(
+                                fp, QStringLiteral("PLS-00302: component '%1' must be declared").arg(field));
+                        e->name += QLatin1Char('.') + field;
                     }
                     return e;
                 }

@@ -660,16 +660,29 @@ public:
                     indexes.push_back(i);
             }
             m_bulkRowcount.clear();
-            qint64 total = 0;
+            m_bulkExceptions.clear();
+            qint64 total = 0, iteration = 0;
             for (qint64 i : indexes) {
+                ++iteration;
                 f.slots[size_t(s.slot)].v = i;
                 checkBreak();
-                run(*s.body[0], f);
+                try {
+                    run(*s.body[0], f);
+                } catch (const PlError &err) {
+                    // SAVE EXCEPTIONS: the failed row's statement is undone, the others go on.
+                    if (!s.saveExceptions || err.code == 1013 || err.code == 28
+                        || err.code <= kUserExceptionBase)
+                        throw;
+                    m_bulkExceptions.emplace_back(iteration, err.code);
+                    m_sqlRowcount = 0;
+                }
                 m_bulkRowcount[i] = m_sqlRowcount;
                 total += m_sqlRowcount;
             }
             m_sqlRowcount = total;
             m_sqlFound = total > 0 ? 1 : 0;
+            if (!m_bulkExceptions.empty())
+                raise(24381, QStringLiteral("error(s) in array DML"));
             return Flow::Normal;
         }
         case PlStmt::PipeRow:
@@ -703,6 +716,20 @@ public:
             return QStringLiteral("invalid number");
         case 1:
             return QStringLiteral("unique constraint (.) violated");
+        case 1400:
+            return QStringLiteral("cannot insert NULL into ()");
+        case 1407:
+            return QStringLiteral("cannot update () to NULL");
+        case 2290:
+            return QStringLiteral("check constraint (.) violated");
+        case 2291:
+            return QStringLiteral("integrity constraint (.) violated - parent key not found");
+        case 2292:
+            return QStringLiteral("integrity constraint (.) violated - child record found");
+        case 12899:
+            return QStringLiteral("value too large for column  (actual: , maximum: )");
+        case 24381:
+            return QStringLiteral("error(s) in array DML");
         case 1001:
             return QStringLiteral("invalid cursor");
         case 6511:
@@ -1338,6 +1365,15 @@ public:
                 return {false, nullptr};
             if (e.name == QLatin1String("BULK_ROWCOUNT") && !e.args.empty())
                 return {m_bulkRowcount.value(integerOf(eval(*e.args[0], f).v), 0), nullptr};
+            if (e.name == QLatin1String("BULK_EXCEPTIONS.COUNT"))
+                return {qint64(m_bulkExceptions.size()), nullptr};
+            if (e.name.startsWith(QLatin1String("BULK_EXCEPTIONS.")) && !e.args.empty()) {
+                const qint64 k = integerOf(eval(*e.args[0], f).v);
+                if (k < 1 || k > qint64(m_bulkExceptions.size()))
+                    raise(6533, QStringLiteral("Subscript beyond count"));
+                const auto &x = m_bulkExceptions[size_t(k - 1)];
+                return {e.name.endsWith(QLatin1String("INDEX")) ? x.first : qint64(x.second), nullptr};
+            }
             raise(6550,
                 positionText(e.pos)
                     + QStringLiteral("\nPLS-00207: identifier '%1', applied to implicit cursor SQL, is not a "
@@ -3106,6 +3142,7 @@ protected:
     qint64 m_sqlRowcount = 0;
     int m_sqlFound = -1;
     QHash<qint64, qint64> m_bulkRowcount;
+    std::vector<std::pair<qint64, int>> m_bulkExceptions; // the last FORALL's: iteration, error code
     QString m_unitName;
     int m_depth = 0;
     bool m_inTrigger = false;

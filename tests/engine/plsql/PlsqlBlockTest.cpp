@@ -159,6 +159,7 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
 {
     auto s = connect();
     s->execute(QStringLiteral("create table pb_t (id number primary key, name varchar2(20))"));
+    s->execute(QStringLiteral("create table pb_chk (id number, name varchar2(20) not null)"));
     check(*s,
         {
             {"declare v_id number := 1; begin insert into pb_t values (v_id, 'one'); insert into pb_t (id, "
@@ -230,6 +231,27 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
              "dbms_output.put_line(sql%rowcount); "
              "end;",
                 lines({"2"})},
+            // SAVE EXCEPTIONS: the failing rows are listed by iteration, the others stay.
+            {"declare type t is table of varchar2(50) index by pls_integer; v t; errors exception; pragma "
+             "exception_init(errors, -24381); begin v(1) := 'ok1'; v(2) := 'much too long for the name "
+             "column'; "
+             "v(3) := 'ok3'; v(4) := null; forall i in 1..4 save exceptions insert into pb_chk values (i, "
+             "v(i)); "
+             "exception when errors then dbms_output.put_line(sql%rowcount || ' ' || "
+             "sql%bulk_exceptions.count); "
+             "for j in 1..sql%bulk_exceptions.count loop "
+             "dbms_output.put_line(sql%bulk_exceptions(j).error_index "
+             "|| ': ' || sqlerrm(-sql%bulk_exceptions(j).error_code)); end loop; end;",
+                lines({"2 2", "2: ORA-12899: value too large for column  (actual: , maximum: )",
+                    "4: ORA-01400: cannot insert NULL into ()"})},
+            {"begin forall i in 1..2 save exceptions insert into pb_chk values (10 + i, null); end;",
+                lines({"ORA-24381: error(s) in array DML\nORA-06512: at line 1"})},
+            {"begin forall i in 1..2 insert into pb_chk values (20 + i, decode(i, 1, 'a')); exception when "
+             "others "
+             "then dbms_output.put_line(sqlcode || ' ' || sql%bulk_exceptions.count); end;",
+                lines({"-1400 0"})},
+            {"begin dbms_output.put_line(sql%bulk_exceptions(1).error_code); end;",
+                lines({"ORA-06533: Subscript beyond count\nORA-06512: at line 1"})},
             {"declare n varchar2(20); i number; begin insert into pb_t (id, name) values (7, 'seven') "
              "returning "
              "name, id * 2 into n, i; dbms_output.put_line(n || i); delete from pb_t where id = 7; end;",
