@@ -114,6 +114,84 @@ void markValid(SessionCore &session, qint64 id)
     } catch (const EngineError &) { }
 }
 
+// The rows of a cursor a loop reads while its body runs SQL: taken from the cursor in batches
+// into a private temporary database of their own, then read back in batches. The loop sees the
+// rows as they were at its start, whatever its body changes, rolls back or commits, and a large
+// result never sits in memory whole.
+class RowSpool
+{
+public:
+    explicit RowSpool(const QList<ResultColumn> &columns)
+        : m_columns(columns)
+    {
+        if (sqlite3_open_v2(
+                "", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr)
+            != SQLITE_OK) {
+            const EngineError e = sqliteError(m_db, SQLITE_CANTOPEN);
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw e;
+        }
+        QStringList cols, marks;
+        for (int i = 0; i < columns.size(); ++i) {
+            cols << QStringLiteral("c%1").arg(i);
+            marks << QStringLiteral("?");
+        }
+        execSql(m_db, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
+        execSql(m_db, QStringLiteral("CREATE TABLE r (%1)").arg(cols.join(QStringLiteral(", "))));
+        m_insert = QStringLiteral("INSERT INTO r VALUES (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    ~RowSpool() { sqlite3_close_v2(m_db); }
+    RowSpool(const RowSpool &) = delete;
+    RowSpool &operator=(const RowSpool &) = delete;
+
+    void append(const std::vector<std::vector<QVariant>> &rows)
+    {
+        execSql(m_db, QStringLiteral("BEGIN"));
+        SqlStmt ins(m_db, m_insert);
+        for (const auto &row : rows) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                const QVariant &v = row[i];
+                if (v.typeId() == QMetaType::QDateTime)
+                    ins.bind(int(i) + 1,
+                        m_columns[qsizetype(i)].type.kind == OraType::Timestamp
+                            ? timestampToStorage(v.toDateTime())
+                            : dateToStorage(v.toDateTime()));
+                else
+                    ins.bind(int(i) + 1, v);
+            }
+            ins.run();
+            ins.reset();
+        }
+        execSql(m_db, QStringLiteral("COMMIT"));
+    }
+
+    // The next rows, at most max of them, in the order they came; false when none were left.
+    bool read(int max, std::vector<std::vector<QVariant>> *rows)
+    {
+        SqlStmt q(m_db, QStringLiteral("SELECT rowid, * FROM r WHERE rowid > ? ORDER BY rowid LIMIT ?"));
+        q.bindAll(m_last, max);
+        const int n = int(m_columns.size());
+        bool any = false;
+        while (q.step()) {
+            any = true;
+            m_last = q.integer(0);
+            std::vector<QVariant> row;
+            row.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(q.isNull(i + 1) ? QVariant() : q.value(i + 1));
+            rows->push_back(std::move(row));
+        }
+        return any;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QList<ResultColumn> m_columns;
+    QString m_insert;
+    qint64 m_last = 0;
+};
+
 } // namespace
 
 struct PlsqlState
@@ -3011,14 +3089,39 @@ public:
             }
             return Flow::Normal;
         }
-        query(text, binds, st);
-        for (size_t i = 0; i < st.rows.size(); ++i) {
-            if ((i & 63) == 0)
+        // The body runs SQL: every row is read before it runs. A result of one batch stays in
+        // memory; a larger one goes to a spool.
+        std::unique_ptr<RowSpool> spool;
+        {
+            auto cursor = m_session.execute(text, binds);
+            if (!cursor)
+                return Flow::Normal;
+            st.columns = cursor->columns();
+            bool more = cursor->fetch(500, &st.rows);
+            while (more) {
                 checkBreak();
-            bool leave = false;
-            const Flow fl = body(st, i, &leave);
-            if (leave)
-                return fl;
+                if (!spool)
+                    spool = std::make_unique<RowSpool>(st.columns);
+                spool->append(st.rows);
+                st.rows.clear();
+                more = cursor->fetch(500, &st.rows);
+            }
+            if (spool) {
+                spool->append(st.rows);
+                st.rows.clear();
+            }
+        }
+        for (bool batch = !spool || spool->read(500, &st.rows); batch;
+             st.rows.clear(), batch = spool && spool->read(500, &st.rows)) {
+            fixDates(st);
+            for (size_t i = 0; i < st.rows.size(); ++i) {
+                if ((i & 63) == 0)
+                    checkBreak();
+                bool leave = false;
+                const Flow fl = body(st, i, &leave);
+                if (leave)
+                    return fl;
+            }
         }
         return Flow::Normal;
     }

@@ -282,6 +282,39 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
     EXPECT_EQ(binds[1].value.toLongLong(), 10);
 }
 
+// A cursor loop whose body changes the table it reads sees the rows as they were when it
+// began, through batches and past commits and rollbacks in its body.
+TEST_F(PlsqlBlock, ACursorLoopReadsItsRowsAsTheyWereAtItsStart)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table pb_many (id number, v varchar2(10), d date)"));
+    s->execute(QStringLiteral("begin for i in 1..1300 loop insert into pb_many values (i, 'v' || i, date "
+                              "'2020-01-01' + i); end loop; commit; end;"));
+    check(*s,
+        {
+            {"declare n number := 0; s number := 0; last_d date; begin for r in (select id, v, d from "
+             "pb_many "
+             "order by id) loop n := n + 1; s := s + r.id; last_d := r.d; insert into pb_many values (r.id + "
+             "10000, r.v, r.d); update pb_many set v = 'x' where id = r.id + 1; if mod(r.id, 400) = 0 then "
+             "commit; end if; end loop; dbms_output.put_line(n || ' ' || s || ' ' || to_char(last_d, "
+             "'yyyy-mm-dd')); end;",
+                lines({"1300 845650 2023-07-24"})},
+            {"declare n number := 0; begin for r in (select id, v from pb_many where id <= 1300 order by id) "
+             "loop "
+             "if r.v = 'x' then n := n + 1; end if; savepoint sp; delete from pb_many where id = r.id; "
+             "rollback "
+             "to sp; end loop; dbms_output.put_line(n); end;",
+                lines({"1299"})},
+            {"declare n number := 0; begin for r in (select id from pb_many) loop exit when n = 700; n := n "
+             "+ 1; "
+             "delete from pb_many where id = r.id; end loop; dbms_output.put_line(n); rollback; end;",
+                lines({"700"})},
+        });
+    // The last block's rollback took what came after the first block's last commit (at row 1200).
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from pb_many")), QStringLiteral("2500"));
+    s->rollback();
+}
+
 TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
 {
     auto s = connect();
