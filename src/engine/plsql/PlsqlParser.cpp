@@ -734,8 +734,11 @@ public:
             ot.length = 0;
         }
         if (ot.kind == OraType::Unknown) {
-            if (n.contains(QLatin1Char('.'))
-                || m_options.columns) // an object or collection type of the schema
+            // An object or collection type of the schema.
+            if (m_options.schemaType && parts.size() <= 2)
+                if (TypePtr st = m_options.schemaType(parts.size() == 2 ? parts[0] : QString(), parts.last()))
+                    return st;
+            if (n.contains(QLatin1Char('.')) || m_options.columns)
                 errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
         }
         auto t = std::make_shared<TypeSpec>();
@@ -1842,6 +1845,23 @@ public:
                 callArgs(*e);
                 e->type = s->type;
                 return e;
+            }
+            if (!s && op("(") && m_options.schemaType) {
+                // A schema type's constructor: the collection's elements or the object's attributes.
+                if (TypePtr st = m_options.schemaType(QString(), w);
+                    st && (st->kind == TypeSpec::Collection || st->kind == TypeSpec::Record)) {
+                    e = node(PlExpr::Call, p);
+                    e->path << QStringLiteral("VM$CONSTRUCT");
+                    e->name = w;
+                    skip();
+                    callArgs(*e);
+                    e->type = st;
+                    if (st->kind == TypeSpec::Record && e->args.size() != size_t(st->fieldNames.size()))
+                        errorAt(p,
+                            QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                                .arg(w));
+                    return e;
+                }
             }
             // A label-qualified name: block_label.variable
             if (op(".") && isName(peek(1)) && blockLabelFrames(w) >= 0) {

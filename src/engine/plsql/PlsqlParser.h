@@ -40,6 +40,9 @@ struct ParseOptions
     // Set, a bare name the unit calls that is no variable, no subprogram of its own and no
     // built-in must name a stored object (true when it does), else PLS-00201 at compile time.
     std::function<bool(const QString &)> storedName;
+    // A type of the schema (CREATE TYPE): an object type as a record of its attributes, a
+    // collection type as a nested table or VARRAY; null when there is none.
+    std::function<TypePtr(const QString &owner, const QString &name)> schemaType;
 };
 
 // Takes the row names of a trigger's REFERENCING clause ("REFERENCING NEW AS N OLD AS O", or

@@ -71,6 +71,70 @@ struct PackageInstance
     Frame frame;
 };
 
+// A type of the schema as the interpreter holds it. Attributes and elements of a type of their
+// own are read in turn, to a depth that a type naming itself cannot exhaust.
+TypePtr schemaTypeOf(LocalCatalog &catalog, const QString &owner, const QString &name, int depth)
+{
+    if (depth > 8)
+        return nullptr;
+    sqlite3 *db = catalog.db();
+    const QString schema = owner.isEmpty() ? catalog.currentSchema() : owner;
+    SqlStmt t(db,
+        QStringLiteral(
+            "SELECT t.object_id, t.typecode, t.coll_type, t.upper_bound, t.elem_type_owner, "
+            "t.elem_type_name, t.elem_length, t.elem_precision, t.elem_scale, o.owner FROM \"vm$types\" t "
+            "JOIN \"vm$objects\" o ON o.object_id = t.object_id WHERE o.object_name = ? AND o.owner IN "
+            "(?, 'SYS') AND o.object_type = 'TYPE' ORDER BY o.owner = 'SYS'"));
+    t.bindAll(name, schema);
+    if (!t.step())
+        return nullptr;
+    // A scalar of the dictionary's words, or a type of the schema.
+    const auto typeOf = [&](const QString &typeOwner, const QString &typeName, const QVariant &length,
+                            const QVariant &precision, const QVariant &scale) -> TypePtr {
+        if (!typeOwner.isEmpty())
+            return schemaTypeOf(catalog, typeOwner, typeName, depth + 1);
+        QString text = typeName;
+        if (length.isValid() && length.toInt() > 0 && !typeName.contains(QLatin1String("NUMBER"))
+            && typeName != QLatin1String("DATE"))
+            text += QStringLiteral("(%1)").arg(length.toInt());
+        else if (precision.isValid() && precision.toInt() > 0)
+            text += scale.isValid() ? QStringLiteral("(%1,%2)").arg(precision.toInt()).arg(scale.toInt())
+                                    : QStringLiteral("(%1)").arg(precision.toInt());
+        auto ts = std::make_shared<TypeSpec>();
+        ts->ora = parseOraType(text);
+        ts->name = typeName;
+        return ts;
+    };
+    auto out = std::make_shared<TypeSpec>();
+    out->name = name;
+    const qint64 id = t.integer(0);
+    if (t.text(1) == QLatin1String("COLLECTION")) {
+        out->kind = TypeSpec::Collection;
+        out->collection = t.text(2) == QLatin1String("TABLE") ? TypeSpec::NestedTable : TypeSpec::Varray;
+        out->limit = t.isNull(3) ? 0 : int(t.integer(3));
+        out->element = typeOf(t.text(4), t.text(5), t.isNull(6) ? QVariant() : t.value(6),
+            t.isNull(7) ? QVariant() : t.value(7), t.isNull(8) ? QVariant() : t.value(8));
+        if (!out->element)
+            return nullptr;
+        return out;
+    }
+    out->kind = TypeSpec::Record;
+    SqlStmt a(db,
+        QStringLiteral("SELECT attr_name, attr_type_owner, attr_type_name, length, precision, scale FROM "
+                       "\"vm$type_attrs\" WHERE type_id = ? ORDER BY attr_no"));
+    a.bindAll(id);
+    while (a.step()) {
+        TypePtr at = typeOf(a.text(1), a.text(2), a.isNull(3) ? QVariant() : a.value(3),
+            a.isNull(4) ? QVariant() : a.value(4), a.isNull(5) ? QVariant() : a.value(5));
+        if (!at)
+            return nullptr;
+        out->fieldNames << a.text(0);
+        out->fieldTypes.push_back(at);
+        out->fieldDefaults.push_back(nullptr);
+    }
+    return out;
+}
+
 ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
 {
     ParseOptions o;
@@ -90,6 +154,9 @@ ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
         for (const ColumnInfo &col : rel->columns)
             cols.emplace_back(col.name, col.type);
         return cols;
+    };
+    o.schemaType = [c, unitOwner](const QString &owner, const QString &name) {
+        return schemaTypeOf(*c, owner.isEmpty() ? unitOwner : owner, name, 0);
     };
     return o;
 }
@@ -139,57 +206,68 @@ public:
         }
         execSql(m_db, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
         execSql(m_db, QStringLiteral("CREATE TABLE r (%1)").arg(cols.join(QStringLiteral(", "))));
-        m_insert = QStringLiteral("INSERT INTO r VALUES (%1)").arg(marks.join(QStringLiteral(", ")));
+        execSql(m_db, QStringLiteral("BEGIN"));
+        m_insert = std::make_unique<SqlStmt>(
+            m_db, QStringLiteral("INSERT INTO r VALUES (%1)").arg(marks.join(QStringLiteral(", "))));
     }
-    ~RowSpool() { sqlite3_close_v2(m_db); }
+    ~RowSpool()
+    {
+        m_insert.reset();
+        m_read.reset();
+        sqlite3_close_v2(m_db);
+    }
     RowSpool(const RowSpool &) = delete;
     RowSpool &operator=(const RowSpool &) = delete;
 
     void append(const std::vector<std::vector<QVariant>> &rows)
     {
-        execSql(m_db, QStringLiteral("BEGIN"));
-        SqlStmt ins(m_db, m_insert);
         for (const auto &row : rows) {
             for (size_t i = 0; i < row.size(); ++i) {
                 const QVariant &v = row[i];
                 if (v.typeId() == QMetaType::QDateTime)
-                    ins.bind(int(i) + 1,
+                    m_insert->bind(int(i) + 1,
                         m_columns[qsizetype(i)].type.kind == OraType::Timestamp
                             ? timestampToStorage(v.toDateTime())
                             : dateToStorage(v.toDateTime()));
                 else
-                    ins.bind(int(i) + 1, v);
+                    m_insert->bind(int(i) + 1, v);
             }
-            ins.run();
-            ins.reset();
+            m_insert->run();
+            m_insert->reset();
         }
-        execSql(m_db, QStringLiteral("COMMIT"));
     }
 
     // The next rows, at most max of them, in the order they came; false when none were left.
+    // The spool is this loop's alone: one statement reads it from start to end.
     bool read(int max, std::vector<std::vector<QVariant>> *rows)
     {
-        SqlStmt q(m_db, QStringLiteral("SELECT rowid, * FROM r WHERE rowid > ? ORDER BY rowid LIMIT ?"));
-        q.bindAll(m_last, max);
+        if (!m_read) {
+            m_insert.reset();
+            execSql(m_db, QStringLiteral("COMMIT"));
+            m_read = std::make_unique<SqlStmt>(m_db, QStringLiteral("SELECT * FROM r ORDER BY rowid"));
+        }
         const int n = int(m_columns.size());
-        bool any = false;
-        while (q.step()) {
-            any = true;
-            m_last = q.integer(0);
+        int got = 0;
+        while (got < max && !m_done) {
+            if (!m_read->step()) {
+                m_done = true; // stepped again, SQLite would start over
+                break;
+            }
+            ++got;
             std::vector<QVariant> row;
             row.reserve(size_t(n));
             for (int i = 0; i < n; ++i)
-                row.push_back(q.isNull(i + 1) ? QVariant() : q.value(i + 1));
+                row.push_back(m_read->isNull(i) ? QVariant() : m_read->value(i));
             rows->push_back(std::move(row));
         }
-        return any;
+        return got > 0;
     }
 
 private:
     sqlite3 *m_db = nullptr;
     QList<ResultColumn> m_columns;
-    QString m_insert;
-    qint64 m_last = 0;
+    std::unique_ptr<SqlStmt> m_insert, m_read;
+    bool m_done = false;
 };
 
 } // namespace
@@ -2339,6 +2417,20 @@ public:
             if (auto d = dateFromStorage(s.size() == 10 ? s + QStringLiteral(" 00:00:00") : s))
                 return {*d, nullptr};
             raise(1861, QStringLiteral("literal does not match format string"));
+        }
+        if (n == QLatin1String("VM$CONSTRUCT") && e.type && e.type->kind == TypeSpec::Record) {
+            // An object type's constructor: its attributes in order.
+            auto c = std::make_shared<Composite>();
+            c->kind = Composite::Record;
+            c->type = e.type;
+            c->names = e.type->fieldNames;
+            for (size_t i = 0; i < e.type->fieldTypes.size(); ++i) {
+                Value v;
+                if (i < e.args.size())
+                    assignTo(v, eval(*e.args[i], f), e.type->fieldTypes[i], e.args[i]->pos);
+                c->fields.push_back(std::move(v));
+            }
+            return {{}, c};
         }
         if (n == QLatin1String("VM$CONSTRUCT")) {
             auto c = std::make_shared<Composite>();

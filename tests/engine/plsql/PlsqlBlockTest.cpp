@@ -315,6 +315,46 @@ TEST_F(PlsqlBlock, ACursorLoopReadsItsRowsAsTheyWereAtItsStart)
     s->rollback();
 }
 
+// Collection and object types of the schema serve as the types of variables and parameters,
+// with their constructors.
+TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace type pb_nums as table of number"));
+    s->execute(QStringLiteral("create or replace type pb_names as varray(3) of varchar2(10)"));
+    s->execute(
+        QStringLiteral("create or replace type pb_point as object (x number, y number, label varchar2(20))"));
+    s->execute(QStringLiteral("create or replace type pb_points as table of pb_point"));
+    s->execute(
+        QStringLiteral("create or replace function pb_sum(l pb_nums) return number is\n  s number := "
+                       "0;\nbegin\n  for i in 1..l.count loop\n    s := s + l(i);\n  end loop;\n  return "
+                       "s;\nend;"));
+    check(*s,
+        {
+            {"declare l pb_nums := pb_nums(1, 2, 3); begin l.extend; l(4) := 10; "
+             "dbms_output.put_line(pb_sum(l) "
+             "|| ' ' || l.count); end;",
+                lines({"16 4"})},
+            {"declare a pb_names := pb_names('a', 'b'); begin a.extend; a(3) := 'c'; "
+             "dbms_output.put_line(a.count "
+             "|| a(2) || a(3)); a.extend; end;",
+                lines({"ORA-06532: Subscript outside of limit\nORA-06512: at line 1"})},
+            {"declare a pb_names := pb_names('a', 'b', 'c', 'd'); begin null; end;",
+                lines({"ORA-06532: Subscript outside of limit"})},
+            {"declare p pb_point := pb_point(3, 4, 'p'); begin p.x := p.x * 2; dbms_output.put_line(p.x || "
+             "',' || "
+             "p.y || ' ' || p.label); end;",
+                lines({"6,4 p"})},
+            {"declare ps pb_points := pb_points(pb_point(1, 2, 'a'), pb_point(3, 4, 'b')); begin "
+             "dbms_output.put_line(ps.count || ' ' || ps(2).label || ' ' || (ps(1).x + ps(2).y)); end;",
+                lines({"2 b 5"})},
+            {"declare p pb_point := pb_point(1, 2); begin null; end;",
+                lines({"ORA-06550: line 1, column 23:\nPLS-00306: wrong number or types of arguments in call "
+                       "to "
+                       "'PB_POINT'"})},
+        });
+}
+
 TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
 {
     auto s = connect();
