@@ -50,6 +50,9 @@ struct TypeSpec
     TypePtr element;
     bool stringKeys = false;
     int limit = 0; // VARRAY(n)
+    // A record that is an object type of the schema: its methods are in its type body.
+    bool objectType = false;
+    QString owner;
 };
 
 // A variable's place: frames up from the one running, and the slot in it.
@@ -214,6 +217,7 @@ struct Subprogram
     std::shared_ptr<PlBlock> block; // null for a declaration without body (package spec)
     SourcePos pos;
     bool autonomous = false;
+    bool isStatic = false; // a STATIC method of an object type: no SELF
 };
 
 struct PlStmt

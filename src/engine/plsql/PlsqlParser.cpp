@@ -74,6 +74,17 @@ public:
                 m_subprogramNames.insert(t[i + 1].str());
     }
 
+    // A subprogram as its block's declaration.
+    static Decl subprogramDecl(const std::shared_ptr<Subprogram> &sp)
+    {
+        Decl d;
+        d.kind = Decl::SubprogramDecl;
+        d.name = sp->name;
+        d.pos = sp->pos;
+        d.subprogram = sp;
+        return d;
+    }
+
     // ---- going on after an error ----
     bool recovering() const { return m_options.errors != nullptr; }
     // Errors of the grammar end the parse; the others leave a declaration or statement that
@@ -368,12 +379,7 @@ public:
         while (!word("BEGIN") && !atEnd()) {
             if (word("PROCEDURE") || word("FUNCTION")) {
                 auto sp = subprogram(false);
-                Decl d;
-                d.kind = Decl::SubprogramDecl;
-                d.name = sp->name;
-                d.pos = sp->pos;
-                d.subprogram = sp;
-                b.decls.push_back(std::move(d));
+                b.decls.push_back(subprogramDecl(sp));
                 continue;
             }
             const Mark m = mark();
@@ -768,6 +774,17 @@ public:
             ~Loops() { n = saved; }
         } loops {m_loops, m_loops};
         m_loops = 0; // an EXIT in a subprogram leaves its own loops only
+        if (m_selfType) {
+            // A member of an object type: SELF comes first, IN for a function, IN OUT else.
+            Parameter self;
+            self.name = QStringLiteral("SELF");
+            self.mode = sp->isFunction ? Parameter::In : Parameter::InOut;
+            self.type = m_selfType;
+            self.slot = newSlot();
+            declare(self.name,
+                Symbol {sp->isFunction ? Decl::Constant : Decl::Variable, self.slot, self.type, nullptr, 0});
+            sp->params.push_back(std::move(self));
+        }
         if (acceptOp("(")) {
             do {
                 Parameter prm;
@@ -1875,6 +1892,20 @@ public:
                     return postfix(std::move(e), s2->type);
                 }
             }
+            if (!s && m_selfType && m_selfType->fieldNames.contains(w)) {
+                // A member names its object's attributes bare: SELF.attr.
+                int selfUp = 0;
+                if (const Symbol *self = lookup(QStringLiteral("SELF"), &selfUp)) {
+                    e = node(PlExpr::Var, p);
+                    e->name = QStringLiteral("SELF");
+                    e->ref = {selfUp, self->slot};
+                    auto fe = node(PlExpr::Field, p);
+                    fe->name = w;
+                    fe->args.push_back(std::move(e));
+                    return postfix(
+                        std::move(fe), m_selfType->fieldTypes[size_t(m_selfType->fieldNames.indexOf(w))]);
+                }
+            }
             e = node(PlExpr::Call, p);
             e->path << w;
             while (op(".") && isName(peek(1))) {
@@ -1978,6 +2009,7 @@ public:
                     }
                     return m;
                 }
+                const SourcePos namePos = posOf(peek(1).pos);
                 skip(2);
                 auto fe = node(PlExpr::Field, e->pos);
                 fe->name = f;
@@ -1986,6 +2018,19 @@ public:
                 TypePtr next;
                 if (type && type->kind == TypeSpec::Record) {
                     const qsizetype i = type->fieldNames.indexOf(f);
+                    if (i < 0 && type->objectType) {
+                        // A method of the object: VM$METHOD(object, args...), the object its SELF.
+                        PlExprPtr object = std::move(e->args[0]);
+                        auto call = node(PlExpr::Call, namePos);
+                        call->path << QStringLiteral("VM$METHOD") << f;
+                        call->args.push_back(std::move(object));
+                        call->argNames << QString();
+                        if (acceptOp("("))
+                            callArgs(*call);
+                        e = std::move(call);
+                        type = nullptr; // what it returns is known when it runs
+                        continue;
+                    }
                     if (i >= 0)
                         next = type->fieldTypes[size_t(i)];
                     else if (!type->fieldNames.isEmpty())
@@ -2067,6 +2112,7 @@ public:
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
     QSet<QString> m_subprogramNames;
+    TypePtr m_selfType; // the object type whose member is being read
     size_t m_statementToken = size_t(-1); // the first token of the statement being read
 };
 
@@ -2136,12 +2182,7 @@ std::shared_ptr<PlBlock> parsePackage(
             while (!p.word("BEGIN") && !p.word("END") && !p.atEnd()) {
                 if (p.word("PROCEDURE") || p.word("FUNCTION")) {
                     auto sp = p.subprogram(false);
-                    Decl d;
-                    d.kind = Decl::SubprogramDecl;
-                    d.name = sp->name;
-                    d.pos = sp->pos;
-                    d.subprogram = sp;
-                    block->decls.push_back(std::move(d));
+                    block->decls.push_back(p.subprogramDecl(sp));
                     continue;
                 }
                 p.declaration(*block);
@@ -2188,6 +2229,65 @@ std::shared_ptr<PlBlock> parsePackage(
     readPart(specSource, false);
     if (!bodySource.isEmpty())
         readPart(bodySource, true);
+    return block;
+}
+
+std::shared_ptr<PlBlock> parseTypeBody(
+    const TypePtr &selfType, const QString &bodySource, const ParseOptions &options)
+{
+    TokenList tokens;
+    try {
+        tokens = tokenize(bodySource);
+    } catch (const EngineError &e) {
+        throw CompileError {{1, 1}, QStringLiteral("PLS-00103: ") + e.text()};
+    }
+    auto block = std::make_shared<PlBlock>();
+    Parser p(bodySource, tokens, options);
+    p.need("TYPE");
+    p.need("BODY");
+    QString name = p.ident();
+    if (p.acceptOp("."))
+        name = p.ident();
+    if (!p.acceptWord("IS") && !p.acceptWord("AS"))
+        p.unexpected(QStringLiteral("is as"));
+    p.pushFrame(block.get());
+    while (!p.word("END") && !p.atEnd()) {
+        bool member = true;
+        for (;;) {
+            if (p.acceptWord("MAP") || p.acceptWord("ORDER") || p.acceptWord("OVERRIDING")
+                || p.acceptWord("FINAL") || p.acceptWord("MEMBER"))
+                continue;
+            if (p.acceptWord("NOT")) {
+                p.need("FINAL");
+                continue;
+            }
+            if (p.acceptWord("STATIC")) {
+                member = false;
+                continue;
+            }
+            if (p.word("CONSTRUCTOR"))
+                p.error(
+                    QStringLiteral("PLS-00999: implementation restriction (may be temporary) user-defined "
+                                   "constructors"));
+            break;
+        }
+        if (!p.word("PROCEDURE") && !p.word("FUNCTION"))
+            p.unexpected(QStringLiteral("member static constructor map order procedure function"));
+        p.m_selfType = selfType;
+        auto sp = p.subprogram(false);
+        p.m_selfType = nullptr;
+        sp->isStatic = !member;
+        block->decls.push_back(p.subprogramDecl(sp));
+    }
+    p.need("END");
+    if (p.isName(p.peek()))
+        p.skip();
+    p.acceptOp(";");
+    if (p.op("/") && p.peek(1).type == Token::End)
+        p.skip();
+    if (!p.atEnd())
+        p.unexpected(QStringLiteral("end-of-file"));
+    (void)name;
     return block;
 }
 

@@ -72,6 +72,12 @@ struct PackageError
 std::shared_ptr<PlBlock> parsePackage(
     const QString &specSource, const QString &bodySource, const ParseOptions &options);
 
+// An object type's body: its member and static subprograms in one block, each member taking its
+// object as a first parameter SELF (selfType) and naming the object's attributes bare. Throws
+// CompileError.
+std::shared_ptr<PlBlock> parseTypeBody(
+    const TypePtr &selfType, const QString &bodySource, const ParseOptions &options);
+
 // The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
 // source as ALL_SOURCE keeps it; specSource for a body): every error it lists, in the order of
 // their lines and columns; none when it compiles.

@@ -119,6 +119,8 @@ TypePtr schemaTypeOf(LocalCatalog &catalog, const QString &owner, const QString 
         return out;
     }
     out->kind = TypeSpec::Record;
+    out->objectType = true;
+    out->owner = t.text(9);
     SqlStmt a(db,
         QStringLiteral("SELECT attr_name, attr_type_owner, attr_type_name, length, precision, scale FROM "
                        "\"vm$type_attrs\" WHERE type_id = ? ORDER BY attr_no"));
@@ -1948,10 +1950,72 @@ public:
         return nullptr;
     }
 
+    // The body of an object type, compiled once a session like a package's.
+    PackageInstance *typeBody(const TypeSpec &t, const PlExpr &e)
+    {
+        const QString key = t.owner + QLatin1Char('.') + t.name;
+        const auto body = findObject(t.owner, t.name, {QStringLiteral("TYPE BODY")});
+        if (!body)
+            raise(4067, QStringLiteral("not executed, type body \"%1\" does not exist").arg(key));
+        const QString source = sourceOf(body->id);
+        auto &slot = state().packages[QStringLiteral("TYPE BODY ") + key];
+        if (slot && slot->bodySource == source && body->status == QLatin1String("VALID"))
+            return slot.get();
+        auto inst = std::make_shared<PackageInstance>();
+        inst->bodySource = source;
+        try {
+            inst->block
+                = parseTypeBody(std::make_shared<TypeSpec>(t), source, sessionOptions(m_session, t.owner));
+        } catch (const CompileError &) {
+            state().packages.remove(QStringLiteral("TYPE BODY ") + key);
+            invalidObject(e, *body);
+        }
+        if (body->status != QLatin1String("VALID"))
+            markValid(m_session, body->id);
+        inst->frame.block = inst->block.get();
+        inst->frame.slots.resize(size_t(inst->block->slotCount));
+        inst->frame.types.resize(size_t(inst->block->slotCount));
+        slot = inst;
+        return inst.get();
+    }
+
+    // object.method(args): the member of the object's type body, the object its SELF.
+    Value callMethod(const PlExpr &e, Frame &f, bool wantValue)
+    {
+        const QString &method = e.path.last();
+        const Value object = eval(*e.args[0], f);
+        if (!object.c || object.c->kind != Composite::Record || !object.c->type
+            || !object.c->type->objectType)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(method));
+        const TypeSpec &t = *object.c->type;
+        PackageInstance *body = typeBody(t, e);
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : body->block->decls)
+            if (d.kind == Decl::SubprogramDecl && d.name == method && !d.subprogram->isStatic)
+                candidates.push_back(d.subprogram.get());
+        const Subprogram *sp = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue);
+        if (!sp && !candidates.empty())
+            sp = candidates.front(); // the call's own check tells what does not fit
+        if (!sp)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(method));
+        if (wantValue && !sp->isFunction)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope")
+                          .arg(method));
+        return {callSubprogram(*sp, e, f, &body->frame, t.owner + QLatin1Char('.') + t.name)};
+    }
+
     Value invoke(const PlExpr &e, Frame &f, bool wantValue)
     {
         const QStringList &path = e.path;
         const QString first = path.first();
+        if (first == QLatin1String("VM$METHOD"))
+            return callMethod(e, f, wantValue);
         if (first.startsWith(QLatin1String("VM$")))
             return special(e, f);
         if (path.size() == 1 && first == QLatin1String("RAISE_APPLICATION_ERROR")) {

@@ -325,6 +325,13 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
     s->execute(
         QStringLiteral("create or replace type pb_point as object (x number, y number, label varchar2(20))"));
     s->execute(QStringLiteral("create or replace type pb_points as table of pb_point"));
+    s->execute(QStringLiteral(
+        "create or replace type body pb_point as\n  member function dist return number is\n  begin\n    "
+        "return "
+        "sqrt(x * x + y * y);\n  end;\n  member function scaled(f number) return pb_point is\n  begin\n    "
+        "return pb_point(x * f, y * f, label);\n  end;\n  member procedure move(dx number, dy number) is\n  "
+        "begin\n    x := x + dx;\n    self.y := self.y + dy;\n  end;\n  member function describe return "
+        "varchar2 is\n  begin\n    return label || ' at ' || x || ',' || y;\n  end;\nend;"));
     s->execute(
         QStringLiteral("create or replace function pb_sum(l pb_nums) return number is\n  s number := "
                        "0;\nbegin\n  for i in 1..l.count loop\n    s := s + l(i);\n  end loop;\n  return "
@@ -348,6 +355,16 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
             {"declare ps pb_points := pb_points(pb_point(1, 2, 'a'), pb_point(3, 4, 'b')); begin "
              "dbms_output.put_line(ps.count || ' ' || ps(2).label || ' ' || (ps(1).x + ps(2).y)); end;",
                 lines({"2 b 5"})},
+            // Methods: a member function reads SELF's attributes, a member procedure changes them.
+            {"declare p pb_point := pb_point(3, 4, 'p'); begin dbms_output.put_line(p.dist || ' ' || "
+             "p.dist() || ' ' || p.scaled(2).x); p.move(1, 1); dbms_output.put_line(p.x || ',' || p.y || ' ' "
+             "|| p.describe); end;",
+                lines({"5 5 6", "4,5 p at 4,5"})},
+            {"declare ps pb_points := pb_points(pb_point(0, 2, 'a')); begin ps(1).move(5, 0); "
+             "dbms_output.put_line(ps(1).describe); end;",
+                lines({"a at 5,2"})},
+            {"declare p pb_point := pb_point(1, 2, 'q'); begin p.nothing; end;",
+                lines({"ORA-06550: line 1, column 52:\nPLS-00302: component 'NOTHING' must be declared"})},
             {"declare p pb_point := pb_point(1, 2); begin null; end;",
                 lines({"ORA-06550: line 1, column 23:\nPLS-00306: wrong number or types of arguments in call "
                        "to "
