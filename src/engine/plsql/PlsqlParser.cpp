@@ -198,11 +198,13 @@ public:
     {
         if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1)
             return;
-        static const QSet<QString> builtins
-            = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"), QStringLiteral("USER"),
-                QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"), QStringLiteral("LOCALTIMESTAMP"),
-                QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("SESSIONTIMEZONE"),
-                QStringLiteral("DBTIMEZONE"), QStringLiteral("RAISE_APPLICATION_ERROR")};
+        static const QSet<QString> builtins = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"),
+            QStringLiteral("USER"), QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"),
+            QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("CURRENT_TIMESTAMP"),
+            QStringLiteral("SESSIONTIMEZONE"), QStringLiteral("DBTIMEZONE"),
+            QStringLiteral("RAISE_APPLICATION_ERROR"), QStringLiteral("ORA_SYSEVENT"),
+            QStringLiteral("ORA_DICT_OBJ_TYPE"), QStringLiteral("ORA_DICT_OBJ_OWNER"),
+            QStringLiteral("ORA_DICT_OBJ_NAME"), QStringLiteral("ORA_LOGIN_USER")};
         const QString &n = e.path.first();
         if (n.startsWith(QLatin1String("VM$")) || builtins.contains(n) || m_subprogramNames.contains(n)
             || m_options.storedName(n))

@@ -2554,7 +2554,7 @@ public:
             if (n == QLatin1String("SYSDATE") || n == QLatin1String("SYSTIMESTAMP")
                 || n == QLatin1String("USER") || n == QLatin1String("UID")
                 || n == QLatin1String("CURRENT_DATE") || n == QLatin1String("LOCALTIMESTAMP")
-                || n == QLatin1String("CURRENT_TIMESTAMP")) {
+                || n == QLatin1String("CURRENT_TIMESTAMP") || n.startsWith(QLatin1String("ORA_"))) {
                 std::vector<EngineBind> none;
                 return Value {scalarQuery(QStringLiteral("SELECT %1 FROM DUAL").arg(n), none), nullptr};
             }

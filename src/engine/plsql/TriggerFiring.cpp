@@ -10,6 +10,7 @@
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/PlsqlRunner.h"
 #include "engine/session/SessionCore.h"
+#include "engine/sql/SqlLexer.h"
 #include "engine/translate/SqlTranslator.h"
 
 #include <QDateTime>
@@ -569,6 +570,140 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
     }
     execSql(db, QStringLiteral("RELEASE \"vm$firing\""));
     return count;
+}
+
+SystemEvent ddlEvent(const QString &statement)
+{
+    SystemEvent e;
+    TokenList tl;
+    try {
+        tl = tokenize(statement);
+    } catch (const EngineError &) {
+        return e;
+    }
+    const auto &t = tl.tokens;
+    size_t i = 0;
+    const auto word = [&](size_t k, const char *w) { return k < t.size() && t[k].isWord(w); };
+    if (i >= t.size())
+        return e;
+    e.event = t[i].str().toUpper();
+    ++i;
+    if (e.event == QLatin1String("GRANT") || e.event == QLatin1String("REVOKE")) {
+        while (i < t.size() && !word(i, "ON"))
+            ++i;
+        ++i; // the object after ON, when there is one
+    } else if (e.event == QLatin1String("COMMENT")) {
+        if (word(i, "ON"))
+            ++i;
+    } else if (e.event == QLatin1String("RENAME")) {
+        e.objectType = QStringLiteral("TABLE");
+    } else {
+        if (word(i, "OR") && word(i + 1, "REPLACE"))
+            i += 2;
+        static const char *const modifiers[] = {"FORCE", "NOFORCE", "EDITIONABLE", "NONEDITIONABLE", "GLOBAL",
+            "TEMPORARY", "PRIVATE", "UNIQUE", "BITMAP", "PUBLIC", "SHARED"};
+        for (bool again = true; again;) {
+            again = false;
+            for (const char *m : modifiers)
+                if (word(i, m)) {
+                    ++i;
+                    again = true;
+                }
+        }
+    }
+    if (e.objectType.isEmpty() && i < t.size() && t[i].type == Token::Ident) {
+        static const char *const twoWords[][2] = {{"PACKAGE", "BODY"}, {"TYPE", "BODY"},
+            {"MATERIALIZED", "VIEW"}, {"DATABASE", "LINK"}, {"ROLLBACK", "SEGMENT"}};
+        e.objectType = t[i].str().toUpper();
+        for (const auto &w : twoWords)
+            if (word(i, w[0]) && word(i + 1, w[1])) {
+                e.objectType = QString::fromLatin1(w[0]) + QLatin1Char(' ') + QString::fromLatin1(w[1]);
+                ++i;
+            }
+        ++i;
+        if (e.objectType == QLatin1String("COLUMN"))
+            e.objectType = QStringLiteral("TABLE");
+    }
+    if (i < t.size() && (t[i].type == Token::Ident || t[i].type == Token::QuotedIdent)) {
+        e.objectName = t[i].str();
+        if (i + 2 < t.size() && t[i + 1].isOp(".")
+            && (t[i + 2].type == Token::Ident || t[i + 2].type == Token::QuotedIdent)) {
+            e.objectOwner = e.objectName;
+            e.objectName = t[i + 2].str();
+        }
+    }
+    return e;
+}
+
+namespace {
+
+// The DDL events a trigger "ON DDL" stands for.
+bool isDdlEvent(const QString &event)
+{
+    static const QSet<QString> ddl = {QStringLiteral("ALTER"), QStringLiteral("ANALYZE"),
+        QStringLiteral("AUDIT"), QStringLiteral("COMMENT"), QStringLiteral("CREATE"), QStringLiteral("DROP"),
+        QStringLiteral("GRANT"), QStringLiteral("NOAUDIT"), QStringLiteral("RENAME"),
+        QStringLiteral("REVOKE"), QStringLiteral("TRUNCATE")};
+    return ddl.contains(event);
+}
+
+} // namespace
+
+std::vector<qint64> systemTriggers(SessionCore &session, const QString &timing, const SystemEvent &event)
+{
+    std::vector<qint64> out;
+    if (event.event.isEmpty())
+        return out;
+    SqlStmt q(session.db(),
+        QStringLiteral(
+            "SELECT object_id, triggering_event FROM \"vm$triggers\" WHERE status = 'ENABLED' AND "
+            "trigger_type = ? AND (base_object_type = 'DATABASE' OR (base_object_type = 'SCHEMA' AND "
+            "table_owner = ?)) ORDER BY object_id"));
+    q.bindAll(QString(timing + QStringLiteral(" EVENT")), session.user());
+    while (q.step()) {
+        const QStringList events = q.text(1).split(QStringLiteral(" OR "));
+        if (events.contains(event.event)
+            || (events.contains(QLatin1String("DDL")) && isDdlEvent(event.event)))
+            out.push_back(q.integer(0));
+    }
+    return out;
+}
+
+void fireSystemTriggers(SessionCore &session, const std::vector<qint64> &triggers, const SystemEvent &event)
+{
+    if (triggers.empty())
+        return;
+    SessionEnv &env = session.env();
+    struct Attributes
+    {
+        SessionEnv &env;
+        SessionEnv saved;
+        ~Attributes()
+        {
+            env.sysEvent = saved.sysEvent;
+            env.eventObjectType = saved.eventObjectType;
+            env.eventObjectOwner = saved.eventObjectOwner;
+            env.eventObjectName = saved.eventObjectName;
+        }
+    } restore {env, env};
+    env.sysEvent = event.event;
+    env.eventObjectType = event.objectType;
+    env.eventObjectOwner
+        = event.objectOwner.isEmpty() && !event.objectName.isEmpty() ? env.schema : event.objectOwner;
+    env.eventObjectName = event.objectName;
+    for (const qint64 id : triggers) {
+        SqlStmt q(session.db(),
+            QStringLiteral(
+                "SELECT o.owner, o.object_name, t.when_clause, t.trigger_body, t.referencing_names FROM "
+                "\"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id = t.object_id WHERE "
+                "t.object_id = ? AND t.status = 'ENABLED'"));
+        q.bindAll(id);
+        if (!q.step())
+            continue; // the statement dropped or disabled it
+        const QString name = q.text(0) + QLatin1Char('.') + q.text(1);
+        const QString when = q.text(2), body = q.text(3), referencing = q.text(4);
+        runTriggerBody(session, name, body, when, referencing, DmlEvent::Insert, nullptr);
+    }
 }
 
 } // namespace engine

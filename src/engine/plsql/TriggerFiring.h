@@ -41,6 +41,26 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
 // view has none, so the caller reports the view as not updatable.
 bool runInsteadOf(SessionCore &session, const Statement &st, std::vector<EngineBind> &binds, qint64 *rows);
 
+// A system event: LOGON, LOGOFF, or a DDL statement (CREATE, ALTER, DROP, TRUNCATE, GRANT, ...)
+// with the object it concerns.
+struct SystemEvent
+{
+    QString event; // LOGON, LOGOFF, CREATE, ALTER, DROP ...
+    QString objectType, objectOwner, objectName;
+};
+
+// The event and object of a DDL statement's text.
+SystemEvent ddlEvent(const QString &statement);
+
+// The enabled triggers ON DATABASE, and ON SCHEMA of the session's user, that fire at the
+// timing (BEFORE or AFTER) of the event, in the order they were created.
+std::vector<qint64> systemTriggers(SessionCore &session, const QString &timing, const SystemEvent &event);
+
+// Runs those of the triggers that still exist, with the event's attributes set for their
+// ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ORA_DICT_OBJ_OWNER and ORA_DICT_OBJ_NAME. Throws EngineError
+// from a failing trigger (with ORA-04088).
+void fireSystemTriggers(SessionCore &session, const std::vector<qint64> &triggers, const SystemEvent &event);
+
 // One row as a row trigger sees it: the table's columns, :OLD and :NEW (invalid values where
 // the event has none). The body may change newValues.
 struct TriggerRow

@@ -216,12 +216,41 @@ void SessionCore::login(const QString &path, const QString &user, const QString 
             // The shared file is out of reach: the session works unlisted.
         }
     }
+    fireLogonTriggers();
+}
+
+// AFTER LOGON triggers: their work is committed with them. One that fails refuses the logon,
+// but not to a user who may administer database triggers (who could not mend it otherwise).
+void SessionCore::fireLogonTriggers()
+{
+    const SystemEvent logon {QStringLiteral("LOGON"), {}, {}, {}};
+    try {
+        fireSystemTriggers(*this, systemTriggers(*this, QStringLiteral("AFTER"), logon), logon);
+        if (m_inTransaction)
+            commit();
+    } catch (const EngineError &) {
+        if (m_inTransaction)
+            rollback();
+        if (!m_catalog->hasSystemPrivilege(QStringLiteral("ADMINISTER DATABASE TRIGGER"))) {
+            logout(); // a logon refused has no logoff
+            throw;
+        }
+    }
+    m_loggedOn = true;
 }
 
 void SessionCore::logout()
 {
     if (!m_db)
         return;
+    if (m_loggedOn && !(m_state && m_state->killed)) {
+        // BEFORE LOGOFF triggers: their failure keeps no session from ending.
+        try {
+            const SystemEvent logoff {QStringLiteral("LOGOFF"), {}, {}, {}};
+            fireSystemTriggers(*this, systemTriggers(*this, QStringLiteral("BEFORE"), logoff), logoff);
+        } catch (const EngineError &) { }
+    }
+    m_loggedOn = false;
     const std::shared_ptr<SessionState> state = m_state;
     std::unique_lock<CallLock> call;
     if (state)

@@ -144,6 +144,7 @@ private:
         const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
     void trackStatement(const std::shared_ptr<SqlEntry> &sql);
     void checkKilled();
+    void fireLogonTriggers();
     std::shared_ptr<const Snapshot> dynamicSnapshot();
     void alterSystem(const Statement &st);
 
@@ -177,6 +178,7 @@ private:
     std::shared_ptr<PlsqlState> m_plsqlState;
     std::vector<std::pair<qint64, QString>> m_mutating;
     bool m_inQueryFunction = false;
+    bool m_loggedOn = false; // its logon triggers ran: its logoff triggers will
 };
 
 } // namespace engine

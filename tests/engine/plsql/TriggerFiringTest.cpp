@@ -329,4 +329,80 @@ TEST_F(TriggerFiring, AFunctionCalledFromAQueryMayNotChangeData)
     s->rollback();
 }
 
+// Triggers on the schema's DDL see the event and its object; a BEFORE trigger that fails stops
+// the statement, and an AFTER one that fails undoes it.
+TEST_F(TriggerFiring, SchemaTriggersFireAroundDdl)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_ddl_log (what varchar2(100))"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_ddl_after after ddl on schema\nbegin\n  insert into tf_ddl_log values "
+        "(ora_sysevent || ' ' || ora_dict_obj_type || ' ' || ora_dict_obj_owner || '.' || "
+        "ora_dict_obj_name);\nend;"));
+    s->execute(QStringLiteral(
+        "create or replace trigger tf_ddl_guard before drop or truncate on schema\ndeclare\n  e varchar2(30) "
+        ":= ora_sysevent;\nbegin\n  if ora_dict_obj_name like 'TF_KEEP%' then\n    "
+        "raise_application_error(-20042, e || ' of ' || ora_dict_obj_name || ' refused');\n  end if;\nend;"));
+    expectOutcomes(*s,
+        {
+            {"create table tf_gone (id number)", 0},
+            {"create index tf_gone_ix on tf_gone (id)", 0},
+            {"drop table tf_gone", 0},
+            {"create table tf_keep (id number)", 0},
+            {"drop table tf_keep", 20042},
+            {"truncate table tf_keep", 20042},
+            {"create or replace view tf_keep_v as select * from tf_keep", 0},
+        });
+    EXPECT_EQ(column(*s, QStringLiteral("select what from tf_ddl_log")),
+        (QStringList {QStringLiteral("CREATE TRIGGER SCOTT.TF_DDL_GUARD"),
+            QStringLiteral("CREATE TABLE SCOTT.TF_GONE"), QStringLiteral("CREATE INDEX SCOTT.TF_GONE_IX"),
+            QStringLiteral("DROP TABLE SCOTT.TF_GONE"), QStringLiteral("CREATE TABLE SCOTT.TF_KEEP"),
+            QStringLiteral("CREATE VIEW SCOTT.TF_KEEP_V")}));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_tables where table_name = 'TF_KEEP'")),
+        QStringLiteral("1"));
+    // A failing AFTER trigger undoes the statement.
+    s->execute(QStringLiteral("create or replace trigger tf_ddl_after after create on schema\nbegin\n  if "
+                              "ora_dict_obj_name = 'TF_NEVER' then\n    raise_application_error(-20043, "
+                              "'no');\n  end if;\nend;"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("create table tf_never (id number)")), 20043);
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_tables where table_name = 'TF_NEVER'")),
+        QStringLiteral("0"));
+    s->execute(QStringLiteral("drop trigger tf_ddl_after"));
+    s->execute(QStringLiteral("drop trigger tf_ddl_guard"));
+    s->execute(QStringLiteral("drop table tf_keep"));
+}
+
+// AFTER LOGON triggers run as a session starts, BEFORE LOGOFF ones as it ends; a failing logon
+// trigger refuses the logon, except to a user who may administer database triggers.
+TEST_F(TriggerFiring, LogonAndLogoffTriggersFire)
+{
+    auto system = connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER"));
+    system->execute(QStringLiteral("create user tf_plain identified by plain"));
+    system->execute(QStringLiteral("grant create session to tf_plain"));
+    system->execute(QStringLiteral("create table system.tf_logons (who varchar2(30), what varchar2(10))"));
+    // The triggers' statements run with the rights of the session's user here.
+    system->execute(QStringLiteral("grant select, insert on system.tf_logons to public"));
+    system->execute(QStringLiteral(
+        "create or replace trigger system.tf_on_logon after logon on database\nbegin\n  insert into "
+        "system.tf_logons values (ora_login_user, ora_sysevent);\n  if ora_login_user = 'TF_PLAIN' then\n    "
+        "raise_application_error(-20050, 'not today');\n  end if;\nend;"));
+    system->execute(
+        QStringLiteral("create or replace trigger system.tf_on_logoff before logoff on database\nbegin\n "
+                       " insert into system.tf_logons values (ora_login_user, ora_sysevent);\nend;"));
+    connect().reset(); // SCOTT comes and goes
+    QString refused;
+    try {
+        connect(QStringLiteral("TF_PLAIN"), QStringLiteral("plain"));
+    } catch (const EngineError &e) {
+        refused = e.message();
+    }
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-20050: not today\n"))) << refused.toStdString();
+    EXPECT_EQ(column(*system, QStringLiteral("select who || ' ' || what from system.tf_logons")),
+        (QStringList {QStringLiteral("SCOTT LOGON"), QStringLiteral("SCOTT LOGOFF")}));
+    system->execute(QStringLiteral("drop trigger system.tf_on_logon"));
+    system->execute(QStringLiteral("drop trigger system.tf_on_logoff"));
+    system->execute(QStringLiteral("drop table system.tf_logons"));
+    system->execute(QStringLiteral("drop user tf_plain"));
+}
+
 } // namespace
