@@ -165,10 +165,8 @@ ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
 
 } // namespace plsql
 
-namespace {
-
-// A unit compiled again at its call, without errors: VALID in the catalog, its errors gone. A
-// file another session is writing keeps it INVALID until the next call; it runs all the same.
+// A file another session is writing keeps the unit INVALID until the next call; it runs all
+// the same.
 void markValid(SessionCore &session, qint64 id)
 {
     try {
@@ -182,6 +180,8 @@ void markValid(SessionCore &session, qint64 id)
             .run();
     } catch (const EngineError &) { }
 }
+
+namespace {
 
 // The rows of a cursor a loop reads while its body runs SQL: taken from the cursor in batches
 // into a private temporary database of their own, then read back in batches. The loop sees the
@@ -800,6 +800,7 @@ public:
                 raise(1001, QStringLiteral("invalid cursor"));
             c.c->cursor->open = false;
             c.c->cursor->rows.clear();
+            c.c->cursor->refill = nullptr;
             return Flow::Normal;
         }
         case PlStmt::ExecImmediate:
@@ -2772,6 +2773,49 @@ public:
         fixDates(into);
     }
 
+    // OPEN: every row read now, a large result into a spool the FETCHes read from.
+    void openQuery(const QString &text, std::vector<EngineBind> &binds, CursorState &into)
+    {
+        into.rows.clear();
+        into.next = 0;
+        into.refill = nullptr;
+        auto cursor = m_session.execute(text, binds);
+        if (!cursor)
+            return;
+        into.columns = cursor->columns();
+        bool more = cursor->fetch(500, &into.rows);
+        if (more) {
+            auto spool = std::make_shared<RowSpool>(into.columns);
+            while (more) {
+                checkBreak();
+                spool->append(into.rows);
+                into.rows.clear();
+                more = cursor->fetch(500, &into.rows);
+            }
+            spool->append(into.rows);
+            into.rows.clear();
+            into.refill
+                = [spool](std::vector<std::vector<QVariant>> *rows) { return spool->read(500, rows); };
+            into.refill(&into.rows);
+        }
+        fixDates(into);
+    }
+
+    // FETCH past the batch in memory: the next one from the spool.
+    bool nextBatch(CursorState &st)
+    {
+        if (!st.refill)
+            return false;
+        st.rows.erase(st.rows.begin(), st.rows.begin() + qsizetype(std::min(st.next, st.rows.size())));
+        st.next = 0;
+        if (!st.refill(&st.rows)) {
+            st.refill = nullptr;
+            return false;
+        }
+        fixDates(st);
+        return true;
+    }
+
     static void fixDates(CursorState &c)
     {
         for (int k = 0; k < c.columns.size(); ++k) {
@@ -3053,7 +3097,7 @@ public:
                     binds.push_back({QString(), eval(*s.args[i], f).v, OraType(), false});
                 text = positionalBinds(text, binds);
             }
-            query(text, binds, *box.cursor);
+            openQuery(text, binds, *box.cursor);
             box.cursor->open = true;
             return;
         }
@@ -3066,7 +3110,7 @@ public:
         bindCursorParameters(*d, s.args, f);
         std::vector<EngineBind> binds;
         const QString text = prepared(*d->query, f, binds);
-        query(text, binds, st);
+        openQuery(text, binds, st);
         st.open = true;
         st.rowcount = 0;
         st.found = -1;
@@ -3111,18 +3155,18 @@ public:
             raise(1001, QStringLiteral("invalid cursor"));
         CursorState &st = *c.c->cursor;
         if (s.bulk) {
+            const qint64 limit = s.expr ? std::max<qint64>(0, integerOf(eval(*s.expr, f).v)) : -1;
+            while (st.refill && (limit < 0 || qint64(st.rows.size() - st.next) < limit) && nextBatch(st)) { }
             size_t n = st.rows.size() - st.next;
-            if (s.expr) {
-                const qint64 limit = integerOf(eval(*s.expr, f).v);
-                n = std::min(n, size_t(std::max<qint64>(0, limit)));
-            }
+            if (limit >= 0)
+                n = std::min(n, size_t(limit));
             bulkInto(s.targets, st.columns, st.rows, st.next, st.next + n, f);
             st.next += n;
             st.rowcount += qint64(n);
             st.found = n > 0 ? 1 : 0;
             return;
         }
-        if (st.next >= st.rows.size()) {
+        if (st.next >= st.rows.size() && !nextBatch(st)) {
             st.found = 0;
             return;
         }
@@ -3564,7 +3608,7 @@ std::shared_ptr<void> &triggerStateOf(SessionCore &session)
     return p->triggers;
 }
 
-void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
+bool runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
     const QString &referencing, DmlEvent event, TriggerRow *row)
 {
     ParseOptions o = sessionOptions(session, trigger.section(QLatin1Char('.'), 0, 0));
@@ -3599,7 +3643,7 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
             throw failed(err.text(), err.code());
         }
         if (binds.back().value.toLongLong() != 1)
-            return;
+            return false;
         binds.clear();
     }
     std::shared_ptr<PlBlock> block;
@@ -3618,6 +3662,7 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
         throw failed(err.text(), err.code());
     }
     r.storeNew();
+    return true;
 }
 
 void registerPlsqlCall(sqlite3 *db, SessionCore &session)

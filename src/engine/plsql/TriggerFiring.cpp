@@ -27,6 +27,8 @@ std::atomic<qint64> g_generation {1};
 
 struct TriggerInfo
 {
+    qint64 id = 0;
+    bool invalid = false; // INVALID in the catalog: VALID again once its body has run
     QString name; // OWNER.NAME
     bool before = false, row = false;
     bool onInsert = false, onUpdate = false, onDelete = false;
@@ -71,8 +73,8 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
     SqlStmt q(session.db(),
         QStringLiteral(
             "SELECT t.object_id, o.owner, o.object_name, t.trigger_type, t.triggering_event, t.when_clause, "
-            "t.trigger_body, t.referencing_names FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON o.object_id "
-            "= t.object_id "
+            "t.trigger_body, t.referencing_names, o.status FROM \"vm$triggers\" t JOIN \"vm$objects\" o ON "
+            "o.object_id = t.object_id "
             "WHERE t.table_owner = ? AND t.table_name = ? AND t.status = 'ENABLED' AND t.base_object_type = "
             "'TABLE' ORDER BY t.object_id"));
     q.bindAll(table.owner, table.name);
@@ -89,6 +91,8 @@ const std::vector<TriggerInfo> &triggersOf(SessionCore &session, const RelationI
         i.when = q.text(5);
         i.body = q.text(6);
         i.referencing = q.text(7);
+        i.id = q.integer(0);
+        i.invalid = q.text(8) != QLatin1String("VALID");
         if (!type.startsWith(QLatin1String("BEFORE")) && !type.startsWith(QLatin1String("AFTER")))
             continue; // INSTEAD OF and the database's own events do not fire here
         t.triggers.push_back(i);
@@ -499,10 +503,15 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
     }
     execSql(db, QStringLiteral("SAVEPOINT \"vm$firing\""));
     qint64 count = -1;
+    QSet<qint64> ran; // the triggers whose bodies compiled and ran
+    const auto fire = [&](const TriggerInfo &t, TriggerRow *row) {
+        if (runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, row))
+            ran.insert(t.id);
+    };
     try {
         for (const TriggerInfo &t : all)
             if (t.before && !t.row)
-                runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, nullptr);
+                fire(t, nullptr);
         if (rows) {
             SqlStmt(db, QStringLiteral("INSERT OR IGNORE INTO temp.\"vm$staging\" VALUES (?)"))
                 .bindAll(table.objectId)
@@ -547,18 +556,27 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
                 MutatingScope scope(session, table, mutating);
                 for (const TriggerInfo &t : all)
                     if (t.before && t.row && firesForRow(t, event, row))
-                        runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
+                        fire(t, &row);
                 writeRow(session, table, event, r, row);
                 for (const TriggerInfo &t : all)
                     if (!t.before && t.row && firesForRow(t, event, row))
-                        runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, &row);
+                        fire(t, &row);
             }
         } else {
             dml();
         }
         for (const TriggerInfo &t : all)
             if (!t.before && !t.row)
-                runTriggerBody(session, t.name, t.body, t.when, t.referencing, event, nullptr);
+                fire(t, nullptr);
+        // An INVALID trigger whose body compiled as it fired is VALID again.
+        bool revalidated = false;
+        for (const TriggerInfo &t : all)
+            if (t.invalid && ran.contains(t.id)) {
+                markValid(session, t.id);
+                revalidated = true;
+            }
+        if (revalidated)
+            triggersChanged();
     } catch (...) {
         try {
             execSql(db, QStringLiteral("ROLLBACK TO \"vm$firing\""));

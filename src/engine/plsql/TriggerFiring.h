@@ -72,7 +72,8 @@ struct TriggerRow
 // Runs a trigger's body (its WHEN condition first, when it has one: false or NULL skips it).
 // row is null for a statement trigger. Throws EngineError with the trigger's lines.
 // referencing: the trigger's REFERENCING clause as the dictionary keeps it (its row names).
-void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
+// True when the body ran (false: WHEN skipped it).
+bool runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
     const QString &referencing, DmlEvent event, TriggerRow *row);
 
 } // namespace engine

@@ -309,6 +309,25 @@ TEST_F(PlsqlBlock, ACursorLoopReadsItsRowsAsTheyWereAtItsStart)
              "+ 1; "
              "delete from pb_many where id = r.id; end loop; dbms_output.put_line(n); rollback; end;",
                 lines({"700"})},
+            // OPEN and FETCH: one row at a time and in bulk, past the batches, as the rows were at OPEN.
+            {"declare cursor c is select id, d from pb_many where id <= 1300 order by id; id number; d date; "
+             "n "
+             "number := 0; s number := 0; begin open c; loop fetch c into id, d; exit when c%notfound; n := "
+             "n + 1; "
+             "s := s + id; delete from pb_many where id = 1301 - n; end loop; dbms_output.put_line(n || ' ' "
+             "|| s "
+             "|| ' ' || c%rowcount || ' ' || to_char(d, 'yyyy-mm-dd')); close c; rollback; end;",
+                lines({"1300 845650 1300 2023-07-24"})},
+            {"declare type ids_t is table of number index by pls_integer; ids ids_t; rc sys_refcursor; total "
+             "number := 0; rounds number := 0; begin open rc for select id from pb_many where id <= 1300 "
+             "order by "
+             "id; loop fetch rc bulk collect into ids limit 450; exit when ids.count = 0; rounds := rounds + "
+             "1; "
+             "total := total + ids(ids.count); end loop; close rc; dbms_output.put_line(rounds || ' ' || "
+             "total); "
+             "open rc for select id from pb_many where id <= 1300; fetch rc bulk collect into ids; close rc; "
+             "dbms_output.put_line(ids.count); end;",
+                lines({"3 2650", "1300"})},
         });
     // The last block's rollback took what came after the first block's last commit (at row 1200).
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from pb_many")), QStringLiteral("2500"));

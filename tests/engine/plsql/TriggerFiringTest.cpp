@@ -169,6 +169,25 @@ TEST_F(TriggerFiring, ATriggerThatDoesNotCompileIsInvalidAndStopsItsTable)
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bad")), QStringLiteral("1"));
 }
 
+// A trigger left INVALID by a table it uses is compiled again as it fires and is VALID again.
+TEST_F(TriggerFiring, AnInvalidTriggerThatCompilesAsItFiresIsValidAgain)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table tf_src (id number)"));
+    s->execute(QStringLiteral("create table tf_copy (id number)"));
+    s->execute(
+        QStringLiteral("create or replace trigger tf_src_ai after insert on tf_src for each row\nbegin\n  "
+                       "insert into tf_copy values (:new.id);\nend;"));
+    const QString status = QStringLiteral("select status from user_objects where object_name = 'TF_SRC_AI'");
+    s->execute(QStringLiteral("drop table tf_copy"));
+    EXPECT_EQ(value(*s, status), QStringLiteral("INVALID"));
+    s->execute(QStringLiteral("create table tf_copy (id number)"));
+    s->execute(QStringLiteral("insert into tf_src values (7)"));
+    EXPECT_EQ(value(*s, QStringLiteral("select id from tf_copy")), QStringLiteral("7"));
+    EXPECT_EQ(value(*s, status), QStringLiteral("VALID"));
+    s->rollback();
+}
+
 TEST_F(TriggerFiring, InsteadOfTriggersMakeAViewTakeChanges)
 {
     auto s = connect();
