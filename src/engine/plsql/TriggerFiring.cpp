@@ -254,71 +254,84 @@ struct MutatingScope
     MutatingScope &operator=(const MutatingScope &) = delete;
 };
 
-// Writes one logged row as the BEFORE ROW triggers left it; a constraint it breaks fails it as
-// the statement would have failed.
-void writeRow(
-    SessionCore &session, const RelationInfo &table, DmlEvent event, const LoggedRow &r, TriggerRow &row)
+// Writes the logged rows, one at a time, as the BEFORE ROW triggers left them; a constraint a
+// row breaks fails it as the statement would have failed. One statement serves the whole run.
+class RowWriter
 {
-    sqlite3 *db = session.db();
-    const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
-    QStringList names, marks;
-    std::vector<int> stored;
-    bool virtualColumns = false;
-    for (int i = 0; i < table.columns.size(); ++i) {
-        if (!table.columns[i].virtualSql.isEmpty()) {
-            virtualColumns = true;
-            continue;
+public:
+    RowWriter(SessionCore &session, const RelationInfo &table, DmlEvent event)
+        : m_session(session)
+        , m_table(table)
+        , m_event(event)
+    {
+        const QString target = QStringLiteral("main.") + quoteIdent(table.storage);
+        QStringList names, marks, sets, all;
+        for (int i = 0; i < table.columns.size(); ++i) {
+            all << quoteIdent(table.columns[i].name);
+            if (!table.columns[i].virtualSql.isEmpty()) {
+                m_virtualColumns = true;
+                continue;
+            }
+            names << quoteIdent(table.columns[i].name);
+            marks << QStringLiteral("?");
+            sets << names.back() + QStringLiteral(" = ?");
+            m_stored.push_back(i);
         }
-        names << quoteIdent(table.columns[i].name);
-        marks << QStringLiteral("?");
-        stored.push_back(i);
+        m_text = event == DmlEvent::Delete ? QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(target)
+            : event == DmlEvent::Insert
+            ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(target, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+            : QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(target, sets.join(QStringLiteral(", ")));
+        m_readBack
+            = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(all.join(QStringLiteral(", ")), target);
     }
-    qint64 rowid = r.rowid;
-    try {
-        if (event == DmlEvent::Delete) {
-            SqlStmt d(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(target));
-            d.bindAll(r.rowid);
-            d.run();
+
+    void write(const LoggedRow &r, TriggerRow &row)
+    {
+        sqlite3 *db = m_session.db();
+        if (!m_write)
+            m_write = std::make_unique<SqlStmt>(db, m_text);
+        SqlStmt &w = *m_write;
+        w.reset();
+        qint64 rowid = r.rowid;
+        try {
+            if (m_event == DmlEvent::Delete) {
+                w.bind(1, r.rowid);
+                w.run();
+                return;
+            }
+            for (size_t k = 0; k < m_stored.size(); ++k) {
+                const int i = m_stored[k];
+                w.bind(int(k) + 1, toStorage(row.newValues[size_t(i)], m_table.columns[i].type));
+            }
+            if (m_event == DmlEvent::Update)
+                w.bind(int(m_stored.size()) + 1, r.rowid);
+            w.run();
+            if (m_event == DmlEvent::Insert)
+                rowid = sqlite3_last_insert_rowid(db);
+        } catch (const EngineError &e) {
+            throw m_session.mapConstraintError(
+                e, m_event == DmlEvent::Insert ? Statement::Insert : Statement::Update);
+        }
+        if (!m_virtualColumns)
             return;
-        }
-        std::unique_ptr<SqlStmt> w;
-        if (event == DmlEvent::Insert) {
-            w = std::make_unique<SqlStmt>(db,
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(target, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        } else {
-            QStringList sets;
-            for (const QString &n : std::as_const(names))
-                sets << n + QStringLiteral(" = ?");
-            w = std::make_unique<SqlStmt>(db,
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                    .arg(target, sets.join(QStringLiteral(", "))));
-            w->bind(int(stored.size()) + 1, r.rowid);
-        }
-        for (size_t k = 0; k < stored.size(); ++k) {
-            const int i = stored[k];
-            w->bind(int(k) + 1, toStorage(row.newValues[size_t(i)], table.columns[i].type));
-        }
-        w->run();
-        if (event == DmlEvent::Insert)
-            rowid = sqlite3_last_insert_rowid(db);
-    } catch (const EngineError &e) {
-        throw session.mapConstraintError(
-            e, event == DmlEvent::Insert ? Statement::Insert : Statement::Update);
+        // Virtual columns are the table's to compute: :NEW of the AFTER triggers reads them back.
+        SqlStmt q(db, m_readBack);
+        q.bindAll(rowid);
+        if (q.step())
+            for (int i = 0; i < m_table.columns.size(); ++i)
+                row.newValues[size_t(i)] = fromStorage(q.value(i), m_table.columns[i].type);
     }
-    if (!virtualColumns)
-        return;
-    // Virtual columns are the table's to compute: :NEW of the AFTER triggers reads them back.
-    QStringList quoted;
-    for (const ColumnInfo &c : table.columns)
-        quoted << quoteIdent(c.name);
-    SqlStmt q(db,
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(quoted.join(QStringLiteral(", ")), target));
-    q.bindAll(rowid);
-    if (q.step())
-        for (int i = 0; i < table.columns.size(); ++i)
-            row.newValues[size_t(i)] = fromStorage(q.value(i), table.columns[i].type);
-}
+
+private:
+    SessionCore &m_session;
+    const RelationInfo &m_table;
+    DmlEvent m_event;
+    std::vector<int> m_stored; // the columns written, by index (virtual ones are not)
+    bool m_virtualColumns = false;
+    QString m_text, m_readBack;
+    std::unique_ptr<SqlStmt> m_write;
+};
 
 } // namespace
 
@@ -546,6 +559,7 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
             count = qint64(logged.size());
             // Only a one-row INSERT ... VALUES leaves its table free to its row triggers.
             const bool mutating = !(singleRow && event == DmlEvent::Insert && logged.size() == 1);
+            RowWriter writer(session, table, event);
             for (LoggedRow &r : logged) {
                 TriggerRow row;
                 for (const ColumnInfo &c : table.columns)
@@ -557,7 +571,7 @@ qint64 fireAround(SessionCore &session, const RelationInfo &table, DmlEvent even
                 for (const TriggerInfo &t : all)
                     if (t.before && t.row && firesForRow(t, event, row))
                         fire(t, &row);
-                writeRow(session, table, event, r, row);
+                writer.write(r, row);
                 for (const TriggerInfo &t : all)
                     if (!t.before && t.row && firesForRow(t, event, row))
                         fire(t, &row);

@@ -265,6 +265,21 @@ TEST_F(TriggerFiring, BeforeRowTriggersRunBeforeTheRowIsWritten)
     s->execute(QStringLiteral("delete from tf_bk where id < 3"), none, &n);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(value(*s, QStringLiteral("select count(*) from tf_bk")), QStringLiteral("3"));
+    // A virtual column is the table's to compute; the AFTER trigger sees it from the BEFORE one's :NEW.
+    s->execute(
+        QStringLiteral("create table tf_virt (a number, b number generated always as (a * 2) virtual)"));
+    s->execute(QStringLiteral("create table tf_virt_log (b number)"));
+    s->execute(
+        QStringLiteral("create or replace trigger tf_virt_bi before insert on tf_virt for each row\nbegin\n  "
+                       ":new.a := nvl(:new.a, 5);\nend;"));
+    s->execute(
+        QStringLiteral("create or replace trigger tf_virt_ai after insert on tf_virt for each row\nbegin\n  "
+                       "insert into tf_virt_log values (:new.b);\nend;"));
+    s->execute(QStringLiteral("insert into tf_virt (a) select null from dual connect by level <= 2"));
+    EXPECT_EQ(column(*s, QStringLiteral("select a || ':' || b from tf_virt")),
+        (QStringList {QStringLiteral("5:10"), QStringLiteral("5:10")}));
+    EXPECT_EQ(column(*s, QStringLiteral("select b from tf_virt_log")),
+        (QStringList {QStringLiteral("10"), QStringLiteral("10")}));
     s->rollback();
 }
 
