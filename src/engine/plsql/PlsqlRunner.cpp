@@ -485,7 +485,8 @@ public:
         switch (d.kind) {
         case Decl::Variable:
         case Decl::Constant: {
-            Value v = initial(d.type);
+            // An object not given a value is atomically null until its constructor makes it.
+            Value v = d.type && d.type->objectType ? Value {} : initial(d.type);
             if (d.type && d.type->kind == TypeSpec::Record && v.c)
                 for (size_t i = 0; i < d.type->fieldDefaults.size() && i < v.c->fields.size(); ++i)
                     if (const auto &def = d.type->fieldDefaults[i])
@@ -949,6 +950,8 @@ public:
                             + QStringLiteral(
                                 "\nPLS-00225: subprogram or cursor '%1' reference is out of scope")
                                   .arg(e.args[0]->name));
+                if (!base.c && declaredObject(*e.args[0], f))
+                    raise(6530, QStringLiteral("Reference to uninitialized composite"));
                 auto c = std::make_shared<Composite>();
                 c->kind = Composite::Record;
                 base.c = c;
@@ -1980,11 +1983,25 @@ public:
         return inst.get();
     }
 
+    // A variable declared of an object type, as the place e names.
+    bool declaredObject(const PlExpr &e, Frame &f) const
+    {
+        if (e.kind != PlExpr::Var)
+            return false;
+        const Frame *x = &f;
+        for (int i = 0; i < e.ref.up && x; ++i)
+            x = x->parent;
+        return x && size_t(e.ref.slot) < x->types.size() && x->types[size_t(e.ref.slot)]
+            && x->types[size_t(e.ref.slot)]->objectType;
+    }
+
     // object.method(args): the member of the object's type body, the object its SELF.
     Value callMethod(const PlExpr &e, Frame &f, bool wantValue)
     {
         const QString &method = e.path.last();
         const Value object = eval(*e.args[0], f);
+        if (object.isNull() && declaredObject(*e.args[0], f))
+            raise(30625, QStringLiteral("method dispatch on NULL SELF argument is disallowed"));
         if (!object.c || object.c->kind != Composite::Record || !object.c->type
             || !object.c->type->objectType)
             raise(6550,

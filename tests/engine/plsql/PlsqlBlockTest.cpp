@@ -384,6 +384,18 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
                 lines({"a at 5,2"})},
             {"declare p pb_point := pb_point(1, 2, 'q'); begin p.nothing; end;",
                 lines({"ORA-06550: line 1, column 52:\nPLS-00302: component 'NOTHING' must be declared"})},
+            // Not given a value, an object is atomically null.
+            {"declare p pb_point; begin dbms_output.put_line(case when p is null then 'null' end || ' [' || "
+             "p.x || "
+             "']'); p := pb_point(1, 1, 'n'); dbms_output.put_line(case when p is not null then p.describe "
+             "end); "
+             "end;",
+                lines({"null []", "n at 1,1"})},
+            {"declare p pb_point; begin p.x := 1; end;",
+                lines({"ORA-06530: Reference to uninitialized composite\nORA-06512: at line 1"})},
+            {"declare p pb_point; begin dbms_output.put_line(p.dist); end;",
+                lines({"ORA-30625: method dispatch on NULL SELF argument is disallowed\nORA-06512: at line "
+                       "1"})},
             {"declare p pb_point := pb_point(1, 2); begin null; end;",
                 lines({"ORA-06550: line 1, column 23:\nPLS-00306: wrong number or types of arguments in call "
                        "to "
