@@ -218,6 +218,8 @@ struct Subprogram
     SourcePos pos;
     bool autonomous = false;
     bool isStatic = false; // a STATIC method of an object type: no SELF
+    bool constructor = false; // a CONSTRUCTOR: returns SELF, a new object in selfSlot
+    int selfSlot = -1;
 };
 
 struct PlStmt

@@ -776,7 +776,24 @@ public:
             ~Loops() { n = saved; }
         } loops {m_loops, m_loops};
         m_loops = 0; // an EXIT in a subprogram leaves its own loops only
-        if (m_selfType) {
+        if (m_selfType && m_constructing) {
+            // A constructor: SELF is the new object, its attributes NULL until the body sets them.
+            Decl self;
+            self.kind = Decl::Variable;
+            self.name = QStringLiteral("SELF");
+            self.type = m_selfType;
+            self.pos = sp->pos;
+            self.slot = newSlot();
+            auto blank = node(PlExpr::Call, sp->pos);
+            blank->path << QStringLiteral("VM$CONSTRUCT");
+            blank->type = m_selfType;
+            blank->name = QStringLiteral("SELF"); // the attributes' own constructor, not the body's
+            self.init = std::move(blank);
+            declare(self.name, Symbol {Decl::Variable, self.slot, self.type, nullptr, 0});
+            sp->constructor = true;
+            sp->selfSlot = self.slot;
+            b->decls.push_back(std::move(self));
+        } else if (m_selfType) {
             // A member of an object type: SELF comes first, IN for a function, IN OUT else.
             Parameter self;
             self.name = QStringLiteral("SELF");
@@ -813,7 +830,13 @@ public:
         }
         if (sp->isFunction) {
             need("RETURN");
-            sp->returnType = typeSpec();
+            if (m_constructing && acceptWord("SELF")) {
+                need("AS");
+                need("RESULT");
+                sp->returnType = m_selfType;
+            } else {
+                sp->returnType = typeSpec();
+            }
         }
         for (;;) {
             if (acceptWord("DETERMINISTIC") || acceptWord("PIPELINED") || acceptWord("PARALLEL_ENABLE")
@@ -1875,10 +1898,6 @@ public:
                     skip();
                     callArgs(*e);
                     e->type = st;
-                    if (st->kind == TypeSpec::Record && e->args.size() != size_t(st->fieldNames.size()))
-                        errorAt(p,
-                            QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
-                                .arg(w));
                     return e;
                 }
             }
@@ -2115,6 +2134,7 @@ public:
     int m_loops = 0; // loops around the statement being read, in its subprogram
     QSet<QString> m_subprogramNames;
     TypePtr m_selfType; // the object type whose member is being read
+    bool m_constructing = false; // that member is a constructor
     size_t m_statementToken = size_t(-1); // the first token of the statement being read
 };
 
@@ -2267,17 +2287,18 @@ std::shared_ptr<PlBlock> parseTypeBody(
                 member = false;
                 continue;
             }
-            if (p.word("CONSTRUCTOR"))
-                p.error(
-                    QStringLiteral("PLS-00999: implementation restriction (may be temporary) user-defined "
-                                   "constructors"));
+            if (p.acceptWord("CONSTRUCTOR")) {
+                p.m_constructing = true;
+                continue;
+            }
             break;
         }
         if (!p.word("PROCEDURE") && !p.word("FUNCTION"))
             p.unexpected(QStringLiteral("member static constructor map order procedure function"));
-        p.m_selfType = selfType;
+        p.m_selfType = member || p.m_constructing ? selfType : nullptr; // a STATIC one has no SELF
         auto sp = p.subprogram(false);
         p.m_selfType = nullptr;
+        p.m_constructing = false;
         sp->isStatic = !member;
         block->decls.push_back(p.subprogramDecl(sp));
     }

@@ -1983,6 +1983,33 @@ public:
         return inst.get();
     }
 
+    // name(args) by a CONSTRUCTOR FUNCTION of the type's body that takes them; nullopt when the
+    // type has no body or no constructor that fits.
+    std::optional<Value> userConstructor(const PlExpr &e, Frame &f)
+    {
+        const TypeSpec &t = *e.type;
+        if (!findObject(t.owner, t.name, {QStringLiteral("TYPE BODY")}))
+            return std::nullopt;
+        PackageInstance *body = typeBody(t, e);
+        // Only those whose parameters take the arguments' number: the attributes' own one may.
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : body->block->decls) {
+            if (d.kind != Decl::SubprogramDecl || !d.subprogram->constructor)
+                continue;
+            const auto &params = d.subprogram->params;
+            const size_t required = size_t(std::count_if(
+                params.begin(), params.end(), [](const Parameter &x) { return !x.defaultValue; }));
+            if (e.args.size() <= params.size() && e.args.size() >= required)
+                candidates.push_back(d.subprogram.get());
+        }
+        if (candidates.empty())
+            return std::nullopt;
+        const Subprogram *sp = chooseOverload(candidates, e, f, true);
+        if (!sp)
+            return std::nullopt;
+        return callSubprogram(*sp, e, f, &body->frame, t.owner + QLatin1Char('.') + t.name);
+    }
+
     // A variable declared of an object type, as the place e names.
     bool declaredObject(const PlExpr &e, Frame &f) const
     {
@@ -2011,7 +2038,8 @@ public:
         PackageInstance *body = typeBody(t, e);
         std::vector<const Subprogram *> candidates;
         for (const Decl &d : body->block->decls)
-            if (d.kind == Decl::SubprogramDecl && d.name == method && !d.subprogram->isStatic)
+            if (d.kind == Decl::SubprogramDecl && d.name == method && !d.subprogram->isStatic
+                && !d.subprogram->constructor)
                 candidates.push_back(d.subprogram.get());
         const Subprogram *sp = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue);
         if (!sp && !candidates.empty())
@@ -2095,6 +2123,21 @@ public:
             return *v;
         if (wantValue && path.size() == 1)
             return sqlFunction(e, f);
+        // type.method(args): a STATIC method of an object type.
+        if (path.size() == 2 || path.size() == 3) {
+            const QString owner = path.size() == 3 ? path[0] : QString();
+            if (TypePtr t = schemaTypeOf(m_session.catalog(), owner, path[path.size() - 2], 0);
+                t && t->objectType) {
+                PackageInstance *body = typeBody(*t, e);
+                std::vector<const Subprogram *> candidates;
+                for (const Decl &d : body->block->decls)
+                    if (d.kind == Decl::SubprogramDecl && d.name == path.last() && d.subprogram->isStatic)
+                        candidates.push_back(d.subprogram.get());
+                if (const Subprogram *sp
+                    = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue))
+                    return callSubprogram(*sp, e, f, &body->frame, t->owner + QLatin1Char('.') + t->name);
+            }
+        }
         // seq.NEXTVAL and seq.CURRVAL stand in an expression as they do in SQL.
         if (wantValue && e.args.empty() && (path.size() == 2 || path.size() == 3)
             && (path.last() == QLatin1String("NEXTVAL") || path.last() == QLatin1String("CURRVAL"))
@@ -2445,7 +2488,9 @@ public:
             for (const Decl &d : sp.block->decls)
                 declare(d, fr);
             Flow fl = runBlockBody(*sp.block, fr);
-            if (sp.isFunction) {
+            if (sp.constructor) {
+                result = fr.slots[size_t(sp.selfSlot)]; // RETURN; gives SELF as the body left it
+            } else if (sp.isFunction) {
                 if (fl != Flow::Return || !m_hasReturn)
                     raise(6503, QStringLiteral("PL/SQL: Function returned without value"));
                 result = m_returnValue;
@@ -2501,7 +2546,15 @@ public:
             raise(1861, QStringLiteral("literal does not match format string"));
         }
         if (n == QLatin1String("VM$CONSTRUCT") && e.type && e.type->kind == TypeSpec::Record) {
-            // An object type's constructor: its attributes in order.
+            // A constructor of the type body that takes the arguments, else the attributes in order.
+            if (e.type->objectType && e.name != QLatin1String("SELF"))
+                if (std::optional<Value> made = userConstructor(e, f))
+                    return *made;
+            if (e.name != QLatin1String("SELF") && e.args.size() != size_t(e.type->fieldNames.size()))
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                              .arg(e.type->name));
             auto c = std::make_shared<Composite>();
             c->kind = Composite::Record;
             c->type = e.type;

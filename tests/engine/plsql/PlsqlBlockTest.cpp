@@ -350,7 +350,11 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
         "sqrt(x * x + y * y);\n  end;\n  member function scaled(f number) return pb_point is\n  begin\n    "
         "return pb_point(x * f, y * f, label);\n  end;\n  member procedure move(dx number, dy number) is\n  "
         "begin\n    x := x + dx;\n    self.y := self.y + dy;\n  end;\n  member function describe return "
-        "varchar2 is\n  begin\n    return label || ' at ' || x || ',' || y;\n  end;\nend;"));
+        "varchar2 is\n  begin\n    return label || ' at ' || x || ',' || y;\n  end;\n  constructor function "
+        "pb_point(label varchar2) return self as result is\n  begin\n    self.label := label;\n    x := 0;\n "
+        "   "
+        "y := 0;\n    return;\n  end;\n  static function origin return pb_point is\n  begin\n    return "
+        "pb_point('o');\n  end;\nend;"));
     s->execute(
         QStringLiteral("create or replace function pb_sum(l pb_nums) return number is\n  s number := "
                        "0;\nbegin\n  for i in 1..l.count loop\n    s := s + l(i);\n  end loop;\n  return "
@@ -384,6 +388,10 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
                 lines({"a at 5,2"})},
             {"declare p pb_point := pb_point(1, 2, 'q'); begin p.nothing; end;",
                 lines({"ORA-06550: line 1, column 52:\nPLS-00302: component 'NOTHING' must be declared"})},
+            // A constructor of the body, and a static function.
+            {"declare p pb_point := pb_point('c'); q pb_point; begin q := pb_point.origin; "
+             "dbms_output.put_line(p.describe || ' / ' || q.describe); q := pb_point.origin(); end;",
+                lines({"c at 0,0 / o at 0,0"})},
             // Not given a value, an object is atomically null.
             {"declare p pb_point; begin dbms_output.put_line(case when p is null then 'null' end || ' [' || "
              "p.x || "
