@@ -2357,7 +2357,22 @@ std::vector<CompileError> compileStoredUnit(
             parsePackage(source, QString(), options);
         else if (kind == QLatin1String("PACKAGE BODY"))
             parsePackage(specSource, source, options);
-        else if (kind == QLatin1String("TRIGGER")) {
+        else if (kind == QLatin1String("TYPE BODY") && given.schemaType) {
+            // The members against their type's attributes: TYPE BODY [owner.]name ...
+            const TokenList tl = tokenize(source);
+            QString owner, name;
+            for (size_t i = 0; i + 1 < tl.tokens.size(); ++i)
+                if (tl.tokens[i].isWord("BODY")) {
+                    name = tl.tokens[i + 1].str();
+                    if (i + 3 < tl.tokens.size() && tl.tokens[i + 2].isOp(".")) {
+                        owner = name;
+                        name = tl.tokens[i + 3].str();
+                    }
+                    break;
+                }
+            if (TypePtr self = given.schemaType(owner, name); self && self->objectType)
+                parseTypeBody(self, source, options);
+        } else if (kind == QLatin1String("TRIGGER")) {
             // The body, from its DECLARE or BEGIN; lines count from there, as for Oracle.
             static const QRegularExpression start(
                 QStringLiteral("\\b(DECLARE|BEGIN)\\b"), QRegularExpression::CaseInsensitiveOption);

@@ -3718,7 +3718,18 @@ bool runTriggerBody(SessionCore &session, const QString &trigger, const QString 
     }
     std::shared_ptr<PlBlock> block;
     try {
-        block = parseAnonymousBlock(body, o);
+        // A CALL trigger's body is the one call.
+        static const QRegularExpression call(
+            QStringLiteral("^\\s*CALL\\s+"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = call.match(body);
+        QString text = body;
+        if (m.hasMatch()) {
+            text = body.mid(m.capturedEnd()).trimmed();
+            if (text.endsWith(QLatin1Char(';')))
+                text.chop(1);
+            text = QStringLiteral("BEGIN ") + text + QStringLiteral("; END;");
+        }
+        block = parseAnonymousBlock(text, o);
     } catch (const CompileError &) {
         throw EngineError(
             4098, QStringLiteral("trigger '%1' is invalid and failed re-validation").arg(trigger));

@@ -344,7 +344,7 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
     s->execute(
         QStringLiteral("create or replace type pb_point as object (x number, y number, label varchar2(20))"));
     s->execute(QStringLiteral("create or replace type pb_points as table of pb_point"));
-    s->execute(QStringLiteral(
+    const QString pointBody = QStringLiteral(
         "create or replace type body pb_point as\n  member function dist return number is\n  begin\n    "
         "return "
         "sqrt(x * x + y * y);\n  end;\n  member function scaled(f number) return pb_point is\n  begin\n    "
@@ -354,11 +354,24 @@ TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
         "pb_point(label varchar2) return self as result is\n  begin\n    self.label := label;\n    x := 0;\n "
         "   "
         "y := 0;\n    return;\n  end;\n  static function origin return pb_point is\n  begin\n    return "
-        "pb_point('o');\n  end;\nend;"));
+        "pb_point('o');\n  end;\nend;");
     s->execute(
         QStringLiteral("create or replace function pb_sum(l pb_nums) return number is\n  s number := "
                        "0;\nbegin\n  for i in 1..l.count loop\n    s := s + l(i);\n  end loop;\n  return "
                        "s;\nend;"));
+    // A body that names what its type does not have is INVALID, its errors listed.
+    EXPECT_EQ(
+        errorCode(*s,
+            QStringLiteral("create or replace type body pb_point as\n  member function bad return number "
+                           "is\n  begin\n    return z;\n  end;\nend;")),
+        24344);
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select line || ':' || position || ' ' || text from user_errors where name = "
+                           "'PB_POINT' and type = 'TYPE BODY' order by sequence")),
+        (QList<QStringList> {{QStringLiteral("4:5 PL/SQL: Statement ignored")},
+            {QStringLiteral("4:12 PLS-00201: identifier 'Z' must be declared")}}));
+    s->execute(QString(pointBody));
     check(*s,
         {
             {"declare l pb_nums := pb_nums(1, 2, 3); begin l.extend; l(4) := 10; "

@@ -423,7 +423,16 @@ TEST_F(TriggerFiring, LogonAndLogoffTriggersFire)
     system->execute(
         QStringLiteral("create or replace trigger system.tf_on_logoff before logoff on database\nbegin\n "
                        " insert into system.tf_logons values (ora_login_user, ora_sysevent);\nend;"));
+    // A CALL trigger runs its call.
+    system->execute(
+        QStringLiteral("create or replace procedure system.tf_note(p_what varchar2) is\nbegin\n  insert "
+                       "into system.tf_logons values (user, p_what);\nend;"));
+    system->execute(QStringLiteral("grant execute on system.tf_note to public"));
+    system->execute(
+        QStringLiteral("create or replace trigger system.tf_call_logon after logon on schema call "
+                       "system.tf_note('CALL')"));
     connect().reset(); // SCOTT comes and goes
+    connect(QStringLiteral("SYSTEM"), QStringLiteral("MANAGER")).reset();
     QString refused;
     try {
         connect(QStringLiteral("TF_PLAIN"), QStringLiteral("plain"));
@@ -432,7 +441,10 @@ TEST_F(TriggerFiring, LogonAndLogoffTriggersFire)
     }
     EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-20050: not today\n"))) << refused.toStdString();
     EXPECT_EQ(column(*system, QStringLiteral("select who || ' ' || what from system.tf_logons")),
-        (QStringList {QStringLiteral("SCOTT LOGON"), QStringLiteral("SCOTT LOGOFF")}));
+        (QStringList {QStringLiteral("SCOTT LOGON"), QStringLiteral("SCOTT LOGOFF"),
+            QStringLiteral("SYSTEM LOGON"), QStringLiteral("SYSTEM CALL"), QStringLiteral("SYSTEM LOGOFF")}));
+    system->execute(QStringLiteral("drop trigger system.tf_call_logon"));
+    system->execute(QStringLiteral("drop procedure system.tf_note"));
     system->execute(QStringLiteral("drop trigger system.tf_on_logon"));
     system->execute(QStringLiteral("drop trigger system.tf_on_logoff"));
     system->execute(QStringLiteral("drop table system.tf_logons"));
