@@ -7,6 +7,9 @@
 //                     the same INSERTs sent one by one through the session with binds
 //   cursor loop       a cursor FOR loop over 1,000,000 rows, against the plain SELECT fetched
 //                     through the session
+//   cursor loop, SQL  the same loop with an INSERT in its body (run for one row in 100,000), so
+//                     the rows are read before the body runs; with the growth of the process's
+//                     peak memory across it, which stays flat however many rows there are
 // Each workload runs --rounds=N times (3 by default); the medians are printed:
 //   <name>: plsql X ms, reference Y ms, ratio R
 //   bash bench/engine/compare.sh-style use: build with -DVELMORA_BENCH=ON, run build/bench/plsql_bench
@@ -49,6 +52,21 @@ void fetchAll(LocalSession &s, const QString &sql)
     std::vector<std::vector<QVariant>> rows;
     while (c && c->fetch(500, &rows))
         rows.clear();
+}
+
+// The process's peak resident memory so far (VmHWM), in kB; -1 where /proc does not tell.
+long peakKilobytes()
+{
+    FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kb = std::atol(line + 6);
+    std::fclose(f);
+    return kb;
 }
 
 double pythonLoop()
@@ -134,5 +152,19 @@ int main(int argc, char **argv)
     }
     std::printf("cursor loop: plsql %.1f ms, select %.1f ms, ratio %.2f\n", median(loop), median(select),
         median(loop) / median(select));
+
+    s.execute(QStringLiteral("create table bench_hits (id number)"));
+    std::vector<double> withSql;
+    const long before = peakKilobytes();
+    for (int r = 0; r < rounds; ++r) {
+        withSql.push_back(timed([&] {
+            s.execute(QStringLiteral(
+                "begin for r in (select id, name from bench_rows) loop if mod(r.id, 100000) = 0 then insert "
+                "into bench_hits values (r.id); end if; end loop; end;"));
+        }));
+        s.rollback();
+    }
+    std::printf("cursor loop, SQL: plsql %.1f ms, select %.1f ms, ratio %.2f, peak memory +%ld kB\n",
+        median(withSql), median(select), median(withSql) / median(select), peakKilobytes() - before);
     return 0;
 }

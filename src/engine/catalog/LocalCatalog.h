@@ -35,6 +35,7 @@ class LocalCatalog : public CatalogResolver
 {
 public:
     LocalCatalog(sqlite3 *db, SessionCore &session);
+    sqlite3 *db() const { return m_db; }
 
     QString currentSchema() const override;
     std::optional<RelationInfo> findRelation(const QString &owner, const QString &name) override;

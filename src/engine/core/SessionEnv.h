@@ -17,6 +17,9 @@ namespace engine {
 struct SessionEnv
 {
     QString user; // USER
+    // The event a system trigger fires for, as ORA_SYSEVENT, ORA_DICT_OBJ_TYPE, ORA_DICT_OBJ_OWNER
+    // and ORA_DICT_OBJ_NAME tell it; empty outside one.
+    QString sysEvent, eventObjectType, eventObjectOwner, eventObjectName;
     qint64 uid = 0; // UID
     QString schema; // CURRENT_SCHEMA
     qint64 sid = 0;

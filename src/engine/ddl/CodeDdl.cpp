@@ -17,6 +17,8 @@
 #include "engine/dictionary/CodeViews.h"
 #include "engine/functions/SqlFunctions.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPair>
 #include <QSet>
 
@@ -384,8 +386,18 @@ qint64 recordNewObject(sqlite3 *db, const QString &owner, const QString &name, c
     return id;
 }
 
+namespace {
+QMutex g_stampLock;
+QHash<qint64, qint64> g_stamps;
+qint64 g_lastStamp = 0;
+} // namespace
+
 void touch(sqlite3 *db, qint64 id, bool specChanged)
 {
+    {
+        const QMutexLocker lock(&g_stampLock);
+        g_stamps.insert(id, ++g_lastStamp);
+    }
     const QString t = catalogTime();
     SqlStmt(db,
         specChanged ? QStringLiteral(
@@ -445,7 +457,8 @@ void beforeDropUserCode(sqlite3 *db, LocalCatalog &catalog, const SessionEnv &en
     for (const char *k : kinds) {
         const QString kind = QString::fromLatin1(k);
         QStringList names;
-        SqlStmt st(db, QStringLiteral("SELECT object_name FROM \"vm$objects\" WHERE owner = ? AND object_type = ?"));
+        SqlStmt st(
+            db, QStringLiteral("SELECT object_name FROM \"vm$objects\" WHERE owner = ? AND object_type = ?"));
         st.bindAll(user, kind);
         while (st.step())
             names << st.text(0);
@@ -509,6 +522,12 @@ void installCodeDictionary(sqlite3 *db, qint64 &nextObjectId)
 {
     execSql(db, QString::fromLatin1(kCodeCatalogDdl));
     installCodeViews(db, nextObjectId);
+}
+
+qint64 compileStamp(qint64 objectId)
+{
+    const QMutexLocker lock(&codeddl::g_stampLock);
+    return codeddl::g_stamps.value(objectId);
 }
 
 } // namespace engine

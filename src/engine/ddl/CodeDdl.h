@@ -53,6 +53,11 @@ struct CodeDdl
 // Throws EngineError for a statement of these kinds that Oracle's grammar rejects.
 std::shared_ptr<CodeDdl> parseCodeDdl(const QString &sql);
 
+// How often this process has compiled the unit (0: not since it started). With the object's
+// LAST_DDL_TIME it tells a session that a unit it holds was compiled again, even within the
+// second.
+qint64 compileStamp(qint64 objectId);
+
 // Runs the statement against the catalog inside the caller's transaction; throws EngineError.
 // A CREATE or ALTER ... COMPILE that stored the object with compilation errors returns
 // ORA-24344, which the caller reports after committing, as Oracle does.

@@ -754,7 +754,7 @@ QString storedSource(
 
 // ---------------------------------------------------------------- CREATE
 
-// The PL/SQL compiler's verdict on a unit the analysis found sound: its first error, at its
+// The PL/SQL compiler's verdict on a unit the analysis found sound: its errors, each at its
 // line and column.
 void compileBody(const Ctx &x, const QString &owner, const QString &kind, const QString &name,
     const QString &source, Analysis &a)
@@ -768,16 +768,23 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
             return;
         spec = readSource(x.db, specId.toLongLong());
     }
-    const plsql::ParseOptions o = plsql::catalogOptions(x.catalog, owner);
-    const auto error = plsql::compileStoredUnit(kind, source, spec, o);
-    if (!error)
-        return;
-    CompileError e;
-    e.line = error->pos.line;
-    e.position = error->pos.column;
-    e.text = error->text.trimmed();
-    e.number = error->text.mid(4, 5).toInt();
-    a.errors << e;
+    plsql::ParseOptions o = plsql::catalogOptions(x.catalog, owner);
+    // A bare name must name a schema object of the unit's owner or a public synonym.
+    o.storedName = [db = x.db, owner](const QString &n) {
+        return queryValue(db,
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$objects\" WHERE object_name = ? AND owner IN (?, 'PUBLIC') LIMIT 1"),
+            {n, owner})
+            .isValid();
+    };
+    for (const plsql::CompileError &error : plsql::compileStoredUnit(kind, source, spec, o)) {
+        CompileError e;
+        e.line = error.pos.line;
+        e.position = error.pos.column;
+        e.text = error.text.trimmed();
+        e.number = e.text.startsWith(QLatin1String("PLS-")) ? e.text.mid(4, 5).toInt() : 0;
+        a.errors << e;
+    }
 }
 
 std::optional<EngineError> createCode(const Ctx &x, const CodeDdl &d)

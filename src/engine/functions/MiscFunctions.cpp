@@ -27,6 +27,29 @@ void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, envOf(ctx).user);
 }
 
+// ora_event(n): the event a system trigger fires for, n 0 ORA_SYSEVENT, 1 ORA_DICT_OBJ_TYPE,
+// 2 ORA_DICT_OBJ_OWNER, 3 ORA_DICT_OBJ_NAME, 4 ORA_LOGIN_USER; NULL outside a trigger.
+void fnEvent(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const SessionEnv &env = envOf(ctx);
+    switch (sqlite3_value_int(argv[0])) {
+    case 0:
+        resultText(ctx, env.sysEvent);
+        break;
+    case 1:
+        resultText(ctx, env.eventObjectType);
+        break;
+    case 2:
+        resultText(ctx, env.eventObjectOwner);
+        break;
+    case 3:
+        resultText(ctx, env.eventObjectName);
+        break;
+    default:
+        resultText(ctx, env.user);
+    }
+}
+
 // ora_constraint_violated(tag, message, initially deferred): raised by the triggers of a
 // deferrable constraint. A deferred constraint notes the breach for COMMIT; an immediate one
 // fails the statement with the message.
@@ -412,6 +435,7 @@ constexpr ScalarDef kFunctions[] = {
     {"ora_standard_hash", 1, 2, strict<fnStandardHash>, true},
     {"ora_json_array", 0, -1, loose<fnJsonArray>, true},
     {"ora_user", 0, 0, loose<fnUser>, false},
+    {"ora_event", 1, 1, loose<fnEvent>, false},
     {"ora_constraint_violated", 3, 3, loose<fnConstraintViolated>, false},
     {"ora_uid", 0, 0, loose<fnUid>, false},
     {"ora_userenv", 1, 1, strict<fnUserenv>, false},

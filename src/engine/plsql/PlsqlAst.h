@@ -50,6 +50,9 @@ struct TypeSpec
     TypePtr element;
     bool stringKeys = false;
     int limit = 0; // VARRAY(n)
+    // A record that is an object type of the schema: its methods are in its type body.
+    bool objectType = false;
+    QString owner;
 };
 
 // A variable's place: frames up from the one running, and the slot in it.
@@ -128,6 +131,27 @@ struct PlExpr
     mutable int localUp = -1;
 };
 
+// An expression that is a condition by its form alone (a comparison, AND, IS NULL, LIKE ...).
+inline bool isConditionForm(const PlExpr &e)
+{
+    switch (e.kind) {
+    case PlExpr::And:
+    case PlExpr::Or:
+    case PlExpr::Not:
+    case PlExpr::IsNull:
+    case PlExpr::Between:
+    case PlExpr::InList:
+    case PlExpr::Like:
+        return true;
+    case PlExpr::Binary:
+        return e.name == QLatin1String("=") || e.name == QLatin1String("<>") || e.name == QLatin1String("!=")
+            || e.name == QLatin1String("~=") || e.name == QLatin1String("^=") || e.name == QLatin1String("<")
+            || e.name == QLatin1String(">") || e.name == QLatin1String("<=") || e.name == QLatin1String(">=");
+    default:
+        return false;
+    }
+}
+
 struct Decl
 {
     enum Kind { Variable, Constant, ExceptionDecl, Cursor, TypeDecl, Pragma, SubprogramDecl };
@@ -193,6 +217,9 @@ struct Subprogram
     std::shared_ptr<PlBlock> block; // null for a declaration without body (package spec)
     SourcePos pos;
     bool autonomous = false;
+    bool isStatic = false; // a STATIC method of an object type: no SELF
+    bool constructor = false; // a CONSTRUCTOR: returns SELF, a new object in selfSlot
+    int selfSlot = -1;
 };
 
 struct PlStmt
@@ -236,6 +263,7 @@ struct PlStmt
     std::vector<PlStmtPtr> elseBody;
     bool hasElse = false;
     bool reverse = false;
+    bool saveExceptions = false; // FORALL ... SAVE EXCEPTIONS
     bool bulk = false;
     int slot = -1;
     std::shared_ptr<SqlText> sql;

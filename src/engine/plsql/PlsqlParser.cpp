@@ -67,6 +67,149 @@ public:
         for (int i = 0; i < source.size(); ++i)
             if (source[i] == QLatin1Char('\n'))
                 m_lineStarts.push_back(i + 1);
+        // The unit's own subprograms, wherever declared: a bare name naming one is no error.
+        const auto &t = tokens.tokens;
+        for (size_t i = 0; i + 1 < t.size(); ++i)
+            if ((t[i].isWord("PROCEDURE") || t[i].isWord("FUNCTION")) && isName(t[i + 1]))
+                m_subprogramNames.insert(t[i + 1].str());
+    }
+
+    // A subprogram as its block's declaration.
+    static Decl subprogramDecl(const std::shared_ptr<Subprogram> &sp)
+    {
+        Decl d;
+        d.kind = Decl::SubprogramDecl;
+        d.name = sp->name;
+        d.pos = sp->pos;
+        d.subprogram = sp;
+        return d;
+    }
+
+    // ---- going on after an error ----
+    bool recovering() const { return m_options.errors != nullptr; }
+    // Errors of the grammar end the parse; the others leave a declaration or statement that
+    // can be passed over.
+    static bool passable(const CompileError &e)
+    {
+        return !e.text.startsWith(QLatin1String("PLS-00103"))
+            && !e.text.startsWith(QLatin1String("PLS-00123"));
+    }
+    struct Mark
+    {
+        size_t token;
+        SourcePos pos;
+        size_t scopes;
+        int loops;
+    };
+    Mark mark() const { return {index(), here(), m_scopes.size(), m_loops}; }
+    // Lists e with its "ignored" line and moves past the declaration or statement begun at m.
+    void passOver(const CompileError &e, const Mark &m, const char *ignored)
+    {
+        m_options.errors->push_back({m.pos, QString::fromLatin1(ignored)});
+        m_options.errors->push_back(e);
+        while (m_scopes.size() > m.scopes)
+            m_scopes.pop_back();
+        m_loops = m.loops;
+        seek(m.token);
+        int depth = 0;
+        bool declaring = false; // DECLARE seen, its BEGIN not yet
+        while (!atEnd()) {
+            if (acceptWord("END")) {
+                if (word("IF") || word("LOOP") || word("CASE"))
+                    skip();
+                if (--depth <= 0 && acceptOp(";"))
+                    return;
+                continue;
+            }
+            if (word("DECLARE")) {
+                declaring = true;
+                ++depth;
+            } else if (word("BEGIN")) {
+                if (!declaring)
+                    ++depth;
+                declaring = false;
+            } else if (word("IF") || word("LOOP") || word("CASE")) {
+                ++depth;
+            } else if (op(";") && depth <= 0) {
+                skip();
+                return;
+            }
+            skip();
+        }
+    }
+
+    // What an expression is, where the tree alone tells: a condition, a value, or unknown.
+    enum class Shape { Unknown, Condition, Value };
+    Shape shapeOf(const PlExpr &e) const
+    {
+        if (isConditionForm(e))
+            return Shape::Condition;
+        switch (e.kind) {
+        case PlExpr::Literal:
+            if (!e.value.isValid() || e.value.isNull())
+                return Shape::Unknown;
+            return e.value.typeId() == QMetaType::Bool ? Shape::Condition : Shape::Value;
+        case PlExpr::Binary: {
+            static const QSet<QString> arithmetic = {QStringLiteral("+"), QStringLiteral("-"),
+                QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("||"), QStringLiteral("**")};
+            return arithmetic.contains(e.name) ? Shape::Value : Shape::Unknown;
+        }
+        case PlExpr::SqlCode:
+        case PlExpr::SqlErrm:
+            return Shape::Value;
+        case PlExpr::Var: {
+            int up = 0;
+            const Symbol *s = lookup(e.name, &up);
+            if (!s || !s->type || s->kind == Decl::Cursor)
+                return Shape::Unknown;
+            if (s->type->kind == TypeSpec::Boolean)
+                return Shape::Condition;
+            if (s->type->kind == TypeSpec::Integer
+                || (s->type->kind == TypeSpec::Scalar && s->type->ora.kind != OraType::Unknown))
+                return Shape::Value;
+            return Shape::Unknown;
+        }
+        default:
+            return Shape::Unknown;
+        }
+    }
+    // PLS-00382 where a condition stands for a value or a value for a condition.
+    void expectShape(const PlExpr &e, bool condition) const
+    {
+        if (condition && (e.kind == PlExpr::And || e.kind == PlExpr::Or || e.kind == PlExpr::Not))
+            for (const PlExprPtr &a : e.args)
+                expectShape(*a, true);
+        const Shape s = shapeOf(e);
+        if (s != Shape::Unknown && (s == Shape::Condition) != condition)
+            errorAt(e.pos, QStringLiteral("PLS-00382: expression is of wrong type"));
+    }
+    void expectShape(const PlExpr &e, const TypePtr &target) const
+    {
+        if (!target)
+            return;
+        if (target->kind == TypeSpec::Boolean)
+            expectShape(e, true);
+        else if (target->kind == TypeSpec::Integer
+            || (target->kind == TypeSpec::Scalar && target->ora.kind != OraType::Unknown))
+            expectShape(e, false);
+    }
+    // A bare name that names nothing the unit can reach.
+    void checkCalled(const PlExpr &e) const
+    {
+        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1)
+            return;
+        static const QSet<QString> builtins = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"),
+            QStringLiteral("USER"), QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"),
+            QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("CURRENT_TIMESTAMP"),
+            QStringLiteral("SESSIONTIMEZONE"), QStringLiteral("DBTIMEZONE"),
+            QStringLiteral("RAISE_APPLICATION_ERROR"), QStringLiteral("ORA_SYSEVENT"),
+            QStringLiteral("ORA_DICT_OBJ_TYPE"), QStringLiteral("ORA_DICT_OBJ_OWNER"),
+            QStringLiteral("ORA_DICT_OBJ_NAME"), QStringLiteral("ORA_LOGIN_USER")};
+        const QString &n = e.path.first();
+        if (n.startsWith(QLatin1String("VM$")) || builtins.contains(n) || m_subprogramNames.contains(n)
+            || m_options.storedName(n))
+            return;
+        errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
     }
 
     SourcePos posOf(int offset) const
@@ -238,15 +381,24 @@ public:
         while (!word("BEGIN") && !atEnd()) {
             if (word("PROCEDURE") || word("FUNCTION")) {
                 auto sp = subprogram(false);
-                Decl d;
-                d.kind = Decl::SubprogramDecl;
-                d.name = sp->name;
-                d.pos = sp->pos;
-                d.subprogram = sp;
-                b.decls.push_back(std::move(d));
+                b.decls.push_back(subprogramDecl(sp));
                 continue;
             }
-            declaration(b);
+            const Mark m = mark();
+            try {
+                declaration(b);
+            } catch (const CompileError &e) {
+                if (!recovering() || !passable(e))
+                    throw;
+                passOver(e, m, "PL/SQL: Item ignored");
+                // The name stays declared, of no known type, so its uses are no errors again.
+                const Token &first = tokens()[m.token];
+                int up = 0;
+                if (isName(first) && !first.isWord("CURSOR") && !first.isWord("TYPE")
+                    && !first.isWord("SUBTYPE") && !first.isWord("PRAGMA") && !lookup(first.str(), &up))
+                    declare(first.str(),
+                        Symbol {Decl::Variable, newSlot(), scalar(OraType::Unknown), nullptr, 0});
+            }
         }
     }
 
@@ -434,9 +586,10 @@ public:
             t = nt;
         }
         d.type = t;
-        if (acceptOp(":=") || acceptWord("DEFAULT"))
+        if (acceptOp(":=") || acceptWord("DEFAULT")) {
             d.init = expression();
-        else if (d.kind == Decl::Constant)
+            expectShape(*d.init, t);
+        } else if (d.kind == Decl::Constant)
             errorAt(d.pos,
                 QStringLiteral(
                     "PLS-00322: declaration of a constant '%1' must contain an initialization assignment")
@@ -589,8 +742,11 @@ public:
             ot.length = 0;
         }
         if (ot.kind == OraType::Unknown) {
-            if (n.contains(QLatin1Char('.'))
-                || m_options.columns) // an object or collection type of the schema
+            // An object or collection type of the schema.
+            if (m_options.schemaType && parts.size() <= 2)
+                if (TypePtr st = m_options.schemaType(parts.size() == 2 ? parts[0] : QString(), parts.last()))
+                    return st;
+            if (n.contains(QLatin1Char('.')) || m_options.columns)
                 errorAt(p, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
         }
         auto t = std::make_shared<TypeSpec>();
@@ -620,6 +776,34 @@ public:
             ~Loops() { n = saved; }
         } loops {m_loops, m_loops};
         m_loops = 0; // an EXIT in a subprogram leaves its own loops only
+        if (m_selfType && m_constructing) {
+            // A constructor: SELF is the new object, its attributes NULL until the body sets them.
+            Decl self;
+            self.kind = Decl::Variable;
+            self.name = QStringLiteral("SELF");
+            self.type = m_selfType;
+            self.pos = sp->pos;
+            self.slot = newSlot();
+            auto blank = node(PlExpr::Call, sp->pos);
+            blank->path << QStringLiteral("VM$CONSTRUCT");
+            blank->type = m_selfType;
+            blank->name = QStringLiteral("SELF"); // the attributes' own constructor, not the body's
+            self.init = std::move(blank);
+            declare(self.name, Symbol {Decl::Variable, self.slot, self.type, nullptr, 0});
+            sp->constructor = true;
+            sp->selfSlot = self.slot;
+            b->decls.push_back(std::move(self));
+        } else if (m_selfType) {
+            // A member of an object type: SELF comes first, IN for a function, IN OUT else.
+            Parameter self;
+            self.name = QStringLiteral("SELF");
+            self.mode = sp->isFunction ? Parameter::In : Parameter::InOut;
+            self.type = m_selfType;
+            self.slot = newSlot();
+            declare(self.name,
+                Symbol {sp->isFunction ? Decl::Constant : Decl::Variable, self.slot, self.type, nullptr, 0});
+            sp->params.push_back(std::move(self));
+        }
         if (acceptOp("(")) {
             do {
                 Parameter prm;
@@ -646,7 +830,13 @@ public:
         }
         if (sp->isFunction) {
             need("RETURN");
-            sp->returnType = typeSpec();
+            if (m_constructing && acceptWord("SELF")) {
+                need("AS");
+                need("RESULT");
+                sp->returnType = m_selfType;
+            } else {
+                sp->returnType = typeSpec();
+            }
         }
         for (;;) {
             if (acceptWord("DETERMINISTIC") || acceptWord("PIPELINED") || acceptWord("PARALLEL_ENABLE")
@@ -726,7 +916,15 @@ public:
             if (atEnd())
                 unexpected(QStringLiteral("begin case declare end exception exit for goto if loop mod null "
                                           "pragma raise return select update while with <an identifier>"));
-            out.push_back(statement());
+            const Mark m = mark();
+            try {
+                out.push_back(statement());
+            } catch (const CompileError &e) {
+                if (!recovering() || !passable(e))
+                    throw;
+                passOver(e, m, "PL/SQL: Statement ignored");
+                out.push_back(make(PlStmt::Null, m.pos));
+            }
         }
         if (out.empty())
             unexpected(QStringLiteral("begin case declare exit for goto if loop mod null pragma raise return "
@@ -775,6 +973,7 @@ public:
             needOp(">");
             needOp(">");
         }
+        m_statementToken = index();
         if (!label.isEmpty()
             && !(word("LOOP") || word("WHILE") || word("FOR") || word("DECLARE") || word("BEGIN"))) {
             auto s = make(PlStmt::Label, p);
@@ -795,10 +994,12 @@ public:
         if (acceptWord("IF")) {
             auto s = make(PlStmt::If, sp);
             s->conditions.push_back(expression());
+            expectShape(*s->conditions.back(), true);
             need("THEN");
             s->branches.push_back(statements({"ELSIF", "ELSE", "END"}));
             while (acceptWord("ELSIF")) {
                 s->conditions.push_back(expression());
+                expectShape(*s->conditions.back(), true);
                 need("THEN");
                 s->branches.push_back(statements({"ELSIF", "ELSE", "END"}));
             }
@@ -846,6 +1047,7 @@ public:
             auto s = make(PlStmt::While, sp);
             s->label = label;
             s->expr = expression();
+            expectShape(*s->expr, true);
             need("LOOP");
             ++m_loops;
             s->body = statements({"END"});
@@ -872,9 +1074,10 @@ public:
                 needOp("..");
                 s->expr2 = additive();
             }
-            if (acceptWord("SAVE"))
-                error(QStringLiteral(
-                    "PLS-00999: implementation restriction (may be temporary) FORALL ... SAVE EXCEPTIONS"));
+            if (acceptWord("SAVE")) {
+                need("EXCEPTIONS");
+                s->saveExceptions = true;
+            }
             s->body.push_back(statement());
             popScope();
             return s;
@@ -889,8 +1092,10 @@ public:
             auto s = make(isExit ? PlStmt::Exit : PlStmt::Continue, sp);
             if (isName(peek()) && !word("WHEN"))
                 s->label = next().str();
-            if (acceptWord("WHEN"))
+            if (acceptWord("WHEN")) {
                 s->expr = expression();
+                expectShape(*s->expr, true);
+            }
             needOp(";");
             return s;
         }
@@ -1018,14 +1223,20 @@ public:
         // An assignment or a call.
         PlExprPtr lhs = primary();
         if (acceptOp(":=")) {
-            checkAssignable(*lhs);
             auto s = make(PlStmt::Assign, sp);
-            s->target = std::move(lhs);
             s->expr = expression();
+            checkAssignable(*lhs); // after the value: the grammar's errors come first
+            s->target = std::move(lhs);
+            if (s->target->kind == PlExpr::Var) {
+                int up = 0;
+                if (const Symbol *v = lookup(s->target->name, &up))
+                    expectShape(*s->expr, v->type);
+            }
             needOp(";");
             return s;
         }
         if (lhs->kind == PlExpr::Call || lhs->kind == PlExpr::Method) {
+            checkCalled(*lhs);
             auto s = make(PlStmt::CallStmt, sp);
             s->expr = std::move(lhs);
             if (!op(";"))
@@ -1591,6 +1802,17 @@ public:
                         e->args.push_back(expression());
                         needOp(")");
                     }
+                    // SQL%BULK_EXCEPTIONS.COUNT, SQL%BULK_EXCEPTIONS(i).ERROR_INDEX and .ERROR_CODE
+                    if (e->name == QLatin1String("BULK_EXCEPTIONS")) {
+                        needOp(".");
+                        const SourcePos fp = here();
+                        const QString field = ident();
+                        if (field != (e->args.empty() ? QLatin1String("COUNT") : QLatin1String("ERROR_INDEX"))
+                            && (e->args.empty() || field != QLatin1String("ERROR_CODE")))
+                            errorAt(
+                                fp, QStringLiteral("PLS-00302: component '%1' must be declared").arg(field));
+                        e->name += QLatin1Char('.') + field;
+                    }
                     return e;
                 }
                 if (w == QLatin1String("SQLCODE") && !op("(", 1)) {
@@ -1637,6 +1859,7 @@ public:
                 }
             }
             // A name path: variable, field, element, method, attribute or call.
+            const size_t nameAt = index();
             skip();
             int up = 0;
             const Symbol *s = lookup(w, &up);
@@ -1665,6 +1888,19 @@ public:
                 e->type = s->type;
                 return e;
             }
+            if (!s && op("(") && m_options.schemaType) {
+                // A schema type's constructor: the collection's elements or the object's attributes.
+                if (TypePtr st = m_options.schemaType(QString(), w);
+                    st && (st->kind == TypeSpec::Collection || st->kind == TypeSpec::Record)) {
+                    e = node(PlExpr::Call, p);
+                    e->path << QStringLiteral("VM$CONSTRUCT");
+                    e->name = w;
+                    skip();
+                    callArgs(*e);
+                    e->type = st;
+                    return e;
+                }
+            }
             // A label-qualified name: block_label.variable
             if (op(".") && isName(peek(1)) && blockLabelFrames(w) >= 0) {
                 skip();
@@ -1677,6 +1913,20 @@ public:
                     return postfix(std::move(e), s2->type);
                 }
             }
+            if (!s && m_selfType && m_selfType->fieldNames.contains(w)) {
+                // A member names its object's attributes bare: SELF.attr.
+                int selfUp = 0;
+                if (const Symbol *self = lookup(QStringLiteral("SELF"), &selfUp)) {
+                    e = node(PlExpr::Var, p);
+                    e->name = QStringLiteral("SELF");
+                    e->ref = {selfUp, self->slot};
+                    auto fe = node(PlExpr::Field, p);
+                    fe->name = w;
+                    fe->args.push_back(std::move(e));
+                    return postfix(
+                        std::move(fe), m_selfType->fieldTypes[size_t(m_selfType->fieldNames.indexOf(w))]);
+                }
+            }
             e = node(PlExpr::Call, p);
             e->path << w;
             while (op(".") && isName(peek(1))) {
@@ -1685,6 +1935,8 @@ public:
             }
             if (acceptOp("("))
                 callArgs(*e);
+            else if (nameAt != m_statementToken)
+                checkCalled(*e); // a value named; a call statement is checked as one
             if (op("%") && e->path.size() == 1) {
                 error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(w));
             }
@@ -1778,6 +2030,7 @@ public:
                     }
                     return m;
                 }
+                const SourcePos namePos = posOf(peek(1).pos);
                 skip(2);
                 auto fe = node(PlExpr::Field, e->pos);
                 fe->name = f;
@@ -1786,6 +2039,19 @@ public:
                 TypePtr next;
                 if (type && type->kind == TypeSpec::Record) {
                     const qsizetype i = type->fieldNames.indexOf(f);
+                    if (i < 0 && type->objectType) {
+                        // A method of the object: VM$METHOD(object, args...), the object its SELF.
+                        PlExprPtr object = std::move(e->args[0]);
+                        auto call = node(PlExpr::Call, namePos);
+                        call->path << QStringLiteral("VM$METHOD") << f;
+                        call->args.push_back(std::move(object));
+                        call->argNames << QString();
+                        if (acceptOp("("))
+                            callArgs(*call);
+                        e = std::move(call);
+                        type = nullptr; // what it returns is known when it runs
+                        continue;
+                    }
                     if (i >= 0)
                         next = type->fieldTypes[size_t(i)];
                     else if (!type->fieldNames.isEmpty())
@@ -1866,6 +2132,10 @@ public:
     const QHash<QString, Symbol> *m_outer = nullptr; // a package header's names
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
+    QSet<QString> m_subprogramNames;
+    TypePtr m_selfType; // the object type whose member is being read
+    bool m_constructing = false; // that member is a constructor
+    size_t m_statementToken = size_t(-1); // the first token of the statement being read
 };
 
 } // namespace
@@ -1912,7 +2182,11 @@ std::shared_ptr<PlBlock> parsePackage(
         } catch (const EngineError &e) {
             throw PackageError {{{1, 1}, QStringLiteral("PLS-00103: ") + e.text()}, body};
         }
-        Parser p(source, tokens, options);
+        // Compiling a body, the header's own errors are the header's: not listed again.
+        ParseOptions partOptions = options;
+        if (!body && !bodySource.isEmpty())
+            partOptions.errors = nullptr;
+        Parser p(source, tokens, partOptions);
         try {
             p.need("PACKAGE");
             if (body)
@@ -1930,12 +2204,7 @@ std::shared_ptr<PlBlock> parsePackage(
             while (!p.word("BEGIN") && !p.word("END") && !p.atEnd()) {
                 if (p.word("PROCEDURE") || p.word("FUNCTION")) {
                     auto sp = p.subprogram(false);
-                    Decl d;
-                    d.kind = Decl::SubprogramDecl;
-                    d.name = sp->name;
-                    d.pos = sp->pos;
-                    d.subprogram = sp;
-                    block->decls.push_back(std::move(d));
+                    block->decls.push_back(p.subprogramDecl(sp));
                     continue;
                 }
                 p.declaration(*block);
@@ -1985,6 +2254,66 @@ std::shared_ptr<PlBlock> parsePackage(
     return block;
 }
 
+std::shared_ptr<PlBlock> parseTypeBody(
+    const TypePtr &selfType, const QString &bodySource, const ParseOptions &options)
+{
+    TokenList tokens;
+    try {
+        tokens = tokenize(bodySource);
+    } catch (const EngineError &e) {
+        throw CompileError {{1, 1}, QStringLiteral("PLS-00103: ") + e.text()};
+    }
+    auto block = std::make_shared<PlBlock>();
+    Parser p(bodySource, tokens, options);
+    p.need("TYPE");
+    p.need("BODY");
+    QString name = p.ident();
+    if (p.acceptOp("."))
+        name = p.ident();
+    if (!p.acceptWord("IS") && !p.acceptWord("AS"))
+        p.unexpected(QStringLiteral("is as"));
+    p.pushFrame(block.get());
+    while (!p.word("END") && !p.atEnd()) {
+        bool member = true;
+        for (;;) {
+            if (p.acceptWord("MAP") || p.acceptWord("ORDER") || p.acceptWord("OVERRIDING")
+                || p.acceptWord("FINAL") || p.acceptWord("MEMBER"))
+                continue;
+            if (p.acceptWord("NOT")) {
+                p.need("FINAL");
+                continue;
+            }
+            if (p.acceptWord("STATIC")) {
+                member = false;
+                continue;
+            }
+            if (p.acceptWord("CONSTRUCTOR")) {
+                p.m_constructing = true;
+                continue;
+            }
+            break;
+        }
+        if (!p.word("PROCEDURE") && !p.word("FUNCTION"))
+            p.unexpected(QStringLiteral("member static constructor map order procedure function"));
+        p.m_selfType = member || p.m_constructing ? selfType : nullptr; // a STATIC one has no SELF
+        auto sp = p.subprogram(false);
+        p.m_selfType = nullptr;
+        p.m_constructing = false;
+        sp->isStatic = !member;
+        block->decls.push_back(p.subprogramDecl(sp));
+    }
+    p.need("END");
+    if (p.isName(p.peek()))
+        p.skip();
+    p.acceptOp(";");
+    if (p.op("/") && p.peek(1).type == Token::End)
+        p.skip();
+    if (!p.atEnd())
+        p.unexpected(QStringLiteral("end-of-file"));
+    (void)name;
+    return block;
+}
+
 std::shared_ptr<Subprogram> parseStoredSubprogram(
     const QString &source, int from, const ParseOptions &options)
 {
@@ -2008,9 +2337,19 @@ std::shared_ptr<Subprogram> parseStoredSubprogram(
     return sp;
 }
 
-std::optional<CompileError> compileStoredUnit(
-    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options)
+std::vector<CompileError> compileStoredUnit(
+    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &given)
 {
+    std::vector<CompileError> errors;
+    ParseOptions options = given;
+    options.errors = &errors;
+    // Listed in the order of their places; an error and its "ignored" line keep theirs.
+    const auto sorted = [&errors] {
+        std::stable_sort(errors.begin(), errors.end(), [](const CompileError &a, const CompileError &b) {
+            return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
+        });
+        return errors;
+    };
     try {
         if (kind == QLatin1String("PROCEDURE") || kind == QLatin1String("FUNCTION"))
             parseStoredSubprogram(source, 0, options);
@@ -2018,27 +2357,42 @@ std::optional<CompileError> compileStoredUnit(
             parsePackage(source, QString(), options);
         else if (kind == QLatin1String("PACKAGE BODY"))
             parsePackage(specSource, source, options);
-        else if (kind == QLatin1String("TRIGGER")) {
+        else if (kind == QLatin1String("TYPE BODY") && given.schemaType) {
+            // The members against their type's attributes: TYPE BODY [owner.]name ...
+            const TokenList tl = tokenize(source);
+            QString owner, name;
+            for (size_t i = 0; i + 1 < tl.tokens.size(); ++i)
+                if (tl.tokens[i].isWord("BODY")) {
+                    name = tl.tokens[i + 1].str();
+                    if (i + 3 < tl.tokens.size() && tl.tokens[i + 2].isOp(".")) {
+                        owner = name;
+                        name = tl.tokens[i + 3].str();
+                    }
+                    break;
+                }
+            if (TypePtr self = given.schemaType(owner, name); self && self->objectType)
+                parseTypeBody(self, source, options);
+        } else if (kind == QLatin1String("TRIGGER")) {
             // The body, from its DECLARE or BEGIN; lines count from there, as for Oracle.
             static const QRegularExpression start(
                 QStringLiteral("\\b(DECLARE|BEGIN)\\b"), QRegularExpression::CaseInsensitiveOption);
             const auto m = start.match(source);
             if (!m.hasMatch()
                 || source.mid(0, m.capturedStart()).contains(QLatin1String(" CALL "), Qt::CaseInsensitive))
-                return std::nullopt;
+                return {};
             ParseOptions o = options;
             o.trigger = true;
             applyReferencing(source.left(m.capturedStart()), o);
             parseAnonymousBlock(source.mid(m.capturedStart()), o);
         }
     } catch (const CompileError &e) {
-        return e;
+        return {e}; // the grammar is read before the names: its error comes alone
     } catch (const PackageError &e) {
         if (kind == QLatin1String("PACKAGE BODY") && !e.inBody)
-            return std::nullopt; // errors of the package header belong to the header
-        return e.error;
+            return {}; // errors of the package header belong to the header
+        return {e.error};
     }
-    return std::nullopt;
+    return sorted();
 }
 
 void applyReferencing(const QString &text, ParseOptions &options)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class LocalCatalog;
@@ -32,6 +33,16 @@ struct ParseOptions
     // The names REFERENCING gave the new and the old row (:N.SAL for :NEW.SAL).
     QString newAlias = QStringLiteral("NEW");
     QString oldAlias = QStringLiteral("OLD");
+    // Set, the parse lists every error it can go on from here, each with the "PL/SQL: Statement
+    // ignored" or "PL/SQL: Item ignored" line Oracle writes beside it, and throws none of them; a
+    // grammar error still ends the parse (and is thrown).
+    std::vector<CompileError> *errors = nullptr;
+    // Set, a bare name the unit calls that is no variable, no subprogram of its own and no
+    // built-in must name a stored object (true when it does), else PLS-00201 at compile time.
+    std::function<bool(const QString &)> storedName;
+    // A type of the schema (CREATE TYPE): an object type as a record of its attributes, a
+    // collection type as a nested table or VARRAY; null when there is none.
+    std::function<TypePtr(const QString &owner, const QString &name)> schemaType;
 };
 
 // Takes the row names of a trigger's REFERENCING clause ("REFERENCING NEW AS N OLD AS O", or
@@ -61,10 +72,16 @@ struct PackageError
 std::shared_ptr<PlBlock> parsePackage(
     const QString &specSource, const QString &bodySource, const ParseOptions &options);
 
+// An object type's body: its member and static subprograms in one block, each member taking its
+// object as a first parameter SELF (selfType) and naming the object's attributes bare. Throws
+// CompileError.
+std::shared_ptr<PlBlock> parseTypeBody(
+    const TypePtr &selfType, const QString &bodySource, const ParseOptions &options);
+
 // The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
-// source as ALL_SOURCE keeps it; specSource for a body): the first error, nullopt when it
-// compiles.
-std::optional<CompileError> compileStoredUnit(
+// source as ALL_SOURCE keeps it; specSource for a body): every error it lists, in the order of
+// their lines and columns; none when it compiles.
+std::vector<CompileError> compileStoredUnit(
     const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options);
 
 // Text as the compiler's messages write a line and column: "line 3, column 5:".

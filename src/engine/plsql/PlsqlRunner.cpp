@@ -7,6 +7,7 @@
 #include "engine/catalog/LocalCatalog.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/SqliteUtil.h"
+#include "engine/ddl/CodeDdl.h"
 #include "engine/functions/FunctionSupport.h"
 #include "engine/functions/SqlFunctions.h"
 #include "engine/plsql/BuiltinPackage.h"
@@ -65,9 +66,77 @@ struct CompiledUnit
 struct PackageInstance
 {
     QString specSource, bodySource;
+    QString stamp; // when the header and the body were compiled, as this instance found them
+    bool stateful = false; // it declares variables or cursors: recompiling it discards them
     std::shared_ptr<PlBlock> block;
     Frame frame;
 };
+
+// A type of the schema as the interpreter holds it. Attributes and elements of a type of their
+// own are read in turn, to a depth that a type naming itself cannot exhaust.
+TypePtr schemaTypeOf(LocalCatalog &catalog, const QString &owner, const QString &name, int depth)
+{
+    if (depth > 8)
+        return nullptr;
+    sqlite3 *db = catalog.db();
+    const QString schema = owner.isEmpty() ? catalog.currentSchema() : owner;
+    SqlStmt t(db,
+        QStringLiteral(
+            "SELECT t.object_id, t.typecode, t.coll_type, t.upper_bound, t.elem_type_owner, "
+            "t.elem_type_name, t.elem_length, t.elem_precision, t.elem_scale, o.owner FROM \"vm$types\" t "
+            "JOIN \"vm$objects\" o ON o.object_id = t.object_id WHERE o.object_name = ? AND o.owner IN "
+            "(?, 'SYS') AND o.object_type = 'TYPE' ORDER BY o.owner = 'SYS'"));
+    t.bindAll(name, schema);
+    if (!t.step())
+        return nullptr;
+    // A scalar of the dictionary's words, or a type of the schema.
+    const auto typeOf = [&](const QString &typeOwner, const QString &typeName, const QVariant &length,
+                            const QVariant &precision, const QVariant &scale) -> TypePtr {
+        if (!typeOwner.isEmpty())
+            return schemaTypeOf(catalog, typeOwner, typeName, depth + 1);
+        QString text = typeName;
+        if (length.isValid() && length.toInt() > 0 && !typeName.contains(QLatin1String("NUMBER"))
+            && typeName != QLatin1String("DATE"))
+            text += QStringLiteral("(%1)").arg(length.toInt());
+        else if (precision.isValid() && precision.toInt() > 0)
+            text += scale.isValid() ? QStringLiteral("(%1,%2)").arg(precision.toInt()).arg(scale.toInt())
+                                    : QStringLiteral("(%1)").arg(precision.toInt());
+        auto ts = std::make_shared<TypeSpec>();
+        ts->ora = parseOraType(text);
+        ts->name = typeName;
+        return ts;
+    };
+    auto out = std::make_shared<TypeSpec>();
+    out->name = name;
+    const qint64 id = t.integer(0);
+    if (t.text(1) == QLatin1String("COLLECTION")) {
+        out->kind = TypeSpec::Collection;
+        out->collection = t.text(2) == QLatin1String("TABLE") ? TypeSpec::NestedTable : TypeSpec::Varray;
+        out->limit = t.isNull(3) ? 0 : int(t.integer(3));
+        out->element = typeOf(t.text(4), t.text(5), t.isNull(6) ? QVariant() : t.value(6),
+            t.isNull(7) ? QVariant() : t.value(7), t.isNull(8) ? QVariant() : t.value(8));
+        if (!out->element)
+            return nullptr;
+        return out;
+    }
+    out->kind = TypeSpec::Record;
+    out->objectType = true;
+    out->owner = t.text(9);
+    SqlStmt a(db,
+        QStringLiteral("SELECT attr_name, attr_type_owner, attr_type_name, length, precision, scale FROM "
+                       "\"vm$type_attrs\" WHERE type_id = ? ORDER BY attr_no"));
+    a.bindAll(id);
+    while (a.step()) {
+        TypePtr at = typeOf(a.text(1), a.text(2), a.isNull(3) ? QVariant() : a.value(3),
+            a.isNull(4) ? QVariant() : a.value(4), a.isNull(5) ? QVariant() : a.value(5));
+        if (!at)
+            return nullptr;
+        out->fieldNames << a.text(0);
+        out->fieldTypes.push_back(at);
+        out->fieldDefaults.push_back(nullptr);
+    }
+    return out;
+}
 
 ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
 {
@@ -89,10 +158,122 @@ ParseOptions catalogOptions(LocalCatalog &catalog, const QString &unitOwner)
             cols.emplace_back(col.name, col.type);
         return cols;
     };
+    o.schemaType = [c, unitOwner](const QString &owner, const QString &name) {
+        return schemaTypeOf(*c, owner.isEmpty() ? unitOwner : owner, name, 0);
+    };
     return o;
 }
 
 } // namespace plsql
+
+// A file another session is writing keeps the unit INVALID until the next call; it runs all
+// the same.
+void markValid(SessionCore &session, qint64 id)
+{
+    try {
+        SqlStmt(session.db(),
+            QStringLiteral(
+                "UPDATE \"vm$objects\" SET status = 'VALID' WHERE object_id = ? AND status <> 'VALID'"))
+            .bindAll(id)
+            .run();
+        SqlStmt(session.db(), QStringLiteral("DELETE FROM \"vm$errors\" WHERE object_id = ?"))
+            .bindAll(id)
+            .run();
+    } catch (const EngineError &) { }
+}
+
+namespace {
+
+// The rows of a cursor a loop reads while its body runs SQL: taken from the cursor in batches
+// into a private temporary database of their own, then read back in batches. The loop sees the
+// rows as they were at its start, whatever its body changes, rolls back or commits, and a large
+// result never sits in memory whole.
+class RowSpool
+{
+public:
+    explicit RowSpool(const QList<ResultColumn> &columns)
+        : m_columns(columns)
+    {
+        if (sqlite3_open_v2(
+                "", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE, nullptr)
+            != SQLITE_OK) {
+            const EngineError e = sqliteError(m_db, SQLITE_CANTOPEN);
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw e;
+        }
+        QStringList cols, marks;
+        for (int i = 0; i < columns.size(); ++i) {
+            cols << QStringLiteral("c%1").arg(i);
+            marks << QStringLiteral("?");
+        }
+        execSql(m_db, QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
+        execSql(m_db, QStringLiteral("CREATE TABLE r (%1)").arg(cols.join(QStringLiteral(", "))));
+        execSql(m_db, QStringLiteral("BEGIN"));
+        m_insert = std::make_unique<SqlStmt>(
+            m_db, QStringLiteral("INSERT INTO r VALUES (%1)").arg(marks.join(QStringLiteral(", "))));
+    }
+    ~RowSpool()
+    {
+        m_insert.reset();
+        m_read.reset();
+        sqlite3_close_v2(m_db);
+    }
+    RowSpool(const RowSpool &) = delete;
+    RowSpool &operator=(const RowSpool &) = delete;
+
+    void append(const std::vector<std::vector<QVariant>> &rows)
+    {
+        for (const auto &row : rows) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                const QVariant &v = row[i];
+                if (v.typeId() == QMetaType::QDateTime)
+                    m_insert->bind(int(i) + 1,
+                        m_columns[qsizetype(i)].type.kind == OraType::Timestamp
+                            ? timestampToStorage(v.toDateTime())
+                            : dateToStorage(v.toDateTime()));
+                else
+                    m_insert->bind(int(i) + 1, v);
+            }
+            m_insert->run();
+            m_insert->reset();
+        }
+    }
+
+    // The next rows, at most max of them, in the order they came; false when none were left.
+    // The spool is this loop's alone: one statement reads it from start to end.
+    bool read(int max, std::vector<std::vector<QVariant>> *rows)
+    {
+        if (!m_read) {
+            m_insert.reset();
+            execSql(m_db, QStringLiteral("COMMIT"));
+            m_read = std::make_unique<SqlStmt>(m_db, QStringLiteral("SELECT * FROM r ORDER BY rowid"));
+        }
+        const int n = int(m_columns.size());
+        int got = 0;
+        while (got < max && !m_done) {
+            if (!m_read->step()) {
+                m_done = true; // stepped again, SQLite would start over
+                break;
+            }
+            ++got;
+            std::vector<QVariant> row;
+            row.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                row.push_back(m_read->isNull(i) ? QVariant() : m_read->value(i));
+            rows->push_back(std::move(row));
+        }
+        return got > 0;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QList<ResultColumn> m_columns;
+    std::unique_ptr<SqlStmt> m_insert, m_read;
+    bool m_done = false;
+};
+
+} // namespace
 
 struct PlsqlState
 {
@@ -305,7 +486,8 @@ public:
         switch (d.kind) {
         case Decl::Variable:
         case Decl::Constant: {
-            Value v = initial(d.type);
+            // An object not given a value is atomically null until its constructor makes it.
+            Value v = d.type && d.type->objectType ? Value {} : initial(d.type);
             if (d.type && d.type->kind == TypeSpec::Record && v.c)
                 for (size_t i = 0; i < d.type->fieldDefaults.size() && i < v.c->fields.size(); ++i)
                     if (const auto &def = d.type->fieldDefaults[i])
@@ -620,6 +802,7 @@ public:
                 raise(1001, QStringLiteral("invalid cursor"));
             c.c->cursor->open = false;
             c.c->cursor->rows.clear();
+            c.c->cursor->refill = nullptr;
             return Flow::Normal;
         }
         case PlStmt::ExecImmediate:
@@ -638,16 +821,29 @@ public:
                     indexes.push_back(i);
             }
             m_bulkRowcount.clear();
-            qint64 total = 0;
+            m_bulkExceptions.clear();
+            qint64 total = 0, iteration = 0;
             for (qint64 i : indexes) {
+                ++iteration;
                 f.slots[size_t(s.slot)].v = i;
                 checkBreak();
-                run(*s.body[0], f);
+                try {
+                    run(*s.body[0], f);
+                } catch (const PlError &err) {
+                    // SAVE EXCEPTIONS: the failed row's statement is undone, the others go on.
+                    if (!s.saveExceptions || err.code == 1013 || err.code == 28
+                        || err.code <= kUserExceptionBase)
+                        throw;
+                    m_bulkExceptions.emplace_back(iteration, err.code);
+                    m_sqlRowcount = 0;
+                }
                 m_bulkRowcount[i] = m_sqlRowcount;
                 total += m_sqlRowcount;
             }
             m_sqlRowcount = total;
             m_sqlFound = total > 0 ? 1 : 0;
+            if (!m_bulkExceptions.empty())
+                raise(24381, QStringLiteral("error(s) in array DML"));
             return Flow::Normal;
         }
         case PlStmt::PipeRow:
@@ -681,6 +877,20 @@ public:
             return QStringLiteral("invalid number");
         case 1:
             return QStringLiteral("unique constraint (.) violated");
+        case 1400:
+            return QStringLiteral("cannot insert NULL into ()");
+        case 1407:
+            return QStringLiteral("cannot update () to NULL");
+        case 2290:
+            return QStringLiteral("check constraint (.) violated");
+        case 2291:
+            return QStringLiteral("integrity constraint (.) violated - parent key not found");
+        case 2292:
+            return QStringLiteral("integrity constraint (.) violated - child record found");
+        case 12899:
+            return QStringLiteral("value too large for column  (actual: , maximum: )");
+        case 24381:
+            return QStringLiteral("error(s) in array DML");
         case 1001:
             return QStringLiteral("invalid cursor");
         case 6511:
@@ -741,6 +951,8 @@ public:
                             + QStringLiteral(
                                 "\nPLS-00225: subprogram or cursor '%1' reference is out of scope")
                                   .arg(e.args[0]->name));
+                if (!base.c && declaredObject(*e.args[0], f))
+                    raise(6530, QStringLiteral("Reference to uninitialized composite"));
                 auto c = std::make_shared<Composite>();
                 c->kind = Composite::Record;
                 base.c = c;
@@ -1320,6 +1532,15 @@ public:
                 return {false, nullptr};
             if (e.name == QLatin1String("BULK_ROWCOUNT") && !e.args.empty())
                 return {m_bulkRowcount.value(integerOf(eval(*e.args[0], f).v), 0), nullptr};
+            if (e.name == QLatin1String("BULK_EXCEPTIONS.COUNT"))
+                return {qint64(m_bulkExceptions.size()), nullptr};
+            if (e.name.startsWith(QLatin1String("BULK_EXCEPTIONS.")) && !e.args.empty()) {
+                const qint64 k = integerOf(eval(*e.args[0], f).v);
+                if (k < 1 || k > qint64(m_bulkExceptions.size()))
+                    raise(6533, QStringLiteral("Subscript beyond count"));
+                const auto &x = m_bulkExceptions[size_t(k - 1)];
+                return {e.name.endsWith(QLatin1String("INDEX")) ? x.first : qint64(x.second), nullptr};
+            }
             raise(6550,
                 positionText(e.pos)
                     + QStringLiteral("\nPLS-00207: identifier '%1', applied to implicit cursor SQL, is not a "
@@ -1550,29 +1771,302 @@ public:
     Value call(const PlExpr &e, Frame &f) { return invoke(e, f, true); }
 
     // A subprogram declared in this block or an enclosing one, with the frame it was declared in.
-    const Subprogram *findLocal(const QString &name, Frame &f, Frame **declaring, size_t argc)
+    // ---- overloads ----
+    // The families of types a call is resolved by, as Oracle tells overloads apart.
+    enum class Family { Unknown, Number, Char, Date, Boolean, Composite };
+
+    static Family familyOf(const TypePtr &t, QString *name = nullptr)
+    {
+        if (!t)
+            return Family::Unknown;
+        switch (t->kind) {
+        case TypeSpec::Boolean:
+            return Family::Boolean;
+        case TypeSpec::Integer:
+            return Family::Number;
+        case TypeSpec::Scalar:
+            if (t->ora.kind == OraType::Unknown)
+                return Family::Unknown;
+            if (t->ora.isDateTime())
+                return Family::Date;
+            return t->ora.isCharacter() || t->ora.kind == OraType::Clob ? Family::Char : Family::Number;
+        default:
+            if (name)
+                *name = t->name;
+            return Family::Composite;
+        }
+    }
+
+    // An argument's family from its declared type where it has one, else from what it is
+    // written as; never by evaluating it (its side effects happen once, in the call).
+    Family argumentFamily(const PlExpr &e, Frame &f, QString *name)
+    {
+        if (isConditionForm(e))
+            return Family::Boolean;
+        switch (e.kind) {
+        case PlExpr::Var: {
+            Frame *x = &f;
+            for (int i = 0; i < e.ref.up && x; ++i)
+                x = x->parent;
+            if (x && size_t(e.ref.slot) < x->types.size() && x->types[size_t(e.ref.slot)])
+                return familyOf(x->types[size_t(e.ref.slot)], name);
+            const Value &v = slot(f, e.ref);
+            if (v.c)
+                return Family::Composite;
+            return v.isNull() ? Family::Unknown : valueFamily(v.v);
+        }
+        case PlExpr::Literal:
+            return valueFamily(e.value);
+        case PlExpr::Binary:
+            if (e.name == QLatin1String("||"))
+                return Family::Char;
+            return Family::Number; // + - * / **
+        case PlExpr::SqlCode:
+            return Family::Number;
+        case PlExpr::SqlErrm:
+            return Family::Char;
+        case PlExpr::Call:
+            if (e.path.size() == 1) {
+                static const QSet<QString> dates = {QStringLiteral("VM$DATE_LITERAL"),
+                    QStringLiteral("VM$TIMESTAMP_LITERAL"), QStringLiteral("SYSDATE"),
+                    QStringLiteral("SYSTIMESTAMP"), QStringLiteral("CURRENT_DATE"),
+                    QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP")};
+                if (dates.contains(e.path.first()))
+                    return Family::Date;
+                if (e.path.first() == QLatin1String("USER"))
+                    return Family::Char;
+            }
+            return Family::Unknown;
+        default:
+            return Family::Unknown;
+        }
+    }
+
+    static Family valueFamily(const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull())
+            return Family::Unknown;
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            return Family::Boolean;
+        case QMetaType::QString:
+            return Family::Char;
+        case QMetaType::QDateTime:
+            return Family::Date;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double:
+            return Family::Number;
+        default:
+            return Family::Unknown;
+        }
+    }
+
+    // How well an argument of family a fits a parameter of family p: 2 the same, 1 unknown,
+    // 0 by an implicit conversion, -1 not at all.
+    static int fit(Family a, const QString &aName, Family p, const QString &pName)
+    {
+        if (a == Family::Unknown || p == Family::Unknown)
+            return 1;
+        if (a == p)
+            return a != Family::Composite || aName.isEmpty() || pName.isEmpty() || aName == pName ? 2 : -1;
+        if (a == Family::Boolean || p == Family::Boolean || a == Family::Composite || p == Family::Composite)
+            return -1;
+        if (a == Family::Number && p == Family::Date)
+            return -1;
+        return 0;
+    }
+
+    // The one of the candidates that takes the call's arguments best, by their number, names
+    // and types; PLS-00307 when two take them equally well, null when none takes them.
+    const Subprogram *chooseOverload(
+        const std::vector<const Subprogram *> &candidates, const PlExpr &e, Frame &f, bool wantValue)
+    {
+        if (candidates.size() == 1)
+            return candidates.front();
+        std::vector<std::pair<Family, QString>> args;
+        for (const PlExprPtr &a : e.args) {
+            QString name;
+            const Family fam = argumentFamily(*a, f, &name);
+            args.emplace_back(fam, name);
+        }
+        const Subprogram *best = nullptr;
+        int bestScore = -1, ties = 0;
+        for (const Subprogram *sp : candidates) {
+            if (sp->isFunction != wantValue)
+                continue;
+            std::vector<bool> given(sp->params.size(), false);
+            int score = 0;
+            bool fits = e.args.size() <= sp->params.size();
+            for (size_t i = 0; fits && i < e.args.size(); ++i) {
+                const QString n = i < size_t(e.argNames.size()) ? e.argNames[qsizetype(i)] : QString();
+                size_t k = i;
+                if (!n.isEmpty()) {
+                    k = size_t(std::find_if(sp->params.begin(), sp->params.end(), [&](const Parameter &x) {
+                        return x.name == n;
+                    }) - sp->params.begin());
+                    if (k >= sp->params.size()) {
+                        fits = false;
+                        break;
+                    }
+                }
+                given[k] = true;
+                QString pName;
+                const Family pf = familyOf(sp->params[k].type, &pName);
+                const int w = fit(args[i].first, args[i].second, pf, pName);
+                if (w < 0)
+                    fits = false;
+                score += w;
+            }
+            for (size_t k = 0; fits && k < sp->params.size(); ++k)
+                if (!given[k] && !sp->params[k].defaultValue)
+                    fits = false;
+            if (!fits)
+                continue;
+            if (score > bestScore) {
+                best = sp;
+                bestScore = score;
+                ties = 0;
+            } else if (score == bestScore) {
+                ++ties;
+            }
+        }
+        if (best && ties > 0)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00307: too many declarations of '%1' match this call")
+                          .arg(e.path.last()));
+        return best;
+    }
+
+    const Subprogram *findLocal(
+        const QString &name, Frame &f, Frame **declaring, const PlExpr &e, bool wantValue)
     {
         for (Frame *x = &f; x; x = x->parent) {
             if (!x->block)
                 continue;
-            const Subprogram *best = nullptr;
+            std::vector<const Subprogram *> candidates;
             for (const Decl &d : x->block->decls)
-                if (d.kind == Decl::SubprogramDecl && d.name == name) {
-                    if (d.subprogram->block && (!best || d.subprogram->params.size() == argc))
-                        best = d.subprogram.get();
-                }
-            if (best) {
-                *declaring = x;
-                return best;
-            }
+                if (d.kind == Decl::SubprogramDecl && d.name == name && d.subprogram->block)
+                    candidates.push_back(d.subprogram.get());
+            if (candidates.empty())
+                continue;
+            *declaring = x;
+            if (const Subprogram *sp = chooseOverload(candidates, e, f, wantValue))
+                return sp;
+            return candidates.front(); // the call's own check tells what does not fit
         }
         return nullptr;
+    }
+
+    // The body of an object type, compiled once a session like a package's.
+    PackageInstance *typeBody(const TypeSpec &t, const PlExpr &e)
+    {
+        const QString key = t.owner + QLatin1Char('.') + t.name;
+        const auto body = findObject(t.owner, t.name, {QStringLiteral("TYPE BODY")});
+        if (!body)
+            raise(4067, QStringLiteral("not executed, type body \"%1\" does not exist").arg(key));
+        const QString source = sourceOf(body->id);
+        auto &slot = state().packages[QStringLiteral("TYPE BODY ") + key];
+        if (slot && slot->bodySource == source && body->status == QLatin1String("VALID"))
+            return slot.get();
+        auto inst = std::make_shared<PackageInstance>();
+        inst->bodySource = source;
+        try {
+            inst->block
+                = parseTypeBody(std::make_shared<TypeSpec>(t), source, sessionOptions(m_session, t.owner));
+        } catch (const CompileError &) {
+            state().packages.remove(QStringLiteral("TYPE BODY ") + key);
+            invalidObject(e, *body);
+        }
+        if (body->status != QLatin1String("VALID"))
+            markValid(m_session, body->id);
+        inst->frame.block = inst->block.get();
+        inst->frame.slots.resize(size_t(inst->block->slotCount));
+        inst->frame.types.resize(size_t(inst->block->slotCount));
+        slot = inst;
+        return inst.get();
+    }
+
+    // name(args) by a CONSTRUCTOR FUNCTION of the type's body that takes them; nullopt when the
+    // type has no body or no constructor that fits.
+    std::optional<Value> userConstructor(const PlExpr &e, Frame &f)
+    {
+        const TypeSpec &t = *e.type;
+        if (!findObject(t.owner, t.name, {QStringLiteral("TYPE BODY")}))
+            return std::nullopt;
+        PackageInstance *body = typeBody(t, e);
+        // Only those whose parameters take the arguments' number: the attributes' own one may.
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : body->block->decls) {
+            if (d.kind != Decl::SubprogramDecl || !d.subprogram->constructor)
+                continue;
+            const auto &params = d.subprogram->params;
+            const size_t required = size_t(std::count_if(
+                params.begin(), params.end(), [](const Parameter &x) { return !x.defaultValue; }));
+            if (e.args.size() <= params.size() && e.args.size() >= required)
+                candidates.push_back(d.subprogram.get());
+        }
+        if (candidates.empty())
+            return std::nullopt;
+        const Subprogram *sp = chooseOverload(candidates, e, f, true);
+        if (!sp)
+            return std::nullopt;
+        return callSubprogram(*sp, e, f, &body->frame, t.owner + QLatin1Char('.') + t.name);
+    }
+
+    // A variable declared of an object type, as the place e names.
+    bool declaredObject(const PlExpr &e, Frame &f) const
+    {
+        if (e.kind != PlExpr::Var)
+            return false;
+        const Frame *x = &f;
+        for (int i = 0; i < e.ref.up && x; ++i)
+            x = x->parent;
+        return x && size_t(e.ref.slot) < x->types.size() && x->types[size_t(e.ref.slot)]
+            && x->types[size_t(e.ref.slot)]->objectType;
+    }
+
+    // object.method(args): the member of the object's type body, the object its SELF.
+    Value callMethod(const PlExpr &e, Frame &f, bool wantValue)
+    {
+        const QString &method = e.path.last();
+        const Value object = eval(*e.args[0], f);
+        if (object.isNull() && declaredObject(*e.args[0], f))
+            raise(30625, QStringLiteral("method dispatch on NULL SELF argument is disallowed"));
+        if (!object.c || object.c->kind != Composite::Record || !object.c->type
+            || !object.c->type->objectType)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(method));
+        const TypeSpec &t = *object.c->type;
+        PackageInstance *body = typeBody(t, e);
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : body->block->decls)
+            if (d.kind == Decl::SubprogramDecl && d.name == method && !d.subprogram->isStatic
+                && !d.subprogram->constructor)
+                candidates.push_back(d.subprogram.get());
+        const Subprogram *sp = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue);
+        if (!sp && !candidates.empty())
+            sp = candidates.front(); // the call's own check tells what does not fit
+        if (!sp)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00302: component '%1' must be declared").arg(method));
+        if (wantValue && !sp->isFunction)
+            raise(6550,
+                positionText(e.pos)
+                    + QStringLiteral("\nPLS-00222: no function with name '%1' exists in this scope")
+                          .arg(method));
+        return {callSubprogram(*sp, e, f, &body->frame, t.owner + QLatin1Char('.') + t.name)};
     }
 
     Value invoke(const PlExpr &e, Frame &f, bool wantValue)
     {
         const QStringList &path = e.path;
         const QString first = path.first();
+        if (first == QLatin1String("VM$METHOD"))
+            return callMethod(e, f, wantValue);
         if (first.startsWith(QLatin1String("VM$")))
             return special(e, f);
         if (path.size() == 1 && first == QLatin1String("RAISE_APPLICATION_ERROR")) {
@@ -1591,7 +2085,7 @@ public:
         }
         if (path.size() == 1) {
             Frame *declaring = nullptr;
-            if (const Subprogram *sp = findLocal(first, f, &declaring, e.args.size()))
+            if (const Subprogram *sp = findLocal(first, f, &declaring, e, wantValue))
                 return callSubprogram(*sp, e, f, declaring, QString());
         }
         // A built-in package.
@@ -1634,6 +2128,30 @@ public:
             return *v;
         if (wantValue && path.size() == 1)
             return sqlFunction(e, f);
+        // type.method(args): a STATIC method of an object type.
+        if (path.size() == 2 || path.size() == 3) {
+            const QString owner = path.size() == 3 ? path[0] : QString();
+            if (TypePtr t = schemaTypeOf(m_session.catalog(), owner, path[path.size() - 2], 0);
+                t && t->objectType) {
+                PackageInstance *body = typeBody(*t, e);
+                std::vector<const Subprogram *> candidates;
+                for (const Decl &d : body->block->decls)
+                    if (d.kind == Decl::SubprogramDecl && d.name == path.last() && d.subprogram->isStatic)
+                        candidates.push_back(d.subprogram.get());
+                if (const Subprogram *sp
+                    = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue))
+                    return callSubprogram(*sp, e, f, &body->frame, t->owner + QLatin1Char('.') + t->name);
+            }
+        }
+        // seq.NEXTVAL and seq.CURRVAL stand in an expression as they do in SQL.
+        if (wantValue && e.args.empty() && (path.size() == 2 || path.size() == 3)
+            && (path.last() == QLatin1String("NEXTVAL") || path.last() == QLatin1String("CURRVAL"))
+            && m_session.catalog().findSequence(
+                path.size() == 3 ? path[0] : QString(), path[path.size() - 2])) {
+            std::vector<EngineBind> none;
+            return {scalarQuery(QStringLiteral("SELECT %1 FROM DUAL").arg(path.join(QLatin1Char('.'))), none),
+                nullptr};
+        }
         raise(6550,
             positionText(e.pos)
                 + QStringLiteral("\nPLS-00201: identifier '%1' must be declared")
@@ -1644,21 +2162,22 @@ public:
     struct StoredObject
     {
         qint64 id = 0;
-        QString owner, name, type, status;
+        QString owner, name, type, status, ddlTime;
     };
 
     std::optional<StoredObject> findObject(
         const QString &owner, const QString &name, const QStringList &types)
     {
         SqlStmt st(m_session.db(),
-            QStringLiteral("SELECT object_id, owner, object_name, object_type, status FROM \"vm$objects\" "
+            QStringLiteral("SELECT object_id, owner, object_name, object_type, status, last_ddl_time FROM "
+                           "\"vm$objects\" "
                            "WHERE owner = ? "
                            "AND object_name = ? AND object_type IN ('%1')")
                 .arg(types.join(QStringLiteral("','"))));
         st.bindAll(owner, name);
         if (!st.step())
             return std::nullopt;
-        return StoredObject {st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4)};
+        return StoredObject {st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)};
     }
 
     QString sourceOf(qint64 id)
@@ -1688,7 +2207,7 @@ public:
     }
 
     // An INVALID unit (a table it uses changed) is compiled again when it is called: it runs
-    // when it compiles, else the call fails.
+    // when it compiles, and is VALID again, else the call fails.
     std::shared_ptr<Subprogram> compiled(const StoredObject &o, const PlExpr &e)
     {
         const QString source = sourceOf(o.id);
@@ -1701,8 +2220,31 @@ public:
                 state().units.remove(o.id);
                 invalidObject(e, o);
             }
+            if (o.status != QLatin1String("VALID"))
+                markValid(m_session, o.id);
         }
         return u.subprogram;
+    }
+
+    // When the header and the body were last compiled, in this process and in the catalog.
+    QString packageStamp(const StoredObject &spec, const std::optional<StoredObject> &body)
+    {
+        QString stamp;
+        for (const StoredObject *o : {&spec, body ? &*body : nullptr}) {
+            if (!o)
+                continue;
+            stamp += o->ddlTime + QLatin1Char('#') + QString::number(compileStamp(o->id)) + QLatin1Char(';');
+        }
+        return stamp;
+    }
+
+    static bool statefulPackage(const PlBlock &b)
+    {
+        for (const Decl &d : b.decls)
+            if (d.kind == Decl::Variable || d.kind == Decl::Cursor
+                || (d.kind == Decl::Constant && (!d.init || d.init->kind != PlExpr::Literal)))
+                return true;
+        return false;
     }
 
     PackageInstance *package(const QString &owner, const QString &name, const PlExpr &e)
@@ -1717,8 +2259,24 @@ public:
         auto &slot = state().packages[key];
         const bool valid
             = spec->status == QLatin1String("VALID") && (!body || body->status == QLatin1String("VALID"));
-        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && valid)
+        const QString stamp = packageStamp(*spec, body);
+        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && slot->stamp == stamp
+            && valid)
             return slot.get();
+        if (slot && slot->stateful) {
+            // The package was compiled again since this session took it up: its state is gone,
+            // this call fails, and the next one starts afresh.
+            state().packages.remove(key);
+            const QString unit
+                = QStringLiteral("%1 \"%2\"")
+                      .arg(body ? QStringLiteral("package body") : QStringLiteral("package"), key);
+            raise(4068,
+                QStringLiteral(
+                    "existing state of packages has been discarded\nORA-04061: existing state of %1 has "
+                    "been invalidated\nORA-04065: not executed, altered or dropped %1\nORA-06508: "
+                    "PL/SQL: could not find program unit being called: \"%2\"")
+                    .arg(unit, key));
+        }
         auto inst = std::make_shared<PackageInstance>();
         inst->specSource = specSource;
         inst->bodySource = bodySource;
@@ -1728,6 +2286,13 @@ public:
             state().packages.remove(key);
             invalidObject(e, body ? *body : *spec);
         }
+        if (!valid) {
+            markValid(m_session, spec->id);
+            if (body)
+                markValid(m_session, body->id);
+        }
+        inst->stamp = packageStamp(*spec, body);
+        inst->stateful = statefulPackage(*inst->block);
         slot = inst;
         // The package's state comes to life on its first use: declarations, then the
         // initialisation section.
@@ -1823,30 +2388,14 @@ public:
         QString member, unit;
         if (!packageMember(e, &pkg, &member, &unit))
             return std::nullopt;
-        // Overloads: the one whose parameters take the call's arguments.
-        const Subprogram *best = nullptr;
-        for (const Decl &d : pkg->block->decls) {
-            if (d.kind != Decl::SubprogramDecl || d.name != member || !d.subprogram->block)
-                continue;
-            const Subprogram &sp = *d.subprogram;
-            size_t required = 0;
-            for (const Parameter &prm : sp.params)
-                if (!prm.defaultValue)
-                    ++required;
-            bool namesFit = true;
-            for (const QString &n : e.argNames)
-                if (!n.isEmpty() && std::none_of(sp.params.begin(), sp.params.end(), [&](const Parameter &x) {
-                        return x.name == n;
-                    }))
-                    namesFit = false;
-            if (e.args.size() <= sp.params.size() && e.args.size() >= required && namesFit
-                && sp.isFunction == wantValue) {
-                best = &sp;
-                break;
-            }
-            if (!best)
-                best = &sp;
-        }
+        // Overloads: the one whose parameters take the call's arguments best.
+        std::vector<const Subprogram *> candidates;
+        for (const Decl &d : pkg->block->decls)
+            if (d.kind == Decl::SubprogramDecl && d.name == member && d.subprogram->block)
+                candidates.push_back(d.subprogram.get());
+        const Subprogram *best = candidates.empty() ? nullptr : chooseOverload(candidates, e, f, wantValue);
+        if (!best && !candidates.empty())
+            best = candidates.front(); // the call's own check tells what does not fit
         if (best)
             return callSubprogram(*best, e, f, &pkg->frame, unit);
         if (wantValue && e.args.empty()) {
@@ -1944,7 +2493,9 @@ public:
             for (const Decl &d : sp.block->decls)
                 declare(d, fr);
             Flow fl = runBlockBody(*sp.block, fr);
-            if (sp.isFunction) {
+            if (sp.constructor) {
+                result = fr.slots[size_t(sp.selfSlot)]; // RETURN; gives SELF as the body left it
+            } else if (sp.isFunction) {
                 if (fl != Flow::Return || !m_hasReturn)
                     raise(6503, QStringLiteral("PL/SQL: Function returned without value"));
                 result = m_returnValue;
@@ -1998,6 +2549,28 @@ public:
             if (auto d = dateFromStorage(s.size() == 10 ? s + QStringLiteral(" 00:00:00") : s))
                 return {*d, nullptr};
             raise(1861, QStringLiteral("literal does not match format string"));
+        }
+        if (n == QLatin1String("VM$CONSTRUCT") && e.type && e.type->kind == TypeSpec::Record) {
+            // A constructor of the type body that takes the arguments, else the attributes in order.
+            if (e.type->objectType && e.name != QLatin1String("SELF"))
+                if (std::optional<Value> made = userConstructor(e, f))
+                    return *made;
+            if (e.name != QLatin1String("SELF") && e.args.size() != size_t(e.type->fieldNames.size()))
+                raise(6550,
+                    positionText(e.pos)
+                        + QStringLiteral("\nPLS-00306: wrong number or types of arguments in call to '%1'")
+                              .arg(e.type->name));
+            auto c = std::make_shared<Composite>();
+            c->kind = Composite::Record;
+            c->type = e.type;
+            c->names = e.type->fieldNames;
+            for (size_t i = 0; i < e.type->fieldTypes.size(); ++i) {
+                Value v;
+                if (i < e.args.size())
+                    assignTo(v, eval(*e.args[i], f), e.type->fieldTypes[i], e.args[i]->pos);
+                c->fields.push_back(std::move(v));
+            }
+            return {{}, c};
         }
         if (n == QLatin1String("VM$CONSTRUCT")) {
             auto c = std::make_shared<Composite>();
@@ -2057,7 +2630,7 @@ public:
             if (n == QLatin1String("SYSDATE") || n == QLatin1String("SYSTIMESTAMP")
                 || n == QLatin1String("USER") || n == QLatin1String("UID")
                 || n == QLatin1String("CURRENT_DATE") || n == QLatin1String("LOCALTIMESTAMP")
-                || n == QLatin1String("CURRENT_TIMESTAMP")) {
+                || n == QLatin1String("CURRENT_TIMESTAMP") || n.startsWith(QLatin1String("ORA_"))) {
                 std::vector<EngineBind> none;
                 return Value {scalarQuery(QStringLiteral("SELECT %1 FROM DUAL").arg(n), none), nullptr};
             }
@@ -2273,6 +2846,49 @@ public:
             if (m_session.callBroken())
                 raise(1013, QStringLiteral("user requested cancel of current operation"));
         fixDates(into);
+    }
+
+    // OPEN: every row read now, a large result into a spool the FETCHes read from.
+    void openQuery(const QString &text, std::vector<EngineBind> &binds, CursorState &into)
+    {
+        into.rows.clear();
+        into.next = 0;
+        into.refill = nullptr;
+        auto cursor = m_session.execute(text, binds);
+        if (!cursor)
+            return;
+        into.columns = cursor->columns();
+        bool more = cursor->fetch(500, &into.rows);
+        if (more) {
+            auto spool = std::make_shared<RowSpool>(into.columns);
+            while (more) {
+                checkBreak();
+                spool->append(into.rows);
+                into.rows.clear();
+                more = cursor->fetch(500, &into.rows);
+            }
+            spool->append(into.rows);
+            into.rows.clear();
+            into.refill
+                = [spool](std::vector<std::vector<QVariant>> *rows) { return spool->read(500, rows); };
+            into.refill(&into.rows);
+        }
+        fixDates(into);
+    }
+
+    // FETCH past the batch in memory: the next one from the spool.
+    bool nextBatch(CursorState &st)
+    {
+        if (!st.refill)
+            return false;
+        st.rows.erase(st.rows.begin(), st.rows.begin() + qsizetype(std::min(st.next, st.rows.size())));
+        st.next = 0;
+        if (!st.refill(&st.rows)) {
+            st.refill = nullptr;
+            return false;
+        }
+        fixDates(st);
+        return true;
     }
 
     static void fixDates(CursorState &c)
@@ -2556,7 +3172,7 @@ public:
                     binds.push_back({QString(), eval(*s.args[i], f).v, OraType(), false});
                 text = positionalBinds(text, binds);
             }
-            query(text, binds, *box.cursor);
+            openQuery(text, binds, *box.cursor);
             box.cursor->open = true;
             return;
         }
@@ -2569,7 +3185,7 @@ public:
         bindCursorParameters(*d, s.args, f);
         std::vector<EngineBind> binds;
         const QString text = prepared(*d->query, f, binds);
-        query(text, binds, st);
+        openQuery(text, binds, st);
         st.open = true;
         st.rowcount = 0;
         st.found = -1;
@@ -2614,18 +3230,18 @@ public:
             raise(1001, QStringLiteral("invalid cursor"));
         CursorState &st = *c.c->cursor;
         if (s.bulk) {
+            const qint64 limit = s.expr ? std::max<qint64>(0, integerOf(eval(*s.expr, f).v)) : -1;
+            while (st.refill && (limit < 0 || qint64(st.rows.size() - st.next) < limit) && nextBatch(st)) { }
             size_t n = st.rows.size() - st.next;
-            if (s.expr) {
-                const qint64 limit = integerOf(eval(*s.expr, f).v);
-                n = std::min(n, size_t(std::max<qint64>(0, limit)));
-            }
+            if (limit >= 0)
+                n = std::min(n, size_t(limit));
             bulkInto(s.targets, st.columns, st.rows, st.next, st.next + n, f);
             st.next += n;
             st.rowcount += qint64(n);
             st.found = n > 0 ? 1 : 0;
             return;
         }
-        if (st.next >= st.rows.size()) {
+        if (st.next >= st.rows.size() && !nextBatch(st)) {
             st.found = 0;
             return;
         }
@@ -2748,38 +3364,72 @@ public:
             }
             return Flow::Normal;
         }
-        query(text, binds, st);
-        for (size_t i = 0; i < st.rows.size(); ++i) {
-            if ((i & 63) == 0)
+        // The body runs SQL: every row is read before it runs. A result of one batch stays in
+        // memory; a larger one goes to a spool.
+        std::unique_ptr<RowSpool> spool;
+        {
+            auto cursor = m_session.execute(text, binds);
+            if (!cursor)
+                return Flow::Normal;
+            st.columns = cursor->columns();
+            bool more = cursor->fetch(500, &st.rows);
+            while (more) {
                 checkBreak();
-            bool leave = false;
-            const Flow fl = body(st, i, &leave);
-            if (leave)
-                return fl;
+                if (!spool)
+                    spool = std::make_unique<RowSpool>(st.columns);
+                spool->append(st.rows);
+                st.rows.clear();
+                more = cursor->fetch(500, &st.rows);
+            }
+            if (spool) {
+                spool->append(st.rows);
+                st.rows.clear();
+            }
+        }
+        for (bool batch = !spool || spool->read(500, &st.rows); batch;
+             st.rows.clear(), batch = spool && spool->read(500, &st.rows)) {
+            fixDates(st);
+            for (size_t i = 0; i < st.rows.size(); ++i) {
+                if ((i & 63) == 0)
+                    checkBreak();
+                bool leave = false;
+                const Flow fl = body(st, i, &leave);
+                if (leave)
+                    return fl;
+            }
         }
         return Flow::Normal;
     }
 
-    // Dynamic SQL's binds are positional: the n-th distinct placeholder takes the n-th value.
+    // Dynamic SQL's binds are positional: in a statement every placeholder takes the next value,
+    // the same name written twice included; in a block the n-th distinct name takes the n-th.
     static QString positionalBinds(const QString &text, std::vector<EngineBind> &binds)
     {
         const TokenList tl = tokenize(text);
+        const bool block = isPlsqlBlock(text);
         QString out;
         int last = 0;
         QStringList names;
+        int places = 0;
         for (const Token &t : tl.tokens) {
             if (t.type != Token::Bind)
                 continue;
             const QString n = t.str();
-            if (!names.contains(n))
-                names << n;
-            const int k = int(names.indexOf(n));
+            int k = places++;
+            if (block) {
+                if (!names.contains(n))
+                    names << n;
+                k = int(names.indexOf(n));
+            }
             out += text.mid(last, t.pos - last) + QStringLiteral(":VMU%1").arg(k);
             last = t.end;
         }
         out += text.mid(last);
-        if (names.size() > qsizetype(binds.size()))
+        const qsizetype wanted = block ? names.size() : places;
+        if (wanted > qsizetype(binds.size()))
             raise(1008, QStringLiteral("not all variables bound"));
+        if (wanted < qsizetype(binds.size()))
+            raise(1006, QStringLiteral("bind variable does not exist"));
         for (size_t i = 0; i < binds.size(); ++i)
             binds[i].name = QStringLiteral("VMU%1").arg(i);
         return out;
@@ -2870,6 +3520,7 @@ protected:
     qint64 m_sqlRowcount = 0;
     int m_sqlFound = -1;
     QHash<qint64, qint64> m_bulkRowcount;
+    std::vector<std::pair<qint64, int>> m_bulkExceptions; // the last FORALL's: iteration, error code
     QString m_unitName;
     int m_depth = 0;
     bool m_inTrigger = false;
@@ -3032,7 +3683,7 @@ std::shared_ptr<void> &triggerStateOf(SessionCore &session)
     return p->triggers;
 }
 
-void runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
+bool runTriggerBody(SessionCore &session, const QString &trigger, const QString &body, const QString &when,
     const QString &referencing, DmlEvent event, TriggerRow *row)
 {
     ParseOptions o = sessionOptions(session, trigger.section(QLatin1Char('.'), 0, 0));
@@ -3067,12 +3718,23 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
             throw failed(err.text(), err.code());
         }
         if (binds.back().value.toLongLong() != 1)
-            return;
+            return false;
         binds.clear();
     }
     std::shared_ptr<PlBlock> block;
     try {
-        block = parseAnonymousBlock(body, o);
+        // A CALL trigger's body is the one call.
+        static const QRegularExpression call(
+            QStringLiteral("^\\s*CALL\\s+"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = call.match(body);
+        QString text = body;
+        if (m.hasMatch()) {
+            text = body.mid(m.capturedEnd()).trimmed();
+            if (text.endsWith(QLatin1Char(';')))
+                text.chop(1);
+            text = QStringLiteral("BEGIN ") + text + QStringLiteral("; END;");
+        }
+        block = parseAnonymousBlock(text, o);
     } catch (const CompileError &) {
         throw EngineError(
             4098, QStringLiteral("trigger '%1' is invalid and failed re-validation").arg(trigger));
@@ -3086,6 +3748,7 @@ void runTriggerBody(SessionCore &session, const QString &trigger, const QString 
         throw failed(err.text(), err.code());
     }
     r.storeNew();
+    return true;
 }
 
 void registerPlsqlCall(sqlite3 *db, SessionCore &session)
@@ -3132,8 +3795,13 @@ void registerPlsqlCall(sqlite3 *db, SessionCore &session)
             struct Leave
             {
                 SessionCore &s;
-                ~Leave() { s.leaveBlock(); }
-            } leave {*s};
+                const bool inQuery;
+                ~Leave()
+                {
+                    s.leaveSqlFunction(inQuery);
+                    s.leaveBlock();
+                }
+            } leave {*s, s->enterSqlFunction()};
             try {
                 Frame f;
                 const Value v = runner.call(call, f);

@@ -24,6 +24,10 @@ bool isPlsqlBlock(const QString &sql);
 // unhandled error with its ORA-06512 lines otherwise.
 void runAnonymousBlock(SessionCore &session, const QString &text, std::vector<EngineBind> &binds);
 
+// A stored unit or trigger compiled again where it runs, without errors: VALID in the catalog,
+// its errors gone.
+void markValid(SessionCore &session, qint64 id);
+
 // vm_plsql_call('OWNER.[PACKAGE.]NAME', args...): a stored function called from SQL, run in the
 // session by the interpreter.
 void registerPlsqlCall(sqlite3 *db, SessionCore &session);

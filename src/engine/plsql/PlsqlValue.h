@@ -9,6 +9,7 @@
 
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,12 +27,14 @@ struct Value
 };
 
 // An open cursor: its rows, read at OPEN (the cursor sees the data as it was then), and where
-// FETCH stands.
+// FETCH stands. A large result waits in a spool: rows holds a batch of it, and refill replaces
+// it with the next (false when none are left).
 struct CursorState
 {
     bool open = false;
     QList<ResultColumn> columns;
     std::vector<std::vector<QVariant>> rows;
+    std::function<bool(std::vector<std::vector<QVariant>> *)> refill;
     size_t next = 0;
     qint64 rowcount = 0;
     int found = -1; // -1 before the first fetch, else 0/1

@@ -7,6 +7,7 @@
 #include "engine/ddl/MviewDdl.h"
 #include "engine/ddl/QueueDdl.h"
 #include "engine/ddl/StorageDdl.h"
+#include "engine/plsql/TriggerFiring.h"
 #include "engine/runtime/LocalSessions.h"
 #include "engine/session/SessionCore.h"
 
@@ -22,6 +23,13 @@ void SessionCore::runDdl(const Statement &st)
     beginWrite();
     std::optional<EngineError> warning; // stored with compilation errors: reported once committed
     try {
+        // Triggers on the DDL of the database or the schema run in the statement's transaction:
+        // a failing one fails the statement. Those of the moment before it are the ones after it,
+        // so a trigger the statement creates does not fire for its own creation.
+        const SystemEvent event = ddlEvent(st.text);
+        const std::vector<qint64> before = systemTriggers(*this, QStringLiteral("BEFORE"), event);
+        const std::vector<qint64> after = systemTriggers(*this, QStringLiteral("AFTER"), event);
+        fireSystemTriggers(*this, before, event);
         switch (st.kind) {
         case Statement::CreateTable:
             m_catalog->createTable(*st.createTable, st.text);
@@ -90,6 +98,8 @@ void SessionCore::runDdl(const Statement &st)
         default:
             fail(900, QStringLiteral("invalid SQL statement"));
         }
+        m_catalog->invalidate();
+        fireSystemTriggers(*this, after, event);
         execSql(m_db, QStringLiteral("COMMIT"));
         m_inTransaction = false;
         if (m_state)

@@ -48,8 +48,9 @@ void joinSteps(std::vector<Step> &steps)
             Step join;
             join.id = int(steps.size());
             join.parent = int(p);
-            join.operation = steps[sources[k]].options == QLatin1String("FULL") ? QStringLiteral("HASH JOIN")
-                                                                                 : QStringLiteral("NESTED LOOPS");
+            join.operation = steps[sources[k]].options == QLatin1String("FULL")
+                ? QStringLiteral("HASH JOIN")
+                : QStringLiteral("NESTED LOOPS");
             steps[outer].parent = join.id;
             steps[sources[k]].parent = join.id;
             steps.push_back(join);
@@ -67,7 +68,8 @@ void joinSteps(std::vector<Step> &steps)
             children[size_t(steps[i].parent)].push_back(i);
     }
     for (auto &list : children)
-        std::stable_sort(list.begin(), list.end(), [&order](size_t a, size_t b) { return order[a] < order[b]; });
+        std::stable_sort(
+            list.begin(), list.end(), [&order](size_t a, size_t b) { return order[a] < order[b]; });
     std::vector<Step> ordered;
     std::vector<int> newId(steps.size(), -1);
     std::vector<std::pair<size_t, int>> pending {{root, 0}};

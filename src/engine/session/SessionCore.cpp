@@ -216,12 +216,41 @@ void SessionCore::login(const QString &path, const QString &user, const QString 
             // The shared file is out of reach: the session works unlisted.
         }
     }
+    fireLogonTriggers();
+}
+
+// AFTER LOGON triggers: their work is committed with them. One that fails refuses the logon,
+// but not to a user who may administer database triggers (who could not mend it otherwise).
+void SessionCore::fireLogonTriggers()
+{
+    const SystemEvent logon {QStringLiteral("LOGON"), {}, {}, {}};
+    try {
+        fireSystemTriggers(*this, systemTriggers(*this, QStringLiteral("AFTER"), logon), logon);
+        if (m_inTransaction)
+            commit();
+    } catch (const EngineError &) {
+        if (m_inTransaction)
+            rollback();
+        if (!m_catalog->hasSystemPrivilege(QStringLiteral("ADMINISTER DATABASE TRIGGER"))) {
+            logout(); // a logon refused has no logoff
+            throw;
+        }
+    }
+    m_loggedOn = true;
 }
 
 void SessionCore::logout()
 {
     if (!m_db)
         return;
+    if (m_loggedOn && !(m_state && m_state->killed)) {
+        // BEFORE LOGOFF triggers: their failure keeps no session from ending.
+        try {
+            const SystemEvent logoff {QStringLiteral("LOGOFF"), {}, {}, {}};
+            fireSystemTriggers(*this, systemTriggers(*this, QStringLiteral("BEFORE"), logoff), logoff);
+        } catch (const EngineError &) { }
+    }
+    m_loggedOn = false;
     const std::shared_ptr<SessionState> state = m_state;
     std::unique_lock<CallLock> call;
     if (state)
@@ -645,7 +674,8 @@ std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
     std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
     const Statement::Kind k = entry->kind;
-    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete) || !entry->translation.target)
+    if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete)
+        || !entry->translation.target)
         return runCached(std::move(entry), binds, rows, held);
     const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
         : k == Statement::Update                  ? DmlEvent::Update
@@ -656,12 +686,14 @@ std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
     std::unique_ptr<EngineCursor> out;
     qint64 count = 0, callRows = -1, lockObject = 0;
     int lockMode = 0;
-    fireAround(*this, target, event, [&] {
+    const qint64 written = fireAround(*this, target, event, entry->translation.singleRowValues, [&] {
         out = runCached(entry, binds, &count, held);
         callRows = m_callRows;
         lockObject = m_callLockObject;
         lockMode = m_callLockMode;
     });
+    if (written >= 0)
+        count = callRows = written;
     // The triggers' own statements ran as calls of their own: the call is this statement's.
     m_callRows = callRows;
     m_callLockObject = lockObject;

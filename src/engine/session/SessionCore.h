@@ -34,6 +34,7 @@ struct SessionState;
 struct Snapshot;
 struct SqlEntry;
 struct VersionProbe;
+struct Translation;
 
 // DBMS_OUTPUT's buffer: the lines written and not yet taken, and the line being written.
 struct OutputBuffer
@@ -85,6 +86,21 @@ public:
     void leaveBlock() { --m_blockDepth; }
     // The interpreter's state in this session: compiled units and the packages' variables.
     std::shared_ptr<PlsqlState> &plsqlState() { return m_plsqlState; }
+    // Tables whose row triggers are running: a statement that reads or changes one fails with
+    // ORA-04091. Pushed and popped by the trigger firing, innermost last.
+    void pushMutating(qint64 objectId, const QString &name) { m_mutating.emplace_back(objectId, name); }
+    void popMutating() { m_mutating.pop_back(); }
+    // A stored function called from SQL runs inside that statement: from a query it may not
+    // change data (ORA-14551). Returns the value to restore when the function ends.
+    bool enterSqlFunction()
+    {
+        const bool before = m_inQueryFunction;
+        m_inQueryFunction = !m_writing;
+        return before;
+    }
+    void leaveSqlFunction(bool before) { m_inQueryFunction = before; }
+    // SQLite's words for a broken constraint, told as Oracle tells them.
+    EngineError mapConstraintError(const EngineError &e, Statement::Kind kind);
 
 private:
     friend class LocalCatalog;
@@ -113,7 +129,7 @@ private:
     void forgetConstraintModes();
     void alterSession(const Statement &st);
     void explainPlan(const Statement &st);
-    EngineError mapConstraintError(const EngineError &e, Statement::Kind kind);
+    void checkMutating(const Translation &t) const;
     qint64 dataVersion(bool hold = false);
     std::shared_ptr<PreparedEntry> cached(const QString &sql, bool *held);
     std::shared_ptr<PreparedEntry> prepared(const QString &sql, const Statement *st);
@@ -128,6 +144,7 @@ private:
         const QString &sql, std::vector<EngineBind> &binds, qint64 *rows);
     void trackStatement(const std::shared_ptr<SqlEntry> &sql);
     void checkKilled();
+    void fireLogonTriggers();
     std::shared_ptr<const Snapshot> dynamicSnapshot();
     void alterSystem(const Statement &st);
 
@@ -159,6 +176,9 @@ private:
     int m_callLockMode = 0;
     int m_blockDepth = 0;
     std::shared_ptr<PlsqlState> m_plsqlState;
+    std::vector<std::pair<qint64, QString>> m_mutating;
+    bool m_inQueryFunction = false;
+    bool m_loggedOn = false; // its logon triggers ran: its logoff triggers will
 };
 
 } // namespace engine

@@ -374,6 +374,14 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
     return entry;
 }
 
+// A statement of a row trigger that reads or changes the table the trigger fires for.
+void SessionCore::checkMutating(const Translation &t) const
+{
+    for (const auto &[id, name] : m_mutating)
+        if (t.tables.contains(id))
+            fail(4091, QStringLiteral("table %1 is mutating, trigger/function may not see it").arg(name));
+}
+
 std::unique_ptr<EngineCursor> SessionCore::runCached(
     std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
@@ -389,6 +397,10 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
         entry = copy;
     }
     const Translation &t = entry->translation;
+    if (!m_mutating.empty())
+        checkMutating(t);
+    if (entry->kind != Statement::Query && m_inQueryFunction)
+        fail(14551, QStringLiteral("cannot perform a DML operation inside a query"));
     if (entry->kind == Statement::Query && entry->lockWait != -2 && !m_inTransaction) {
         if (held)
             m_versionProbe->release();

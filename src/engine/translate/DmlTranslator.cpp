@@ -457,6 +457,9 @@ Translation Translator::runDml(const Statement &st)
     }
     out.binds = m_binds;
     takeBindStores(out);
+    out.tables = m_tables;
+    out.singleRowValues = st.kind == Statement::Insert && st.insert->all.empty() && !st.insert->select
+        && st.insert->values.size() == 1;
     return out;
 }
 

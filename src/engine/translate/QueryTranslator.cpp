@@ -114,6 +114,8 @@ RelationInfo Translator::resolveTable(const ObjectName &name)
     auto rel = m_catalog.findRelation(name.owner, name.name);
     if (!rel)
         fail(942, QStringLiteral("table or view does not exist"));
+    if (rel->kind == RelationInfo::Table && !m_tables.contains(rel->objectId))
+        m_tables << rel->objectId;
     return *rel;
 }
 
@@ -1190,6 +1192,7 @@ Translation Translator::run(const Select &select)
     Translation t;
     t.sql << query(select, nullptr, &t.columns);
     t.binds = m_binds;
+    t.tables = m_tables;
     return t;
 }
 

@@ -72,6 +72,18 @@ static std::optional<Frag> randomFunction(QString call, const std::vector<Frag> 
     return std::nullopt;
 }
 
+// The attributes of the event a system trigger fires for (ORA_SYSEVENT, ORA_DICT_OBJ_NAME ...).
+static std::optional<Frag> eventAttribute(const QString &n)
+{
+    static const QStringList names = {QStringLiteral("ORA_SYSEVENT"), QStringLiteral("ORA_DICT_OBJ_TYPE"),
+        QStringLiteral("ORA_DICT_OBJ_OWNER"), QStringLiteral("ORA_DICT_OBJ_NAME"),
+        QStringLiteral("ORA_LOGIN_USER")};
+    const qsizetype k = names.indexOf(n);
+    if (k < 0)
+        return std::nullopt;
+    return Frag {QStringLiteral("ora_event(%1)").arg(k), OraType::varchar2(128)};
+}
+
 Frag Translator::column(const Expr &e, Scope &scope)
 {
     const QString col = e.parts.last();
@@ -123,6 +135,9 @@ Frag Translator::column(const Expr &e, Scope &scope)
         if (qual.isEmpty() && sc->allowOutputNames && sc->outputNames.contains(col))
             return Frag {QString::number(sc->outputNames.value(col)), OraType {}};
     }
+    if (qual.isEmpty())
+        if (auto f = eventAttribute(col))
+            return *f;
     // A name that is no column may be a stored function without arguments, or a package's.
     if (auto key = m_catalog.findStoredFunction(e.parts))
         return storedFunctionCall(*key, {});
@@ -838,6 +853,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         return Frag {QStringLiteral("ora_user()"), charType(128)};
     if (n == QLatin1String("UID"))
         return Frag {QStringLiteral("ora_uid()"), numberType()};
+    if (auto f = eventAttribute(n))
+        return *f;
     if (n == QLatin1String("SESSIONTIMEZONE") || n == QLatin1String("DBTIMEZONE"))
         return Frag {QStringLiteral("'+00:00'"), charType(6)};
     if (n == QLatin1String("CONNECT_BY_ISLEAF") || n == QLatin1String("CONNECT_BY_ISCYCLE")) {

@@ -90,6 +90,8 @@ struct Translation
     std::optional<RelationInfo> target; // the table a DML statement changes
     QList<RelationInfo> otherTargets; // the further tables of INSERT ALL
     std::vector<BindStore> bindStores; // binds whose store rules run as they are bound
+    QList<qint64> tables; // the object ids of the tables the statement reads or changes
+    bool singleRowValues = false; // INSERT ... VALUES of one row
 };
 
 // Each throws EngineError with Oracle's code (ORA-00904, ORA-00942, ORA-00918, ...).

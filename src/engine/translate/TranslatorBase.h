@@ -78,6 +78,7 @@ public:
     Translation runDml(const Statement &st);
     Frag expression(const Expr &e, Scope &scope);
     QStringList binds() const { return m_binds; }
+    QList<qint64> tables() const { return m_tables; }
 
     // A query as SQLite text with its columns. positional: name the outputs C1, C2, ...
     QString query(const Select &s, Scope *outer, QList<ResultColumn> *columns, bool positional = false);
@@ -184,6 +185,7 @@ private:
     CatalogResolver &m_catalog;
     const QString &m_source;
     QStringList m_binds;
+    QList<qint64> m_tables; // the tables resolved, by object id
     int m_aliasCounter = 0;
     int m_exprDepth = 0;
     QHash<QString, std::pair<QString, QList<ResultColumn>>> m_ctes; // visible common tables

@@ -159,6 +159,7 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
 {
     auto s = connect();
     s->execute(QStringLiteral("create table pb_t (id number primary key, name varchar2(20))"));
+    s->execute(QStringLiteral("create table pb_chk (id number, name varchar2(20) not null)"));
     check(*s,
         {
             {"declare v_id number := 1; begin insert into pb_t values (v_id, 'one'); insert into pb_t (id, "
@@ -204,6 +205,22 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
             {"declare n number; begin execute immediate 'begin :x := :y + 1; end;' using out n, in 5; "
              "dbms_output.put_line(n); end;",
                 lines({"6"})},
+            // By position: in a statement the same name twice takes two values, in a block one.
+            {"declare n number; begin execute immediate 'select count(*) from pb_t where id = :a or id = :a' "
+             "into n using 1, 2; dbms_output.put_line(n); end;",
+                lines({"2"})},
+            {"declare n number; begin execute immediate 'begin :x := :y + :y; end;' using out n, 4; "
+             "dbms_output.put_line(n); end;",
+                lines({"8"})},
+            {"declare n number; begin execute immediate 'select count(*) from pb_t where id = :a or id = :a' "
+             "into n using 1; end;",
+                lines({"ORA-01008: not all variables bound\nORA-06512: at line 1"})},
+            {"begin execute immediate 'update pb_t set name = :a where id = 99' using 'x', 1; end;",
+                lines({"ORA-01006: bind variable does not exist\nORA-06512: at line 1"})},
+            {"declare rc sys_refcursor; n number; begin open rc for 'select count(*) from pb_t where id in "
+             "(:a, "
+             ":a)' using 1, 2; fetch rc into n; close rc; dbms_output.put_line(n); end;",
+                lines({"2"})},
             {"declare rc sys_refcursor; v varchar2(20); begin open rc for select name from pb_t where id = "
              "1; fetch "
              "rc into v; close rc; dbms_output.put_line(v); end;",
@@ -214,6 +231,27 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
              "dbms_output.put_line(sql%rowcount); "
              "end;",
                 lines({"2"})},
+            // SAVE EXCEPTIONS: the failing rows are listed by iteration, the others stay.
+            {"declare type t is table of varchar2(50) index by pls_integer; v t; errors exception; pragma "
+             "exception_init(errors, -24381); begin v(1) := 'ok1'; v(2) := 'much too long for the name "
+             "column'; "
+             "v(3) := 'ok3'; v(4) := null; forall i in 1..4 save exceptions insert into pb_chk values (i, "
+             "v(i)); "
+             "exception when errors then dbms_output.put_line(sql%rowcount || ' ' || "
+             "sql%bulk_exceptions.count); "
+             "for j in 1..sql%bulk_exceptions.count loop "
+             "dbms_output.put_line(sql%bulk_exceptions(j).error_index "
+             "|| ': ' || sqlerrm(-sql%bulk_exceptions(j).error_code)); end loop; end;",
+                lines({"2 2", "2: ORA-12899: value too large for column  (actual: , maximum: )",
+                    "4: ORA-01400: cannot insert NULL into ()"})},
+            {"begin forall i in 1..2 save exceptions insert into pb_chk values (10 + i, null); end;",
+                lines({"ORA-24381: error(s) in array DML\nORA-06512: at line 1"})},
+            {"begin forall i in 1..2 insert into pb_chk values (20 + i, decode(i, 1, 'a')); exception when "
+             "others "
+             "then dbms_output.put_line(sqlcode || ' ' || sql%bulk_exceptions.count); end;",
+                lines({"-1400 0"})},
+            {"begin dbms_output.put_line(sql%bulk_exceptions(1).error_code); end;",
+                lines({"ORA-06533: Subscript beyond count\nORA-06512: at line 1"})},
             {"declare n varchar2(20); i number; begin insert into pb_t (id, name) values (7, 'seven') "
              "returning "
              "name, id * 2 into n, i; dbms_output.put_line(n || i); delete from pb_t where id = 7; end;",
@@ -242,6 +280,148 @@ TEST_F(PlsqlBlock, SqlInsideBlocks)
         {QStringLiteral("N"), qint64(5), {}, false}, {QStringLiteral("R"), {}, {}, true}};
     s->execute(QStringLiteral("begin :r := :n * 2; end;"), binds);
     EXPECT_EQ(binds[1].value.toLongLong(), 10);
+}
+
+// A cursor loop whose body changes the table it reads sees the rows as they were when it
+// began, through batches and past commits and rollbacks in its body.
+TEST_F(PlsqlBlock, ACursorLoopReadsItsRowsAsTheyWereAtItsStart)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create table pb_many (id number, v varchar2(10), d date)"));
+    s->execute(QStringLiteral("begin for i in 1..1300 loop insert into pb_many values (i, 'v' || i, date "
+                              "'2020-01-01' + i); end loop; commit; end;"));
+    check(*s,
+        {
+            {"declare n number := 0; s number := 0; last_d date; begin for r in (select id, v, d from "
+             "pb_many "
+             "order by id) loop n := n + 1; s := s + r.id; last_d := r.d; insert into pb_many values (r.id + "
+             "10000, r.v, r.d); update pb_many set v = 'x' where id = r.id + 1; if mod(r.id, 400) = 0 then "
+             "commit; end if; end loop; dbms_output.put_line(n || ' ' || s || ' ' || to_char(last_d, "
+             "'yyyy-mm-dd')); end;",
+                lines({"1300 845650 2023-07-24"})},
+            {"declare n number := 0; begin for r in (select id, v from pb_many where id <= 1300 order by id) "
+             "loop "
+             "if r.v = 'x' then n := n + 1; end if; savepoint sp; delete from pb_many where id = r.id; "
+             "rollback "
+             "to sp; end loop; dbms_output.put_line(n); end;",
+                lines({"1299"})},
+            {"declare n number := 0; begin for r in (select id from pb_many) loop exit when n = 700; n := n "
+             "+ 1; "
+             "delete from pb_many where id = r.id; end loop; dbms_output.put_line(n); rollback; end;",
+                lines({"700"})},
+            // OPEN and FETCH: one row at a time and in bulk, past the batches, as the rows were at OPEN.
+            {"declare cursor c is select id, d from pb_many where id <= 1300 order by id; id number; d date; "
+             "n "
+             "number := 0; s number := 0; begin open c; loop fetch c into id, d; exit when c%notfound; n := "
+             "n + 1; "
+             "s := s + id; delete from pb_many where id = 1301 - n; end loop; dbms_output.put_line(n || ' ' "
+             "|| s "
+             "|| ' ' || c%rowcount || ' ' || to_char(d, 'yyyy-mm-dd')); close c; rollback; end;",
+                lines({"1300 845650 1300 2023-07-24"})},
+            {"declare type ids_t is table of number index by pls_integer; ids ids_t; rc sys_refcursor; total "
+             "number := 0; rounds number := 0; begin open rc for select id from pb_many where id <= 1300 "
+             "order by "
+             "id; loop fetch rc bulk collect into ids limit 450; exit when ids.count = 0; rounds := rounds + "
+             "1; "
+             "total := total + ids(ids.count); end loop; close rc; dbms_output.put_line(rounds || ' ' || "
+             "total); "
+             "open rc for select id from pb_many where id <= 1300; fetch rc bulk collect into ids; close rc; "
+             "dbms_output.put_line(ids.count); end;",
+                lines({"3 2650", "1300"})},
+        });
+    // The last block's rollback took what came after the first block's last commit (at row 1200).
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from pb_many")), QStringLiteral("2500"));
+    s->rollback();
+}
+
+// Collection and object types of the schema serve as the types of variables and parameters,
+// with their constructors.
+TEST_F(PlsqlBlock, SchemaTypesServeAsVariableTypes)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace type pb_nums as table of number"));
+    s->execute(QStringLiteral("create or replace type pb_names as varray(3) of varchar2(10)"));
+    s->execute(
+        QStringLiteral("create or replace type pb_point as object (x number, y number, label varchar2(20))"));
+    s->execute(QStringLiteral("create or replace type pb_points as table of pb_point"));
+    const QString pointBody = QStringLiteral(
+        "create or replace type body pb_point as\n  member function dist return number is\n  begin\n    "
+        "return "
+        "sqrt(x * x + y * y);\n  end;\n  member function scaled(f number) return pb_point is\n  begin\n    "
+        "return pb_point(x * f, y * f, label);\n  end;\n  member procedure move(dx number, dy number) is\n  "
+        "begin\n    x := x + dx;\n    self.y := self.y + dy;\n  end;\n  member function describe return "
+        "varchar2 is\n  begin\n    return label || ' at ' || x || ',' || y;\n  end;\n  constructor function "
+        "pb_point(label varchar2) return self as result is\n  begin\n    self.label := label;\n    x := 0;\n "
+        "   "
+        "y := 0;\n    return;\n  end;\n  static function origin return pb_point is\n  begin\n    return "
+        "pb_point('o');\n  end;\nend;");
+    s->execute(
+        QStringLiteral("create or replace function pb_sum(l pb_nums) return number is\n  s number := "
+                       "0;\nbegin\n  for i in 1..l.count loop\n    s := s + l(i);\n  end loop;\n  return "
+                       "s;\nend;"));
+    // A body that names what its type does not have is INVALID, its errors listed.
+    EXPECT_EQ(
+        errorCode(*s,
+            QStringLiteral("create or replace type body pb_point as\n  member function bad return number "
+                           "is\n  begin\n    return z;\n  end;\nend;")),
+        24344);
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("select line || ':' || position || ' ' || text from user_errors where name = "
+                           "'PB_POINT' and type = 'TYPE BODY' order by sequence")),
+        (QList<QStringList> {{QStringLiteral("4:5 PL/SQL: Statement ignored")},
+            {QStringLiteral("4:12 PLS-00201: identifier 'Z' must be declared")}}));
+    s->execute(QString(pointBody));
+    check(*s,
+        {
+            {"declare l pb_nums := pb_nums(1, 2, 3); begin l.extend; l(4) := 10; "
+             "dbms_output.put_line(pb_sum(l) "
+             "|| ' ' || l.count); end;",
+                lines({"16 4"})},
+            {"declare a pb_names := pb_names('a', 'b'); begin a.extend; a(3) := 'c'; "
+             "dbms_output.put_line(a.count "
+             "|| a(2) || a(3)); a.extend; end;",
+                lines({"ORA-06532: Subscript outside of limit\nORA-06512: at line 1"})},
+            {"declare a pb_names := pb_names('a', 'b', 'c', 'd'); begin null; end;",
+                lines({"ORA-06532: Subscript outside of limit"})},
+            {"declare p pb_point := pb_point(3, 4, 'p'); begin p.x := p.x * 2; dbms_output.put_line(p.x || "
+             "',' || "
+             "p.y || ' ' || p.label); end;",
+                lines({"6,4 p"})},
+            {"declare ps pb_points := pb_points(pb_point(1, 2, 'a'), pb_point(3, 4, 'b')); begin "
+             "dbms_output.put_line(ps.count || ' ' || ps(2).label || ' ' || (ps(1).x + ps(2).y)); end;",
+                lines({"2 b 5"})},
+            // Methods: a member function reads SELF's attributes, a member procedure changes them.
+            {"declare p pb_point := pb_point(3, 4, 'p'); begin dbms_output.put_line(p.dist || ' ' || "
+             "p.dist() || ' ' || p.scaled(2).x); p.move(1, 1); dbms_output.put_line(p.x || ',' || p.y || ' ' "
+             "|| p.describe); end;",
+                lines({"5 5 6", "4,5 p at 4,5"})},
+            {"declare ps pb_points := pb_points(pb_point(0, 2, 'a')); begin ps(1).move(5, 0); "
+             "dbms_output.put_line(ps(1).describe); end;",
+                lines({"a at 5,2"})},
+            {"declare p pb_point := pb_point(1, 2, 'q'); begin p.nothing; end;",
+                lines({"ORA-06550: line 1, column 52:\nPLS-00302: component 'NOTHING' must be declared"})},
+            // A constructor of the body, and a static function.
+            {"declare p pb_point := pb_point('c'); q pb_point; begin q := pb_point.origin; "
+             "dbms_output.put_line(p.describe || ' / ' || q.describe); q := pb_point.origin(); end;",
+                lines({"c at 0,0 / o at 0,0"})},
+            // Not given a value, an object is atomically null.
+            {"declare p pb_point; begin dbms_output.put_line(case when p is null then 'null' end || ' [' || "
+             "p.x || "
+             "']'); p := pb_point(1, 1, 'n'); dbms_output.put_line(case when p is not null then p.describe "
+             "end); "
+             "end;",
+                lines({"null []", "n at 1,1"})},
+            {"declare p pb_point; begin p.x := 1; end;",
+                lines({"ORA-06530: Reference to uninitialized composite\nORA-06512: at line 1"})},
+            {"declare p pb_point; begin dbms_output.put_line(p.dist); end;",
+                lines({"ORA-30625: method dispatch on NULL SELF argument is disallowed\nORA-06512: at line "
+                       "1"})},
+            {"declare p pb_point := pb_point(1, 2); begin null; end;",
+                lines({"ORA-06550: line 1, column 23:\nPLS-00306: wrong number or types of arguments in call "
+                       "to "
+                       "'PB_POINT'"})},
+        });
 }
 
 TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
@@ -302,6 +482,50 @@ TEST_F(PlsqlBlock, ExceptionsAndBacktraces)
              "n * "
              "fact(n - 1); end; begin dbms_output.put_line(fact(10)); end;",
                 lines({"3628800"})},
+        });
+}
+
+// Overloads are told apart by the types of the arguments, as declared or as written; two that
+// take a call equally well make it ambiguous.
+TEST_F(PlsqlBlock, OverloadsAreChosenByTheArgumentsTypes)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("create or replace package pb_over as\n  function f(x number) return "
+                              "varchar2;\n  function f(x varchar2) "
+                              "return varchar2;\n  function f(x date) return varchar2;\n  function f(x "
+                              "boolean) return varchar2;\n  "
+                              "procedure p(a number, b varchar2 default 'b');\n  procedure p(a varchar2, c "
+                              "number default 0);\nend;"));
+    s->execute(QStringLiteral("create or replace package body pb_over as\n  function f(x number) return "
+                              "varchar2 is begin return 'number'; "
+                              "end;\n  function f(x varchar2) return varchar2 is begin return 'varchar2'; "
+                              "end;\n  function f(x date) "
+                              "return varchar2 is begin return 'date'; end;\n  function f(x boolean) return "
+                              "varchar2 is begin return "
+                              "'boolean'; end;\n  procedure p(a number, b varchar2 default 'b') is begin "
+                              "dbms_output.put_line('p1'); "
+                              "end;\n  procedure p(a varchar2, c number default 0) is begin "
+                              "dbms_output.put_line('p2'); end;\nend;"));
+    check(*s,
+        {
+            {"begin dbms_output.put_line(pb_over.f(1)); dbms_output.put_line(pb_over.f('a')); "
+             "dbms_output.put_line(pb_over.f(sysdate)); dbms_output.put_line(pb_over.f(true)); end;",
+                lines({"number", "varchar2", "date", "boolean"})},
+            {"declare n number; v varchar2(5); d date; begin dbms_output.put_line(pb_over.f(n) || ' ' || "
+             "pb_over.f(v) || ' ' || pb_over.f(d) || ' ' || pb_over.f(1 = 1) || ' ' || pb_over.f(2 + 3) || ' "
+             "' || "
+             "pb_over.f('a' || 'b') || ' ' || pb_over.f(date '2020-01-01')); end;",
+                lines({"number varchar2 date boolean number varchar2 date"})},
+            {"begin pb_over.p(1); pb_over.p('x'); pb_over.p(a => 1, b => 'y'); pb_over.p('x', c => 5); end;",
+                lines({"p1", "p2", "p1", "p2"})},
+            {"begin dbms_output.put_line(pb_over.f(null)); end;",
+                lines({"ORA-06550: line 1, column 28:\nPLS-00307: too many declarations of 'F' match this "
+                       "call"})},
+            {"declare\n  function g(x pls_integer) return varchar2 is begin return 'int'; end;\n  function "
+             "g(x "
+             "varchar2) return varchar2 is begin return 'text'; end;\nbegin\n  dbms_output.put_line(g(7) || "
+             "g('7'));\nend;",
+                lines({"inttext"})},
         });
 }
 

@@ -30,36 +30,78 @@ protected:
 TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
 {
     auto s = connect();
+    // Every error the compiler can go on from is listed, each after the line that says what it
+    // passed over; a grammar error ends the list.
     const struct
     {
         const char *ddl;
         const char *name;
-        int line, position;
-        const char *text; // the error text begins so
+        QStringList errors; // line:position:the text begins so
     } cases[] = {
-        {"create or replace procedure sc_bad1 is\nbegin\n  x := 1;\nend;", "SC_BAD1", 3, 3,
-            "PLS-00201: identifier 'X' must be declared"},
-        {"create or replace procedure sc_bad2 is\n  v number\nbegin\n  null;\nend;", "SC_BAD2", 3, 1,
-            "PLS-00103: Encountered the symbol \"BEGIN\""},
+        {"create or replace procedure sc_bad1 is\nbegin\n  x := 1;\nend;", "SC_BAD1",
+            {QStringLiteral("3:3:PL/SQL: Statement ignored"),
+                QStringLiteral("3:3:PLS-00201: identifier 'X' must be declared")}},
+        {"create or replace procedure sc_bad2 is\n  v number\nbegin\n  null;\nend;", "SC_BAD2",
+            {QStringLiteral("3:1:PLS-00103: Encountered the symbol \"BEGIN\"")}},
         {"create or replace function sc_bad3 return number is\n  c constant number := 1;\nbegin\n  c := 2;\n "
          " "
          "return c;\nend;",
-            "SC_BAD3", 4, 3, "PLS-00363"},
+            "SC_BAD3", {QStringLiteral("4:3:PL/SQL: Statement ignored"), QStringLiteral("4:3:PLS-00363")}},
         {"create or replace procedure sc_bad4 is\n  r dept%rowtype;\nbegin\n  r.nothing := 1;\nend;",
-            "SC_BAD4", 4, 3, "PLS-00302: component 'NOTHING' must be declared"},
+            "SC_BAD4",
+            {QStringLiteral("4:3:PL/SQL: Statement ignored"),
+                QStringLiteral("4:3:PLS-00302: component 'NOTHING' must be declared")}},
+        {"create or replace procedure sc_bad5 is\n  a number;\n  b no_such_type;\n  c varchar2(10) := 1 = "
+         "1;\nbegin\n  a := nosuch + 1;\n  if a > 0 then\n    d := 5;\n  end if;\n  a := b + nosuch2;\n  "
+         "while a loop null; end loop;\n  if a > 'x' and 1 then null; end if;\n  sc_no_proc(a);\n  "
+         "sc_bad1;\nend;",
+            "SC_BAD5",
+            {QStringLiteral("3:3:PL/SQL: Item ignored"),
+                QStringLiteral("3:5:PLS-00201: identifier 'NO_SUCH_TYPE' must be declared"),
+                QStringLiteral("4:3:PL/SQL: Item ignored"),
+                QStringLiteral("4:23:PLS-00382: expression is of wrong type"),
+                QStringLiteral("6:3:PL/SQL: Statement ignored"),
+                QStringLiteral("6:8:PLS-00201: identifier 'NOSUCH' must be declared"),
+                QStringLiteral("8:5:PL/SQL: Statement ignored"),
+                QStringLiteral("8:5:PLS-00201: identifier 'D' must be declared"),
+                QStringLiteral("10:3:PL/SQL: Statement ignored"),
+                QStringLiteral("10:12:PLS-00201: identifier 'NOSUCH2' must be declared"),
+                QStringLiteral("11:3:PL/SQL: Statement ignored"),
+                QStringLiteral("11:9:PLS-00382: expression is of wrong type"),
+                QStringLiteral("12:3:PL/SQL: Statement ignored"),
+                QStringLiteral("12:18:PLS-00382: expression is of wrong type"),
+                QStringLiteral("13:3:PL/SQL: Statement ignored"),
+                QStringLiteral("13:3:PLS-00201: identifier 'SC_NO_PROC' must be declared")}},
+        // The grammar is read first: its error comes alone.
+        {"create or replace procedure sc_bad6 is\nbegin\n  x := 1;\n  y := ;\n  z := 2;\nend;", "SC_BAD6",
+            {QStringLiteral("4:8:PLS-00103: Encountered the symbol \";\"")}},
+        {"create or replace package body sc_pkg is\n  procedure p is\n  begin\n    nosuch3 := 1;\n  end;\n  "
+         "function f return number is\n  begin\n    return nosuch4;\n  end;\nend;",
+            "SC_PKG",
+            {QStringLiteral("4:5:PL/SQL: Statement ignored"),
+                QStringLiteral("4:5:PLS-00201: identifier 'NOSUCH3' must be declared"),
+                QStringLiteral("8:5:PL/SQL: Statement ignored"),
+                QStringLiteral("8:12:PLS-00201: identifier 'NOSUCH4' must be declared")}},
     };
+    s->execute(QStringLiteral(
+        "create or replace package sc_pkg is\n  procedure p;\n  function f return number;\nend;"));
     for (const auto &c : cases) {
         EXPECT_EQ(error(*s, QString::fromLatin1(c.ddl)).left(9), QStringLiteral("ORA-24344")) << c.ddl;
         const auto r = rows(*s,
             QStringLiteral(
-                "select line, position, text, attribute from user_errors where name = :n order by sequence"),
+                "select line || ':' || position || ':' || text, attribute from user_errors where name = "
+                ":n and type <> 'PACKAGE' order by sequence"),
             {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}});
-        ASSERT_EQ(r.size(), 1) << c.ddl;
-        EXPECT_EQ(r[0][0].toInt(), c.line) << c.ddl;
-        EXPECT_EQ(r[0][1].toInt(), c.position) << c.ddl;
-        EXPECT_TRUE(r[0][2].startsWith(QString::fromLatin1(c.text))) << r[0][2].toStdString();
-        EXPECT_EQ(r[0][3], QStringLiteral("ERROR"));
-        EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = :n"),
+        QStringList got;
+        for (const QStringList &row : r) {
+            EXPECT_EQ(row[1], QStringLiteral("ERROR"));
+            const qsizetype i = got.size();
+            got << (i < c.errors.size() && row[0].startsWith(c.errors[i]) ? c.errors[i] : row[0]);
+        }
+        EXPECT_EQ(got, c.errors) << c.ddl;
+        EXPECT_EQ(value(*s,
+                      QStringLiteral("select status from user_objects where object_name = :n and object_type "
+                                     "<> 'PACKAGE'"),
                       {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}}),
             QStringLiteral("INVALID"));
     }
@@ -238,9 +280,76 @@ TEST_F(StoredCodeRun, ADroppedTableInvalidatesItsUnitsUntilItIsBack)
     s->execute(QStringLiteral("insert into sc_dep values (1, 'again')"));
     EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_dep_name(1)); end;")),
         QStringList {QStringLiteral("again")});
-    s->execute(QStringLiteral("alter function sc_dep_name compile"));
+    // Compiled at its call, it is VALID again; the others see it so once the session's
+    // transaction, which the catalog's change joined, is committed.
     EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_DEP_NAME'")),
         QStringLiteral("VALID"));
+    s->commit();
+    EXPECT_EQ(
+        value(*connect(), QStringLiteral("select status from all_objects where object_name = 'SC_DEP_NAME'")),
+        QStringLiteral("VALID"));
+    EXPECT_EQ(value(*s, QStringLiteral("select count(*) from user_errors where name = 'SC_DEP_NAME'")),
+        QStringLiteral("0"));
+    // A package body that uses the table likewise, called from a query.
+    s->execute(QStringLiteral("create or replace package sc_dep_pkg as\n  function n return number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_dep_pkg as\n  function n return number is\n    "
+                       "c number;\n  begin\n    select count(*) into c from sc_dep;\n    return c;\n  "
+                       "end;\nend;"));
+    s->execute(QStringLiteral("drop table sc_dep"));
+    s->execute(QStringLiteral("create table sc_dep (id number)"));
+    EXPECT_EQ(value(*s,
+                  QStringLiteral("select status from user_objects where object_name = 'SC_DEP_PKG' and "
+                                 "object_type = 'PACKAGE BODY'")),
+        QStringLiteral("INVALID"));
+    EXPECT_EQ(value(*s, QStringLiteral("select sc_dep_pkg.n from dual")), QStringLiteral("0"));
+    EXPECT_EQ(value(*s,
+                  QStringLiteral("select status from user_objects where object_name = 'SC_DEP_PKG' and "
+                                 "object_type = 'PACKAGE BODY'")),
+        QStringLiteral("VALID"));
+}
+
+// A stateful package compiled again while a session holds its state: the session's next call
+// fails with ORA-04068 and the one after starts with fresh state. A package without state
+// goes on silently.
+TEST_F(StoredCodeRun, RecompilingAPackageDiscardsTheStateSessionsHold)
+{
+    auto s = connect();
+    auto other = connect();
+    s->execute(
+        QStringLiteral("create or replace package sc_state as\n  n number := 0;\n  function next_n return "
+                       "number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_state as\n  function next_n return number is\n  "
+                       "begin\n    n := n + 1;\n    return n;\n  end;\nend;"));
+    s->execute(QStringLiteral(
+        "create or replace package sc_pure as\n  function twice(x number) return number;\nend;"));
+    s->execute(
+        QStringLiteral("create or replace package body sc_pure as\n  function twice(x number) return number "
+                       "is\n  begin\n    return x * 2;\n  end;\nend;"));
+    const QString call
+        = QStringLiteral("begin dbms_output.put_line(sc_state.next_n || ' ' || sc_pure.twice(2)); end;");
+    EXPECT_EQ(output(*s, call), QStringList {QStringLiteral("1 4")});
+    EXPECT_EQ(output(*s, call), QStringList {QStringLiteral("2 4")});
+    EXPECT_EQ(output(*other, QString(call).replace(QLatin1String("sc_"), QLatin1String("scott.sc_"))),
+        QStringList {QStringLiteral("1 4")});
+    s->execute(QStringLiteral("alter package sc_state compile body"));
+    s->execute(QStringLiteral("alter package sc_pure compile"));
+    const QString discarded = QStringLiteral(
+        "ORA-04068: existing state of packages has been discarded\nORA-04061: existing state of package body "
+        "\"SCOTT.SC_STATE\" has been invalidated\nORA-04065: not executed, altered or dropped package body "
+        "\"SCOTT.SC_STATE\"\nORA-06508: PL/SQL: could not find program unit being called: "
+        "\"SCOTT.SC_STATE\"\n"
+        "ORA-06512: at line 1");
+    for (LocalSession *session : {s.get(), other.get()}) {
+        EXPECT_EQ(error(*session, QString(call).replace(QLatin1String("sc_"), QLatin1String("scott.sc_"))),
+            QString(discarded));
+        EXPECT_EQ(output(*session, call), QStringList {QStringLiteral("1 4")});
+    }
+    // A package only read from is recompiled under it without a word.
+    s->execute(QStringLiteral("alter package sc_pure compile"));
+    EXPECT_EQ(output(*s, QStringLiteral("begin dbms_output.put_line(sc_pure.twice(5)); end;")),
+        QStringList {QStringLiteral("10")});
 }
 
 } // namespace
