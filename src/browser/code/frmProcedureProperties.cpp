@@ -301,8 +301,10 @@ QString TProcedurePropertiesFrm::Header() const
     return m_header->text();
 }
 
-void TProcedurePropertiesFrm::LoadObject(const QString &objectName, const QString &schemaName)
+void TProcedurePropertiesFrm::LoadObject(const QString &name, const QString &schema)
 {
+    // Copies first: a refresh passes the names of the object about to be replaced.
+    const QString objectName = name, schemaName = schema;
     m_source = std::make_unique<TProcSource>();
     m_source->Session = Session();
     m_source->Owner = schemaName;
