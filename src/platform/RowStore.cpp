@@ -366,6 +366,48 @@ QVariant RowStore::value(int index, int field) const
     return readValue(p);
 }
 
+RowStore::StoredCell RowStore::peek(int index, int field) const
+{
+    StoredCell cell;
+    if (index < 0 || index >= size() || field < 0)
+        return cell;
+    const std::uint8_t *p = m_rows[size_t(index)];
+    const auto n = getVarint(p);
+    if (std::uint64_t(field) >= n)
+        return cell;
+    for (int i = 0; i < field; ++i)
+        skipValue(p);
+    switch (*p++) {
+    case TagNull:
+        cell.kind = StoredCell::Null;
+        break;
+    case TagInt:
+    case TagLongLong:
+        cell.kind = StoredCell::Integer;
+        cell.number = getSigned(p);
+        break;
+    case TagLatin1:
+        cell.kind = StoredCell::Latin1;
+        cell.size = qsizetype(getVarint(p));
+        cell.text = reinterpret_cast<const char *>(p);
+        break;
+    case TagDateTime: {
+        const qint64 day = getSigned(p);
+        const int msecs = int(getVarint(p));
+        if (*p == SpecLocal || *p == SpecUtc) {
+            cell.kind = StoredCell::DateTime;
+            cell.number = day;
+            cell.msecs = msecs;
+            cell.utc = *p == SpecUtc;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
+}
+
 std::vector<QVariant> RowStore::row(int index) const
 {
     std::vector<QVariant> out;
