@@ -74,7 +74,12 @@ std::int64_t getSigned(const std::uint8_t *&p)
 
 bool fitsLatin1(const QString &s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
+    // The high bytes gathered and tested once: no branch a character.
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        high |= p[i];
+    return high < 0x100;
 }
 
 void putOther(std::vector<std::uint8_t> &out, const QVariant &v)
@@ -95,14 +100,15 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         out.push_back(TagNull);
         return;
     }
+    // The common kinds are read where they stand in the variant, not converted out of it.
     switch (v.typeId()) {
     case QMetaType::Int:
         out.push_back(TagInt);
-        putSigned(out, v.toInt());
+        putSigned(out, *static_cast<const int *>(v.constData()));
         return;
     case QMetaType::LongLong:
         out.push_back(TagLongLong);
-        putSigned(out, v.toLongLong());
+        putSigned(out, *static_cast<const qlonglong *>(v.constData()));
         return;
     case QMetaType::Double: {
         const double d = v.toDouble();
@@ -118,8 +124,11 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         if (fitsLatin1(s)) {
             out.push_back(TagLatin1);
             putVarint(out, std::uint64_t(s.size()));
-            for (QChar c : s)
-                out.push_back(std::uint8_t(c.unicode()));
+            const size_t at = out.size();
+            out.resize(at + size_t(s.size()));
+            const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
+            for (qsizetype i = 0; i < s.size(); ++i)
+                out[at + size_t(i)] = std::uint8_t(in[i]);
         } else {
             out.push_back(TagUtf16);
             putVarint(out, std::uint64_t(s.size()));
@@ -151,7 +160,7 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         return;
     }
     case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
         const Qt::TimeSpec spec = dt.timeSpec();
         if (!dt.isValid() || (spec != Qt::LocalTime && spec != Qt::UTC && spec != Qt::OffsetFromUTC))
             break;
