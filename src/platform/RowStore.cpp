@@ -76,10 +76,17 @@ bool fitsLatin1(const QString &s)
 {
     // The high bytes gathered and tested once: no branch a character.
     const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
-    char16_t high = 0;
-    for (qsizetype i = 0; i < s.size(); ++i)
+    const qsizetype n = s.size();
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        high |= w;
+    }
+    for (; i < n; ++i)
         high |= p[i];
-    return high < 0x100;
+    return (high & 0xff00ff00ff00ff00ULL) == 0;
 }
 
 void putOther(std::vector<std::uint8_t> &out, const QVariant &v)
@@ -125,10 +132,22 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
             out.push_back(TagLatin1);
             putVarint(out, std::uint64_t(s.size()));
             const size_t at = out.size();
-            out.resize(at + size_t(s.size()));
+            const qsizetype n = s.size();
+            out.resize(at + size_t(n));
             const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
-            for (qsizetype i = 0; i < s.size(); ++i)
-                out[at + size_t(i)] = std::uint8_t(in[i]);
+            std::uint8_t *to = out.data() + at;
+            qsizetype i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+            for (; i + 4 <= n; i += 4) { // four characters a step: the low byte of each
+                std::uint64_t w;
+                std::memcpy(&w, in + i, sizeof w);
+                const std::uint32_t b = std::uint32_t(
+                    (w & 0xff) | ((w >> 8) & 0xff00) | ((w >> 16) & 0xff0000) | ((w >> 24) & 0xff000000));
+                std::memcpy(to + i, &b, sizeof b);
+            }
+#endif
+            for (; i < n; ++i)
+                to[i] = std::uint8_t(in[i]);
         } else {
             out.push_back(TagUtf16);
             putVarint(out, std::uint64_t(s.size()));

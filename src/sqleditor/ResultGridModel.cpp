@@ -162,8 +162,11 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
             QVariant shown {QString()};
             bool isNull = false;
             if (storedText(ds->fieldDef(field).type, cell,
-                    const_cast<QString *>(static_cast<const QString *>(shown.constData())), &isNull))
-                return isNull ? QVariant(NullText()) : shown;
+                    const_cast<QString *>(static_cast<const QString *>(shown.constData())), &isNull)) {
+                if (isNull)
+                    return NullText();
+                return shown; // moved out, not copied as a conditional's result would be
+            }
         }
     }
     const QVariant v = ds->rowValue(index.row(), field);
