@@ -436,6 +436,14 @@ QVariant DataSet::rowValue(int row, int field) const
     return m_rows.value(m_view[size_t(row)], field);
 }
 
+RowStore::StoredCell DataSet::rowCell(int row, int field) const
+{
+    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= fieldCount()
+        || (row == m_cur && m_state == DataSetState::Edit))
+        return {};
+    return m_rows.peek(m_view[size_t(row)], field);
+}
+
 QString DataSet::rowText(int row, int field) const
 {
     if (field < 0 || field >= fieldCount())

@@ -134,6 +134,8 @@ public:
 
     // Values of any visible row, for grids.
     QVariant rowValue(int row, int field) const;
+    // The stored form of a cell (RowStore::peek); Other for the row being edited and out of range.
+    RowStore::StoredCell rowCell(int row, int field) const;
     QString rowText(int row, int field) const;
 
     // Editing. setValue needs Edit or Insert state; post writes the buffer, cancel drops it.

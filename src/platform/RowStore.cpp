@@ -74,7 +74,19 @@ std::int64_t getSigned(const std::uint8_t *&p)
 
 bool fitsLatin1(const QString &s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
+    // The high bytes gathered and tested once: no branch a character.
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        high |= w;
+    }
+    for (; i < n; ++i)
+        high |= p[i];
+    return (high & 0xff00ff00ff00ff00ULL) == 0;
 }
 
 void putOther(std::vector<std::uint8_t> &out, const QVariant &v)
@@ -95,14 +107,15 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         out.push_back(TagNull);
         return;
     }
+    // The common kinds are read where they stand in the variant, not converted out of it.
     switch (v.typeId()) {
     case QMetaType::Int:
         out.push_back(TagInt);
-        putSigned(out, v.toInt());
+        putSigned(out, *static_cast<const int *>(v.constData()));
         return;
     case QMetaType::LongLong:
         out.push_back(TagLongLong);
-        putSigned(out, v.toLongLong());
+        putSigned(out, *static_cast<const qlonglong *>(v.constData()));
         return;
     case QMetaType::Double: {
         const double d = v.toDouble();
@@ -118,8 +131,23 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         if (fitsLatin1(s)) {
             out.push_back(TagLatin1);
             putVarint(out, std::uint64_t(s.size()));
-            for (QChar c : s)
-                out.push_back(std::uint8_t(c.unicode()));
+            const size_t at = out.size();
+            const qsizetype n = s.size();
+            out.resize(at + size_t(n));
+            const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
+            std::uint8_t *to = out.data() + at;
+            qsizetype i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+            for (; i + 4 <= n; i += 4) { // four characters a step: the low byte of each
+                std::uint64_t w;
+                std::memcpy(&w, in + i, sizeof w);
+                const std::uint32_t b = std::uint32_t(
+                    (w & 0xff) | ((w >> 8) & 0xff00) | ((w >> 16) & 0xff0000) | ((w >> 24) & 0xff000000));
+                std::memcpy(to + i, &b, sizeof b);
+            }
+#endif
+            for (; i < n; ++i)
+                to[i] = std::uint8_t(in[i]);
         } else {
             out.push_back(TagUtf16);
             putVarint(out, std::uint64_t(s.size()));
@@ -151,7 +179,7 @@ void putValue(std::vector<std::uint8_t> &out, const QVariant &v)
         return;
     }
     case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
+        const QDateTime &dt = *static_cast<const QDateTime *>(v.constData());
         const Qt::TimeSpec spec = dt.timeSpec();
         if (!dt.isValid() || (spec != Qt::LocalTime && spec != Qt::UTC && spec != Qt::OffsetFromUTC))
             break;
@@ -364,6 +392,48 @@ QVariant RowStore::value(int index, int field) const
     for (int i = 0; i < field; ++i)
         skipValue(p);
     return readValue(p);
+}
+
+RowStore::StoredCell RowStore::peek(int index, int field) const
+{
+    StoredCell cell;
+    if (index < 0 || index >= size() || field < 0)
+        return cell;
+    const std::uint8_t *p = m_rows[size_t(index)];
+    const auto n = getVarint(p);
+    if (std::uint64_t(field) >= n)
+        return cell;
+    for (int i = 0; i < field; ++i)
+        skipValue(p);
+    switch (*p++) {
+    case TagNull:
+        cell.kind = StoredCell::Null;
+        break;
+    case TagInt:
+    case TagLongLong:
+        cell.kind = StoredCell::Integer;
+        cell.number = getSigned(p);
+        break;
+    case TagLatin1:
+        cell.kind = StoredCell::Latin1;
+        cell.size = qsizetype(getVarint(p));
+        cell.text = reinterpret_cast<const char *>(p);
+        break;
+    case TagDateTime: {
+        const qint64 day = getSigned(p);
+        const int msecs = int(getVarint(p));
+        if (*p == SpecLocal || *p == SpecUtc) {
+            cell.kind = StoredCell::DateTime;
+            cell.number = day;
+            cell.msecs = msecs;
+            cell.utc = *p == SpecUtc;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
 }
 
 std::vector<QVariant> RowStore::row(int index) const

@@ -33,6 +33,23 @@ public:
 
     // A null QVariant for a field past the row's end.
     QVariant value(int index, int field) const;
+
+    // A value as it is stored, for a reader that wants the common kinds without making a
+    // QVariant of each (the result grid paints every cell it shows): whole numbers, Latin-1
+    // texts (pointing into the store, valid until it changes) and local and UTC date times as
+    // their day and time numbers. Every other kind, and a field past the row's end, is Other: read
+    // it with value().
+    struct StoredCell
+    {
+        enum Kind : unsigned char { Other, Null, Integer, Latin1, DateTime };
+        Kind kind = Other;
+        qint64 number = 0; // Integer: the value; DateTime: the Julian day
+        const char *text = nullptr; // Latin1: its bytes
+        qsizetype size = 0;
+        int msecs = 0; // DateTime: the milliseconds since the start of the day
+        bool utc = false; // DateTime: UTC, else local time
+    };
+    StoredCell peek(int index, int field) const;
     std::vector<QVariant> row(int index) const;
 
     // Bytes held for the rows: blocks and the row index.

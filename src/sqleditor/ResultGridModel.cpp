@@ -99,17 +99,54 @@ QString TResultGridModel::textOf(FieldType type, const QVariant &v) const
         if (m_dateFormat.IsValid() && type != FieldType::Timestamp) {
             if (m_shownDays.empty())
                 return m_dateFormat.Format(dt);
-            const qint64 day = dt.date().toJulianDay();
-            TShownDay &shown = m_shownDays[size_t(day) % m_shownDays.size()];
-            if (shown.Day != day) {
-                shown.Day = day;
-                shown.Text = m_dateFormat.Format(dt);
-            }
-            return shown.Text;
+            return shownDay(dt.date().toJulianDay(), dt);
         }
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // no format, or one not known
     }
     return displayTextOf(type, v);
+}
+
+const QString &TResultGridModel::shownDay(qint64 day, const QDateTime &dt) const
+{
+    TShownDay &shown = m_shownDays[size_t(day) % m_shownDays.size()];
+    if (shown.Day != day) {
+        shown.Day = day;
+        shown.Text = m_dateFormat.Format(dt);
+    }
+    return shown.Text;
+}
+
+bool TResultGridModel::storedText(
+    FieldType type, const RowStore::StoredCell &cell, QString *text, bool *isNull) const
+{
+    *isNull = false;
+    switch (cell.kind) {
+    case RowStore::StoredCell::Null:
+        *isNull = true;
+        return true;
+    case RowStore::StoredCell::Integer:
+        *text = QString::number(cell.number);
+        return true;
+    case RowStore::StoredCell::Latin1:
+        *text = QString::fromLatin1(cell.text, cell.size);
+        return true;
+    case RowStore::StoredCell::DateTime: {
+        // A day already shown needs no date time made; textOf's rules otherwise.
+        if (type != FieldType::Date && type != FieldType::DateTime)
+            return false;
+        if (!m_dateFormat.IsValid() || m_shownDays.empty())
+            return false;
+        const TShownDay &shown = m_shownDays[size_t(cell.number) % m_shownDays.size()];
+        *text = shown.Day == cell.number
+            ? shown.Text
+            : shownDay(cell.number,
+                QDateTime(QDate::fromJulianDay(cell.number), QTime::fromMSecsSinceStartOfDay(cell.msecs),
+                    cell.utc ? Qt::UTC : Qt::LocalTime));
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 QVariant TResultGridModel::data(const QModelIndex &index, int role) const
@@ -118,6 +155,20 @@ QVariant TResultGridModel::data(const QModelIndex &index, int role) const
     const DataSet *ds = GetDataSet();
     if (!index.isValid() || !ds || index.row() >= rowCount() || field < 0)
         return QVariant();
+    if (role == Qt::DisplayRole) {
+        // The common kinds go from their stored form to their text, with no QVariant between.
+        const RowStore::StoredCell cell = ds->rowCell(index.row(), field);
+        if (cell.kind != RowStore::StoredCell::Other) {
+            QVariant shown {QString()};
+            bool isNull = false;
+            if (storedText(ds->fieldDef(field).type, cell,
+                    const_cast<QString *>(static_cast<const QString *>(shown.constData())), &isNull)) {
+                if (isNull)
+                    return NullText();
+                return shown; // moved out, not copied as a conditional's result would be
+            }
+        }
+    }
     const QVariant v = ds->rowValue(index.row(), field);
     const bool isNull = isNullValue(v);
     switch (role) {

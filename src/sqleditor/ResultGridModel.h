@@ -39,6 +39,11 @@ public:
 
 private:
     QString textOf(FieldType type, const QVariant &value) const;
+    // The shown text of a cell read in its stored form, without a QVariant; false for the kinds
+    // textOf handles alone.
+    bool storedText(FieldType type, const RowStore::StoredCell &cell, QString *text, bool *isNull) const;
+    // The text of dt, a date time on day, from the days already shown (m_shownDays non-empty).
+    const QString &shownDay(qint64 day, const QDateTime &dt) const;
 
     TDateDisplayFormat m_dateFormat; // read once per result
     // The text of the days shown, by Julian day number, while the format shows no time of day:

@@ -332,6 +332,45 @@ TEST_F(DynamicViews, DISABLED_HelperSession)
 
 // ---------------------------------------------------------------- SQL area
 
+// A loop of calls of one statement, then another, then the first again: each statement's
+// executions and rows are its own, as another session sees them.
+TEST_F(DynamicViews, SqlCountsALoopOfCallsAndTheStatementsAroundIt)
+{
+    auto sys = system();
+    auto sc = scott();
+    sc->execute(QStringLiteral("create table counted_t (id number(6), name varchar2(10))"));
+    const QString insert = QStringLiteral("insert into counted_t values (:id, :name) /* looped */");
+    const QString update = QStringLiteral("update counted_t set name = 'B' where id <= 2 /* between */");
+    std::vector<EngineBind> binds(2);
+    binds[0].name = QStringLiteral("ID");
+    binds[1].name = QStringLiteral("NAME");
+    auto loop = [&](int from, int to) {
+        for (int id = from; id <= to; ++id) {
+            binds[0].value = qint64(id);
+            binds[1].value = QStringLiteral("A");
+            qint64 changed = 0;
+            sc->execute(insert, binds, &changed);
+            EXPECT_EQ(changed, 1);
+        }
+    };
+    auto counts = [&](LocalSession &reader, const QString &text) {
+        const auto r
+            = rows(reader, QStringLiteral("select executions, rows_processed from v$sql where sql_text = :t"),
+                {EngineBind {QStringLiteral("T"), text, OraType(), false}});
+        return r.size() == 1 ? r[0].join(QLatin1Char('/')) : QStringLiteral("%1 rows").arg(r.size());
+    };
+    loop(1, 5);
+    EXPECT_EQ(counts(*sys, insert), QStringLiteral("5/5"));
+    sc->execute(update);
+    sc->execute(update);
+    loop(6, 7);
+    EXPECT_EQ(counts(*sys, insert), QStringLiteral("7/7"));
+    EXPECT_EQ(counts(*sys, update), QStringLiteral("2/4"));
+    loop(8, 8);
+    EXPECT_EQ(counts(*sys, insert), QStringLiteral("8/8"));
+    sc->rollback();
+}
+
 TEST_F(DynamicViews, SqlCountsExecutionsRowsAndParses)
 {
     auto sys = system();

@@ -339,6 +339,10 @@ TEST_F(LocalDb, BoundValuesFollowTheColumnsStoreRules)
         {"N", QString(), "NULL", 0},
         {"I", qint64(999), "999", 0},
         {"I", qint64(1000), nullptr, 1438},
+        {"I", qint64(-999), "-999", 0},
+        {"I", qint64(-1000), nullptr, 1438},
+        {"N", qint64(9999), "9999", 0},
+        {"N", qint64(10000), nullptr, 1438},
         {"I", true, "1", 0},
         {"I", QVariant(QMetaType::fromType<qlonglong>()), "NULL", 0}, // typed but unset, as an OUT bind starts
         {"C", QStringLiteral("ab"), "ab  ", 0},

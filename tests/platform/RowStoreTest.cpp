@@ -48,12 +48,64 @@ std::vector<ValueCase> valueCases()
     };
 }
 
-TEST(RowStore, EveryKindOfValueRoundTrips)
+// One row of every case's value.
+std::vector<QVariant> caseRow()
 {
-    RowStore store;
     std::vector<QVariant> row;
     for (const ValueCase &c : valueCases())
         row.push_back(c.value);
+    return row;
+}
+
+// What peek reads of a value agrees with value(): the common kinds in their stored form, the
+// rest left to value().
+TEST(RowStore, PeekAgreesWithValue)
+{
+    RowStore store;
+    const std::vector<QVariant> row = caseRow();
+    store.append(row);
+    for (int f = 0; f < int(row.size()); ++f) {
+        const QVariant &v = row[size_t(f)];
+        SCOPED_TRACE(valueCases()[size_t(f)].what);
+        const RowStore::StoredCell cell = store.peek(0, f);
+        const int type = v.typeId();
+        const QDateTime dt = type == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
+        switch (cell.kind) {
+        case RowStore::StoredCell::Null:
+            EXPECT_FALSE(v.isValid());
+            break;
+        case RowStore::StoredCell::Integer:
+            EXPECT_TRUE(type == QMetaType::Int || type == QMetaType::LongLong);
+            EXPECT_EQ(cell.number, v.toLongLong());
+            break;
+        case RowStore::StoredCell::Latin1:
+            EXPECT_EQ(type, QMetaType::QString);
+            EXPECT_EQ(QString::fromLatin1(cell.text, cell.size), v.toString());
+            break;
+        case RowStore::StoredCell::DateTime:
+            EXPECT_TRUE(dt.timeSpec() == Qt::LocalTime || dt.timeSpec() == Qt::UTC);
+            EXPECT_EQ(cell.utc, dt.timeSpec() == Qt::UTC);
+            EXPECT_EQ(cell.number, dt.date().toJulianDay());
+            EXPECT_EQ(cell.msecs, dt.time().msecsSinceStartOfDay());
+            break;
+        case RowStore::StoredCell::Other: {
+            // Only the kinds peek does not read are left to value().
+            const bool plainText
+                = type == QMetaType::QString && v.toString() == QString::fromLatin1(v.toString().toLatin1());
+            EXPECT_FALSE(!v.isValid() || type == QMetaType::Int || type == QMetaType::LongLong || plainText
+                || (dt.isValid() && (dt.timeSpec() == Qt::LocalTime || dt.timeSpec() == Qt::UTC)));
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(store.peek(0, int(row.size())).kind, RowStore::StoredCell::Other); // past the row's end
+    EXPECT_EQ(store.peek(1, 0).kind, RowStore::StoredCell::Other); // past the last row
+}
+
+TEST(RowStore, EveryKindOfValueRoundTrips)
+{
+    RowStore store;
+    const std::vector<QVariant> row = caseRow();
     store.append(row);
     store.append({}); // an empty row beside it
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The kind each character of the text is coloured as, one letter a character: k keyword,
@@ -207,6 +209,46 @@ TEST(ResultGridModelTest, RepeatedDaysShowTheirOwnText)
             for (int r = 0; r < t.recordCount(); ++r)
                 EXPECT_EQ(m.CellText(r, 0), model.Format(dates[r])) << format << " row " << r;
     }
+}
+
+// What the grid paints is the cell's text (the null text for a NULL), for every kind of value,
+// for days shown before and for the row being edited.
+TEST(ResultGridModelTest, PaintedTextIsTheCellText)
+{
+    RecordTable t;
+    t.addFieldDef(QStringLiteral("N"), FieldType::LargeInt);
+    t.addFieldDef(QStringLiteral("S"), FieldType::String);
+    t.addFieldDef(QStringLiteral("D"), FieldType::DateTime);
+    t.addFieldDef(QStringLiteral("T"), FieldType::Timestamp);
+    t.addFieldDef(QStringLiteral("F"), FieldType::Float);
+    t.open();
+    const QDate day(2024, 3, 5);
+    t.appendRecord({qint64(42), QStringLiteral("KING"), QDateTime(day, QTime(8, 30), Qt::UTC),
+        QDateTime(day, QTime(8, 30, 1, 250), Qt::UTC), 2.5});
+    t.appendRecord({QVariant(), QString(QLatin1String("")), QDateTime(day, QTime(23, 0), Qt::LocalTime),
+        QVariant(), -0.5});
+    t.appendRecord({-7, QStringLiteral("M\u00fcller"), QDateTime(day.addDays(1024), QTime(0, 0), Qt::UTC),
+        QDateTime(day, QTime(1, 2), Qt::OffsetFromUTC, 3600), QVariant()});
+    t.appendRecord({std::numeric_limits<qint64>::min(), QStringLiteral("\u0141\u00f3d\u017a"),
+        QDateTime(day, QTime(12, 0), Qt::UTC), QDate(2020, 1, 1), 1e20});
+    TResultGridModel m;
+    for (const char *format : {"DD-MON-RR", "YYYY-MM-DD HH24:MI:SS", ""}) {
+        m.SetDataSet(&t, QLatin1String(format));
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 0; r < t.recordCount(); ++r)
+                for (int c = 0; c < m.columnCount(); ++c)
+                    EXPECT_EQ(m.data(m.index(r, c)).toString(),
+                        m.IsNullCell(r, c) ? TResultGridModel::NullText() : m.CellText(r, c))
+                        << format << " row " << r << " column " << c;
+    }
+    t.setCurrentRow(0);
+    t.edit();
+    t.setValue(1, QStringLiteral("QUEEN"));
+    t.setValue(0, QVariant());
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("QUEEN"));
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), TResultGridModel::NullText());
+    t.cancel();
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("KING"));
 }
 
 TEST(ResultGridModelTest, NumbersShowAsToCharShowsThem)

@@ -178,54 +178,71 @@ void SessionState::callEnded(qint64 elapsedUs, qint64 rows, qint64 lockObject, i
 {
     // current stays set after the call (it counts only while active), so that a statement run
     // again needs no new reference; only this session's own calls change it.
-    SqlEntry *sql = nullptr;
-    qint64 endMs = 0;
-    {
-        std::lock_guard g(lock);
-        if (active && current) {
-            sql = current.get();
-            if (previous != current)
-                previous = current;
-        }
-        active = false;
-        lastCallMs = nowMs();
-        endMs = lastCallMs;
-        add(StDbTime, elapsedUs / 10000);
-        add(StCpuUsed, elapsedUs / 10000);
-        add(StBytesSent, 120);
-        const qint64 gets = 3 + std::max<qint64>(rows, 0);
-        add(StSessionLogicalReads, gets);
-        if (rows >= 0) {
-            add(StDbBlockGets, gets);
-            add(StDbBlockChanges, rows * 2);
-            add(StRedoSize, rows * 260);
-            undoRecords += rows;
-        } else {
-            add(StConsistentGets, gets);
-        }
-        if (lockObject && inTransaction) {
-            bool held = false;
-            for (auto &l : tableLocks)
-                if (l.first == lockObject) {
-                    l.second = std::max(l.second, lockMode);
-                    held = true;
-                }
-            if (!held)
-                tableLocks.append(qMakePair(lockObject, lockMode));
-        }
+    std::lock_guard g(lock);
+    SqlEntry *sql = active && current ? current.get() : nullptr;
+    if (sql && previous != current)
+        previous = current;
+    active = false;
+    lastCallMs = nowMs();
+    add(StDbTime, elapsedUs / 10000);
+    add(StCpuUsed, elapsedUs / 10000);
+    add(StBytesSent, 120);
+    const qint64 gets = 3 + std::max<qint64>(rows, 0);
+    add(StSessionLogicalReads, gets);
+    if (rows >= 0) {
+        add(StDbBlockGets, gets);
+        add(StDbBlockChanges, rows * 2);
+        add(StRedoSize, rows * 260);
+        undoRecords += rows;
+    } else {
+        add(StConsistentGets, gets);
+    }
+    if (lockObject && inTransaction) {
+        bool held = false;
+        for (auto &l : tableLocks)
+            if (l.first == lockObject) {
+                l.second = std::max(l.second, lockMode);
+                held = true;
+            }
+        if (!held)
+            tableLocks.append(qMakePair(lockObject, lockMode));
     }
     if (!sql)
         return;
-    std::lock_guard g(sql->lock);
-    ++sql->now.executions;
-    sql->now.elapsedUs += elapsedUs;
-    sql->now.cpuUs += elapsedUs;
-    sql->now.bufferGets += 3 + std::max<qint64>(rows, 0);
-    if (sql->now.executions == 1)
-        ++sql->now.diskReads; // the first run reads its blocks in
+    // The statement's own counters, shared with the other sessions that run it, are taken
+    // under its lock only when the session moves on to another statement.
+    if (pendingSql.get() != sql) {
+        foldPending();
+        pendingSql = current;
+        std::lock_guard s(sql->lock);
+        pendingBase = sql->now.executions;
+    }
+    ++pending.executions;
+    pending.elapsedUs += elapsedUs;
+    pending.cpuUs += elapsedUs;
+    pending.bufferGets += gets;
+    if (pendingBase + pending.executions == 1)
+        ++pending.diskReads; // the first run reads its blocks in
     if (rows >= 0)
-        sql->now.rows += rows;
-    sql->lastActiveMs = endMs;
+        pending.rows += rows;
+    pendingActiveMs = lastCallMs;
+}
+
+void SessionState::foldPending()
+{
+    if (!pendingSql || !pending.executions)
+        return;
+    SqlEntry &sql = *pendingSql;
+    std::lock_guard g(sql.lock);
+    sql.now.executions += pending.executions;
+    sql.now.elapsedUs += pending.elapsedUs;
+    sql.now.cpuUs += pending.cpuUs;
+    sql.now.bufferGets += pending.bufferGets;
+    sql.now.diskReads += pending.diskReads;
+    sql.now.rows += pending.rows;
+    sql.lastActiveMs = std::max(sql.lastActiveMs, pendingActiveMs);
+    pendingBase = sql.now.executions;
+    pending = {};
 }
 
 void SessionState::fetched(SqlEntry &sql, qint64 rows, bool done, qint64 elapsedUs)
@@ -527,6 +544,14 @@ void SessionRegistry::logoff(const std::shared_ptr<SessionState> &state)
         m_sessions.end());
 }
 
+void SessionRegistry::foldPending(const std::vector<std::shared_ptr<SessionState>> &sessions)
+{
+    for (const auto &s : sessions) {
+        std::lock_guard g(s->lock);
+        s->foldPending();
+    }
+}
+
 std::vector<std::shared_ptr<SessionState>> SessionRegistry::localSessions()
 {
     std::vector<std::shared_ptr<SessionState>> out;
@@ -621,6 +646,7 @@ std::vector<std::shared_ptr<SessionState>> SessionRegistry::publishLocked()
 {
     std::vector<std::shared_ptr<SessionState>> victims;
     const auto sessions = localSessions();
+    foldPending(sessions);
     inTransaction(m_db, [&] {
         std::array<qint64, StCount> system {};
         for (const auto &s : sessions) {
@@ -980,6 +1006,7 @@ void SessionRegistry::alterSystem(SessionState &caller, const QStringList &words
     if (verb == QLatin1String("FLUSH") && word(1) == QLatin1String("SHARED_POOL")) {
         std::lock_guard guard(m_lock);
         execSql(m_db, QStringLiteral("DELETE FROM sqlarea"));
+        foldPending(localSessions());
         for (auto it = m_sql.begin(); it != m_sql.end(); ++it) {
             std::lock_guard g((*it)->lock);
             (*it)->flushed = (*it)->now;

@@ -208,8 +208,17 @@ struct SessionState
     qint64 waitStartMs = 0;
     qint64 waits = 0, waitedUs = 0;
     bool dirty = true;
+    // The executions of pendingSql not yet added to its counters: a loop of calls of one
+    // statement counts them here, under this lock alone, and they move to the statement when
+    // the session runs another or the registry publishes (foldPending).
+    std::shared_ptr<SqlEntry> pendingSql;
+    SqlEntry::Counters pending;
+    qint64 pendingActiveMs = 0;
+    qint64 pendingBase = 0; // the statement's executions when last folded
 
     void add(Stat s, qint64 v) { stats[size_t(s)] += v; }
+    // Under lock: the pending executions added to their statement's counters.
+    void foldPending();
 
     // The bookkeeping of the session's own calls: a few counters under the two locks, nothing
     // written anywhere (the registry publishes).
@@ -324,6 +333,8 @@ private:
     void removeDeadProcesses();
     void kill(SessionState &caller, qint64 sid, qint64 serial, bool postTransaction);
     std::vector<std::shared_ptr<SessionState>> localSessions();
+    // The sessions' pending executions added to their statements, before the counters are read.
+    static void foldPending(const std::vector<std::shared_ptr<SessionState>> &sessions);
     QHash<QString, QString> parameterTable(const char *table, QHash<QString, QString> *comments = nullptr);
     // The switches recorded, then those the redo written since the last one made (under m_lock).
     std::vector<LogSwitch> logSwitches(qint64 redoNow);

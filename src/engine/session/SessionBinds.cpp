@@ -11,7 +11,7 @@
 #include <QTime>
 #include <QVariant>
 
-#include <cstring>
+#include <algorithm>
 
 namespace engine {
 
@@ -134,30 +134,59 @@ int bindStored(sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore &
     return bindCell(stmt, idx, c);
 }
 
+// What bindDirect checks of a column's store rule (integerFits and storeCharCell's length
+// test, with the type's questions answered once).
+DirectRule directRule(const BindStore &store)
+{
+    DirectRule r;
+    const OraType &t = store.type;
+    r.numeric = t.isNumeric();
+    if (r.numeric) {
+        // As integerFits: exact below 2^53, where its double comparison agrees.
+        constexpr qint64 kExact = qint64(1) << 53;
+        r.anyInteger = t.precision <= 0 && t.scale == -1;
+        const int scale = t.scale == -1 ? 0 : t.scale;
+        const int digits = (t.precision > 0 ? t.precision : 38) - scale;
+        if (scale >= 0 && digits >= 0) {
+            r.limit = 1;
+            for (int d = 0; d < digits && r.limit < kExact; ++d)
+                r.limit *= 10;
+            r.limit = std::min(r.limit, kExact);
+        }
+    } else {
+        r.length = t.length > 0 ? t.length : 0;
+        r.chars = t.lengthInCharacters();
+        r.padded = t.blankPadded();
+    }
+    return r;
+}
+
 // The UTF-8 of a text into buffer, reusing its room. ASCII, most of what is bound, is narrowed
 // in place; anything else goes through Qt's converter.
 void utf8Into(const QString &s, std::string &buffer)
 {
     const qsizetype n = s.size();
-    buffer.resize(size_t(n));
-    const ushort *in = s.utf16();
-    char *out = buffer.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] >= 0x80) {
-            const QByteArray utf8 = s.toUtf8();
-            buffer.assign(utf8.constData(), size_t(utf8.size()));
-            return;
-        }
-        out[i] = char(in[i]);
+    const char16_t *in = reinterpret_cast<const char16_t *>(s.constData());
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= in[i];
+    if (high >= 0x80) {
+        const QByteArray utf8 = s.toUtf8();
+        buffer.assign(utf8.constData(), size_t(utf8.size()));
+        return;
     }
+    buffer.resize(size_t(n));
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = char(in[i]);
 }
 
 // Binds the plain cases, a whole number or a text, straight from the value: no Cell, and a
 // text's UTF-8 kept in buffer, which outlives the statement's use of it (SQLITE_STATIC), rather
 // than copied by SQLite on every call. False for any other value, and for one the column's store
-// rules would change or refuse: the general path handles those.
+// rules (rule, null for none) would change or refuse: the general path handles those.
 bool bindDirect(
-    sqlite3_stmt *stmt, int idx, const QVariant &v, const BindStore *store, std::string &buffer, int *rc)
+    sqlite3_stmt *stmt, int idx, const QVariant &v, const DirectRule *rule, std::string &buffer, int *rc)
 {
     const int type = v.typeId();
     switch (type) {
@@ -167,7 +196,7 @@ bool bindDirect(
             return false;
         const qint64 i = type == QMetaType::LongLong ? *static_cast<const qlonglong *>(v.constData())
                                                      : *static_cast<const int *>(v.constData());
-        if (store && !(store->type.isNumeric() && integerFits(i, store->type.precision, store->type.scale)))
+        if (rule && !(rule->numeric && (rule->anyInteger || (i > -rule->limit && i < rule->limit))))
             return false;
         *rc = sqlite3_bind_int64(stmt, idx, i);
         return true;
@@ -178,13 +207,12 @@ bool bindDirect(
             *rc = sqlite3_bind_null(stmt, idx);
             return true;
         }
-        if (store && store->type.isNumeric())
+        if (rule && rule->numeric)
             return false;
         utf8Into(s, buffer);
-        if (store) {
-            const OraType &t = store->type;
-            const qsizetype actual = t.lengthInCharacters() ? s.size() : qsizetype(buffer.size());
-            if (t.length > 0 && (actual > t.length || (t.blankPadded() && actual < t.length)))
+        if (rule) {
+            const qsizetype actual = rule->chars ? s.size() : qsizetype(buffer.size());
+            if (rule->length > 0 && (actual > rule->length || (rule->padded && actual < rule->length)))
                 return false;
         }
         *rc = sqlite3_bind_text64(
@@ -196,12 +224,20 @@ bool bindDirect(
     }
 }
 
-// Bind names are upper case: equal when the same characters, found without Qt's general compare.
+// Bind names are upper case: equal when the same characters, compared in place (they are a few
+// characters long, shorter than a call to memcmp).
 bool sameName(const QString &a, const QString &b)
 {
-    return a.size() == b.size()
-        && (a.constData() == b.constData()
-            || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar *p = a.constData(), *q = b.constData();
+    if (p == q)
+        return true;
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
 }
 
 // The store rule of each bind name (see BindPlan).
@@ -237,7 +273,17 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QStringList &names, std::vec
         const int k = plan.stores && plan.storeOf ? (*plan.storeOf)[size_t(n)] : -1;
         const BindStore *store = k >= 0 ? &(*plan.stores)[size_t(k)] : nullptr;
         int rc = SQLITE_OK;
-        if (!plan.texts || !bindDirect(stmt, idx[size_t(n)], b->value, store, (*plan.texts)[size_t(n)], &rc))
+        DirectRule own;
+        const DirectRule *rule = nullptr;
+        if (store) {
+            if (plan.rules) {
+                rule = &(*plan.rules)[size_t(k)];
+            } else {
+                own = directRule(*store);
+                rule = &own;
+            }
+        }
+        if (!plan.texts || !bindDirect(stmt, idx[size_t(n)], b->value, rule, (*plan.texts)[size_t(n)], &rc))
             rc = store ? bindStored(stmt, idx[size_t(n)], b->value, *store)
                        : bindValue(stmt, idx[size_t(n)], b->value);
         if (rc != SQLITE_OK)
@@ -266,6 +312,9 @@ void prepareStatements(sqlite3 *db, PreparedEntry &entry)
         entry.texts.emplace_back(size_t(t.binds.size()));
     }
     entry.storeOf = storeIndexes(t.binds, t.bindStores);
+    entry.rules.clear();
+    for (const BindStore &store : t.bindStores)
+        entry.rules.push_back(directRule(store));
 }
 
 } // namespace engine

@@ -671,17 +671,17 @@ std::shared_ptr<const Snapshot> SessionCore::dynamicSnapshot()
 
 // DML on a table with triggers runs with them around it (plsql/TriggerFiring.h).
 std::unique_ptr<EngineCursor> SessionCore::runWithTriggers(
-    std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
+    const std::shared_ptr<PreparedEntry> &entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
     const Statement::Kind k = entry->kind;
     if ((k != Statement::Insert && k != Statement::Update && k != Statement::Delete)
         || !entry->translation.target)
-        return runCached(std::move(entry), binds, rows, held);
+        return runCached(entry, binds, rows, held);
     const DmlEvent event = k == Statement::Insert ? DmlEvent::Insert
         : k == Statement::Update                  ? DmlEvent::Update
                                                   : DmlEvent::Delete;
     if (!tableHasTriggers(*this, *entry->translation.target, event))
-        return runCached(std::move(entry), binds, rows, held);
+        return runCached(entry, binds, rows, held);
     const RelationInfo target = *entry->translation.target;
     std::unique_ptr<EngineCursor> out;
     qint64 count = 0, callRows = -1, lockObject = 0;
@@ -728,9 +728,17 @@ std::unique_ptr<EngineCursor> SessionCore::executeCall(
     if (m_versionProbe)
         m_versionProbe->release(); // an earlier cursor never fetched: its snapshot is not ours
     bool held = false;
+    const quint64 epoch = m_cacheEpoch;
     if (auto hit = cached(sql, &held)) {
+        struct Restore
+        {
+            SessionCore &s;
+            std::shared_ptr<PreparedEntry> &entry;
+            quint64 epoch;
+            ~Restore() { s.restoreLast(entry, epoch); }
+        } restore {*this, hit, epoch};
         trackStatement(hit->sql);
-        return runWithTriggers(std::move(hit), binds, rows, held);
+        return runWithTriggers(hit, binds, rows, held);
     }
     if (isPlsqlBlock(sql)) {
         m_catalog->invalidate();

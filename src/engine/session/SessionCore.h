@@ -108,14 +108,19 @@ private:
     void lockForUpdate(int waitSeconds);
     void runBlockAtomically(const QString &block, std::vector<EngineBind> &binds);
     bool transactionGone();
-    // Marks the session as writing for the scope's length (see m_writing); scopes nest.
+    // Marks the session as writing for the scope's length (see m_writing); scopes nest. The flag
+    // is written and read on the session's own thread only (the progress handler and
+    // ora_unbroken() run inside its step): plain loads and stores, where an exchange would be a
+    // locked instruction twice on every DML call.
     struct WriteScope
     {
         explicit WriteScope(std::atomic<bool> &flag)
             : writing(flag)
-            , before(flag.exchange(true))
-        { }
-        ~WriteScope() { writing = before; }
+            , before(flag.load(std::memory_order_relaxed))
+        {
+            flag.store(true, std::memory_order_relaxed);
+        }
+        ~WriteScope() { writing.store(before, std::memory_order_relaxed); }
         WriteScope(const WriteScope &) = delete;
         WriteScope &operator=(const WriteScope &) = delete;
         std::atomic<bool> &writing;
@@ -131,13 +136,17 @@ private:
     void explainPlan(const Statement &st);
     void checkMutating(const Translation &t) const;
     qint64 dataVersion(bool hold = false);
+    // The cached entry of sql, taken out of m_lastEntry for the call to hold (see restoreLast).
     std::shared_ptr<PreparedEntry> cached(const QString &sql, bool *held);
+    // Gives the entry taken by cached() back to m_lastEntry, unless the call's own statements
+    // changed the cache meanwhile.
+    void restoreLast(std::shared_ptr<PreparedEntry> &entry, quint64 epoch);
     std::shared_ptr<PreparedEntry> prepared(const QString &sql, const Statement *st);
-    std::unique_ptr<EngineCursor> runCached(std::shared_ptr<PreparedEntry> entry,
+    std::unique_ptr<EngineCursor> runCached(const std::shared_ptr<PreparedEntry> &entry,
         std::vector<EngineBind> &binds, qint64 *rows, bool held = false);
     void clearCache();
     std::unique_ptr<EngineCursor> runWithTriggers(
-        std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held);
+        const std::shared_ptr<PreparedEntry> &entry, std::vector<EngineBind> &binds, qint64 *rows, bool held);
     // The dynamic views' side of a session: its entry in the instance's registry, the statement
     // of the running call, kills.
     std::unique_ptr<EngineCursor> executeCall(
@@ -164,6 +173,7 @@ private:
     QHash<QString, std::shared_ptr<PreparedEntry>> m_cache;
     QString m_lastSql; // the text of the last entry found in the cache, and that entry
     std::shared_ptr<PreparedEntry> m_lastEntry;
+    quint64 m_cacheEpoch = 0; // moves whenever an entry leaves the cache
     std::shared_ptr<VersionProbe> m_versionProbe;
     qint64 m_transactionVersion = -1;
     std::shared_ptr<SessionState> m_state;

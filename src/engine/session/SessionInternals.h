@@ -38,6 +38,18 @@ struct VersionProbe
 // A prepared statement kept for reuse: the translation of one SQL text and its SQLite
 // statements, valid while the catalog is unchanged. A cursor borrows the query's statement and
 // gives it back, reset, when it is done.
+// What binding a value straight into a column needs of the column's store rule, worked out
+// once a statement (see bindDirect).
+struct DirectRule
+{
+    bool numeric = false;
+    bool anyInteger = false; // NUMBER without precision or scale: every whole number fits
+    qint64 limit = 0; // else a whole number fits when its magnitude is below this (0: none does)
+    int length = 0; // a character column's length (0: unlimited)
+    bool chars = false; // the length counts characters, not bytes
+    bool padded = false; // CHAR and NCHAR: a shorter text is blank-padded
+};
+
 struct PreparedEntry
 {
     Statement::Kind kind = Statement::Query;
@@ -45,6 +57,7 @@ struct PreparedEntry
     std::vector<sqlite3_stmt *> stmts;
     std::vector<std::vector<int>> indexes; // per statement, the parameter number of each bind
     std::vector<int> storeOf; // per bind, the index of its store rule (see BindPlan)
+    std::vector<DirectRule> rules; // per store rule, what a direct bind checks
     std::vector<std::vector<std::string>> texts; // per statement and bind, the bound UTF-8
     qint64 dataVersion = -1;
     bool busy = false;
@@ -67,6 +80,7 @@ struct BindPlan
     const std::vector<BindStore> *stores = nullptr;
     const std::vector<int> *storeOf = nullptr;
     std::vector<std::string> *texts = nullptr;
+    const std::vector<DirectRule> *rules = nullptr; // per store rule, as stores
 };
 
 // Binds every name the statement uses from binds (the last bind of a name wins); ORA-01008

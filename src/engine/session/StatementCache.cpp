@@ -289,16 +289,29 @@ std::shared_ptr<PreparedEntry> SessionCore::cached(const QString &sql, bool *hel
             m_versionProbe->release();
         m_cache.remove(sql);
         m_lastEntry.reset();
+        ++m_cacheEpoch;
         return nullptr;
     }
     *held = hold && version >= 0;
-    return m_lastEntry;
+    // Moved, not copied: a loop of calls hands the same entry back and forth without touching
+    // its reference count, two locked instructions a call. While the call holds it, a statement
+    // the call runs itself finds it through the hash.
+    return std::move(m_lastEntry);
+}
+
+void SessionCore::restoreLast(std::shared_ptr<PreparedEntry> &entry, quint64 epoch)
+{
+    // m_lastSql still names the entry unless a nested call found another (which set
+    // m_lastEntry too); an entry that left the cache (DDL, a stale version) stays out of it.
+    if (!m_lastEntry && epoch == m_cacheEpoch)
+        m_lastEntry = std::move(entry);
 }
 
 void SessionCore::clearCache()
 {
     m_cache.clear();
     m_lastEntry.reset();
+    ++m_cacheEpoch;
 }
 
 namespace {
@@ -382,20 +395,21 @@ void SessionCore::checkMutating(const Translation &t) const
             fail(4091, QStringLiteral("table %1 is mutating, trigger/function may not see it").arg(name));
 }
 
-std::unique_ptr<EngineCursor> SessionCore::runCached(
-    std::shared_ptr<PreparedEntry> entry, std::vector<EngineBind> &binds, qint64 *rows, bool held)
+std::unique_ptr<EngineCursor> SessionCore::runCached(const std::shared_ptr<PreparedEntry> &cachedEntry,
+    std::vector<EngineBind> &binds, qint64 *rows, bool held)
 {
-    if (entry->busy) {
+    std::shared_ptr<PreparedEntry> copy;
+    if (cachedEntry->busy) {
         // The statement is open in another cursor: this run gets statements of its own.
-        auto copy = std::make_shared<PreparedEntry>();
-        copy->kind = entry->kind;
-        copy->translation = entry->translation;
-        copy->dataVersion = entry->dataVersion;
-        copy->lockWait = entry->lockWait;
-        copy->sql = entry->sql;
+        copy = std::make_shared<PreparedEntry>();
+        copy->kind = cachedEntry->kind;
+        copy->translation = cachedEntry->translation;
+        copy->dataVersion = cachedEntry->dataVersion;
+        copy->lockWait = cachedEntry->lockWait;
+        copy->sql = cachedEntry->sql;
         prepareStatements(m_db, *copy);
-        entry = copy;
     }
+    const std::shared_ptr<PreparedEntry> &entry = copy ? copy : cachedEntry;
     const Translation &t = entry->translation;
     if (!m_mutating.empty())
         checkMutating(t);
@@ -447,7 +461,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(
             if (sqlite3_stmt_busy(stmt))
                 sqlite3_reset(stmt);
             bindAll(m_db, stmt, t.binds, binds, &entry->indexes[k],
-                {&t.bindStores, &entry->storeOf, &entry->texts[k]});
+                {&t.bindStores, &entry->storeOf, &entry->texts[k], &entry->rules});
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
                 EngineError e = sqliteError(m_db, rc);
