@@ -678,8 +678,29 @@ TEST_F(EverydayQueries, HierarchicalQueries)
          "'[^,]+', 1, "
          "level) IS NOT NULL",
             {row({"a"}), row({"b"}), row({"c"})}},
+        // The row generator: PRIOR SYS_GUID() differs each time, so the same row may follow itself.
+        {"SELECT deptno, level FROM dept WHERE deptno <= 20 CONNECT BY level <= 2 AND PRIOR deptno = deptno "
+         "AND "
+         "PRIOR sys_guid() IS NOT NULL ORDER BY 1, 2",
+            {row({"10", "1"}), row({"10", "2"}), row({"20", "1"}), row({"20", "2"})}},
     };
     check(cases, std::size(cases));
+    // 1 > 2 > 3 > 1 is a loop: NOCYCLE stops at it and marks the row that leads back.
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE TABLE loopy (id NUMBER, parent NUMBER)"));
+    s->execute(
+        QStringLiteral("INSERT INTO loopy SELECT column_value, decode(column_value, 1, 3, 4, 2, column_value "
+                       "- 1) FROM TABLE(sys.odcinumberlist(1, 2, 3, 4))"));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("SELECT id, level, CONNECT_BY_ISCYCLE, CONNECT_BY_ISLEAF FROM loopy START WITH "
+                           "id = 1 CONNECT BY NOCYCLE PRIOR id = parent ORDER SIBLINGS BY id")),
+        (QList<QStringList> {row({"1", "1", "0", "0"}), row({"2", "2", "0", "0"}), row({"3", "3", "1", "0"}),
+            row({"4", "3", "0", "1"})}));
+    EXPECT_EQ(
+        errorCode(*s, QStringLiteral("SELECT id FROM loopy START WITH id = 1 CONNECT BY PRIOR id = parent")),
+        1436);
+    s->execute(QStringLiteral("DROP TABLE loopy"));
 }
 
 TEST_F(EverydayQueries, StatisticalFunctions)
