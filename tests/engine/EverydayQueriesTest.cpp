@@ -747,6 +747,17 @@ TEST_F(EverydayQueries, StatisticalFunctions)
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT REGR_FOO(sal, comm) FROM emp")), 904);
 }
 
+TEST_F(EverydayQueries, UnicodeEscapes)
+{
+    auto s = connect();
+    EXPECT_EQ(rows(*s,
+                  QString::fromUtf8(
+                      "SELECT UNISTR('caf\\00e9 \\\\ \\d83d\\de00'), ASCIISTR('café \\ ü') FROM dual")),
+        (QList<QStringList> {
+            {QString::fromUtf8("café \\ \U0001F600"), QStringLiteral("caf\\00E9 \\005C \\00FC")}}));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT UNISTR('\\zz') FROM dual")), 30186);
+}
+
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
 {
     auto s = connect();

@@ -999,6 +999,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"LOG", "ora_log", 2, 2, 0},
         {"BITAND", "ora_bitand", 2, 2, 0},
         {"WIDTH_BUCKET", "ora_width_bucket", 4, 4, 0},
+        {"UNISTR", "ora_unistr", 1, 1, 1},
+        {"ASCIISTR", "ora_asciistr", 1, 1, 1},
         {"REMAINDER", "ora_remainder", 2, 2, 0},
         {"GREATEST", "ora_greatest", 1, 255, 3},
         {"LEAST", "ora_least", 1, 255, 3},
