@@ -636,6 +636,10 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
          "emp WHERE "
          "deptno = 10 ORDER BY sal",
             pairs({{"MILLER", "3750"}, {"CLARK", "8750"}, {"KING", "7450"}})},
+        {"SELECT ename, sum(sal) OVER (ORDER BY sal ROWS BETWEEN 2.7 PRECEDING AND 1 PRECEDING) FROM emp "
+         "WHERE deptno "
+         "= 10 ORDER BY sal",
+            pairs({{"MILLER", "NULL"}, {"CLARK", "1300"}, {"KING", "3750"}})},
         {"SELECT ename, sum(sal) OVER (ORDER BY sal ROWS UNBOUNDED PRECEDING) FROM emp WHERE deptno = 10 "
          "ORDER BY "
          "sal",
@@ -652,6 +656,9 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
             905},
         {"SELECT sum(sal) OVER (ORDER BY hiredate RANGE BETWEEN 10 PRECEDING AND 'x' FOLLOWING) FROM emp",
             932},
+        {"SELECT sum(sal) OVER (ORDER BY sal ROWS BETWEEN CURRENT ROW AND 2 PRECEDING) FROM emp", 30486},
+        {"SELECT sum(sal) OVER (ORDER BY sal RANGE 2 FOLLOWING) FROM emp", 30486},
+        {"SELECT sum(sal) OVER (ORDER BY sal ROWS -1 PRECEDING) FROM emp", 1428},
     };
     checkErrors(*s, errors, std::size(errors));
 }

@@ -460,6 +460,13 @@ QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringLis
     using B = Expr::Over::Bound;
     if (over.start.kind == B::UnboundedFollowing || over.end.kind == B::UnboundedPreceding)
         fail(905, QStringLiteral("missing keyword"));
+    // The frame's start may not come after its end (CURRENT ROW AND 2 PRECEDING, a single
+    // n FOLLOWING); the kinds are declared in that order.
+    if (over.start.kind > over.end.kind)
+        fail(30486, QStringLiteral("invalid window aggregation group in the window specification"));
+    for (const B *b : {&over.start, &over.end})
+        if (b->offset && b->offset->kind == Expr::Number && b->offset->text.startsWith(QLatin1Char('-')))
+            fail(1428, QStringLiteral("argument '%1' is out of range").arg(b->offset->text));
     OraType keyType;
     QString keySql;
     if (orderBy) {
@@ -484,7 +491,9 @@ QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringLis
         }
         Scope none; // an offset is a constant
         const Frag f = expression(*b.offset, none);
-        QString sql = QStringLiteral("(%1)").arg(f.sql);
+        // ROWS counts whole rows: a fraction is cut off.
+        QString sql = over.range ? QStringLiteral("(%1)").arg(f.sql)
+                                 : QStringLiteral("CAST(%1 AS INTEGER)").arg(f.sql);
         if (orderBy) {
             const bool date = keyType.isDateTime();
             if (f.type.isInterval() && !date)
