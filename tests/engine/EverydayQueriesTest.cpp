@@ -636,6 +636,10 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
          "emp WHERE "
          "deptno = 10 ORDER BY sal",
             pairs({{"MILLER", "3750"}, {"CLARK", "8750"}, {"KING", "7450"}})},
+        {"SELECT ename, sum(sal) OVER (ORDER BY sal ROWS BETWEEN 2.7 PRECEDING AND 1 PRECEDING) FROM emp "
+         "WHERE deptno "
+         "= 10 ORDER BY sal",
+            pairs({{"MILLER", "NULL"}, {"CLARK", "1300"}, {"KING", "3750"}})},
         {"SELECT ename, sum(sal) OVER (ORDER BY sal ROWS UNBOUNDED PRECEDING) FROM emp WHERE deptno = 10 "
          "ORDER BY "
          "sal",
@@ -652,6 +656,9 @@ TEST_F(EverydayQueries, AnalyticWindowsByRowsAndRanges)
             905},
         {"SELECT sum(sal) OVER (ORDER BY hiredate RANGE BETWEEN 10 PRECEDING AND 'x' FOLLOWING) FROM emp",
             932},
+        {"SELECT sum(sal) OVER (ORDER BY sal ROWS BETWEEN CURRENT ROW AND 2 PRECEDING) FROM emp", 30486},
+        {"SELECT sum(sal) OVER (ORDER BY sal RANGE 2 FOLLOWING) FROM emp", 30486},
+        {"SELECT sum(sal) OVER (ORDER BY sal ROWS -1 PRECEDING) FROM emp", 1428},
     };
     checkErrors(*s, errors, std::size(errors));
 }
@@ -678,8 +685,29 @@ TEST_F(EverydayQueries, HierarchicalQueries)
          "'[^,]+', 1, "
          "level) IS NOT NULL",
             {row({"a"}), row({"b"}), row({"c"})}},
+        // The row generator: PRIOR SYS_GUID() differs each time, so the same row may follow itself.
+        {"SELECT deptno, level FROM dept WHERE deptno <= 20 CONNECT BY level <= 2 AND PRIOR deptno = deptno "
+         "AND "
+         "PRIOR sys_guid() IS NOT NULL ORDER BY 1, 2",
+            {row({"10", "1"}), row({"10", "2"}), row({"20", "1"}), row({"20", "2"})}},
     };
     check(cases, std::size(cases));
+    // 1 > 2 > 3 > 1 is a loop: NOCYCLE stops at it and marks the row that leads back.
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE TABLE loopy (id NUMBER, parent NUMBER)"));
+    s->execute(
+        QStringLiteral("INSERT INTO loopy SELECT column_value, decode(column_value, 1, 3, 4, 2, column_value "
+                       "- 1) FROM TABLE(sys.odcinumberlist(1, 2, 3, 4))"));
+    EXPECT_EQ(
+        rows(*s,
+            QStringLiteral("SELECT id, level, CONNECT_BY_ISCYCLE, CONNECT_BY_ISLEAF FROM loopy START WITH "
+                           "id = 1 CONNECT BY NOCYCLE PRIOR id = parent ORDER SIBLINGS BY id")),
+        (QList<QStringList> {row({"1", "1", "0", "0"}), row({"2", "2", "0", "0"}), row({"3", "3", "1", "0"}),
+            row({"4", "3", "0", "1"})}));
+    EXPECT_EQ(
+        errorCode(*s, QStringLiteral("SELECT id FROM loopy START WITH id = 1 CONNECT BY PRIOR id = parent")),
+        1436);
+    s->execute(QStringLiteral("DROP TABLE loopy"));
 }
 
 TEST_F(EverydayQueries, StatisticalFunctions)
@@ -724,6 +752,17 @@ TEST_F(EverydayQueries, StatisticalFunctions)
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT WIDTH_BUCKET(1, 0, 10, 0) FROM dual")), 30494);
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT CORR(sal) FROM emp")), 909);
     EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT REGR_FOO(sal, comm) FROM emp")), 904);
+}
+
+TEST_F(EverydayQueries, UnicodeEscapes)
+{
+    auto s = connect();
+    EXPECT_EQ(rows(*s,
+                  QString::fromUtf8(
+                      "SELECT UNISTR('caf\\00e9 \\\\ \\d83d\\de00'), ASCIISTR('café \\ ü') FROM dual")),
+        (QList<QStringList> {
+            {QString::fromUtf8("café \\ \U0001F600"), QStringLiteral("caf\\00E9 \\005C \\00FC")}}));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("SELECT UNISTR('\\zz') FROM dual")), 30186);
 }
 
 TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)

@@ -6,7 +6,7 @@
 //   VARCHAR2, CHAR, NVARCHAR2,   TEXT (UTF-8); never an empty text: Oracle's '' is NULL
 //   NCHAR, CLOB, NCLOB, LONG
 //   DATE                         TEXT 'YYYY-MM-DD HH24:MI:SS' (sorts and compares as text)
-//   TIMESTAMP                    TEXT 'YYYY-MM-DD HH24:MI:SS.FFFFFF'
+//   TIMESTAMP                    TEXT 'YYYY-MM-DD HH24:MI:SS.FFFFFF' [' ' zone]
 //   RAW, BLOB, LONG RAW          BLOB
 //   ROWID                        TEXT, 18 characters (see the ROWID functions)
 //   INTERVAL YEAR TO MONTH       INTEGER months
@@ -57,8 +57,8 @@ struct OraType
     bool charSemantics = false; // VARCHAR2(n CHAR)
 
     // The length of a TIMESTAMP WITH TIME ZONE and of a TIMESTAMP WITH LOCAL TIME ZONE. Their
-    // values are kept as TIMESTAMP's: LOCAL's session time zone is UTC, and a literal with
-    // another offset is refused.
+    // values are kept as TIMESTAMP's, in LOCAL's session time zone, UTC; a WITH TIME ZONE value of
+    // another zone is its local time followed by the zone (Calendar.h).
     static constexpr int kWithTimeZone = 1, kWithLocalTimeZone = 2;
     static OraType number(int precision = -1, int scale = -1) { return {Number, 0, precision, scale, false}; }
     static OraType varchar2(int length) { return {Varchar2, length, -1, -1, false}; }

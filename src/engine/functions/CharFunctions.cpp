@@ -338,7 +338,50 @@ void fnSoundex(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, out.leftJustified(4, QLatin1Char('0')));
 }
 
+// UNISTR: \xxxx is the UTF-16 code unit xxxx, \\ a backslash; ORA-30186 for any other backslash.
+void fnUnistr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString in = stringArg(ctx, argv[0]);
+    QString out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != QLatin1Char('\\')) {
+            out += in[i];
+            continue;
+        }
+        if (i + 1 < in.size() && in[i + 1] == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const uint unit = in.mid(i + 1, 4).toUInt(&ok, 16);
+        if (!ok || in.mid(i + 1, 4).size() != 4)
+            fail(30186,
+                QStringLiteral("'\\' must be followed by four hexadecimal characters or another '\\'"));
+        out += QChar(char16_t(unit));
+        i += 4;
+    }
+    resultText(ctx, out);
+}
+
+// ASCIISTR: ASCII as it is, a backslash as \005C, any other character as \ and its UTF-16 code
+// units in hexadecimal.
+void fnAsciistr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QString in = stringArg(ctx, argv[0]);
+    QString out;
+    for (const QChar c : in) {
+        if (c.unicode() < 128 && c != QLatin1Char('\\'))
+            out += c;
+        else
+            out += QStringLiteral("\\%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    resultText(ctx, out);
+}
+
 constexpr ScalarDef kFunctions[] = {
+    {"ora_unistr", 1, 1, strict<fnUnistr>, true},
+    {"ora_asciistr", 1, 1, strict<fnAsciistr>, true},
     {"ora_substr", 2, 3, strict<fnSubstr>, true},
     {"ora_instr", 2, 4, strict<fnInstr>, true},
     {"ora_length", 1, 1, strict<fnLength>, true},

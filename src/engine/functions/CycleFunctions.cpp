@@ -1,4 +1,5 @@
-// The cycle keys of a recursive WITH's CYCLE clause (SqlFunctions.h): ora_cycle_key(v, ...) is
+// Cycles of recursive queries (SqlFunctions.h). The cycle keys of a recursive WITH's CYCLE clause:
+// ora_cycle_key(v, ...) is
 // one row's keys as a text that no other keys give, each value tagged with its storage class and
 // the whole closed by a separator, so that a row's ancestors' keys, written one after another,
 // contain it exactly when an ancestor has the same keys.
@@ -27,8 +28,18 @@ void fnCycleKey(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultUtf8(ctx, out);
 }
 
+// ora_connect_by_loop(position): true while a CONNECT BY walk without NOCYCLE has not met a row
+// among its own ancestors (position 0); ORA-01436 when it has.
+void fnConnectByLoop(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (integerArg(ctx, argv[0]) != 0)
+        fail(1436, QStringLiteral("CONNECT BY loop in user data"));
+    sqlite3_result_int(ctx, 1);
+}
+
 constexpr ScalarDef kFunctions[] = {
     {"ora_cycle_key", 1, -1, loose<fnCycleKey>, true},
+    {"ora_connect_by_loop", 1, 1, strict<fnConnectByLoop>, true},
 };
 
 } // namespace

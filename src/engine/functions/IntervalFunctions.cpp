@@ -17,12 +17,6 @@ qint64 floorDiv(qint64 a, qint64 b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// A datetime argument and whether it was a TIMESTAMP (its storage text has a fraction).
-OraDateTime datetimeArg(sqlite3_context *ctx, sqlite3_value *v, bool *timestamp)
-{
-    return dateArg(ctx, v, timestamp);
-}
-
 // The result of datetime arithmetic: a DATE, a TIMESTAMP, or one with the zone it came with.
 void resultDatetime(
     sqlite3_context *ctx, const OraDateTime &v, bool timestamp, const QString &zone = QString())
@@ -67,7 +61,7 @@ qint64 intervalArg(sqlite3_context *ctx, sqlite3_value *v, bool yearMonth)
 void fnAddDaySecond(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     bool timestamp = false;
-    const OraDateTime d = datetimeArg(ctx, argv[0], &timestamp);
+    const OraDateTime d = dateArg(ctx, argv[0], &timestamp);
     const qint64 add = intervalArg(ctx, argv[1], false);
     const qint64 micros = d.totalSeconds() * kMicrosPerSecond + d.nanos / 1000 + add;
     const qint64 seconds = floorDiv(micros, kMicrosPerSecond);
@@ -80,7 +74,7 @@ void fnAddDaySecond(sqlite3_context *ctx, int, sqlite3_value **argv)
 void fnAddYearMonth(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     bool timestamp = false;
-    OraDateTime d = datetimeArg(ctx, argv[0], &timestamp);
+    OraDateTime d = dateArg(ctx, argv[0], &timestamp);
     const qint64 months = intervalArg(ctx, argv[1], true);
     const qint64 index = qint64(astronomicalYear(d.year)) * 12 + (d.month - 1) + months;
     const qint64 year = floorDiv(index, 12);

@@ -156,22 +156,24 @@ QString Translator::connectCondition(const Expr &e, Scope &prior, Scope &child)
             + QLatin1Char(' ') + connectCondition(*e.args[1], prior, child) + QLatin1Char(')');
     if (e.kind == Expr::Unary && e.op == ExprOp::Not)
         return QStringLiteral("(NOT ") + connectCondition(*e.args[0], prior, child) + QLatin1Char(')');
-    if (e.kind == Expr::Binary && e.args.size() == 2) {
-        auto side = [&](const Expr &x) {
-            if (x.kind == Expr::Unary && x.op == ExprOp::Prior)
-                return expression(*x.args[0], prior);
-            return expression(x, child);
-        };
+    auto side = [&](const Expr &x) {
+        if (x.kind == Expr::Unary && x.op == ExprOp::Prior)
+            return expression(*x.args[0], prior);
+        return expression(x, child);
+    };
+    if (e.kind == Expr::Binary && e.args.size() == 2)
         return QLatin1Char('(') + side(*e.args[0]).sql + QLatin1Char(' ') + opText(e.op) + QLatin1Char(' ')
             + side(*e.args[1]).sql + QLatin1Char(')');
-    }
+    if (e.kind == Expr::IsNull && e.text.isEmpty()) // PRIOR x IS [NOT] NULL
+        return QStringLiteral("(%1 IS %2NULL)")
+            .arg(side(*e.args[0]).sql, e.negated ? QStringLiteral("NOT ") : QString());
     return expression(e, child).sql;
 }
 
 // CONNECT BY over one row source, as a recursive common table walked depth first: a row's
 // children come right after it, as Oracle returns them. ORDER SIBLINGS BY orders the children
-// of each row; a row already on the path is not visited again, which is NOCYCLE's behaviour
-// (Oracle raises ORA-01436 without NOCYCLE; here the walk simply stops there).
+// of each row; a row already on the path is not visited again under NOCYCLE, and is ORA-01436
+// without it, as in Oracle.
 QString Translator::hierarchicalBlock(
     const Select &s, Scope &scope, const QString &fromSql, QList<ResultColumn> *columns, bool positional)
 {
@@ -186,15 +188,17 @@ QString Translator::hierarchicalBlock(
         ? QStringLiteral("ora_rowid(%1, %2.rowid)").arg(src.objectId).arg(a)
         : QStringLiteral("NULL");
     // A row is known on the walk by its rowid; a view's or an inline view's row by its values.
-    QString key = a + QStringLiteral(".rowid");
-    if (!src.hasRowid) {
+    auto keyOf = [&src](const QString &alias) -> QString {
+        if (src.hasRowid)
+            return alias + QStringLiteral(".rowid");
         QStringList parts;
         for (const ColumnInfo &c : src.columns)
-            parts << QStringLiteral("quote(%1.%2)").arg(a, quoteIdent(c.name));
-        key = parts.isEmpty()
+            parts << QStringLiteral("quote(%1.%2)").arg(alias, quoteIdent(c.name));
+        return parts.isEmpty()
             ? QStringLiteral("''")
             : QLatin1Char('(') + parts.join(QStringLiteral(" || ',' || ")) + QLatin1Char(')');
-    }
+    };
+    const QString key = keyOf(a);
 
     // Expressions carried down the walk: SYS_CONNECT_BY_PATH, CONNECT_BY_ROOT and PRIOR of the select
     // list.
@@ -235,7 +239,23 @@ QString Translator::hierarchicalBlock(
                 return true;
         return hasPrior(e->elseExpr.get());
     };
-    const bool loopCheck = hasPrior(s.connectBy.get());
+    // PRIOR SYS_GUID() (or a DBMS_RANDOM value) differs from row to row, so Oracle never sees a
+    // loop in such a walk: the row generator "PRIOR id = id AND PRIOR SYS_GUID() IS NOT NULL".
+    std::function<bool(const Expr *, bool)> volatilePrior = [&](const Expr *e, bool underPrior) {
+        if (!e)
+            return false;
+        if (underPrior && e->kind == Expr::Function
+            && (e->text == QLatin1String("SYS_GUID") || e->parts.contains(QLatin1String("DBMS_RANDOM"))))
+            return true;
+        if (underPrior && e->kind == Expr::Column && e->parts.contains(QLatin1String("DBMS_RANDOM")))
+            return true;
+        const bool prior = underPrior || (e->kind == Expr::Unary && e->op == ExprOp::Prior);
+        for (const auto &x : e->args)
+            if (volatilePrior(x.get(), prior))
+                return true;
+        return volatilePrior(e->elseExpr.get(), prior);
+    };
+    const bool loopCheck = hasPrior(s.connectBy.get()) && !volatilePrior(s.connectBy.get(), false);
 
     QStringList rootExtra, stepExtra, names;
     for (size_t i = 0; i < carried.size(); ++i) {
@@ -278,21 +298,26 @@ QString Translator::hierarchicalBlock(
     rootScope.levelExpr = QStringLiteral("1");
     const QString startWhere
         = s.startWith ? QStringLiteral(" WHERE ") + condition(*s.startWith, rootScope) : QString();
-    QString cte = QStringLiteral(
-        "WITH RECURSIVE \"h_%1\"(%2) AS (SELECT %3, %4, 1, '/' || %5 || '/'%6 FROM %7%8 UNION ALL "
-        "SELECT %3, %4, h.\"__LEVEL\" + 1, %12%9 FROM \"h_%1\" AS h JOIN %7 ON %10 "
-        "%13 ORDER BY 2 DESC%11) ")
-                      .arg(a, cteCols, cols.join(QStringLiteral(", ")), rowidExpr, key,
-                          rootExtra.isEmpty() ? QString()
-                                              : QStringLiteral(", ") + rootExtra.join(QStringLiteral(", ")),
-                          fromSql, startWhere,
-                          stepExtra.isEmpty() ? QString()
-                                              : QStringLiteral(", ") + stepExtra.join(QStringLiteral(", ")),
-                          cond, siblingOrder)
-                      .arg(loopCheck ? QStringLiteral("h.\"__PATH\" || %1 || '/'").arg(key)
-                                     : QStringLiteral("h.\"__PATH\""),
-                          loopCheck ? QStringLiteral("AND instr(h.\"__PATH\", '/' || %1 || '/') = 0").arg(key)
-                                    : QString());
+    QString cte
+        = QStringLiteral(
+            "WITH RECURSIVE \"h_%1\"(%2) AS (SELECT %3, %4, 1, '/' || %5 || '/'%6 FROM %7%8 UNION ALL "
+            "SELECT %3, %4, h.\"__LEVEL\" + 1, %12%9 FROM \"h_%1\" AS h JOIN %7 ON %10 "
+            "%13 ORDER BY 2 DESC%11) ")
+              .arg(a, cteCols, cols.join(QStringLiteral(", ")), rowidExpr, key,
+                  rootExtra.isEmpty() ? QString()
+                                      : QStringLiteral(", ") + rootExtra.join(QStringLiteral(", ")),
+                  fromSql, startWhere,
+                  stepExtra.isEmpty() ? QString()
+                                      : QStringLiteral(", ") + stepExtra.join(QStringLiteral(", ")),
+                  cond, siblingOrder)
+              .arg(loopCheck ? QStringLiteral("h.\"__PATH\" || %1 || '/'").arg(key)
+                             : QStringLiteral("h.\"__PATH\""),
+                  // Without NOCYCLE a row that is its own ancestor is ORA-01436, as in Oracle.
+                  !loopCheck ? QString()
+                      : s.noCycle
+                      ? QStringLiteral("AND instr(h.\"__PATH\", '/' || %1 || '/') = 0").arg(key)
+                      : QStringLiteral("AND ora_connect_by_loop(instr(h.\"__PATH\", '/' || %1 || '/'))")
+                            .arg(key));
     // "ORDER BY 2 DESC" above must name the level column: SQLite numbers the CTE's own columns.
     const int levelPos = int(src.columns.size()) + 2;
     cte.replace(QStringLiteral("ORDER BY 2 DESC"), QStringLiteral("ORDER BY %1 DESC").arg(levelPos));
@@ -306,9 +331,9 @@ QString Translator::hierarchicalBlock(
     outerScope.sources.push_back(h);
     outerScope.hierarchy = &outerScope.sources.front();
 
-    // CONNECT_BY_ISLEAF: no row of the source is a child of this one.
-    // Built only when the query asks for it.
-    auto leafExpr = [&]() -> QString {
+    // CONNECT_BY_ISLEAF: no row of the source is a child of this one; CONNECT_BY_ISCYCLE (of a
+    // NOCYCLE walk): a child of this one is one of its ancestors. Built only when asked for.
+    auto childExpr = [&](bool ancestor) -> QString {
         Scope childScope;
         childScope.parent = scope.parent;
         childScope.levelExpr = a + QStringLiteral(".\"__LEVEL\" + 1");
@@ -324,12 +349,22 @@ QString Translator::hierarchicalBlock(
         fromChild.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS c"));
         QString fromSelf = fromSql;
         fromSelf.replace(QStringLiteral(" AS ") + a, QStringLiteral(" AS h2"));
+        const QString cycle = ancestor ? QStringLiteral(" AND instr(%1.\"__PATH\", '/' || %2 || '/') > 0")
+                                             .arg(a, keyOf(QStringLiteral("c")))
+                                       : QString();
         return QStringLiteral(
-            "CASE WHEN EXISTS (SELECT 1 FROM %1 JOIN %2 ON %3 WHERE %4 = %5.\"__ROWID\") THEN 0 ELSE 1 END")
+            "CASE WHEN EXISTS (SELECT 1 FROM %1 JOIN %2 ON %3 WHERE %4 = %5.\"__ROWID\"%6) THEN %7 "
+            "ELSE %8 END")
             .arg(fromSelf, fromChild, connectCondition(*s.connectBy, selfScope, childScope),
                 src.hasRowid ? QStringLiteral("ora_rowid(%1, h2.rowid)").arg(src.objectId)
                              : QStringLiteral("NULL"),
-                a);
+                a, cycle, ancestor ? QStringLiteral("1") : QStringLiteral("0"),
+                ancestor ? QStringLiteral("0") : QStringLiteral("1"));
+    };
+    auto leafExpr = [&] { return childExpr(false); };
+    auto cycleExpr = [&] {
+        return loopCheck && s.noCycle ? QLatin1Char('(') + childExpr(true) + QLatin1Char(')')
+                                      : QStringLiteral("0");
     };
 
     QStringList items;
@@ -348,7 +383,8 @@ QString Translator::hierarchicalBlock(
         if (f.sql.contains(a + QStringLiteral(".\"__ISLEAF\"")))
             f.sql.replace(
                 a + QStringLiteral(".\"__ISLEAF\""), QLatin1Char('(') + leafExpr() + QLatin1Char(')'));
-        f.sql.replace(a + QStringLiteral(".\"__ISCYCLE\""), QStringLiteral("0"));
+        if (f.sql.contains(a + QStringLiteral(".\"__ISCYCLE\"")))
+            f.sql.replace(a + QStringLiteral(".\"__ISCYCLE\""), cycleExpr());
         items << f.sql;
         columns->append(ResultColumn {item.alias.isEmpty() ? headingOf(*item.expr) : item.alias, f.type});
     }

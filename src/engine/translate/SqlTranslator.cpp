@@ -485,6 +485,13 @@ QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringLis
     using B = Expr::Over::Bound;
     if (over.start.kind == B::UnboundedFollowing || over.end.kind == B::UnboundedPreceding)
         fail(905, QStringLiteral("missing keyword"));
+    // The frame's start may not come after its end (CURRENT ROW AND 2 PRECEDING, a single
+    // n FOLLOWING); the kinds are declared in that order.
+    if (over.start.kind > over.end.kind)
+        fail(30486, QStringLiteral("invalid window aggregation group in the window specification"));
+    for (const B *b : {&over.start, &over.end})
+        if (b->offset && b->offset->kind == Expr::Number && b->offset->text.startsWith(QLatin1Char('-')))
+            fail(1428, QStringLiteral("argument '%1' is out of range").arg(b->offset->text));
     OraType keyType;
     QString keySql;
     if (orderBy) {
@@ -509,7 +516,9 @@ QString Translator::windowFrame(const Expr::Over &over, Scope &scope, QStringLis
         }
         Scope none; // an offset is a constant
         const Frag f = expression(*b.offset, none);
-        QString sql = QStringLiteral("(%1)").arg(f.sql);
+        // ROWS counts whole rows: a fraction is cut off.
+        QString sql = over.range ? QStringLiteral("(%1)").arg(f.sql)
+                                 : QStringLiteral("CAST(%1 AS INTEGER)").arg(f.sql);
         if (orderBy) {
             const bool date = keyType.isDateTime();
             if (f.type.isInterval() && !date)
@@ -1032,6 +1041,8 @@ Frag Translator::function(const Expr &e, Scope &scope)
         {"LOG", "ora_log", 2, 2, 0},
         {"BITAND", "ora_bitand", 2, 2, 0},
         {"WIDTH_BUCKET", "ora_width_bucket", 4, 4, 0},
+        {"UNISTR", "ora_unistr", 1, 1, 1},
+        {"ASCIISTR", "ora_asciistr", 1, 1, 1},
         {"REMAINDER", "ora_remainder", 2, 2, 0},
         {"GREATEST", "ora_greatest", 1, 255, 3},
         {"LEAST", "ora_least", 1, 255, 3},
