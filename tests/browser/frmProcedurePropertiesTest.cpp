@@ -131,6 +131,40 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     EXPECT_EQ(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
 }
 
+TEST_F(ProcedurePaneTest, PackageListsTheArgumentsOfEachSubprogram)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_args AS\n"
+                        "  PROCEDURE put(p_id IN NUMBER, p_name IN VARCHAR2);\n"
+                        "  FUNCTION get(p_id IN NUMBER) RETURN VARCHAR2;\n"
+                        "  PROCEDURE put(p_text IN VARCHAR2);\n"
+                        "END pk_args;"));
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TProcedurePropertiesFrm *pane = show(b, okPackages, QStringLiteral("PK_ARGS"));
+    ASSERT_NE(pane, nullptr);
+    pane->Tabs()->setCurrentIndex(2);
+    QTreeWidget *list = pane->Arguments();
+    // GET, then PUT's two overloads, each with its own arguments beneath it.
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    struct Node
+    {
+        const char *name;
+        QStringList arguments;
+    };
+    const Node expected[] = {{"GET", {QString(), QStringLiteral("P_ID")}},
+        {"PUT", {QStringLiteral("P_ID"), QStringLiteral("P_NAME")}}, {"PUT", {QStringLiteral("P_TEXT")}}};
+    for (int n = 0; n < 3; ++n) {
+        QTreeWidgetItem *node = list->topLevelItem(n);
+        EXPECT_EQ(node->text(0), QLatin1String(expected[n].name));
+        QStringList arguments;
+        for (int c = 0; c < node->childCount(); ++c)
+            arguments << node->child(c)->text(1);
+        EXPECT_EQ(arguments, expected[n].arguments) << n;
+    }
+    EXPECT_EQ(list->topLevelItem(1)->child(1)->text(2), QStringLiteral("VARCHAR2"));
+    EXPECT_EQ(list->topLevelItem(1)->child(1)->text(3), QStringLiteral("IN"));
+}
+
 TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)
 {
     TProcedurePropertiesFrm::SetCommands({});

@@ -497,7 +497,8 @@ void TTableIndexesFrm::modelToForm()
 {
     const TTableIndex &index = *m_original;
     m_loading = true;
-    setWindowTitle(m_alter ? QStringLiteral("Alter Index ") + index.Name : QStringLiteral("Create Index"));
+    setWindowTitle(m_alter ? ObjectMessage("strAlterIndexCaption", "Alter Index %s", index.Name)
+                           : say("strCreateIndexCaption", "Create Index"));
     m_indexSchema->setCurrentText(index.Owner);
     m_indexName->setText(index.Name);
     {
