@@ -14,6 +14,7 @@
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,33 @@ TEST_F(ProcedurePaneTest, PackageListsTheArgumentsOfEachSubprogram)
     }
     EXPECT_EQ(list->topLevelItem(1)->child(1)->text(2), QStringLiteral("VARCHAR2"));
     EXPECT_EQ(list->topLevelItem(1)->child(1)->text(3), QStringLiteral("IN"));
+}
+
+// A package made through "Create Procedure" and compiled in the editor is listed in the browser
+// at once, without a manual refresh.
+TEST_F(ProcedurePaneTest, APackageCompiledInTheEditorShowsInTheBrowser)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TProcedurePropertiesFrm *pane = show(b, okPackages, QStringLiteral("EMP_MGMT"));
+    ASSERT_NE(pane, nullptr);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TProcedureDetailFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->ObjectName()->setText(QStringLiteral("pk_listed"));
+        d->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    ASSERT_TRUE(pane->CreateClick());
+    auto *editor = mainFrm->findChild<TProcedureEditorFrm *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(objectNode(b, okPackages, QStringLiteral("PK_LISTED")), nullptr);
+    editor->CodeEditor()->setPlainText(
+        QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_listed AS PROCEDURE p; END pk_listed;"));
+    editor->BodyEditor()->setPlainText(QStringLiteral(
+        "CREATE OR REPLACE PACKAGE BODY scott.pk_listed AS PROCEDURE p IS BEGIN NULL; END; END pk_listed;"));
+    EXPECT_TRUE(editor->Compile());
+    EXPECT_NE(objectNode(b, okPackages, QStringLiteral("PK_LISTED")), nullptr);
 }
 
 TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)

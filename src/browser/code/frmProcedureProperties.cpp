@@ -301,6 +301,23 @@ TCodeType TProcedurePropertiesFrm::CodeTypeOfKind(int kind)
     }
 }
 
+int TProcedurePropertiesFrm::KindOfCodeType(TCodeType codeType)
+{
+    switch (codeType) {
+    case ctPackage:
+    case ctPackageBody:
+        return okPackages;
+    case ctFunction:
+        return okFunctions;
+    case ctType:
+        return okTypes;
+    case ctTrigger:
+        return okTriggers;
+    default:
+        return okProcedures;
+    }
+}
+
 QAction *TProcedurePropertiesFrm::Command(const QString &name) const
 {
     return findChild<QAction *>(name);
