@@ -286,6 +286,10 @@ TEST_F(BrowserGermanTest, TheTreeShowsTheKindsInGerman)
         pane->Tabs()->setCurrentIndex(TTablePropertiesFrm::tabData);
         EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("WHERE-Bedingung eingeben"));
         EXPECT_EQ(pane->DataStatus(), QStringLiteral("Zeile   1 von  14 Zeilen"));
+        // And the connected time in the status bar.
+        browser->ConnectedSeconds = 60;
+        browser->ConnectedTimeTick();
+        EXPECT_EQ(main.StatusText(1), QStringLiteral("Verbunden: 00:01:01"));
         main.close();
     }
     SetTranslateFunction({});
