@@ -501,6 +501,8 @@ void TTableIndexesFrm::modelToForm()
                            : say("strCreateIndexCaption", "Create Index"));
     m_indexSchema->setCurrentText(index.Owner);
     m_indexName->setText(index.Name);
+    // The clause decides whether the name box lists tables or clusters, so it comes first.
+    (index.OnCluster ? m_clusterIndex : m_tableIndex)->setChecked(true);
     {
         const QSignalBlocker quiet(m_tableSchema);
         m_tableSchema->setCurrentText(index.TableOwner);
@@ -568,7 +570,6 @@ void TTableIndexesFrm::modelToForm()
     // A new index keeps the designed defaults where it sets nothing; an index that exists shows
     // exactly what it holds, so that an untouched box alters nothing.
     m_storage.Show(index.PhysicalAttributes, !m_alter);
-    m_tableIndex->setChecked(true);
 
     m_partitions = index.Partitions.get();
     if (m_partitions->Count() > 0) {
