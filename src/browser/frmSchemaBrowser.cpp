@@ -15,9 +15,7 @@
 #include "browser/storage/frmTablespaceDetail.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/frmTableProperties.h"
-#include "browser/triggers/frmTriggerProperties.h"
 #include "browser/users/frmUserProperties.h"
-#include "browser/views/frmViewProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
@@ -26,9 +24,7 @@
 #include "model/OraIndex.h"
 #include "model/OraSequence.h"
 #include "model/OraTable.h"
-#include "model/OraTriger.h"
 #include "model/OraUser.h"
-#include "model/OraView.h"
 #include "model/SchemaScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
@@ -284,21 +280,6 @@ void TSchemaBrowserFrm::createPopups()
         const char *Caption;
         std::function<bool(TSchemaBrowserFrm *)> Run;
     } creates[] = {
-        {okViews, "miCreateView", "Create View",
-            [](TSchemaBrowserFrm *b) {
-                TView view;
-                view.Owner = b->SchemaName;
-                view.Session = b->Session();
-                return TViewDetailFrm::Run(&view, b->MessageBox());
-            }},
-        {okTriggers, "miCreateTrigger", "Create Trigger",
-            [](TSchemaBrowserFrm *b) {
-                TTrigger trigger;
-                trigger.Owner = trigger.TableOwner = b->SchemaName;
-                trigger.BaseObjectType = QStringLiteral("TABLE");
-                trigger.Session = b->Session();
-                return TTriggerDetailFrm::Run(&trigger, b->MessageBox());
-            }},
         {okSequences, "miCreateSequence", "Create Sequence",
             [](TSchemaBrowserFrm *b) {
                 TSequence sequence;
@@ -330,7 +311,6 @@ void TSchemaBrowserFrm::createPopups()
             [](TSchemaBrowserFrm *b) { return CreateTablespace(b->Session(), b->MessageBox(), b); }},
     };
     for (const auto &c : creates) {
-
         auto *action = new QAction(QLatin1String(c.Caption), m_popupSchema);
         action->setObjectName(QLatin1String(c.Name));
         action->setProperty("createKind", c.Kind);
@@ -338,27 +318,6 @@ void TSchemaBrowserFrm::createPopups()
         connect(action, &QAction::triggered, this, [this, kind = c.Kind, run = c.Run] {
             if (run(this))
                 RefreshKind(kind);
-        });
-    }
-
-    // A new unit of stored code goes through the New Object dialog into the editor, which lists
-    // it in the browser once compiled; without the editor installed the kinds offer no create.
-    const struct
-    {
-        int Kind;
-        const char *Name;
-        const char *Caption;
-    } codeCreates[] = {{okPackages, "miCreatePackage", "Create Package"},
-        {okProcedures, "miCreateProcedure", "Create Procedure"},
-        {okFunctions, "miCreateFunctions", "Create Functions"}, {okTypes, "miCreateType", "Create Type"}};
-    for (const auto &c : codeCreates) {
-        auto *action = new QAction(QLatin1String(c.Caption), m_popupSchema);
-        action->setObjectName(QLatin1String(c.Name));
-        action->setProperty("createKind", c.Kind);
-        action->setProperty("needsCodeEditor", true);
-        m_popupSchema->insertAction(createIndex, action);
-        connect(action, &QAction::triggered, this, [this, kind = c.Kind] {
-            TProcedurePropertiesFrm::CreateNew(this, m_mainForm, m_session.get(), SchemaName, kind);
         });
     }
 
@@ -765,8 +724,7 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
             if (a->objectName() == QLatin1String("miCreateIndex"))
                 a->setVisible(pane->ObjectKind == okIndexes);
             if (const QVariant kind = a->property("createKind"); kind.isValid())
-                a->setVisible(pane->ObjectKind == kind.toInt()
-                    && (!a->property("needsCodeEditor").toBool() || TProcedurePropertiesFrm::CanCreateNew()));
+                a->setVisible(pane->ObjectKind == kind.toInt());
         }
     }
     if (!globalPos.isNull())

@@ -16,10 +16,8 @@
 #include "sqleditor/SQLTextEdit.h"
 #include "sqleditor/frmProcedureDetail.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -193,34 +191,6 @@ TEST_F(ProcedurePaneTest, APackageCompiledInTheEditorShowsInTheBrowser)
         "CREATE OR REPLACE PACKAGE BODY scott.pk_listed AS PROCEDURE p IS BEGIN NULL; END; END pk_listed;"));
     EXPECT_TRUE(editor->Compile());
     EXPECT_NE(objectNode(b, okPackages, QStringLiteral("PK_LISTED")), nullptr);
-}
-
-// The Procedures kind node offers "Create Procedure" even with no procedure to select: the New
-// Object dialog, then the editor on the new procedure's template.
-TEST_F(ProcedurePaneTest, TheKindNodeStartsANewUnitInTheEditor)
-{
-    TSchemaBrowserFrm *b = openBrowser();
-    ASSERT_NE(b, nullptr);
-    b->NodeClick(b->KindNode(okProcedures), true, QPoint());
-    QAction *create = b->LastPopup()->findChild<QAction *>(QStringLiteral("miCreateProcedure"));
-    ASSERT_NE(create, nullptr);
-    EXPECT_TRUE(create->isVisible());
-    EXPECT_FALSE(b->LastPopup()->findChild<QAction *>(QStringLiteral("miCreatePackage"))->isVisible());
-    QString shownType;
-    QTimer::singleShot(0, [&shownType] {
-        auto *d = qobject_cast<TProcedureDetailFrm *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        shownType = d->ObjectType()->currentText();
-        d->ObjectName()->setText(QStringLiteral("p_from_kind"));
-        d->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
-    });
-    create->trigger();
-    EXPECT_EQ(shownType, QStringLiteral("Procedure"));
-    auto *editor = mainFrm->findChild<TProcedureEditorFrm *>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->CodeEditor()->toPlainText().contains(QStringLiteral("P_FROM_KIND")))
-        << editor->CodeEditor()->toPlainText().toStdString();
 }
 
 TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)

@@ -101,8 +101,7 @@ TEST_F(SequencePaneTest, TheKindPopupOffersTheKindsCreateCommand)
     {
         int Kind;
         const char *Action;
-    } kinds[] = {{okViews, "miCreateView"}, {okTriggers, "miCreateTrigger"},
-        {okSequences, "miCreateSequence"}, {okDatabaseLinks, "miCreateDatabaseLink"},
+    } kinds[] = {{okSequences, "miCreateSequence"}, {okDatabaseLinks, "miCreateDatabaseLink"},
         {okUsers, "miCreateUser"}, {okDirectories, "miCreateDirectory"},
         {okRollbackSegments, "miCreateRollbackSegment"}, {okTablespaces, "miCreateTablespace"}};
     for (const auto &k : kinds) {
@@ -113,9 +112,6 @@ TEST_F(SequencePaneTest, TheKindPopupOffersTheKindsCreateCommand)
             EXPECT_EQ(popup->findChild<QAction *>(QLatin1String(other.Action))->isVisible(), &other == &k)
                 << k.Action << " shows " << other.Action;
     }
-    // Without the stored-code editor installed, the code kinds offer no create command.
-    browser->NodeClick(browser->KindNode(okPackages), true, QPoint());
-    EXPECT_FALSE(browser->LastPopup()->findChild<QAction *>(QStringLiteral("miCreatePackage"))->isVisible());
 
     browser->NodeClick(browser->KindNode(okSequences), true, QPoint());
     onDialog<TSequenceDetailFrm>([](TSequenceDetailFrm *d) {

@@ -400,40 +400,16 @@ TMainFrm *TProcedurePropertiesFrm::mainForm() const
     return nullptr;
 }
 
-bool TProcedurePropertiesFrm::CanCreateNew()
-{
-    return commands().NewObject && commands().OpenEditor;
-}
-
-namespace {
-
-bool createFrom(QWidget *parent, TMainFrm *mainForm, const TProcSource &context)
-{
-    const TStoredCodeCommands &c = commands();
-    if (!c.NewObject || !c.OpenEditor)
-        return false;
-    const std::unique_ptr<TProcSource> created = c.NewObject(parent, context);
-    if (!created)
-        return false;
-    c.OpenEditor(mainForm, *created, false, 0, 0, 0);
-    return true;
-}
-
-} // namespace
-
-bool TProcedurePropertiesFrm::CreateNew(
-    QWidget *parent, TMainFrm *mainForm, OraSession *session, const QString &owner, int kind)
-{
-    TProcSource context;
-    context.Session = session;
-    context.Owner = owner;
-    context.CodeType = CodeTypeOfKind(kind);
-    return createFrom(parent, mainForm, context);
-}
-
 bool TProcedurePropertiesFrm::CreateClick()
 {
-    return m_source && createFrom(this, mainForm(), *m_source);
+    const TStoredCodeCommands &c = commands();
+    if (!m_source || !c.NewObject || !c.OpenEditor)
+        return false;
+    const std::unique_ptr<TProcSource> created = c.NewObject(this, *m_source);
+    if (!created)
+        return false;
+    c.OpenEditor(mainForm(), *created, false, 0, 0, 0);
+    return true;
 }
 
 bool TProcedurePropertiesFrm::AlterClick(int tab, int line, int column)

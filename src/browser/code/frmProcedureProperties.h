@@ -20,7 +20,6 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class TMainFrm;
-class OraSession;
 class TSchemaBrowserFrm;
 
 // What the pane hands to the stored-code editor and the runner, which live outside the browser;
@@ -53,11 +52,6 @@ public:
     static TCodeType CodeTypeOfKind(int kind);
     // The browser kind that lists objects of the code type (a package body under Packages).
     static int KindOfCodeType(TCodeType codeType);
-    // A new unit of the kind's code type through the New Object dialog, then the editor on its
-    // templates. CanCreateNew is false while the editor is not installed.
-    static bool CanCreateNew();
-    static bool CreateNew(
-        QWidget *parent, TMainFrm *mainForm, OraSession *session, const QString &owner, int kind);
 
     void LoadObject(const QString &objectName, const QString &schemaName) override;
 
