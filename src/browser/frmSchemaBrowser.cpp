@@ -5,26 +5,16 @@
 #include "browser/BrowserIcons.h"
 #include "browser/BrowserQueries.h"
 #include "browser/code/frmProcedureProperties.h"
-#include "browser/directories/frmDirectoryProperties.h"
 #include "browser/frmSchemaBrowserList.h"
 #include "browser/indexes/frmTableIndexes.h"
-#include "browser/links/frmDatabaseLinkProperties.h"
 #include "browser/sequences/ObjectPanes.h"
-#include "browser/sequences/frmSequenceProperties.h"
-#include "browser/storage/frmRollbackSegmentDetail.h"
-#include "browser/storage/frmTablespaceDetail.h"
 #include "browser/tables/GridExport.h"
 #include "browser/tables/frmTableProperties.h"
-#include "browser/users/frmUserProperties.h"
 #include "dbaccess/DBQuery.h"
 #include "dbaccess/Translate.h"
 #include "dbaccess/Util.h"
-#include "model/OraDBLink.h"
-#include "model/OraDirectory.h"
 #include "model/OraIndex.h"
-#include "model/OraSequence.h"
 #include "model/OraTable.h"
-#include "model/OraUser.h"
 #include "model/SchemaScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormSetup.h"
@@ -271,55 +261,6 @@ void TSchemaBrowserFrm::createPopups()
         if (TTableIndexesFrm::Run(&index, this, m_messageBox))
             RefreshKind(okIndexes);
     });
-
-    // The kinds whose create dialog needs no more than the schema and the session.
-    const struct
-    {
-        int Kind;
-        const char *Name;
-        const char *Caption;
-        std::function<bool(TSchemaBrowserFrm *)> Run;
-    } creates[] = {
-        {okSequences, "miCreateSequence", "Create Sequence",
-            [](TSchemaBrowserFrm *b) {
-                TSequence sequence;
-                sequence.Owner = b->SchemaName;
-                sequence.Session = b->Session();
-                return TSequenceDetailFrm::Run(&sequence, true, b->MessageBox());
-            }},
-        {okDatabaseLinks, "miCreateDatabaseLink", "Create Database Link",
-            [](TSchemaBrowserFrm *b) {
-                TDBLink link;
-                link.Session = b->Session();
-                return TDatabaseLinkDetailFrm::Run(&link, b->MessageBox());
-            }},
-        {okUsers, "miCreateUser", "Create User",
-            [](TSchemaBrowserFrm *b) {
-                TUser user;
-                user.Session = b->Session();
-                return TUserDetailFrm::Run(&user, b->MessageBox());
-            }},
-        {okDirectories, "miCreateDirectory", "Create Directory",
-            [](TSchemaBrowserFrm *b) {
-                TDBDirectory directory;
-                directory.Session = b->Session();
-                return TDirectoryDetailFrm::Run(&directory, b->MessageBox());
-            }},
-        {okRollbackSegments, "miCreateRollbackSegment", "Create Rollback Segment",
-            [](TSchemaBrowserFrm *b) { return CreateRollbackSegment(b->Session(), b->MessageBox(), b); }},
-        {okTablespaces, "miCreateTablespace", "Create Tablespace",
-            [](TSchemaBrowserFrm *b) { return CreateTablespace(b->Session(), b->MessageBox(), b); }},
-    };
-    for (const auto &c : creates) {
-        auto *action = new QAction(QLatin1String(c.Caption), m_popupSchema);
-        action->setObjectName(QLatin1String(c.Name));
-        action->setProperty("createKind", c.Kind);
-        m_popupSchema->insertAction(createIndex, action);
-        connect(action, &QAction::triggered, this, [this, kind = c.Kind, run = c.Run] {
-            if (run(this))
-                RefreshKind(kind);
-        });
-    }
 
     m_popupSchema->addSeparator();
     QAction *schemaDDL = m_popupSchema->addAction(QStringLiteral("Export Schema DDL"));
@@ -723,8 +664,6 @@ void TSchemaBrowserFrm::showPopup(TBaseform *pane, const QPoint &globalPos)
                 a->setVisible(pane->ObjectKind == okTables);
             if (a->objectName() == QLatin1String("miCreateIndex"))
                 a->setVisible(pane->ObjectKind == okIndexes);
-            if (const QVariant kind = a->property("createKind"); kind.isValid())
-                a->setVisible(pane->ObjectKind == kind.toInt());
         }
     }
     if (!globalPos.isNull())

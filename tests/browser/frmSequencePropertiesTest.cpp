@@ -6,8 +6,6 @@
 #include "browser/sequences/frmSequenceProperties.h"
 #include "model/OraSequence.h"
 
-#include <QMenu>
-
 using namespace browsertest;
 
 namespace {
@@ -91,37 +89,6 @@ TEST_F(SequencePaneTest, CreateAlterAndDropThroughThePane)
         value(QStringLiteral("select sequence_name from all_sequences where sequence_name = 'SEQ_MADE'"))
             .isEmpty());
     EXPECT_FALSE(inTree(okSequences, QStringLiteral("SEQ_MADE")));
-}
-
-// A kind with no objects yet still offers its create command on the kind node: each kind its
-// own, and a sequence made there shows in the tree.
-TEST_F(SequencePaneTest, TheKindPopupOffersTheKindsCreateCommand)
-{
-    const struct
-    {
-        int Kind;
-        const char *Action;
-    } kinds[] = {{okSequences, "miCreateSequence"}, {okDatabaseLinks, "miCreateDatabaseLink"},
-        {okUsers, "miCreateUser"}, {okDirectories, "miCreateDirectory"},
-        {okRollbackSegments, "miCreateRollbackSegment"}, {okTablespaces, "miCreateTablespace"}};
-    for (const auto &k : kinds) {
-        browser->NodeClick(browser->KindNode(k.Kind), true, QPoint());
-        QMenu *popup = browser->LastPopup();
-        ASSERT_NE(popup, nullptr) << k.Action;
-        for (const auto &other : kinds)
-            EXPECT_EQ(popup->findChild<QAction *>(QLatin1String(other.Action))->isVisible(), &other == &k)
-                << k.Action << " shows " << other.Action;
-    }
-
-    browser->NodeClick(browser->KindNode(okSequences), true, QPoint());
-    onDialog<TSequenceDetailFrm>([](TSequenceDetailFrm *d) {
-        EXPECT_TRUE(d->CreateMode());
-        setText(d, "edtSequenceName", QStringLiteral("SEQ_FROM_KIND"));
-        EXPECT_TRUE(d->Execute());
-    });
-    browser->LastPopup()->findChild<QAction *>(QStringLiteral("miCreateSequence"))->trigger();
-    EXPECT_TRUE(driven);
-    EXPECT_TRUE(inTree(okSequences, QStringLiteral("SEQ_FROM_KIND")));
 }
 
 TEST_F(SequencePaneTest, TheDialogRefusesAMissingNameOrSchema)
