@@ -3,6 +3,8 @@
 #pragma once
 
 #include "browser/code/frmProcedureProperties.h"
+#include "browser/frmSchemaBrowser.h"
+#include "shell/frmMain.h"
 #include "sqleditor/frmProcedureDetail.h"
 #include "sqleditor/frmProcedureEditor.h"
 #include "sqleditor/frmProcedureRun.h"
@@ -21,6 +23,13 @@ inline void InstallStoredCodeCommands(
                     e->SetMessageBox(messageBox);
                 if (question)
                     e->SetQuestion(question);
+                // A unit made or changed in the editor shows at once in the browsers of its schema.
+                QObject::connect(e, &TProcedureEditorFrm::Compiled, mainForm,
+                    [mainForm](const QString &owner, TCodeType codeType) {
+                        for (TSchemaBrowserFrm *b : mainForm->findChildren<TSchemaBrowserFrm *>())
+                            if (b->SchemaName.compare(owner, Qt::CaseInsensitive) == 0)
+                                b->RefreshKind(TProcedurePropertiesFrm::KindOfCodeType(codeType));
+                    });
             });
         if (!editor)
             return;

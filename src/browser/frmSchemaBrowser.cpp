@@ -92,7 +92,8 @@ QString askSaveFile(QWidget *parent, const QString &filters, const QString &star
 QString connectedText(int seconds)
 {
     const int rest = seconds % 86400;
-    return QString::asprintf("Connected: %.2d:%.2d:%.2d", rest / 3600, rest % 3600 / 60, rest % 60);
+    return TranslateString(QStringLiteral("strConnectedTime"), QStringLiteral("Connected: "))
+        + QString::asprintf("%.2d:%.2d:%.2d", rest / 3600, rest % 3600 / 60, rest % 60);
 }
 
 } // namespace

@@ -128,6 +128,8 @@ void TTableIndex::Load()
         IsUnique = q.text(QStringLiteral("UNIQUENESS")) == QLatin1String("UNIQUE");
         TableName = q.text(QStringLiteral("TABLE_NAME"));
         TableOwner = q.text(QStringLiteral("TABLE_OWNER"));
+        // An index of a cluster names the cluster as its table.
+        OnCluster = q.text(QStringLiteral("TABLE_TYPE")) == QLatin1String("CLUSTER");
         FunctionBased = q.text(QStringLiteral("FUNCIDX_STATUS")) == QLatin1String("ENABLED");
         Logging = LoggingModeFromText(q.text(QStringLiteral("LOGGING")));
         Degree = q.text(QStringLiteral("DEGREE")).trimmed();

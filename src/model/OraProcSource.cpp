@@ -35,6 +35,20 @@ QString ArgumentsQueryText()
         "UPPER(:pName))   and owner = :pOwner ORDER BY object_name, overload, sequence");
 }
 
+QString PackageArgumentsQueryText()
+{
+    // A package's or a type's subprograms carry the package's name in PACKAGE_NAME and their own in
+    // OBJECT_NAME; overloads keep their arguments apart by OVERLOAD.
+    return QStringLiteral(
+        "SELECT object_name, overload, sequence, RPAD(' ', data_level*2, ' ') || argument_name AS "
+        "argument_name, "
+        "(CASE WHEN data_type IN ('VARCHAR2','CHAR') then TO_CHAR(nvl(data_length,200)) "
+        "WHEN data_scale IS NULL OR data_scale = 0 THEN TO_CHAR(data_precision) "
+        "ELSE TO_CHAR(data_precision) || ',' || TO_CHAR(data_scale) END) DATA_SIZE, "
+        "data_type, in_out, default_value FROM ALL_arguments WHERE package_name = UPPER(:pName) "
+        "AND owner = :pOwner ORDER BY object_name, overload, sequence");
+}
+
 QString CodeErrorsQueryText()
 {
     return QStringLiteral(
@@ -162,8 +176,8 @@ QString TProcSource::GetStatusText() const
 
 std::unique_ptr<RecordTable> TProcSource::GetArguments() const
 {
-    return QueryIntoTable(
-        Session, ArgumentsQueryText(), {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
+    return QueryIntoTable(Session, HasBody() ? PackageArgumentsQueryText() : ArgumentsQueryText(),
+        {{QStringLiteral("pName"), Name}, {QStringLiteral("pOwner"), Owner}});
 }
 
 std::unique_ptr<RecordTable> TProcSource::GetErrors() const

@@ -44,6 +44,8 @@ public:
     QString GetNewTemplate() const;
     QString GetNewBodyTemplate() const;
     QString GetStatusText() const;
+    // A standalone procedure's or function's arguments; for a package or a type, those of every
+    // subprogram it declares, with OBJECT_NAME and OVERLOAD telling them apart.
     std::unique_ptr<RecordTable> GetArguments() const;
     std::unique_ptr<RecordTable> GetErrors() const;
     std::unique_ptr<RecordTable> GetBodyErrors() const;
@@ -70,4 +72,5 @@ public:
 QString GetStoredCodeListQuery(const QString &objectType, const QString &owner);
 QString SourceQueryText(); // binds :pName, :pOwner, :pType
 QString ArgumentsQueryText(); // binds :pName, :pOwner
+QString PackageArgumentsQueryText(); // binds :pName, :pOwner
 QString CodeErrorsQueryText(); // binds :pName, :pOwner, :pType

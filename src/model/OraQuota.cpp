@@ -54,3 +54,29 @@ QString TQuotaList::GetCreateScript() const
     }
     return text;
 }
+
+namespace {
+
+bool holdsQuota(const Quota &q)
+{
+    return q.Unlimited || q.QuotaAmount > 0;
+}
+
+} // namespace
+
+QString TQuotaList::GetAlterScript(const TQuotaList &old) const
+{
+    QString text = GetCreateScript();
+    for (int i = 0; i < old.Count(); ++i) {
+        const Quota &was = *old.Items(i);
+        if (!holdsQuota(was))
+            continue;
+        bool kept = false;
+        for (int j = 0; j < Count() && !kept; ++j)
+            kept = Items(j)->TablespaceName == was.TablespaceName && holdsQuota(*Items(j));
+        if (!kept)
+            text += CRLF() + QStringLiteral("ALTER USER ") + (UserName.isEmpty() ? was.UserName : UserName)
+                + QStringLiteral(" QUOTA 0 ON ") + was.TablespaceName + QLatin1Char(';');
+    }
+    return text;
+}

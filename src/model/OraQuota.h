@@ -31,6 +31,9 @@ public:
     void Load();
     // One statement per quota: unlimited, or the amount in Oracle's size suffix (10MB is QUOTA 10M).
     QString GetCreateScript() const;
+    // The create script, then QUOTA 0 for each tablespace the old list held a quota on that this
+    // list no longer gives.
+    QString GetAlterScript(const TQuotaList &old) const;
 
     OraSession *Session = nullptr; // not owned
     std::unique_ptr<RecordTable> Rows;

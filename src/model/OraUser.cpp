@@ -117,7 +117,7 @@ QString TUser::GetAlterScript(const TUser &oldUser) const
     if (!clauses.isEmpty())
         text = QStringLiteral("ALTER USER ") + Name + clauses + QLatin1Char(';') + CRLF();
     return text + Roles->GetAlterScript(*oldUser.Roles) + CRLF()
-        + Privileges->GetAlterScript(*oldUser.Privileges) + CRLF() + Quotas->GetCreateScript();
+        + Privileges->GetAlterScript(*oldUser.Privileges) + CRLF() + Quotas->GetAlterScript(*oldUser.Quotas);
 }
 
 QString TUser::GetStatusText() const

@@ -131,6 +131,10 @@ void TAlarmOptionsFrm::buildControls()
     options->addWidget(cbSentToMail);
     options->addWidget(cbSentToSMS);
     options->addWidget(cbNotifyDesktop);
+    // Nothing here sends mail or SMS or keeps a tray icon: those boxes are not offered, but their
+    // stored values go back to the settings file as they were read.
+    for (QCheckBox *dead : {cbShowSystemTrayIcon, cbSentToMail, cbSentToSMS})
+        dead->setVisible(false);
 
     auto *page = new QVBoxLayout(tsProperties);
     page->addWidget(gbGeneral);

@@ -381,6 +381,7 @@ bool TProcedureEditorFrm::Compile()
         m_valid = false;
     updateStatus();
     updateCommands();
+    Q_EMIT Compiled(m_source->Owner, m_source->CodeType);
     return ok;
 }
 

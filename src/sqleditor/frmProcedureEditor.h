@@ -92,6 +92,11 @@ public:
     QStringList PendingChanges() const override;
     bool SettlePendingChanges(bool keep) override;
 
+Q_SIGNALS:
+    // After each compile that sent text to the server: the object now exists there, valid or
+    // not, so lists of the owner's stored code are out of date.
+    void Compiled(const QString &owner, TCodeType codeType);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

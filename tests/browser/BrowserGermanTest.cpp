@@ -86,6 +86,15 @@ protected:
         main.ConnectClick();
         return main.ActiveConnection() ? OpenSchemaBrowser(&main) : nullptr;
     }
+    // Windows made from here on take their texts and messages from the German file.
+    void useGerman()
+    {
+        writeSettings((QStringLiteral("[Language Options]\nDefaultLanguage=German\n[Language Files]\nGerman=")
+            + kGermanFile + QLatin1Char('\n'))
+                          .toUtf8());
+        SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
+        SetTranslateFunction(LookupResourceString);
+    }
 };
 
 TEST_F(BrowserGermanTest, EveryTextOfTheBrowserWindowsIsTranslated)
@@ -234,11 +243,7 @@ TEST_F(BrowserGermanTest, EveryMessageKeyOfTheBrowserIsTranslated)
 // each kind by its code: a refresh of Tables finds its node again and reselects the table.
 TEST_F(BrowserGermanTest, TheTreeShowsTheKindsInGerman)
 {
-    writeSettings((QStringLiteral("[Language Options]\nDefaultLanguage=German\n[Language Files]\nGerman=")
-        + kGermanFile + QLatin1Char('\n'))
-                      .toUtf8());
-    SetPrepareFormFunction([](QWidget *form) { ApplyLanguage(form); });
-    SetTranslateFunction(LookupResourceString);
+    useGerman();
     {
         TdmGenel dm;
         TMainFrm main;
@@ -287,7 +292,29 @@ TEST_F(BrowserGermanTest, TheTreeShowsTheKindsInGerman)
         pane->Tabs()->setCurrentIndex(TTablePropertiesFrm::tabData);
         EXPECT_EQ(pane->DataFilter()->placeholderText(), QStringLiteral("WHERE-Bedingung eingeben"));
         EXPECT_EQ(pane->DataStatus(), QStringLiteral("Zeile   1 von  14 Zeilen"));
+        // And the connected time in the status bar.
+        browser->ConnectedSeconds = 60;
+        browser->ConnectedTimeTick();
+        EXPECT_EQ(main.StatusText(1), QStringLiteral("Verbunden: 00:01:01"));
         main.close();
+    }
+    SetTranslateFunction({});
+}
+
+// The index dialog's title follows the language, in create mode and in alter mode alike.
+TEST_F(BrowserGermanTest, TheIndexDialogsTitleIsGerman)
+{
+    useGerman();
+    {
+        TdmGenel dm;
+        TTableIndex created;
+        TTableIndexesFrm createDialog(&created);
+        EXPECT_EQ(createDialog.windowTitle(), QStringLiteral("Index anlegen"));
+        TTableIndex altered;
+        altered.Owner = QStringLiteral("SCOTT");
+        altered.Name = QStringLiteral("EMP_IX");
+        TTableIndexesFrm alterDialog(&altered);
+        EXPECT_EQ(alterDialog.windowTitle(), QStringLiteral("Index EMP_IX ändern"));
     }
     SetTranslateFunction({});
 }

@@ -14,6 +14,7 @@
 #include "dbaccess/DBQuery.h"
 #include "shell/OraBarConn.h"
 #include "sqleditor/SQLTextEdit.h"
+#include "sqleditor/frmProcedureDetail.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,67 @@ TEST_F(ProcedurePaneTest, ProcedureListsItsArgumentsAndDrops)
     answerCommand(true);
     EXPECT_TRUE(pane->DropClick());
     EXPECT_EQ(objectNode(b, okProcedures, QStringLiteral("P_PANE")), nullptr);
+}
+
+TEST_F(ProcedurePaneTest, PackageListsTheArgumentsOfEachSubprogram)
+{
+    exec(QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_args AS\n"
+                        "  PROCEDURE put(p_id IN NUMBER, p_name IN VARCHAR2);\n"
+                        "  FUNCTION get(p_id IN NUMBER) RETURN VARCHAR2;\n"
+                        "  PROCEDURE put(p_text IN VARCHAR2);\n"
+                        "END pk_args;"));
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TProcedurePropertiesFrm *pane = show(b, okPackages, QStringLiteral("PK_ARGS"));
+    ASSERT_NE(pane, nullptr);
+    pane->Tabs()->setCurrentIndex(2);
+    QTreeWidget *list = pane->Arguments();
+    // GET, then PUT's two overloads, each with its own arguments beneath it.
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    struct Node
+    {
+        const char *name;
+        QStringList arguments;
+    };
+    const Node expected[] = {{"GET", {QString(), QStringLiteral("P_ID")}},
+        {"PUT", {QStringLiteral("P_ID"), QStringLiteral("P_NAME")}}, {"PUT", {QStringLiteral("P_TEXT")}}};
+    for (int n = 0; n < 3; ++n) {
+        QTreeWidgetItem *node = list->topLevelItem(n);
+        EXPECT_EQ(node->text(0), QLatin1String(expected[n].name));
+        QStringList arguments;
+        for (int c = 0; c < node->childCount(); ++c)
+            arguments << node->child(c)->text(1);
+        EXPECT_EQ(arguments, expected[n].arguments) << n;
+    }
+    EXPECT_EQ(list->topLevelItem(1)->child(1)->text(2), QStringLiteral("VARCHAR2"));
+    EXPECT_EQ(list->topLevelItem(1)->child(1)->text(3), QStringLiteral("IN"));
+}
+
+// A package made through "Create Procedure" and compiled in the editor is listed in the browser
+// at once, without a manual refresh.
+TEST_F(ProcedurePaneTest, APackageCompiledInTheEditorShowsInTheBrowser)
+{
+    TSchemaBrowserFrm *b = openBrowser();
+    ASSERT_NE(b, nullptr);
+    TProcedurePropertiesFrm *pane = show(b, okPackages, QStringLiteral("EMP_MGMT"));
+    ASSERT_NE(pane, nullptr);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TProcedureDetailFrm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->ObjectName()->setText(QStringLiteral("pk_listed"));
+        d->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    });
+    ASSERT_TRUE(pane->CreateClick());
+    auto *editor = mainFrm->findChild<TProcedureEditorFrm *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(objectNode(b, okPackages, QStringLiteral("PK_LISTED")), nullptr);
+    editor->CodeEditor()->setPlainText(
+        QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_listed AS PROCEDURE p; END pk_listed;"));
+    editor->BodyEditor()->setPlainText(QStringLiteral(
+        "CREATE OR REPLACE PACKAGE BODY scott.pk_listed AS PROCEDURE p IS BEGIN NULL; END; END pk_listed;"));
+    EXPECT_TRUE(editor->Compile());
+    EXPECT_NE(objectNode(b, okPackages, QStringLiteral("PK_LISTED")), nullptr);
 }
 
 TEST_F(ProcedurePaneTest, WithoutTheEditorInstalledItsCommandsAreNotOffered)

@@ -608,6 +608,13 @@ TEST_F(IndexDialogTest, ClusterIndexOnTheClusterKey)
         value(QStringLiteral("select index_type || '|' || table_name from user_indexes where index_name = "
                              "'IXD_CL_IX'")),
         "CLUSTER|IXD_CL");
+    // Opened again to alter, it is still a cluster index, on the cluster, with nothing changed.
+    open(QStringLiteral("IXD_CL"), QStringLiteral("IXD_CL_IX"));
+    EXPECT_TRUE(child<QRadioButton>("rbClusterIndex")->isChecked());
+    EXPECT_EQ(child<QLabel>("lblIndexTable")->text(), "Cluster Name :");
+    EXPECT_EQ(child<QComboBox>("lcIndexTable")->currentText(), "IXD_CL");
+    pick("cbLogging", QStringLiteral("No Logging"));
+    EXPECT_EQ(ddl(), "ALTER INDEX SCOTT.IXD_CL_IX\r\n NOLOGGING;\r\n");
     sql(QStringLiteral("drop cluster IXD_CL"));
 }
 

@@ -50,6 +50,7 @@ TEST(ObjectModelQueries, AllAreInTheDictionaryCorpus)
         GetStoredCodeListQuery(QStringLiteral("PROCEDURE"), scott),
         SourceQueryText(),
         ArgumentsQueryText(),
+        PackageArgumentsQueryText(),
         CodeErrorsQueryText(),
         GetClusterListQuery(scott, QString()),
         GetClusterListQuery(scott, QStringLiteral("HASH")),

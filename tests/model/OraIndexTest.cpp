@@ -276,6 +276,17 @@ TEST_F(IndexDb, LoadsSeedIndexes)
     EXPECT_TRUE(
         local.GetCreateScript().contains(QStringLiteral("\r\nLOCAL \r\n (\r\n   PARTITION SALES_2023")))
         << local.GetCreateScript().toStdString();
+
+    // The index of a cluster is made again on the cluster, not as an index of a table by that name.
+    TTableIndex cluster;
+    cluster.Session = session();
+    cluster.Owner = QStringLiteral("SCOTT");
+    cluster.Name = QStringLiteral("EMP_DEPT_CLU_IDX");
+    cluster.Load();
+    EXPECT_TRUE(cluster.OnCluster);
+    EXPECT_TRUE(cluster.GetCreateScript().startsWith(
+        QStringLiteral("CREATE  INDEX SCOTT.EMP_DEPT_CLU_IDX\r\n   ON CLUSTER SCOTT.EMP_DEPT_CLU \r\n")))
+        << cluster.GetCreateScript().toStdString();
 }
 
 TEST_F(IndexDb, IndexOfAnotherSchemaIsReadUnderItsOwner)

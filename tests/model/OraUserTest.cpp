@@ -124,12 +124,15 @@ TEST(UserScript, AlterGolden)
     addPriv(*after, "CREATE TABLE", false, false);
     addPriv(*after, "CREATE VIEW", true, false);
     addQuota(*after, "APP_DATA", false, 5, "MB");
+    addQuota(*before, "USERS", true, 0, ""); // given up in the edit
+    addQuota(*before, "APP_DATA", false, 2, "MB");
+    addQuota(*after, "USERS", false, 0, "");
     EXPECT_EQ(after->GetAlterScript(*before),
         QStringLiteral("ALTER USER U\r\n IDENTIFIED BY \"new pw\"\r\nDEFAULT TABLESPACE APP_DATA;\r\n"
                        "\r\nREVOKE CONNECT FROM U;\r\nGRANT APP_READER TO U;\r\nALTER USER U DEFAULT ROLE "
                        "RESOURCE,APP_READER;\r\n"
                        "\r\nREVOKE CREATE TABLE FROM U;\r\nGRANT CREATE VIEW TO U;\r\n"
-                       "\r\nALTER USER U QUOTA 5M ON APP_DATA;"));
+                       "\r\nALTER USER U QUOTA 5M ON APP_DATA;\r\nALTER USER U QUOTA 0 ON USERS;"));
 }
 
 class UserDb : public ModelTestDb
@@ -217,6 +220,12 @@ TEST_F(UserDb, RoundTripThroughTheDictionary)
     EXPECT_EQ(
         value(QStringLiteral("select count(*) from dba_role_privs where grantee = 'RT_U'"), system.get()),
         QStringLiteral("2"));
+    // The quotas the edited user no longer has are taken away, not left as they were.
+    EXPECT_EQ(value(QStringLiteral("select count(*) from dba_ts_quotas where username = 'RT_U' and "
+                                   "max_bytes <> 0"),
+                  system.get()),
+        QStringLiteral("0"))
+        << alter.toStdString();
 
     edited.Password = QStringLiteral("bad\"pw");
     ui.clear();

@@ -75,6 +75,23 @@ TEST_F(OptionsTest, ShowsTheSettingsAndOKStoresThem)
     EXPECT_FALSE(o.NotifyDesktop);
 }
 
+// Mail, SMS and a tray icon are not carried out, so their boxes are not shown; what the settings
+// file holds for them survives OK.
+TEST_F(OptionsTest, OptionsWithNoBehaviourAreNotOfferedButKept)
+{
+    writeSettings("[Alarm Options]\nShowSystemTrayIcon=1\nSentToMail=1\nSentToSMS=1\n");
+    auto d = open();
+    d->show();
+    for (QCheckBox *box : {d->cbShowSystemTrayIcon, d->cbSentToMail, d->cbSentToSMS})
+        EXPECT_FALSE(box->isVisible()) << box->objectName().toStdString();
+    EXPECT_TRUE(d->cbNotifyDesktop->isVisible());
+    d->btnOK->click();
+    const TAlarmOptions o = ReadAlarmOptions();
+    EXPECT_TRUE(o.ShowSystemTrayIcon);
+    EXPECT_TRUE(o.SentToMail);
+    EXPECT_TRUE(o.SentToSMS);
+}
+
 TEST_F(OptionsTest, CancelStoresNothingAndADamagedSettingsFileIsNotWrittenOver)
 {
     auto d = open();

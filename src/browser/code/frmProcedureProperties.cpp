@@ -56,6 +56,7 @@ QStringList captionsOf(std::initializer_list<TGridColumn> columns)
 void fillList(QTreeWidget *list, const RecordTable *rows, std::initializer_list<TGridColumn> columns)
 {
     list->clear();
+    list->setRootIsDecorated(false);
     if (!rows)
         return;
     QList<int> fields;
@@ -82,6 +83,37 @@ const std::initializer_list<TGridColumn> kUsesColumns {{"OWNER", "Owner"}, {"OBJ
     {"OBJECT_NAME", "Name"}, {"STATUS", "Status"}, {"OBJECT_ID", "Object ID"}};
 const std::initializer_list<TGridColumn> kUsedByColumns {{"OWNER", "Owner"}, {"OBJECT_TYPE", "Object Type"},
     {"OBJECT_NAME", "Object Name"}, {"OBJECT_ID", "Object ID"}, {"STATUS", "Status"}};
+
+// A package's or a type's arguments: one node per subprogram (an overload apart), its arguments
+// beneath it in the columns a standalone unit's list has.
+void fillPackageArguments(QTreeWidget *list, const RecordTable *rows)
+{
+    list->clear();
+    list->setRootIsDecorated(true);
+    if (!rows)
+        return;
+    const int fObject = rows->fieldIndex(QStringLiteral("OBJECT_NAME"));
+    const int fOverload = rows->fieldIndex(QStringLiteral("OVERLOAD"));
+    QList<int> fields;
+    for (const TGridColumn &c : kArgumentColumns)
+        fields << rows->fieldIndex(QLatin1String(c.field));
+    QTreeWidgetItem *node = nullptr;
+    QString nodeKey;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QString name = rows->rowText(r, fObject).trimmed();
+        const QString key = name + QLatin1Char('\n') + rows->rowText(r, fOverload).trimmed();
+        if (!node || key != nodeKey) {
+            node = new QTreeWidgetItem(list, {name});
+            node->setFirstColumnSpanned(true);
+            nodeKey = key;
+        }
+        QStringList cells;
+        for (int f : fields)
+            cells << (f >= 0 ? rows->rowText(r, f).trimmed() : QString());
+        new QTreeWidgetItem(node, cells);
+    }
+    list->expandAll();
+}
 
 TStoredCodeCommands &commands()
 {
@@ -291,6 +323,23 @@ TCodeType TProcedurePropertiesFrm::CodeTypeOfKind(int kind)
     }
 }
 
+int TProcedurePropertiesFrm::KindOfCodeType(TCodeType codeType)
+{
+    switch (codeType) {
+    case ctPackage:
+    case ctPackageBody:
+        return okPackages;
+    case ctFunction:
+        return okFunctions;
+    case ctType:
+        return okTypes;
+    case ctTrigger:
+        return okTriggers;
+    default:
+        return okProcedures;
+    }
+}
+
 QAction *TProcedurePropertiesFrm::Command(const QString &name) const
 {
     return findChild<QAction *>(name);
@@ -354,7 +403,9 @@ void TProcedurePropertiesFrm::showTab(int index)
     if (!m_source || m_source->Name.isEmpty())
         return;
     try {
-        if (index == tabArguments)
+        if (index == tabArguments && m_source->HasBody())
+            fillPackageArguments(m_arguments, m_source->GetArguments().get());
+        else if (index == tabArguments)
             fillList(m_arguments, m_source->GetArguments().get(), kArgumentColumns);
         else if (index == tabUsedBy)
             fillList(m_usedBy, m_source->GetDependents().get(), kUsedByColumns);

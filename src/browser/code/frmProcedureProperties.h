@@ -50,6 +50,8 @@ public:
     static void SetCommands(TStoredCodeCommands commands);
     // The kind of code the pane's object kind shows (Packages, Procedures, Functions, Types).
     static TCodeType CodeTypeOfKind(int kind);
+    // The browser kind that lists objects of the code type (a package body under Packages).
+    static int KindOfCodeType(TCodeType codeType);
 
     void LoadObject(const QString &objectName, const QString &schemaName) override;
 

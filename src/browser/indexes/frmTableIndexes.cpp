@@ -497,9 +497,12 @@ void TTableIndexesFrm::modelToForm()
 {
     const TTableIndex &index = *m_original;
     m_loading = true;
-    setWindowTitle(m_alter ? QStringLiteral("Alter Index ") + index.Name : QStringLiteral("Create Index"));
+    setWindowTitle(m_alter ? ObjectMessage("strAlterIndexCaption", "Alter Index %s", index.Name)
+                           : say("strCreateIndexCaption", "Create Index"));
     m_indexSchema->setCurrentText(index.Owner);
     m_indexName->setText(index.Name);
+    // The clause decides whether the name box lists tables or clusters, so it comes first.
+    (index.OnCluster ? m_clusterIndex : m_tableIndex)->setChecked(true);
     {
         const QSignalBlocker quiet(m_tableSchema);
         m_tableSchema->setCurrentText(index.TableOwner);
@@ -567,7 +570,6 @@ void TTableIndexesFrm::modelToForm()
     // A new index keeps the designed defaults where it sets nothing; an index that exists shows
     // exactly what it holds, so that an untouched box alters nothing.
     m_storage.Show(index.PhysicalAttributes, !m_alter);
-    m_tableIndex->setChecked(true);
 
     m_partitions = index.Partitions.get();
     if (m_partitions->Count() > 0) {
