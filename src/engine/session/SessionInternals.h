@@ -64,6 +64,8 @@ struct PreparedEntry
     // A query FOR UPDATE takes the file's write lock first: how long it waits for it, in
     // seconds (0 NOWAIT; -1 as long as any writer waits); -2 for any other statement.
     int lockWait = -2;
+    // An INSERT or UPDATE of an interval-partitioned table, which may add partitions after its rows.
+    bool intervalTarget = false;
     std::shared_ptr<SqlEntry> sql; // its statement in the shared SQL area
     ~PreparedEntry()
     {

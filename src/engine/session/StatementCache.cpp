@@ -363,6 +363,13 @@ std::shared_ptr<PreparedEntry> SessionCore::prepared(const QString &sql, const S
             fail(14701,
                 QStringLiteral("partition-extended name or bind variable must be used for DMLs on tables "
                                "partitioned by the System method"));
+        // Read once a statement: the cache entry goes with any change to the table.
+        entry->intervalTarget = target && st->kind != Statement::Delete
+            && queryValue(m_db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND interval_text IS NOT NULL"),
+                {target->objectId})
+                   .isValid();
         if (target
             && !m_catalog->hasColumnPrivilege(
                 target->owner, target->name, QString::fromLatin1(priv), columnsChanged(*st, *target)))
@@ -406,6 +413,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(const std::shared_ptr<Prepa
         copy->translation = cachedEntry->translation;
         copy->dataVersion = cachedEntry->dataVersion;
         copy->lockWait = cachedEntry->lockWait;
+        copy->intervalTarget = cachedEntry->intervalTarget;
         copy->sql = cachedEntry->sql;
         prepareStatements(m_db, *copy);
     }
@@ -439,12 +447,7 @@ std::unique_ptr<EngineCursor> SessionCore::runCached(const std::shared_ptr<Prepa
     const WriteScope writing(m_writing);
     // SQLite undoes a failed statement by itself; MERGE, made of several, needs a savepoint, and
     // so does a statement that may add the partitions of an interval partitioning after its rows.
-    const bool interval = t.target && entry->kind != Statement::Delete
-        && queryValue(m_db,
-            QStringLiteral(
-                "SELECT 1 FROM \"vm$part_objects\" WHERE object_id = ? AND interval_text IS NOT NULL"),
-            {t.target->objectId})
-               .isValid();
+    const bool interval = entry->intervalTarget;
     const bool several = entry->stmts.size() > 1 || interval;
     // The rows an INSERT adds come after the last rowid there was.
     const qint64 lastRowid = interval && entry->kind == Statement::Insert && t.target->hasRowid
