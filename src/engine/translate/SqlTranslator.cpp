@@ -3,8 +3,8 @@
 // CASE, casts, subqueries), which every other part of the translator calls.
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/EngineError.h"
-#include "engine/functions/JsonScan.h"
 #include "engine/core/Interval.h"
+#include "engine/functions/JsonScan.h"
 #include "engine/translate/TranslatorBase.h"
 
 namespace engine {
@@ -854,17 +854,21 @@ Frag Translator::function(const Expr &e, Scope &scope)
 
     if (n == QLatin1String("SYSDATE") || n == QLatin1String("CURRENT_DATE"))
         return Frag {QStringLiteral("ora_sysdate()"), OraType::date()};
-    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP"))
+    if (n == QLatin1String("SYSTIMESTAMP"))
         return Frag {QStringLiteral("ora_systimestamp()"), timestampWithTimeZone()};
+    if (n == QLatin1String("CURRENT_TIMESTAMP"))
+        return Frag {QStringLiteral("ora_current_timestamp()"), timestampWithTimeZone()};
     if (n == QLatin1String("LOCALTIMESTAMP"))
-        return Frag {QStringLiteral("ora_systimestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
+        return Frag {QStringLiteral("ora_local_timestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
     if (n == QLatin1String("USER"))
         return Frag {QStringLiteral("ora_user()"), charType(128)};
     if (n == QLatin1String("UID"))
         return Frag {QStringLiteral("ora_uid()"), numberType()};
     if (auto f = eventAttribute(n))
         return *f;
-    if (n == QLatin1String("SESSIONTIMEZONE") || n == QLatin1String("DBTIMEZONE"))
+    if (n == QLatin1String("SESSIONTIMEZONE"))
+        return Frag {QStringLiteral("ora_session_timezone()"), charType(75)};
+    if (n == QLatin1String("DBTIMEZONE"))
         return Frag {QStringLiteral("'+00:00'"), charType(6)};
     if (n == QLatin1String("CONNECT_BY_ISLEAF") || n == QLatin1String("CONNECT_BY_ISCYCLE")) {
         if (!scope.hierarchy)
@@ -1135,8 +1139,13 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             numberType()};
     case Expr::String:
         return Frag {quoteText(e.text), OraType {OraType::Char, int(e.text.size()), -1, -1, false}};
-    case Expr::Column:
-        return column(e, scope);
+    case Expr::Column: {
+        // A WITH LOCAL TIME ZONE column keeps the instant in UTC and shows it in the session's zone.
+        Frag f = column(e, scope);
+        if (f.type.kind == OraType::Timestamp && f.type.length == OraType::kWithLocalTimeZone)
+            f.sql = QStringLiteral("ora_session_local(%1)").arg(f.sql);
+        return f;
+    }
     case Expr::Bind:
         noteBind(e.text);
         return Frag {QLatin1Char(':') + e.text, OraType {}};
