@@ -89,6 +89,12 @@ TEST_F(EverydayQueries, SessionTimeZone)
             "FROM "
             "dual",
             {row({"ASIA/TOKYO", "9", "9"})}},
+        // A time without a zone is one of the session's zone where it meets one with a zone.
+        {"'Europe/Oslo'",
+            "SELECT SYS_EXTRACT_UTC(TIMESTAMP '2024-07-01 10:00:00'), count(*) FROM shifts WHERE seen = "
+            "TIMESTAMP '2024-07-01 10:00:00' AND seen < TIMESTAMP '2024-07-01 10:00:00 +01:00' AND "
+            "FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'UTC') > TIMESTAMP '2024-07-01 11:00:00'",
+            {row({"2024-07-01 08:00:00", "1"})}},
         {"DBTIMEZONE", "SELECT SESSIONTIMEZONE, to_char(seen, 'HH24:MI') FROM shifts",
             {row({"+00:00", "08:00"})}},
         {"'UTC'", "SELECT SESSIONTIMEZONE, to_char(seen, 'HH24:MI') FROM shifts", {row({"UTC", "08:00"})}},
@@ -409,7 +415,7 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
          "dual "
          "UNION ALL SELECT 'lima', TIMESTAMP '2024-07-01 09:30:00 -05:00' FROM dual) ORDER BY t",
             {{QStringLiteral("oslo")}, {QStringLiteral("lima")}}},
-        // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the session's zone.
+        // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the database's zone.
         {"SELECT to_char(SYSTIMESTAMP, 'TZH:TZM TZR'), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP) FROM dual",
             {{QStringLiteral("+00:00 +00:00"), QStringLiteral("0")}}},
         {"SELECT EXTRACT(TIMEZONE_HOUR FROM at), EXTRACT(TIMEZONE_MINUTE FROM at), EXTRACT(TIMEZONE_REGION "

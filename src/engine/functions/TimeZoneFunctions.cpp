@@ -5,7 +5,8 @@
 // every value made in it but UTC.
 //   ora_from_tz(timestamp, zone), ora_at_time_zone(value, zone), ora_sys_extract_utc(value),
 //   ora_tz_offset(zone), ora_store_timestamp_tz(value, local [, plain]),
-//   ora_current_timestamp(), ora_local_timestamp(), ora_session_timezone(), ora_session_local(value)
+//   ora_current_timestamp(), ora_local_timestamp(), ora_session_timezone(), ora_session_local(value),
+//   ora_local_utc(value)
 #include "engine/functions/FunctionSupport.h"
 
 #include <QHash>
@@ -129,6 +130,18 @@ void fnSessionLocal(sqlite3_context *ctx, int, sqlite3_value **argv)
     const OraDateTime local = fromUtc(dateArg(ctx, argv[0]), zone);
     checkDateRange(local);
     resultUtf8(ctx, storageWithZone(local, zone.name));
+}
+
+// ora_local_utc(value): the instant of a value, one without a zone read in the session's zone.
+void fnLocalUtc(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (!zoneOfValue(argv[0]).isEmpty()) {
+        resultTimestamp(ctx, valueInUtc(ctx, argv[0]));
+        return;
+    }
+    const TimeZone zone = sessionZone(envOf(ctx));
+    const OraDateTime d = dateArg(ctx, argv[0]);
+    resultTimestamp(ctx, zone.name.isEmpty() ? d : toUtc(d, zone));
 }
 
 void fnFromTz(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -258,6 +271,7 @@ constexpr ScalarDef kFunctions[] = {
     {"ora_local_timestamp", 0, 0, loose<fnLocalTimestamp>, false},
     {"ora_session_timezone", 0, 0, loose<fnSessionTimeZone>, false},
     {"ora_session_local", 1, 1, strict<fnSessionLocal>, true},
+    {"ora_local_utc", 1, 1, strict<fnLocalUtc>, true},
 };
 
 } // namespace

@@ -184,6 +184,18 @@ bool isZoned(const OraType &t)
     return t.kind == OraType::Timestamp && t.length == OraType::kWithTimeZone;
 }
 
+bool isLocalZoned(const OraType &t)
+{
+    return t.kind == OraType::Timestamp && t.length == OraType::kWithLocalTimeZone;
+}
+
+// A datetime as its instant in UTC: a DATE or TIMESTAMP is a local time of the session's zone.
+QString instantOf(const Frag &f)
+{
+    return isZoned(f.type) || isLocalZoned(f.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(f.sql)
+                                                   : QStringLiteral("ora_local_utc(%1)").arg(f.sql);
+}
+
 // A TIMESTAMP WITH TIME ZONE's value with its zone written out, the session's (+00:00) when it
 // has none of its own; any other value as it is.
 QString withZone(const Frag &f)
@@ -436,10 +448,10 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     convert(a, b);
     convert(b, a);
     // Values with time zones compare as instants, a value without one read in the session's zone.
-    if (isZoned(a.type) || isZoned(b.type)) {
+    if (isZoned(a.type) || isZoned(b.type) || isLocalZoned(a.type) || isLocalZoned(b.type)) {
         for (Frag *f : {&a, &b})
             if (f->type.isDateTime() || f->type.kind == OraType::Unknown)
-                f->sql = QStringLiteral("ora_sys_extract_utc(%1)").arg(f->sql);
+                f->sql = instantOf(*f);
     }
     return Frag {QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql
             + QLatin1Char(')'),
@@ -981,7 +993,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
     }
     if (n == QLatin1String("SYS_EXTRACT_UTC")) {
         need(1, 1);
-        return call("ora_sys_extract_utc", OraType {OraType::Timestamp, 0, 6, -1, false});
+        return Frag {instantOf(a[0]), OraType {OraType::Timestamp, 0, 6, -1, false}, agg};
     }
     if (n == QLatin1String("TZ_OFFSET")) {
         need(1, 1);
@@ -1423,7 +1435,7 @@ QString Translator::orderBy(
             scope.allowOutputNames = false;
             const Frag key = expression(*item.expr, scope);
             // Values with time zones sort by their instants.
-            sql = isZoned(key.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(key.sql) : key.sql;
+            sql = isZoned(key.type) || isLocalZoned(key.type) ? instantOf(key) : key.sql;
             scope.allowOutputNames = saved;
         }
         // Oracle sorts NULL as the largest value: last ascending, first descending.
