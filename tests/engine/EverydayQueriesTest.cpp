@@ -89,6 +89,13 @@ TEST_F(EverydayQueries, SessionTimeZone)
             "FROM "
             "dual",
             {row({"ASIA/TOKYO", "9", "9"})}},
+        {"'+05:00'",
+            "SELECT to_char(CAST(TIMESTAMP '2024-07-01 10:00:00' AS TIMESTAMP WITH TIME ZONE), 'HH24:MI "
+            "TZR'), "
+            "to_char(CAST(TIMESTAMP '2024-07-01 10:00:00 +01:00' AS TIMESTAMP WITH LOCAL TIME ZONE), "
+            "'HH24:MI') "
+            "FROM dual",
+            {row({"10:00 +05:00", "14:00"})}},
         // A time without a zone is one of the session's zone where it meets one with a zone.
         {"'Europe/Oslo'",
             "SELECT SYS_EXTRACT_UTC(TIMESTAMP '2024-07-01 10:00:00'), count(*) FROM shifts WHERE seen = "

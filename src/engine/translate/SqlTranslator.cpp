@@ -1326,6 +1326,16 @@ Frag Translator::expression(const Expr &e, Scope &scope)
                                              : QStringLiteral("ora_to_date(%1)").arg(v.sql),
                 t};
         if (t.kind == OraType::Timestamp) {
+            // A DATE or TIMESTAMP gains the session's zone; WITH LOCAL TIME ZONE is shown in it.
+            if (t.length != 0 && v.type.isDateTime()) {
+                const bool local = t.length == OraType::kWithLocalTimeZone;
+                const QString kept = QStringLiteral("ora_store_timestamp_tz(%1, %2, %3)")
+                                         .arg(v.sql)
+                                         .arg(local ? 1 : 0)
+                                         .arg(isZoned(v.type) || isLocalZoned(v.type) ? 0 : 1);
+                return Frag {
+                    local ? QStringLiteral("ora_session_local(%1)").arg(kept) : kept, t, v.aggregate};
+            }
             // A value of another zone keeps it only as a TIMESTAMP WITH TIME ZONE.
             const bool zoned = v.type.kind == OraType::Timestamp && v.type.length == OraType::kWithTimeZone;
             if (zoned && t.length != OraType::kWithTimeZone)
