@@ -140,6 +140,10 @@ TEST_F(EverydayQueries, SessionTimeZone)
     s->execute(QStringLiteral("ALTER SESSION SET TIME_ZONE = '+01:00'"));
     EXPECT_EQ(errorCode(*s, QStringLiteral("ALTER SESSION SET TIME_ZONE = 'Nowhere/Land'")), 1882);
     EXPECT_EQ(rows(*s, QStringLiteral("SELECT SESSIONTIMEZONE FROM dual")), one(QStringLiteral("+01:00")));
+    s->execute(QStringLiteral("CREATE OR REPLACE FUNCTION zone_now RETURN VARCHAR2 IS BEGIN RETURN "
+                              "SESSIONTIMEZONE; END;"));
+    EXPECT_EQ(rows(*s, QStringLiteral("SELECT zone_now FROM dual")), one(QStringLiteral("+01:00")));
+    s->execute(QStringLiteral("DROP FUNCTION zone_now"));
     // Each session has its own zone.
     EXPECT_EQ(
         rows(*connect(), QStringLiteral("SELECT SESSIONTIMEZONE FROM dual")), one(QStringLiteral("+00:00")));
