@@ -55,6 +55,101 @@ protected:
     }
 };
 
+TEST_F(EverydayQueries, SessionTimeZone)
+{
+    auto s = connect();
+    s->execute(QStringLiteral("CREATE TABLE shifts (id NUMBER, seen TIMESTAMP WITH LOCAL TIME ZONE, at "
+                              "TIMESTAMP WITH TIME ZONE)"));
+    // Stored in a UTC session: 08:00 UTC.
+    s->execute(QStringLiteral("INSERT INTO shifts VALUES (1, TIMESTAMP '2024-07-01 08:00:00', NULL)"));
+    struct Step
+    {
+        const char *setting; // the TIME_ZONE to set, then the query's rows in it
+        const char *sql;
+        QList<QStringList> expected;
+    };
+    const Step steps[] = {
+        {"'+02:00'",
+            "SELECT SESSIONTIMEZONE, SYS_CONTEXT('USERENV', 'SESSION_TIMEZONE'), DBTIMEZONE FROM dual",
+            {row({"+02:00", "+02:00", "+00:00"})}},
+        {"'-3:30'", "SELECT SESSIONTIMEZONE, TZ_OFFSET(SESSIONTIMEZONE) FROM dual",
+            {row({"-03:30", "-03:30"})}},
+        {"'europe/oslo'", "SELECT SESSIONTIMEZONE, to_char(seen, 'YYYY-MM-DD HH24:MI TZR') FROM shifts",
+            {row({"Europe/Oslo", "2024-07-01 10:00 EUROPE/OSLO"})}},
+        {"'Asia/Tokyo'",
+            "SELECT to_char(TIMESTAMP '2024-01-01 10:00:00 +05:30' AT LOCAL, 'YYYY-MM-DD HH24:MI TZR'), "
+            "to_char(TO_TIMESTAMP_TZ('2024-01-01 10:00', 'YYYY-MM-DD HH24:MI'), 'HH24:MI TZH:TZM'), "
+            "SYS_EXTRACT_UTC(TO_TIMESTAMP_TZ('2024-01-01 10:00', 'YYYY-MM-DD HH24:MI')) FROM dual",
+            {row({"2024-01-01 13:30 ASIA/TOKYO", "10:00 +09:00", "2024-01-01 01:00:00"})}},
+        // CURRENT_TIMESTAMP is the same instant as SYSTIMESTAMP, in the session's zone;
+        // LOCALTIMESTAMP its local time.
+        {"'Asia/Tokyo'",
+            "SELECT to_char(CURRENT_TIMESTAMP, 'TZR'), EXTRACT(TIMEZONE_HOUR FROM CURRENT_TIMESTAMP), "
+            "round((CAST(LOCALTIMESTAMP AS DATE) - CAST(SYS_EXTRACT_UTC(SYSTIMESTAMP) AS DATE)) * 24, 1) "
+            "FROM "
+            "dual",
+            {row({"ASIA/TOKYO", "9", "9"})}},
+        {"'+05:00'",
+            "SELECT to_char(CAST(TIMESTAMP '2024-07-01 10:00:00' AS TIMESTAMP WITH TIME ZONE), 'HH24:MI "
+            "TZR'), "
+            "to_char(CAST(TIMESTAMP '2024-07-01 10:00:00 +01:00' AS TIMESTAMP WITH LOCAL TIME ZONE), "
+            "'HH24:MI') "
+            "FROM dual",
+            {row({"10:00 +05:00", "14:00"})}},
+        // A time without a zone is one of the session's zone where it meets one with a zone.
+        {"'Europe/Oslo'",
+            "SELECT SYS_EXTRACT_UTC(TIMESTAMP '2024-07-01 10:00:00'), count(*) FROM shifts WHERE seen = "
+            "TIMESTAMP '2024-07-01 10:00:00' AND seen < TIMESTAMP '2024-07-01 10:00:00 +01:00' AND "
+            "FROM_TZ(TIMESTAMP '2024-07-01 10:00:00', 'UTC') > TIMESTAMP '2024-07-01 11:00:00'",
+            {row({"2024-07-01 08:00:00", "1"})}},
+        {"DBTIMEZONE", "SELECT SESSIONTIMEZONE, to_char(seen, 'HH24:MI') FROM shifts",
+            {row({"+00:00", "08:00"})}},
+        {"'UTC'", "SELECT SESSIONTIMEZONE, to_char(seen, 'HH24:MI') FROM shifts", {row({"UTC", "08:00"})}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.sql);
+        try {
+            s->execute(
+                QStringLiteral("ALTER SESSION SET TIME_ZONE = %1").arg(QString::fromLatin1(step.setting)));
+            EXPECT_EQ(rows(*s, QString::fromLatin1(step.sql)), step.expected);
+        } catch (const EngineError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+
+    // A time without a zone stored in a -05:00 session is a time of that zone.
+    s->execute(QStringLiteral("ALTER SESSION SET TIME_ZONE = '-05:00'"));
+    s->execute(QStringLiteral("INSERT INTO shifts VALUES (2, TIMESTAMP '2024-07-01 08:00:00', TIMESTAMP "
+                              "'2024-07-01 08:00:00')"));
+    s->execute(QStringLiteral("ALTER SESSION SET TIME_ZONE = 'UTC'"));
+    EXPECT_EQ(rows(*s,
+                  QStringLiteral("SELECT to_char(seen, 'HH24:MI'), to_char(at, 'HH24:MI TZR') FROM shifts "
+                                 "WHERE id = 2")),
+        QList<QStringList> {row({"13:00", "08:00 -05:00"})});
+
+    // A zone that is none leaves the session's zone as it was.
+    const ErrorCase errors[] = {
+        {"ALTER SESSION SET TIME_ZONE = 'Mars/Base'", 1882},
+        {"ALTER SESSION SET TIME_ZONE = '+15:00'", 1874},
+        {"ALTER SESSION SET TIME_ZONE = '+2'", 1857},
+        {"ALTER SESSION SET TIME_ZONE = '02-00'", 1857},
+        {"ALTER SESSION SET TIME_ZONE = ''", 1882},
+        {"ALTER SESSION SET TIME_ZONE = LOCAL", 0},
+    };
+    checkErrors(*s, errors, std::size(errors));
+    s->execute(QStringLiteral("ALTER SESSION SET TIME_ZONE = '+01:00'"));
+    EXPECT_EQ(errorCode(*s, QStringLiteral("ALTER SESSION SET TIME_ZONE = 'Nowhere/Land'")), 1882);
+    EXPECT_EQ(rows(*s, QStringLiteral("SELECT SESSIONTIMEZONE FROM dual")), one(QStringLiteral("+01:00")));
+    s->execute(QStringLiteral("CREATE OR REPLACE FUNCTION zone_now RETURN VARCHAR2 IS BEGIN RETURN "
+                              "SESSIONTIMEZONE; END;"));
+    EXPECT_EQ(rows(*s, QStringLiteral("SELECT zone_now FROM dual")), one(QStringLiteral("+01:00")));
+    s->execute(QStringLiteral("DROP FUNCTION zone_now"));
+    // Each session has its own zone.
+    EXPECT_EQ(
+        rows(*connect(), QStringLiteral("SELECT SESSIONTIMEZONE FROM dual")), one(QStringLiteral("+00:00")));
+    s->execute(QStringLiteral("DROP TABLE shifts"));
+}
+
 TEST_F(EverydayQueries, OrderedAggregates)
 {
     const QueryCase cases[] = {
@@ -331,7 +426,7 @@ TEST_F(EverydayQueries, TimeZonesThroughRegionsAndOffsets)
          "dual "
          "UNION ALL SELECT 'lima', TIMESTAMP '2024-07-01 09:30:00 -05:00' FROM dual) ORDER BY t",
             {{QStringLiteral("oslo")}, {QStringLiteral("lima")}}},
-        // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the session's zone.
+        // SYSTIMESTAMP is a TIMESTAMP WITH TIME ZONE, of the database's zone.
         {"SELECT to_char(SYSTIMESTAMP, 'TZH:TZM TZR'), EXTRACT(TIMEZONE_HOUR FROM SYSTIMESTAMP) FROM dual",
             {{QStringLiteral("+00:00 +00:00"), QStringLiteral("0")}}},
         {"SELECT EXTRACT(TIMEZONE_HOUR FROM at), EXTRACT(TIMEZONE_MINUTE FROM at), EXTRACT(TIMEZONE_REGION "
@@ -782,9 +877,7 @@ TEST_F(EverydayQueries, ClausesThatCannotBeCarriedOutAreRefused)
         {"SELECT * FROM emp PARTITION (p1)", 3001},
         {"SELECT count(*) FROM emp SAMPLE (10)", 3001},
         {"ALTER SESSION SET NLS_SORT = GERMAN", 3001},
-        {"ALTER SESSION SET TIME_ZONE = '+02:00'", 3001},
         {"ALTER SESSION SET NLS_COMP = LINGUISTIC", 3001},
-        {"ALTER SESSION SET TIME_ZONE = 'UTC'", 0},
         {"ALTER SESSION SET NLS_SORT = BINARY", 0},
         {"SELECT percentile_cont(1.5) WITHIN GROUP (ORDER BY sal) FROM emp", 30493},
         {"SELECT standard_hash('x', 'SHA3') FROM dual", 45776},

@@ -41,6 +41,9 @@ struct SessionEnv
     QString nlsLanguage = QStringLiteral("AMERICAN");
     QString nlsTerritory = QStringLiteral("AMERICA");
     QString nlsCurrency = QStringLiteral("$");
+    // The session's time zone (SESSIONTIMEZONE): CURRENT_TIMESTAMP, LOCALTIMESTAMP, AT LOCAL and
+    // the WITH LOCAL TIME ZONE columns are in it. Values kept without a zone are in UTC.
+    QString timeZone = QStringLiteral("+00:00");
     // Local time; SYSDATE of the running statement, set when a statement first reads it.
     mutable QDateTime statementTime;
     // Deferrable constraints in the open transaction: SET CONSTRAINTS ALL (-1: as each was

@@ -312,7 +312,6 @@ constexpr ScalarDef kFunctions[] = {
     {"ora_sysdate", 0, 0, loose<fnSysdate>, false},
     {"ora_systimestamp", 0, 0, loose<fnSystimestamp>, false},
     {"ora_current_date", 0, 0, loose<fnSysdate>, false},
-    {"ora_current_timestamp", 0, 0, loose<fnSystimestamp>, false},
     {"ora_date_add", 2, 2, strict<fnDateAdd>, true},
     {"ora_date_diff", 2, 2, strict<fnDateDiff>, true},
     {"ora_add_months", 2, 2, strict<fnAddMonths>, true},

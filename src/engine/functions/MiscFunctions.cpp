@@ -170,6 +170,7 @@ std::optional<QString> userenvValue(const SessionEnv &env, const QString &p)
         {QStringLiteral("SESSION_EDITION_NAME"), QStringLiteral("ORA$BASE")},
         {QStringLiteral("SESSION_USER"), env.user},
         {QStringLiteral("SESSION_USERID"), QString::number(env.uid)},
+        {QStringLiteral("SESSION_TIMEZONE"), env.timeZone},
         {QStringLiteral("SESSIONID"), QString::number(env.sid)},
         {QStringLiteral("SID"), QString::number(env.sid)},
         {QStringLiteral("STATEMENTID"), none},

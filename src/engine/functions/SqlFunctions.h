@@ -108,4 +108,9 @@ QString timestampToStorage(const QDateTime &value);
 std::optional<QDateTime> dateFromStorage(const QString &text); // also reads timestamp texts
 std::optional<QDateTime> dateFromStorage(std::string_view utf8); // the same, from the stored bytes
 
+// The zone ALTER SESSION SET TIME_ZONE names, as SESSIONTIMEZONE shows it: an offset
+// ("+02:00"), a region in its own spelling, LOCAL (this machine's offset) or DBTIMEZONE.
+// ORA-01882, ORA-01857 or ORA-01874 for a zone that is none.
+QString sessionTimeZoneSetting(const QString &text);
+
 } // namespace engine

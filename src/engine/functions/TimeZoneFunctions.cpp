@@ -1,9 +1,12 @@
 // The time zone functions (SqlFunctions.h): FROM_TZ, AT TIME ZONE and AT LOCAL, SYS_EXTRACT_UTC,
 // TZ_OFFSET and the store rule of the TIMESTAMP WITH [LOCAL] TIME ZONE columns, over Qt's zone
 // database. A value with a zone is kept as its local time and the zone (Calendar.h); a value
-// without one is in the session's zone, UTC.
+// without one is in UTC. The session's zone (ALTER SESSION SET TIME_ZONE) is written out on
+// every value made in it but UTC.
 //   ora_from_tz(timestamp, zone), ora_at_time_zone(value, zone), ora_sys_extract_utc(value),
-//   ora_tz_offset(zone), ora_store_timestamp_tz(value, local)
+//   ora_tz_offset(zone), ora_store_timestamp_tz(value, local [, plain]),
+//   ora_current_timestamp(), ora_local_timestamp(), ora_session_timezone(), ora_session_local(value),
+//   ora_local_utc(value)
 #include "engine/functions/FunctionSupport.h"
 
 #include <QHash>
@@ -80,6 +83,67 @@ std::string storageWithZone(const OraDateTime &v, const QString &zone)
     return text;
 }
 
+// The session's zone; its name is empty for UTC, whose values are kept without one.
+TimeZone sessionZone(const SessionEnv &env)
+{
+    TimeZone zone = timeZoneNamed(env.timeZone);
+    if (!zone.region.isValid() && zone.fixedOffset == 0)
+        zone.name.clear();
+    return zone;
+}
+
+// The statement's instant in UTC.
+OraDateTime statementUtc(const SessionEnv &env)
+{
+    statementTime(env);
+    const qint64 ms = env.statementTime.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    return fromEpochSeconds(seconds, int(ms - seconds * 1000) * 1000000);
+}
+
+void fnCurrentTimestamp(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const SessionEnv &env = envOf(ctx);
+    const TimeZone zone = sessionZone(env);
+    resultUtf8(ctx, storageWithZone(fromUtc(statementUtc(env), zone), zone.name));
+}
+
+void fnLocalTimestamp(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const SessionEnv &env = envOf(ctx);
+    resultTimestamp(ctx, fromUtc(statementUtc(env), sessionZone(env)));
+}
+
+void fnSessionTimeZone(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, envOf(ctx).timeZone);
+}
+
+// A WITH LOCAL TIME ZONE column's value (an instant in UTC) as the session sees it.
+void fnSessionLocal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const TimeZone zone = sessionZone(envOf(ctx));
+    if (zone.name.isEmpty() || !zoneOfValue(argv[0]).isEmpty()) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const OraDateTime local = fromUtc(dateArg(ctx, argv[0]), zone);
+    checkDateRange(local);
+    resultUtf8(ctx, storageWithZone(local, zone.name));
+}
+
+// ora_local_utc(value): the instant of a value, one without a zone read in the session's zone.
+void fnLocalUtc(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (!zoneOfValue(argv[0]).isEmpty()) {
+        resultTimestamp(ctx, valueInUtc(ctx, argv[0]));
+        return;
+    }
+    const TimeZone zone = sessionZone(envOf(ctx));
+    const OraDateTime d = dateArg(ctx, argv[0]);
+    resultTimestamp(ctx, zone.name.isEmpty() ? d : toUtc(d, zone));
+}
+
 void fnFromTz(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (!zoneOfValue(argv[0]).isEmpty())
@@ -97,8 +161,9 @@ void fnFromTz(sqlite3_context *ctx, int, sqlite3_value **argv)
 void fnAtTimeZone(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const OraDateTime utc = valueInUtc(ctx, argv[0]);
-    const TimeZone zone
-        = argc > 1 ? timeZoneNamed(zoneArg(ctx, argv[1])) : timeZoneNamed(QStringLiteral("+00:00"));
+    TimeZone zone = argc > 1 ? timeZoneNamed(zoneArg(ctx, argv[1])) : sessionZone(envOf(ctx));
+    if (argc == 1 && zone.name.isEmpty())
+        zone.name = QStringLiteral("+00:00");
     const OraDateTime local = fromUtc(utc, zone);
     checkDateRange(local);
     resultUtf8(ctx, storageWithZone(local, zone.name));
@@ -116,11 +181,23 @@ void fnTzOffset(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 // What a TIMESTAMP WITH TIME ZONE column keeps (local 0): the value with its zone; WITH LOCAL
-// TIME ZONE (local 1): the instant in the session's zone.
-void fnStoreTimestampTz(sqlite3_context *ctx, int, sqlite3_value **argv)
+// TIME ZONE (local 1): the instant in UTC. A DATE or TIMESTAMP without a zone (plain 1) is a
+// local time of the session's zone.
+void fnStoreTimestampTz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const bool local = integerArg(ctx, argv[1]) != 0;
     const QString zone = zoneOfValue(argv[0]);
+    if (argc > 2 && integerArg(ctx, argv[2]) != 0 && zone.isEmpty()) {
+        const TimeZone session = sessionZone(envOf(ctx));
+        if (!session.name.isEmpty()) {
+            const OraDateTime v = dateArg(ctx, argv[0]);
+            if (local)
+                resultTimestamp(ctx, toUtc(v, session));
+            else
+                resultUtf8(ctx, storageWithZone(v, session.name));
+            return;
+        }
+    }
     if (local || zone.isEmpty()) {
         resultTimestamp(ctx, valueInUtc(ctx, argv[0]));
         return;
@@ -140,7 +217,8 @@ void fnToTimestampTz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         QStringLiteral("\\s*(TZH|TZR)[\\sTZHMRD:.,-]*$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch f = zoneElements.match(format);
     if (!f.hasMatch()) {
-        resultTimestamp(ctx, parseDateTime(text, format, true, statementTime(env)));
+        const OraDateTime local = parseDateTime(text, format, true, statementTime(env));
+        resultUtf8(ctx, storageWithZone(local, sessionZone(env).name));
         return;
     }
     const bool region = f.captured(1).compare(QLatin1String("TZR"), Qt::CaseInsensitive) == 0;
@@ -188,7 +266,12 @@ constexpr ScalarDef kFunctions[] = {
     {"ora_at_time_zone", 1, 2, strict<fnAtTimeZone>, true},
     {"ora_sys_extract_utc", 1, 1, strict<fnSysExtractUtc>, true},
     {"ora_tz_offset", 1, 1, strict<fnTzOffset>, false},
-    {"ora_store_timestamp_tz", 2, 2, strict<fnStoreTimestampTz>, true},
+    {"ora_store_timestamp_tz", 2, 3, strict<fnStoreTimestampTz>, true},
+    {"ora_current_timestamp", 0, 0, loose<fnCurrentTimestamp>, false},
+    {"ora_local_timestamp", 0, 0, loose<fnLocalTimestamp>, false},
+    {"ora_session_timezone", 0, 0, loose<fnSessionTimeZone>, false},
+    {"ora_session_local", 1, 1, strict<fnSessionLocal>, true},
+    {"ora_local_utc", 1, 1, strict<fnLocalUtc>, true},
 };
 
 } // namespace
@@ -273,3 +356,22 @@ std::span<const ScalarDef> timeZoneFunctions()
 }
 
 } // namespace engine::builtin
+
+namespace engine {
+
+QString sessionTimeZoneSetting(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("DBTIMEZONE"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("+00:00");
+    if (t.compare(QLatin1String("LOCAL"), Qt::CaseInsensitive) == 0)
+        return builtin::offsetText(QDateTime::currentDateTime().offsetFromUtc());
+    // An offset that is not one of [+|-]hh:mi is no zone at all, not an unknown region.
+    static const QRegularExpression offsetLike(QStringLiteral("^[+-]|^\\d"));
+    static const QRegularExpression offset(QStringLiteral("^[+-]?\\d{1,2}:\\d{2}$"));
+    if (offsetLike.match(t).hasMatch() && !offset.match(t).hasMatch())
+        fail(1857, QStringLiteral("not a valid time zone"));
+    return builtin::timeZoneNamed(t).name;
+}
+
+} // namespace engine

@@ -43,14 +43,12 @@ void SessionCore::alterSession(const Statement &st)
                      .isValid())
                 fail(1435, QStringLiteral("user does not exist"));
             m_env.schema = schema;
-        } else if (s.name == QLatin1String("NLS_SORT") || s.name == QLatin1String("NLS_COMP")
-            || s.name == QLatin1String("TIME_ZONE")) {
-            // LOCAL compares text byte by byte and keeps time in UTC: settings that would change
-            // either are refused rather than taken and not acted on.
-            static const QStringList kept = {QStringLiteral("BINARY"), QStringLiteral("+00:00"),
-                QStringLiteral("00:00"), QStringLiteral("UTC"), QStringLiteral("GMT"),
-                QStringLiteral("DBTIMEZONE"), QStringLiteral("-00:00")};
-            if (!kept.contains(v.toUpper()))
+        } else if (s.name == QLatin1String("TIME_ZONE")) {
+            m_env.timeZone = sessionTimeZoneSetting(v);
+        } else if (s.name == QLatin1String("NLS_SORT") || s.name == QLatin1String("NLS_COMP")) {
+            // LOCAL compares text byte by byte: settings that would change that are refused
+            // rather than taken and not acted on.
+            if (v.toUpper() != QLatin1String("BINARY"))
                 fail(3001, QStringLiteral("unimplemented feature"));
         } else if (s.name == QLatin1String("OPTIMIZER_MODE") || s.name == QLatin1String("SQL_TRACE")
             || s.name == QLatin1String("NLS_CURRENCY") || s.name == QLatin1String("STATISTICS_LEVEL")

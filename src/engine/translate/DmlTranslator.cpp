@@ -71,9 +71,13 @@ QString Translator::store(
             .arg(where);
     }
     if (t.kind == OraType::Timestamp && t.length != 0)
-        return QStringLiteral("ora_store_timestamp_tz(%1, %2)")
+        return QStringLiteral("ora_store_timestamp_tz(%1, %2, %3)")
             .arg(valueSql)
-            .arg(t.length == OraType::kWithLocalTimeZone ? 1 : 0);
+            .arg(t.length == OraType::kWithLocalTimeZone ? 1 : 0)
+            .arg(valueType.kind == OraType::Date
+                        || (valueType.kind == OraType::Timestamp && valueType.length == 0)
+                    ? 1
+                    : 0);
     if (t.kind == OraType::Timestamp)
         return QStringLiteral("ora_store_timestamp(%1, %2)")
             .arg(valueSql)

@@ -3,8 +3,8 @@
 // CASE, casts, subqueries), which every other part of the translator calls.
 #include "engine/translate/SqlTranslator.h"
 #include "engine/core/EngineError.h"
-#include "engine/functions/JsonScan.h"
 #include "engine/core/Interval.h"
+#include "engine/functions/JsonScan.h"
 #include "engine/translate/TranslatorBase.h"
 
 namespace engine {
@@ -182,6 +182,18 @@ OraType timestampWithTimeZone()
 bool isZoned(const OraType &t)
 {
     return t.kind == OraType::Timestamp && t.length == OraType::kWithTimeZone;
+}
+
+bool isLocalZoned(const OraType &t)
+{
+    return t.kind == OraType::Timestamp && t.length == OraType::kWithLocalTimeZone;
+}
+
+// A datetime as its instant in UTC: a DATE or TIMESTAMP is a local time of the session's zone.
+QString instantOf(const Frag &f)
+{
+    return isZoned(f.type) || isLocalZoned(f.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(f.sql)
+                                                   : QStringLiteral("ora_local_utc(%1)").arg(f.sql);
 }
 
 // A TIMESTAMP WITH TIME ZONE's value with its zone written out, the session's (+00:00) when it
@@ -436,10 +448,10 @@ Frag Translator::binary(const Expr &e, Scope &scope)
     convert(a, b);
     convert(b, a);
     // Values with time zones compare as instants, a value without one read in the session's zone.
-    if (isZoned(a.type) || isZoned(b.type)) {
+    if (isZoned(a.type) || isZoned(b.type) || isLocalZoned(a.type) || isLocalZoned(b.type)) {
         for (Frag *f : {&a, &b})
             if (f->type.isDateTime() || f->type.kind == OraType::Unknown)
-                f->sql = QStringLiteral("ora_sys_extract_utc(%1)").arg(f->sql);
+                f->sql = instantOf(*f);
     }
     return Frag {QLatin1Char('(') + a.sql + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + b.sql
             + QLatin1Char(')'),
@@ -854,17 +866,21 @@ Frag Translator::function(const Expr &e, Scope &scope)
 
     if (n == QLatin1String("SYSDATE") || n == QLatin1String("CURRENT_DATE"))
         return Frag {QStringLiteral("ora_sysdate()"), OraType::date()};
-    if (n == QLatin1String("SYSTIMESTAMP") || n == QLatin1String("CURRENT_TIMESTAMP"))
+    if (n == QLatin1String("SYSTIMESTAMP"))
         return Frag {QStringLiteral("ora_systimestamp()"), timestampWithTimeZone()};
+    if (n == QLatin1String("CURRENT_TIMESTAMP"))
+        return Frag {QStringLiteral("ora_current_timestamp()"), timestampWithTimeZone()};
     if (n == QLatin1String("LOCALTIMESTAMP"))
-        return Frag {QStringLiteral("ora_systimestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
+        return Frag {QStringLiteral("ora_local_timestamp()"), OraType {OraType::Timestamp, 0, 6, -1, false}};
     if (n == QLatin1String("USER"))
         return Frag {QStringLiteral("ora_user()"), charType(128)};
     if (n == QLatin1String("UID"))
         return Frag {QStringLiteral("ora_uid()"), numberType()};
     if (auto f = eventAttribute(n))
         return *f;
-    if (n == QLatin1String("SESSIONTIMEZONE") || n == QLatin1String("DBTIMEZONE"))
+    if (n == QLatin1String("SESSIONTIMEZONE"))
+        return Frag {QStringLiteral("ora_session_timezone()"), charType(75)};
+    if (n == QLatin1String("DBTIMEZONE"))
         return Frag {QStringLiteral("'+00:00'"), charType(6)};
     if (n == QLatin1String("CONNECT_BY_ISLEAF") || n == QLatin1String("CONNECT_BY_ISCYCLE")) {
         if (!scope.hierarchy)
@@ -977,7 +993,7 @@ Frag Translator::function(const Expr &e, Scope &scope)
     }
     if (n == QLatin1String("SYS_EXTRACT_UTC")) {
         need(1, 1);
-        return call("ora_sys_extract_utc", OraType {OraType::Timestamp, 0, 6, -1, false});
+        return Frag {instantOf(a[0]), OraType {OraType::Timestamp, 0, 6, -1, false}, agg};
     }
     if (n == QLatin1String("TZ_OFFSET")) {
         need(1, 1);
@@ -1135,8 +1151,13 @@ Frag Translator::expression(const Expr &e, Scope &scope)
             numberType()};
     case Expr::String:
         return Frag {quoteText(e.text), OraType {OraType::Char, int(e.text.size()), -1, -1, false}};
-    case Expr::Column:
-        return column(e, scope);
+    case Expr::Column: {
+        // A WITH LOCAL TIME ZONE column keeps the instant in UTC and shows it in the session's zone.
+        Frag f = column(e, scope);
+        if (f.type.kind == OraType::Timestamp && f.type.length == OraType::kWithLocalTimeZone)
+            f.sql = QStringLiteral("ora_session_local(%1)").arg(f.sql);
+        return f;
+    }
     case Expr::Bind:
         noteBind(e.text);
         return Frag {QLatin1Char(':') + e.text, OraType {}};
@@ -1305,6 +1326,16 @@ Frag Translator::expression(const Expr &e, Scope &scope)
                                              : QStringLiteral("ora_to_date(%1)").arg(v.sql),
                 t};
         if (t.kind == OraType::Timestamp) {
+            // A DATE or TIMESTAMP gains the session's zone; WITH LOCAL TIME ZONE is shown in it.
+            if (t.length != 0 && v.type.isDateTime()) {
+                const bool local = t.length == OraType::kWithLocalTimeZone;
+                const QString kept = QStringLiteral("ora_store_timestamp_tz(%1, %2, %3)")
+                                         .arg(v.sql)
+                                         .arg(local ? 1 : 0)
+                                         .arg(isZoned(v.type) || isLocalZoned(v.type) ? 0 : 1);
+                return Frag {
+                    local ? QStringLiteral("ora_session_local(%1)").arg(kept) : kept, t, v.aggregate};
+            }
             // A value of another zone keeps it only as a TIMESTAMP WITH TIME ZONE.
             const bool zoned = v.type.kind == OraType::Timestamp && v.type.length == OraType::kWithTimeZone;
             if (zoned && t.length != OraType::kWithTimeZone)
@@ -1414,7 +1445,7 @@ QString Translator::orderBy(
             scope.allowOutputNames = false;
             const Frag key = expression(*item.expr, scope);
             // Values with time zones sort by their instants.
-            sql = isZoned(key.type) ? QStringLiteral("ora_sys_extract_utc(%1)").arg(key.sql) : key.sql;
+            sql = isZoned(key.type) || isLocalZoned(key.type) ? instantOf(key) : key.sql;
             scope.allowOutputNames = saved;
         }
         // Oracle sorts NULL as the largest value: last ascending, first descending.
