@@ -193,11 +193,8 @@ public:
             || (target->kind == TypeSpec::Scalar && target->ora.kind != OraType::Unknown))
             expectShape(e, false);
     }
-    // A bare name that names nothing the unit can reach.
-    void checkCalled(const PlExpr &e) const
+    static const QSet<QString> &builtinNames()
     {
-        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1)
-            return;
         static const QSet<QString> builtins = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"),
             QStringLiteral("USER"), QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"),
             QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("CURRENT_TIMESTAMP"),
@@ -205,11 +202,85 @@ public:
             QStringLiteral("RAISE_APPLICATION_ERROR"), QStringLiteral("ORA_SYSEVENT"),
             QStringLiteral("ORA_DICT_OBJ_TYPE"), QStringLiteral("ORA_DICT_OBJ_OWNER"),
             QStringLiteral("ORA_DICT_OBJ_NAME"), QStringLiteral("ORA_LOGIN_USER")};
-        const QString &n = e.path.first();
-        if (n.startsWith(QLatin1String("VM$")) || builtins.contains(n) || m_subprogramNames.contains(n)
-            || m_options.storedName(n))
+        return builtins;
+    }
+    // A bare name that names nothing the unit can reach.
+    void checkCalled(const PlExpr &e) const
+    {
+        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1) {
+            checkStoredCall(e);
             return;
-        errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
+        }
+        const QString &n = e.path.first();
+        if (n.startsWith(QLatin1String("VM$")) || builtinNames().contains(n) || m_subprogramNames.contains(n))
+            return;
+        if (!m_options.storedName(n))
+            errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
+        checkStoredCall(e);
+    }
+    // A call of a stored unit or a package's member: it exists, is valid and takes the arguments.
+    void checkStoredCall(const PlExpr &e) const
+    {
+        if (!m_options.storedCall || e.kind != PlExpr::Call || e.path.isEmpty())
+            return;
+        const QString &first = e.path.first();
+        if (e.path.size() == 1
+            && (first.startsWith(QLatin1String("VM$")) || builtinNames().contains(first)
+                || m_subprogramNames.contains(first)))
+            return;
+        const StoredCall c = m_options.storedCall(e.path);
+        switch (c.status) {
+        case StoredCall::Unchecked:
+            return;
+        case StoredCall::Missing:
+            if (e.path.size() > 1)
+                errorAt(e.pos,
+                    QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                        .arg(e.path.join(QLatin1Char('.'))));
+            return;
+        case StoredCall::NoMember: {
+            // The component's column, the path written without blanks around its dots.
+            SourcePos p = e.pos;
+            for (int i = 0; i < c.component && i < e.path.size(); ++i)
+                p.column += int(e.path[i].size()) + 1;
+            errorAt(p,
+                QStringLiteral("PLS-00302: component '%1' must be declared")
+                    .arg(e.path.value(c.component, e.path.last())));
+        }
+        case StoredCall::Invalid:
+            errorAt(e.pos, QStringLiteral("PLS-00905: object %1 is invalid").arg(c.object));
+        case StoredCall::Found:
+            break;
+        }
+        if (c.overloads.empty())
+            return;
+        const auto takes = [&e](const std::vector<std::pair<QString, bool>> &params) {
+            std::vector<bool> given(params.size(), false);
+            for (qsizetype i = 0; i < e.argNames.size() || i < qsizetype(e.args.size()); ++i) {
+                const QString formal = e.argNames.value(i);
+                size_t at = params.size();
+                if (formal.isEmpty()) {
+                    at = size_t(i);
+                } else {
+                    for (size_t k = 0; k < params.size(); ++k)
+                        if (params[k].first == formal)
+                            at = k;
+                }
+                if (at >= params.size() || given[at])
+                    return false;
+                given[at] = true;
+            }
+            for (size_t k = 0; k < params.size(); ++k)
+                if (!given[k] && !params[k].second)
+                    return false;
+            return true;
+        };
+        for (const auto &params : c.overloads)
+            if (takes(params))
+                return;
+        errorAt(e.pos,
+            QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                .arg(e.path.last()));
     }
 
     SourcePos posOf(int offset) const
@@ -1933,9 +2004,11 @@ public:
                 skip();
                 e->path << next().str();
             }
-            if (acceptOp("("))
+            if (acceptOp("(")) {
                 callArgs(*e);
-            else if (nameAt != m_statementToken)
+                if (nameAt != m_statementToken)
+                    checkStoredCall(*e);
+            } else if (nameAt != m_statementToken)
                 checkCalled(*e); // a value named; a call statement is checked as one
             if (op("%") && e->path.size() == 1) {
                 error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(w));

@@ -71,7 +71,9 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
                 QStringLiteral("12:3:PL/SQL: Statement ignored"),
                 QStringLiteral("12:18:PLS-00382: expression is of wrong type"),
                 QStringLiteral("13:3:PL/SQL: Statement ignored"),
-                QStringLiteral("13:3:PLS-00201: identifier 'SC_NO_PROC' must be declared")}},
+                QStringLiteral("13:3:PLS-00201: identifier 'SC_NO_PROC' must be declared"),
+                QStringLiteral("14:3:PL/SQL: Statement ignored"),
+                QStringLiteral("14:3:PLS-00905: object SCOTT.SC_BAD1 is invalid")}},
         // The grammar is read first: its error comes alone.
         {"create or replace procedure sc_bad6 is\nbegin\n  x := 1;\n  y := ;\n  z := 2;\nend;", "SC_BAD6",
             {QStringLiteral("4:8:PLS-00103: Encountered the symbol \";\"")}},
