@@ -212,9 +212,9 @@ public:
             return;
         }
         const QString &n = e.path.first();
-        if (n.startsWith(QLatin1String("VM$")) || builtinNames().contains(n) || m_subprogramNames.contains(n))
+        if (n.startsWith(QLatin1String("VM$")) || builtinNames().contains(n))
             return;
-        if (!m_options.storedName(n))
+        if (!m_subprogramNames.contains(n) && !m_options.storedName(n))
             errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
         checkStoredCall(e);
     }
@@ -224,11 +224,20 @@ public:
         if (!m_options.storedCall || e.kind != PlExpr::Call || e.path.isEmpty())
             return;
         const QString &first = e.path.first();
-        if (e.path.size() == 1
-            && (first.startsWith(QLatin1String("VM$")) || builtinNames().contains(first)
-                || m_subprogramNames.contains(first)))
+        if (e.path.size() == 1 && (first.startsWith(QLatin1String("VM$")) || builtinNames().contains(first)))
             return;
-        const StoredCall c = m_options.storedCall(e.path);
+        StoredCall c;
+        if (e.path.size() == 1 && m_subprogramNames.contains(first)) {
+            // The unit's own subprogram: the headings read so far of that name (a call comes
+            // after the heading it calls).
+            const auto known = m_headings.constFind(first);
+            if (known == m_headings.constEnd() || m_selfType)
+                return;
+            c.status = StoredCall::Found;
+            c.overloads = *known;
+        } else {
+            c = m_options.storedCall(e.path);
+        }
         switch (c.status) {
         case StoredCall::Unchecked:
             return;
@@ -898,6 +907,12 @@ public:
                 sp->params.push_back(std::move(prm));
             } while (acceptOp(","));
             needOp(")");
+        }
+        {
+            std::vector<std::pair<QString, bool>> heading;
+            for (const Parameter &prm : sp->params)
+                heading.emplace_back(prm.name, prm.defaultValue != nullptr);
+            m_headings[sp->name].push_back(std::move(heading));
         }
         if (sp->isFunction) {
             need("RETURN");
@@ -2206,6 +2221,8 @@ public:
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
     QSet<QString> m_subprogramNames;
+    // The parameters of each subprogram heading read so far, by name: names and defaults.
+    QHash<QString, std::vector<std::vector<std::pair<QString, bool>>>> m_headings;
     TypePtr m_selfType; // the object type whose member is being read
     bool m_constructing = false; // that member is a constructor
     size_t m_statementToken = size_t(-1); // the first token of the statement being read

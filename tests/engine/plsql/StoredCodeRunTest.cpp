@@ -146,7 +146,8 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
          "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\nend;",
             "CC_OK", {}},
         // A body calls its own members, private ones too, bare or by the package's name.
-        {"create or replace package body cc_pkg is\n  procedure priv(n number) is begin g_count := n; end;\n  "
+        {"create or replace package body cc_pkg is\n  procedure priv(n number) is begin g_count := n; end;\n "
+         " "
          "procedure put(v number) is begin cc_pkg.priv(v); priv(v); end;\n  function get return number is "
          "begin return g_count; end;\n  procedure two(a number) is begin null; end;\n  procedure two(a "
          "number, b number) is begin null; end;\nend;",
@@ -175,6 +176,20 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
                 QStringLiteral("12:8:PLS-00905: object SCOTT.CC_BADF is invalid"),
                 QStringLiteral("13:3:PL/SQL: Statement ignored"),
                 QStringLiteral("13:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'")}},
+        // The unit's own subprograms are held to their headings too.
+        {"create or replace procedure cc_local(depth number default 0) is\n  procedure inner(a number, b "
+         "number default 0) is begin null; end;\n  function twice(n number) return number is begin return n "
+         "* 2; end;\nbegin\n  inner(1);\n  inner(1, 2, 3);\n  inner(b => 1);\n  if twice(1, 2) > 0 then "
+         "null; end if;\n  cc_local(depth + 1);\n  cc_local(1, 2);\nend;",
+            "CC_LOCAL",
+            {QStringLiteral("6:3:PL/SQL: Statement ignored"),
+                QStringLiteral("6:3:PLS-00306: wrong number or types of arguments in call to 'INNER'"),
+                QStringLiteral("7:3:PL/SQL: Statement ignored"),
+                QStringLiteral("7:3:PLS-00306: wrong number or types of arguments in call to 'INNER'"),
+                QStringLiteral("8:3:PL/SQL: Statement ignored"),
+                QStringLiteral("8:6:PLS-00306: wrong number or types of arguments in call to 'TWICE'"),
+                QStringLiteral("10:3:PL/SQL: Statement ignored"),
+                QStringLiteral("10:3:PLS-00306: wrong number or types of arguments in call to 'CC_LOCAL'")}},
     };
     for (const auto &c : cases) {
         const QString failed = error(*s, QString::fromLatin1(c.ddl));
