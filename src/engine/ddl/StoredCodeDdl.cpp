@@ -755,7 +755,7 @@ QString storedSource(
 // owner, a member of one of its packages, or of a built-in package; the parameters of each
 // overload from the stored arguments.
 plsql::StoredCall resolveStoredCall(
-    sqlite3 *db, const QString &owner, const QString &unitName, const QStringList &path)
+    sqlite3 *db, const QString &owner, const QString &unitName, const QStringList &path, bool called)
 {
     using plsql::StoredCall;
     StoredCall c;
@@ -849,7 +849,7 @@ plsql::StoredCall resolveStoredCall(
         if (!b)
             return false;
         // Its constants stand as values; a call must name one of its procedures.
-        if (!b->find(path[at])) {
+        if (called && !b->find(path[at])) {
             c.status = StoredCall::NoMember;
             c.component = int(at);
         }
@@ -910,8 +910,9 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
             {n, owner})
             .isValid();
     };
-    o.storedCall = [db = x.db, owner, name](
-                       const QStringList &path) { return resolveStoredCall(db, owner, name, path); };
+    o.storedCall = [db = x.db, owner, name](const QStringList &path, bool called) {
+        return resolveStoredCall(db, owner, name, path, called);
+    };
     for (const plsql::CompileError &error : plsql::compileStoredUnit(kind, source, spec, o)) {
         CompileError e;
         e.line = error.pos.line;

@@ -205,10 +205,11 @@ public:
         return builtins;
     }
     // A bare name that names nothing the unit can reach.
-    void checkCalled(const PlExpr &e) const
+    // called: a call statement or a name given arguments, not a value named bare.
+    void checkCalled(const PlExpr &e, bool called) const
     {
         if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1) {
-            checkStoredCall(e);
+            checkStoredCall(e, called);
             return;
         }
         const QString &n = e.path.first();
@@ -216,10 +217,10 @@ public:
             return;
         if (!m_subprogramNames.contains(n) && !m_options.storedName(n))
             errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
-        checkStoredCall(e);
+        checkStoredCall(e, called);
     }
     // A call of a stored unit or a package's member: it exists, is valid and takes the arguments.
-    void checkStoredCall(const PlExpr &e) const
+    void checkStoredCall(const PlExpr &e, bool called) const
     {
         if (!m_options.storedCall || e.kind != PlExpr::Call || e.path.isEmpty())
             return;
@@ -236,7 +237,7 @@ public:
             c.status = StoredCall::Found;
             c.overloads = *known;
         } else {
-            c = m_options.storedCall(e.path);
+            c = m_options.storedCall(e.path, called);
         }
         switch (c.status) {
         case StoredCall::Unchecked:
@@ -1322,7 +1323,7 @@ public:
             return s;
         }
         if (lhs->kind == PlExpr::Call || lhs->kind == PlExpr::Method) {
-            checkCalled(*lhs);
+            checkCalled(*lhs, true);
             auto s = make(PlStmt::CallStmt, sp);
             s->expr = std::move(lhs);
             if (!op(";"))
@@ -2022,9 +2023,9 @@ public:
             if (acceptOp("(")) {
                 callArgs(*e);
                 if (nameAt != m_statementToken)
-                    checkStoredCall(*e);
+                    checkStoredCall(*e, true);
             } else if (nameAt != m_statementToken)
-                checkCalled(*e); // a value named; a call statement is checked as one
+                checkCalled(*e, false); // a value named; a call statement is checked as one
             if (op("%") && e->path.size() == 1) {
                 error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(w));
             }

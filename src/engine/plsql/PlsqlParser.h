@@ -56,7 +56,8 @@ struct ParseOptions
     // Set, a call of a stored unit or package member is checked at compile time: the unit and
     // member must exist (PLS-00201, PLS-00302), be valid (PLS-00905) and take the arguments
     // given (PLS-00306).
-    std::function<StoredCall(const QStringList &path)> storedCall;
+    // called is false for a name that stands bare as a value (a package's variable or constant).
+    std::function<StoredCall(const QStringList &path, bool called)> storedCall;
     // A type of the schema (CREATE TYPE): an object type as a record of its attributes, a
     // collection type as a nested table or VARRAY; null when there is none.
     std::function<TypePtr(const QString &owner, const QString &name)> schemaType;

@@ -143,7 +143,8 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
         {"create or replace procedure cc_ok is\n  x number;\nbegin\n  cc_p(1);\n  cc_p(b => 'y', a => 2);\n  "
          "x := cc_f(3) + cc_pkg.get;\n  cc_pkg.put(x);\n  cc_pkg.g_count := cc_pkg.g_count + 1;\n  "
          "cc_pkg.two(1, 2);\n  scott.cc_p(1, 'z');\n  scott.cc_pkg.put(1);\n  "
-         "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\nend;",
+         "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\n  "
+         "if dbms_aqadm.transactional is null then null; end if;\nend;",
             "CC_OK", {}},
         // A body calls its own members, private ones too, bare or by the package's name.
         {"create or replace package body cc_pkg is\n  procedure priv(n number) is begin g_count := n; end;\n "
