@@ -828,6 +828,10 @@ plsql::StoredCall resolveStoredCall(
                     "SELECT 1 FROM \"vm$procedures\" WHERE object_id = ? AND procedure_name = ? LIMIT 1"),
                 {id, member})
                  .isValid()) {
+            unit(id.toLongLong(), pkg, member);
+            if (c.status == StoredCall::Invalid)
+                return true;
+            c = StoredCall();
             // A variable, constant, cursor or type of its header is no subprogram but is there.
             Lexed lx(readSource(db, id.toLongLong()));
             for (const Token &t : lx.tokens())

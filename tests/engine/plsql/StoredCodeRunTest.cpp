@@ -134,6 +134,11 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
                                  "return nosuch; end;"))
                   .left(9),
         QStringLiteral("ORA-24344"));
+    EXPECT_EQ(
+        error(*s,
+            QStringLiteral("create or replace package cc_badpkg is\n  procedure p(a no_such_type);\nend;"))
+            .left(9),
+        QStringLiteral("ORA-24344"));
     const struct
     {
         const char *ddl;
@@ -155,7 +160,8 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
             "CC_PKG", {}},
         {"create or replace procedure cc_bad is\n  x number;\nbegin\n  cc_missing(1);\n  x := "
          "cc_pkg.f_none;\n  cc_p;\n  cc_p(1, c => 2);\n  x := cc_f(1, 2);\n  cc_pkg.two(1, 2, 3);\n  "
-         "no_pkg.p(1);\n  dbms_output.put_lin('x');\n  x := cc_badf(1);\n  cc_p(1, 'a', 'b');\nend;",
+         "no_pkg.p(1);\n  dbms_output.put_lin('x');\n  x := cc_badf(1);\n  cc_p(1, 'a', 'b');\n  "
+         "cc_badpkg.p(1);\n  x := cc_badpkg.g;\nend;",
             "CC_BAD",
             {QStringLiteral("4:3:PL/SQL: Statement ignored"),
                 QStringLiteral("4:3:PLS-00201: identifier 'CC_MISSING' must be declared"),
@@ -176,7 +182,11 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
                 QStringLiteral("12:3:PL/SQL: Statement ignored"),
                 QStringLiteral("12:8:PLS-00905: object SCOTT.CC_BADF is invalid"),
                 QStringLiteral("13:3:PL/SQL: Statement ignored"),
-                QStringLiteral("13:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'")}},
+                QStringLiteral("13:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'"),
+                QStringLiteral("14:3:PL/SQL: Statement ignored"),
+                QStringLiteral("14:3:PLS-00905: object SCOTT.CC_BADPKG is invalid"),
+                QStringLiteral("15:3:PL/SQL: Statement ignored"),
+                QStringLiteral("15:8:PLS-00905: object SCOTT.CC_BADPKG is invalid")}},
         // The unit's own subprograms are held to their headings too.
         {"create or replace procedure cc_local(depth number default 0) is\n  procedure inner(a number, b "
          "number default 0) is begin null; end;\n  function twice(n number) return number is begin return n "
