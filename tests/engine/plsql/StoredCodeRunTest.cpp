@@ -219,6 +219,14 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
                       name),
             c.errors.isEmpty() ? QStringLiteral("VALID") : QStringLiteral("INVALID"));
     }
+    // Once what it calls is there, the unit compiles again where it runs.
+    EXPECT_EQ(error(*s, QStringLiteral("create or replace procedure cc_later is begin cc_missing(1); end;"))
+                  .left(9),
+        QStringLiteral("ORA-24344"));
+    s->execute(QStringLiteral("create or replace procedure cc_missing(n number) is begin null; end;"));
+    EXPECT_EQ(error(*s, QStringLiteral("begin cc_later; end;")), QString());
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'CC_LATER'")),
+        QStringLiteral("VALID"));
     // The units called are its dependencies, as before.
     EXPECT_EQ(value(*s,
                   QStringLiteral("select count(distinct referenced_name) from user_dependencies where name = "
