@@ -227,6 +227,9 @@ public:
         const QString &first = e.path.first();
         if (e.path.size() == 1 && (first.startsWith(QLatin1String("VM$")) || builtinNames().contains(first)))
             return;
+        // A name qualified by an enclosing block's label or subprogram's name is the unit's own.
+        if (e.path.size() > 1 && (m_subprogramNames.contains(first) || blockLabelFrames(first) >= 0))
+            return;
         StoredCall c;
         if (e.path.size() == 1 && m_subprogramNames.contains(first)) {
             // The unit's own subprogram: the headings read so far of that name (a call comes
@@ -1988,7 +1991,8 @@ public:
                     return e;
                 }
             }
-            // A label-qualified name: block_label.variable
+            QString called = w; // the name a call is made by
+            // A label-qualified name: block_label.variable, or block_label.subprogram
             if (op(".") && isName(peek(1)) && blockLabelFrames(w) >= 0) {
                 skip();
                 const QString inner = ident();
@@ -1999,8 +2003,9 @@ public:
                     e->ref = {up, s2->slot};
                     return postfix(std::move(e), s2->type);
                 }
+                called = inner; // a subprogram of the labelled block, by its own name
             }
-            if (!s && m_selfType && m_selfType->fieldNames.contains(w)) {
+            if (!s && called == w && m_selfType && m_selfType->fieldNames.contains(w)) {
                 // A member names its object's attributes bare: SELF.attr.
                 int selfUp = 0;
                 if (const Symbol *self = lookup(QStringLiteral("SELF"), &selfUp)) {
@@ -2015,7 +2020,7 @@ public:
                 }
             }
             e = node(PlExpr::Call, p);
-            e->path << w;
+            e->path << called;
             while (op(".") && isName(peek(1))) {
                 skip();
                 e->path << next().str();

@@ -148,7 +148,9 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
         {"create or replace procedure cc_ok is\n  x number;\nbegin\n  cc_p(1);\n  cc_p(b => 'y', a => 2);\n  "
          "x := cc_f(3) + cc_pkg.get;\n  cc_pkg.put(x);\n  cc_pkg.g_count := cc_pkg.g_count + 1;\n  "
          "cc_pkg.two(1, 2);\n  scott.cc_p(1, 'z');\n  scott.cc_pkg.put(1);\n  "
-         "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\n  "
+         "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\n  <<blk>>\n  "
+         "declare\n    procedure q(n number) is "
+         "begin null; end;\n  begin\n    blk.q(1);\n  end;\n  "
          "if dbms_aqadm.transactional is null then null; end if;\nend;",
             "CC_OK", {}},
         // A body calls its own members, private ones too, bare or by the package's name.
@@ -219,6 +221,12 @@ TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
                       name),
             c.errors.isEmpty() ? QStringLiteral("VALID") : QStringLiteral("INVALID"));
     }
+    // A subprogram named by its block's label runs.
+    EXPECT_EQ(
+        output(*s,
+            QStringLiteral("<<blk>> declare procedure q(n number) is begin dbms_output.put_line(n); end; "
+                           "begin blk.q(7); end;")),
+        QStringList {QStringLiteral("7")});
     // Once what it calls is there, the unit compiles again where it runs.
     EXPECT_EQ(error(*s, QStringLiteral("create or replace procedure cc_later is begin cc_missing(1); end;"))
                   .left(9),
