@@ -10,6 +10,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/SqliteUtil.h"
 #include "engine/functions/SqlFunctions.h"
+#include "engine/plsql/BuiltinPackage.h"
 #include "engine/plsql/PlsqlParser.h"
 
 #include <QHash>
@@ -750,6 +751,142 @@ QString storedSource(
     }
 }
 
+// What a call in unit (owner, kind, name) names: a standalone procedure or function of the
+// owner, a member of one of its packages, or of a built-in package; the parameters of each
+// overload from the stored arguments.
+plsql::StoredCall resolveStoredCall(
+    sqlite3 *db, const QString &owner, const QString &unitName, const QStringList &path, bool called)
+{
+    using plsql::StoredCall;
+    StoredCall c;
+    const auto anyObject = [db](const QString &o, const QString &n) {
+        return queryValue(db,
+            QStringLiteral(
+                "SELECT 1 FROM \"vm$objects\" WHERE object_name = ? AND owner IN (?, 'PUBLIC') LIMIT 1"),
+            {n, o})
+            .isValid();
+    };
+    // The unit itself (a recursive call, or a package's own members): the compiler has them.
+    const auto self = [&](const QString &n) { return n == unitName; };
+    // A stored unit's verdict and, for a valid one, its subprograms (all of a package's named
+    // member) with their parameters.
+    const auto unit = [&](qint64 id, const QString &name, const QString &member) {
+        const QString status
+            = queryValue(db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {id})
+                  .toString();
+        if (status != QLatin1String("VALID")) {
+            // Invalid by its own errors; one only made stale by a change compiles again.
+            if (queryValue(
+                    db, QStringLiteral("SELECT 1 FROM \"vm$errors\" WHERE object_id = ? LIMIT 1"), {id})
+                    .isValid()) {
+                c.status = StoredCall::Invalid;
+                c.object = owner + QLatin1Char('.') + name;
+            }
+            return;
+        }
+        SqlStmt sub(db,
+            member.isEmpty()
+                ? QStringLiteral("SELECT subprogram_id FROM \"vm$procedures\" WHERE object_id = ?")
+                : QStringLiteral("SELECT subprogram_id FROM \"vm$procedures\" WHERE object_id = ? AND "
+                                 "procedure_name = ?"));
+        if (member.isEmpty())
+            sub.bindAll(id);
+        else
+            sub.bindAll(id, member);
+        std::vector<qint64> ids;
+        while (sub.step())
+            ids.push_back(sub.integer(0));
+        c.status = StoredCall::Found;
+        for (qint64 subId : ids) {
+            SqlStmt arg(db,
+                QStringLiteral(
+                    "SELECT argument_name, defaulted FROM \"vm$arguments\" WHERE object_id = ? AND "
+                    "subprogram_id = ? AND position > 0 ORDER BY sequence"));
+            arg.bindAll(id, subId);
+            std::vector<std::pair<QString, bool>> params;
+            while (arg.step())
+                params.emplace_back(arg.text(0), arg.text(1) == QLatin1String("Y"));
+            c.overloads.push_back(std::move(params));
+        }
+    };
+    const auto standalone = [&](const QString &n) {
+        for (const char *type : {"PROCEDURE", "FUNCTION"})
+            if (const QVariant id = objectId(db, owner, n, QString::fromLatin1(type)); id.isValid()) {
+                unit(id.toLongLong(), n, QString());
+                return true;
+            }
+        return false;
+    };
+    // pkg.member (at is the member's index in path).
+    const auto packageMember = [&](const QString &pkg, qsizetype at) {
+        const QVariant id = objectId(db, owner, pkg, QStringLiteral("PACKAGE"));
+        if (!id.isValid())
+            return false;
+        const QString &member = path[at];
+        if (!queryValue(db,
+                QStringLiteral(
+                    "SELECT 1 FROM \"vm$procedures\" WHERE object_id = ? AND procedure_name = ? LIMIT 1"),
+                {id, member})
+                 .isValid()) {
+            unit(id.toLongLong(), pkg, member);
+            if (c.status == StoredCall::Invalid)
+                return true;
+            c = StoredCall();
+            // A variable, constant, cursor or type of its header is no subprogram but is there.
+            Lexed lx(readSource(db, id.toLongLong()));
+            for (const Token &t : lx.tokens())
+                if ((t.type == Token::Ident || t.type == Token::QuotedIdent) && t.str() == member)
+                    return true;
+            if (queryValue(db, QStringLiteral("SELECT status FROM \"vm$objects\" WHERE object_id = ?"), {id})
+                    .toString()
+                == QLatin1String("VALID")) {
+                c.status = StoredCall::NoMember;
+                c.component = int(at);
+            }
+            return true;
+        }
+        unit(id.toLongLong(), pkg, member);
+        return true;
+    };
+    const auto builtinMember = [&](const QString &pkg, qsizetype at) {
+        const BuiltinPackage *b = findBuiltinPackage(pkg);
+        if (!b)
+            return false;
+        // Its constants stand as values; a call must name one of its procedures.
+        if (called && !b->find(path[at])) {
+            c.status = StoredCall::NoMember;
+            c.component = int(at);
+        }
+        return true;
+    };
+    const QString &first = path.first();
+    if (self(first))
+        return c;
+    if (path.size() == 1) {
+        if (!standalone(first) && !anyObject(owner, first))
+            c.status = StoredCall::Missing;
+        return c;
+    }
+    if (path.size() == 2) {
+        if (first == owner) {
+            if (!self(path[1]) && !standalone(path[1]) && !anyObject(owner, path[1]))
+                c.status = StoredCall::Missing;
+            return c;
+        }
+        if (packageMember(first, 1) || anyObject(owner, first) || builtinMember(first, 1))
+            return c;
+        if (!queryValue(db, QStringLiteral("SELECT 1 FROM \"vm$objects\" WHERE owner = ? LIMIT 1"), {first})
+                 .isValid())
+            c.status = StoredCall::Missing;
+        return c;
+    }
+    if (path.size() == 3 && first == owner && !self(path[1]))
+        packageMember(path[1], 2);
+    else if (path.size() == 3 && first == QLatin1String("SYS"))
+        builtinMember(path[1], 2);
+    return c;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CREATE
@@ -776,6 +913,9 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
                 "SELECT 1 FROM \"vm$objects\" WHERE object_name = ? AND owner IN (?, 'PUBLIC') LIMIT 1"),
             {n, owner})
             .isValid();
+    };
+    o.storedCall = [db = x.db, owner, name](const QStringList &path, bool called) {
+        return resolveStoredCall(db, owner, name, path, called);
     };
     for (const plsql::CompileError &error : plsql::compileStoredUnit(kind, source, spec, o)) {
         CompileError e;

@@ -193,11 +193,8 @@ public:
             || (target->kind == TypeSpec::Scalar && target->ora.kind != OraType::Unknown))
             expectShape(e, false);
     }
-    // A bare name that names nothing the unit can reach.
-    void checkCalled(const PlExpr &e) const
+    static const QSet<QString> &builtinNames()
     {
-        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1)
-            return;
         static const QSet<QString> builtins = {QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"),
             QStringLiteral("USER"), QStringLiteral("UID"), QStringLiteral("CURRENT_DATE"),
             QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("CURRENT_TIMESTAMP"),
@@ -205,11 +202,98 @@ public:
             QStringLiteral("RAISE_APPLICATION_ERROR"), QStringLiteral("ORA_SYSEVENT"),
             QStringLiteral("ORA_DICT_OBJ_TYPE"), QStringLiteral("ORA_DICT_OBJ_OWNER"),
             QStringLiteral("ORA_DICT_OBJ_NAME"), QStringLiteral("ORA_LOGIN_USER")};
-        const QString &n = e.path.first();
-        if (n.startsWith(QLatin1String("VM$")) || builtins.contains(n) || m_subprogramNames.contains(n)
-            || m_options.storedName(n))
+        return builtins;
+    }
+    // A bare name that names nothing the unit can reach.
+    // called: a call statement or a name given arguments, not a value named bare.
+    void checkCalled(const PlExpr &e, bool called) const
+    {
+        if (!m_options.storedName || e.kind != PlExpr::Call || e.path.size() != 1) {
+            checkStoredCall(e, called);
             return;
-        errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
+        }
+        const QString &n = e.path.first();
+        if (n.startsWith(QLatin1String("VM$")) || builtinNames().contains(n))
+            return;
+        if (!m_subprogramNames.contains(n) && !m_options.storedName(n))
+            errorAt(e.pos, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(n));
+        checkStoredCall(e, called);
+    }
+    // A call of a stored unit or a package's member: it exists, is valid and takes the arguments.
+    void checkStoredCall(const PlExpr &e, bool called) const
+    {
+        if (!m_options.storedCall || e.kind != PlExpr::Call || e.path.isEmpty())
+            return;
+        const QString &first = e.path.first();
+        if (e.path.size() == 1 && (first.startsWith(QLatin1String("VM$")) || builtinNames().contains(first)))
+            return;
+        // A name qualified by an enclosing block's label or subprogram's name is the unit's own.
+        if (e.path.size() > 1 && (m_subprogramNames.contains(first) || blockLabelFrames(first) >= 0))
+            return;
+        StoredCall c;
+        if (e.path.size() == 1 && m_subprogramNames.contains(first)) {
+            // The unit's own subprogram: the headings read so far of that name (a call comes
+            // after the heading it calls).
+            const auto known = m_headings.constFind(first);
+            if (known == m_headings.constEnd() || m_selfType)
+                return;
+            c.status = StoredCall::Found;
+            c.overloads = *known;
+        } else {
+            c = m_options.storedCall(e.path, called);
+        }
+        switch (c.status) {
+        case StoredCall::Unchecked:
+            return;
+        case StoredCall::Missing:
+            if (e.path.size() > 1)
+                errorAt(e.pos,
+                    QStringLiteral("PLS-00201: identifier '%1' must be declared")
+                        .arg(e.path.join(QLatin1Char('.'))));
+            return;
+        case StoredCall::NoMember: {
+            // The component's column, the path written without blanks around its dots.
+            SourcePos p = e.pos;
+            for (int i = 0; i < c.component && i < e.path.size(); ++i)
+                p.column += int(e.path[i].size()) + 1;
+            errorAt(p,
+                QStringLiteral("PLS-00302: component '%1' must be declared")
+                    .arg(e.path.value(c.component, e.path.last())));
+        }
+        case StoredCall::Invalid:
+            errorAt(e.pos, QStringLiteral("PLS-00905: object %1 is invalid").arg(c.object));
+        case StoredCall::Found:
+            break;
+        }
+        if (c.overloads.empty())
+            return;
+        const auto takes = [&e](const std::vector<std::pair<QString, bool>> &params) {
+            std::vector<bool> given(params.size(), false);
+            for (qsizetype i = 0; i < e.argNames.size() || i < qsizetype(e.args.size()); ++i) {
+                const QString formal = e.argNames.value(i);
+                size_t at = params.size();
+                if (formal.isEmpty()) {
+                    at = size_t(i);
+                } else {
+                    for (size_t k = 0; k < params.size(); ++k)
+                        if (params[k].first == formal)
+                            at = k;
+                }
+                if (at >= params.size() || given[at])
+                    return false;
+                given[at] = true;
+            }
+            for (size_t k = 0; k < params.size(); ++k)
+                if (!given[k] && !params[k].second)
+                    return false;
+            return true;
+        };
+        for (const auto &params : c.overloads)
+            if (takes(params))
+                return;
+        errorAt(e.pos,
+            QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'")
+                .arg(e.path.last()));
     }
 
     SourcePos posOf(int offset) const
@@ -828,6 +912,12 @@ public:
             } while (acceptOp(","));
             needOp(")");
         }
+        {
+            std::vector<std::pair<QString, bool>> heading;
+            for (const Parameter &prm : sp->params)
+                heading.emplace_back(prm.name, prm.defaultValue != nullptr);
+            m_headings[sp->name].push_back(std::move(heading));
+        }
         if (sp->isFunction) {
             need("RETURN");
             if (m_constructing && acceptWord("SELF")) {
@@ -1236,7 +1326,7 @@ public:
             return s;
         }
         if (lhs->kind == PlExpr::Call || lhs->kind == PlExpr::Method) {
-            checkCalled(*lhs);
+            checkCalled(*lhs, true);
             auto s = make(PlStmt::CallStmt, sp);
             s->expr = std::move(lhs);
             if (!op(";"))
@@ -1901,7 +1991,8 @@ public:
                     return e;
                 }
             }
-            // A label-qualified name: block_label.variable
+            QString called = w; // the name a call is made by
+            // A label-qualified name: block_label.variable, or block_label.subprogram
             if (op(".") && isName(peek(1)) && blockLabelFrames(w) >= 0) {
                 skip();
                 const QString inner = ident();
@@ -1912,8 +2003,9 @@ public:
                     e->ref = {up, s2->slot};
                     return postfix(std::move(e), s2->type);
                 }
+                called = inner; // a subprogram of the labelled block, by its own name
             }
-            if (!s && m_selfType && m_selfType->fieldNames.contains(w)) {
+            if (!s && called == w && m_selfType && m_selfType->fieldNames.contains(w)) {
                 // A member names its object's attributes bare: SELF.attr.
                 int selfUp = 0;
                 if (const Symbol *self = lookup(QStringLiteral("SELF"), &selfUp)) {
@@ -1928,15 +2020,17 @@ public:
                 }
             }
             e = node(PlExpr::Call, p);
-            e->path << w;
+            e->path << called;
             while (op(".") && isName(peek(1))) {
                 skip();
                 e->path << next().str();
             }
-            if (acceptOp("("))
+            if (acceptOp("(")) {
                 callArgs(*e);
-            else if (nameAt != m_statementToken)
-                checkCalled(*e); // a value named; a call statement is checked as one
+                if (nameAt != m_statementToken)
+                    checkStoredCall(*e, true);
+            } else if (nameAt != m_statementToken)
+                checkCalled(*e, false); // a value named; a call statement is checked as one
             if (op("%") && e->path.size() == 1) {
                 error(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(w));
             }
@@ -2133,6 +2227,8 @@ public:
     int m_depth = 0;
     int m_loops = 0; // loops around the statement being read, in its subprogram
     QSet<QString> m_subprogramNames;
+    // The parameters of each subprogram heading read so far, by name: names and defaults.
+    QHash<QString, std::vector<std::vector<std::pair<QString, bool>>>> m_headings;
     TypePtr m_selfType; // the object type whose member is being read
     bool m_constructing = false; // that member is a constructor
     size_t m_statementToken = size_t(-1); // the first token of the statement being read

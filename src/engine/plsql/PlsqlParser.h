@@ -23,6 +23,19 @@ struct CompileError
 
 // The columns of a table or view for %TYPE and %ROWTYPE: names and types, nullopt when there
 // is no such relation. Without one, such types are left open (any value).
+// What a called name (a dotted path, as written) names among the stored units of the schema and
+// the built-in packages, for the compile step. Unchecked where the name may stand for something
+// the compiler cannot see (a synonym, an object type, another schema's object).
+struct StoredCall
+{
+    enum Status { Unchecked, Missing, NoMember, Invalid, Found };
+    Status status = Unchecked;
+    QString object; // OWNER.NAME of an INVALID unit
+    int component = 0; // the part of the path a package does not have (NoMember)
+    // Each overload's parameters: the name and whether it has a default. None: not checked.
+    std::vector<std::vector<std::pair<QString, bool>>> overloads;
+};
+
 using ColumnLookup = std::function<std::optional<std::vector<std::pair<QString, OraType>>>(
     const QString &owner, const QString &name)>;
 
@@ -40,6 +53,11 @@ struct ParseOptions
     // Set, a bare name the unit calls that is no variable, no subprogram of its own and no
     // built-in must name a stored object (true when it does), else PLS-00201 at compile time.
     std::function<bool(const QString &)> storedName;
+    // Set, a call of a stored unit or package member is checked at compile time: the unit and
+    // member must exist (PLS-00201, PLS-00302), be valid (PLS-00905) and take the arguments
+    // given (PLS-00306).
+    // called is false for a name that stands bare as a value (a package's variable or constant).
+    std::function<StoredCall(const QStringList &path, bool called)> storedCall;
     // A type of the schema (CREATE TYPE): an object type as a record of its attributes, a
     // collection type as a nested table or VARRAY; null when there is none.
     std::function<TypePtr(const QString &owner, const QString &name)> schemaType;

@@ -71,7 +71,9 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
                 QStringLiteral("12:3:PL/SQL: Statement ignored"),
                 QStringLiteral("12:18:PLS-00382: expression is of wrong type"),
                 QStringLiteral("13:3:PL/SQL: Statement ignored"),
-                QStringLiteral("13:3:PLS-00201: identifier 'SC_NO_PROC' must be declared")}},
+                QStringLiteral("13:3:PLS-00201: identifier 'SC_NO_PROC' must be declared"),
+                QStringLiteral("14:3:PL/SQL: Statement ignored"),
+                QStringLiteral("14:3:PLS-00905: object SCOTT.SC_BAD1 is invalid")}},
         // The grammar is read first: its error comes alone.
         {"create or replace procedure sc_bad6 is\nbegin\n  x := 1;\n  y := ;\n  z := 2;\nend;", "SC_BAD6",
             {QStringLiteral("4:8:PLS-00103: Encountered the symbol \";\"")}},
@@ -114,6 +116,130 @@ TEST_F(StoredCodeRun, CompileErrorsAreListedAtTheirLines)
         QStringLiteral("0"));
     EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'SC_BAD1'")),
         QStringLiteral("VALID"));
+}
+
+TEST_F(StoredCodeRun, CallsAreResolvedWhenTheUnitCompiles)
+{
+    auto s = connect();
+    for (const char *ddl : {
+             "create or replace procedure cc_p(a number, b varchar2 default 'x') is begin null; end;",
+             "create or replace function cc_f(n number) return number is begin return n; end;",
+             "create or replace package cc_pkg is\n  g_count number := 0;\n  procedure put(v number);\n  "
+             "function get return number;\n  procedure two(a number);\n  procedure two(a number, b "
+             "number);\nend;",
+         })
+        s->execute(QString::fromLatin1(ddl));
+    EXPECT_EQ(error(*s,
+                  QStringLiteral("create or replace function cc_badf(n number) return number is begin "
+                                 "return nosuch; end;"))
+                  .left(9),
+        QStringLiteral("ORA-24344"));
+    EXPECT_EQ(
+        error(*s,
+            QStringLiteral("create or replace package cc_badpkg is\n  procedure p(a no_such_type);\nend;"))
+            .left(9),
+        QStringLiteral("ORA-24344"));
+    const struct
+    {
+        const char *ddl;
+        const char *name;
+        QStringList errors; // line:position:text; none: the unit is VALID
+    } cases[] = {
+        {"create or replace procedure cc_ok is\n  x number;\nbegin\n  cc_p(1);\n  cc_p(b => 'y', a => 2);\n  "
+         "x := cc_f(3) + cc_pkg.get;\n  cc_pkg.put(x);\n  cc_pkg.g_count := cc_pkg.g_count + 1;\n  "
+         "cc_pkg.two(1, 2);\n  scott.cc_p(1, 'z');\n  scott.cc_pkg.put(1);\n  "
+         "dbms_output.put_line(upper('a'));\n  sys.dbms_output.put_line(x);\n  cc_ok;\n  <<blk>>\n  "
+         "declare\n    procedure q(n number) is "
+         "begin null; end;\n  begin\n    blk.q(1);\n  end;\n  "
+         "if dbms_aqadm.transactional is null then null; end if;\nend;",
+            "CC_OK", {}},
+        // A body calls its own members, private ones too, bare or by the package's name.
+        {"create or replace package body cc_pkg is\n  procedure priv(n number) is begin g_count := n; end;\n "
+         " "
+         "procedure put(v number) is begin cc_pkg.priv(v); priv(v); end;\n  function get return number is "
+         "begin return g_count; end;\n  procedure two(a number) is begin null; end;\n  procedure two(a "
+         "number, b number) is begin null; end;\nend;",
+            "CC_PKG", {}},
+        {"create or replace procedure cc_bad is\n  x number;\nbegin\n  cc_missing(1);\n  x := "
+         "cc_pkg.f_none;\n  cc_p;\n  cc_p(1, c => 2);\n  x := cc_f(1, 2);\n  cc_pkg.two(1, 2, 3);\n  "
+         "no_pkg.p(1);\n  dbms_output.put_lin('x');\n  x := cc_badf(1);\n  cc_p(1, 'a', 'b');\n  "
+         "cc_badpkg.p(1);\n  x := cc_badpkg.g;\nend;",
+            "CC_BAD",
+            {QStringLiteral("4:3:PL/SQL: Statement ignored"),
+                QStringLiteral("4:3:PLS-00201: identifier 'CC_MISSING' must be declared"),
+                QStringLiteral("5:3:PL/SQL: Statement ignored"),
+                QStringLiteral("5:15:PLS-00302: component 'F_NONE' must be declared"),
+                QStringLiteral("6:3:PL/SQL: Statement ignored"),
+                QStringLiteral("6:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'"),
+                QStringLiteral("7:3:PL/SQL: Statement ignored"),
+                QStringLiteral("7:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'"),
+                QStringLiteral("8:3:PL/SQL: Statement ignored"),
+                QStringLiteral("8:8:PLS-00306: wrong number or types of arguments in call to 'CC_F'"),
+                QStringLiteral("9:3:PL/SQL: Statement ignored"),
+                QStringLiteral("9:3:PLS-00306: wrong number or types of arguments in call to 'TWO'"),
+                QStringLiteral("10:3:PL/SQL: Statement ignored"),
+                QStringLiteral("10:3:PLS-00201: identifier 'NO_PKG.P' must be declared"),
+                QStringLiteral("11:3:PL/SQL: Statement ignored"),
+                QStringLiteral("11:15:PLS-00302: component 'PUT_LIN' must be declared"),
+                QStringLiteral("12:3:PL/SQL: Statement ignored"),
+                QStringLiteral("12:8:PLS-00905: object SCOTT.CC_BADF is invalid"),
+                QStringLiteral("13:3:PL/SQL: Statement ignored"),
+                QStringLiteral("13:3:PLS-00306: wrong number or types of arguments in call to 'CC_P'"),
+                QStringLiteral("14:3:PL/SQL: Statement ignored"),
+                QStringLiteral("14:3:PLS-00905: object SCOTT.CC_BADPKG is invalid"),
+                QStringLiteral("15:3:PL/SQL: Statement ignored"),
+                QStringLiteral("15:8:PLS-00905: object SCOTT.CC_BADPKG is invalid")}},
+        // The unit's own subprograms are held to their headings too.
+        {"create or replace procedure cc_local(depth number default 0) is\n  procedure inner(a number, b "
+         "number default 0) is begin null; end;\n  function twice(n number) return number is begin return n "
+         "* 2; end;\nbegin\n  inner(1);\n  inner(1, 2, 3);\n  inner(b => 1);\n  if twice(1, 2) > 0 then "
+         "null; end if;\n  cc_local(depth + 1);\n  cc_local(1, 2);\nend;",
+            "CC_LOCAL",
+            {QStringLiteral("6:3:PL/SQL: Statement ignored"),
+                QStringLiteral("6:3:PLS-00306: wrong number or types of arguments in call to 'INNER'"),
+                QStringLiteral("7:3:PL/SQL: Statement ignored"),
+                QStringLiteral("7:3:PLS-00306: wrong number or types of arguments in call to 'INNER'"),
+                QStringLiteral("8:3:PL/SQL: Statement ignored"),
+                QStringLiteral("8:6:PLS-00306: wrong number or types of arguments in call to 'TWICE'"),
+                QStringLiteral("10:3:PL/SQL: Statement ignored"),
+                QStringLiteral("10:3:PLS-00306: wrong number or types of arguments in call to 'CC_LOCAL'")}},
+    };
+    for (const auto &c : cases) {
+        const QString failed = error(*s, QString::fromLatin1(c.ddl));
+        EXPECT_EQ(failed.left(9), c.errors.isEmpty() ? QString() : QStringLiteral("ORA-24344")) << c.ddl;
+        const std::vector<EngineBind> name {{QStringLiteral("N"), QString::fromLatin1(c.name), {}, false}};
+        QStringList got;
+        for (const QStringList &row : rows(*s,
+                 QStringLiteral("select line || ':' || position || ':' || text from user_errors where name = "
+                                ":n and type <> 'PACKAGE' order by sequence"),
+                 name))
+            got << row[0];
+        EXPECT_EQ(got, c.errors) << c.ddl;
+        EXPECT_EQ(value(*s,
+                      QStringLiteral("select status from user_objects where object_name = :n and object_type "
+                                     "<> 'PACKAGE'"),
+                      name),
+            c.errors.isEmpty() ? QStringLiteral("VALID") : QStringLiteral("INVALID"));
+    }
+    // A subprogram named by its block's label runs.
+    EXPECT_EQ(
+        output(*s,
+            QStringLiteral("<<blk>> declare procedure q(n number) is begin dbms_output.put_line(n); end; "
+                           "begin blk.q(7); end;")),
+        QStringList {QStringLiteral("7")});
+    // Once what it calls is there, the unit compiles again where it runs.
+    EXPECT_EQ(error(*s, QStringLiteral("create or replace procedure cc_later is begin cc_missing(1); end;"))
+                  .left(9),
+        QStringLiteral("ORA-24344"));
+    s->execute(QStringLiteral("create or replace procedure cc_missing(n number) is begin null; end;"));
+    EXPECT_EQ(error(*s, QStringLiteral("begin cc_later; end;")), QString());
+    EXPECT_EQ(value(*s, QStringLiteral("select status from user_objects where object_name = 'CC_LATER'")),
+        QStringLiteral("VALID"));
+    // The units called are its dependencies, as before.
+    EXPECT_EQ(value(*s,
+                  QStringLiteral("select count(distinct referenced_name) from user_dependencies where name = "
+                                 "'CC_OK' and referenced_name in ('CC_P', 'CC_F', 'CC_PKG')")),
+        QStringLiteral("3"));
 }
 
 TEST_F(StoredCodeRun, ParametersDefaultsAndNamedNotation)
