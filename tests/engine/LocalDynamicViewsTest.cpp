@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -104,6 +107,25 @@ QString DynamicViews::s_path;
 
 // ---------------------------------------------------------------- sessions
 
+// A session started where the environment names no user (a service, a container) still shows the
+// account it runs under.
+TEST_F(DynamicViews, OsUserIsTheAccountWhenTheEnvironmentNamesNone)
+{
+    const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+    qunsetenv("USER");
+    qunsetenv("LOGNAME");
+    auto sc = scott();
+    if (!user.isNull())
+        qputenv("USER", user);
+    if (!logname.isNull())
+        qputenv("LOGNAME", logname);
+    const passwd *account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    auto sys = system();
+    EXPECT_EQ(value(*sys, QStringLiteral("select osuser from v$session where sid = ") + sidOf(*sc)),
+        QString::fromLocal8Bit(account->pw_name));
+}
+
 TEST_F(DynamicViews, SessionListsTheConnectedSessionsWithTheirUsers)
 {
     auto sys = system();
@@ -127,6 +149,7 @@ TEST_F(DynamicViews, SessionListsTheConnectedSessionsWithTheirUsers)
     EXPECT_EQ(bySid[systemSid][2], QStringLiteral("SYSTEM"));
     EXPECT_EQ(bySid[systemSid][3], QStringLiteral("ACTIVE")); // it is running this query
     EXPECT_EQ(bySid[scottSid][4], QStringLiteral("USER"));
+    EXPECT_FALSE(bySid[scottSid][5].isEmpty()); // OSUSER: the account running the program
     EXPECT_EQ(bySid[scottSid][7], QCoreApplication::applicationName());
     EXPECT_EQ(bySid[scottSid][8], QStringLiteral("SCOTT"));
 

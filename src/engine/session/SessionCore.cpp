@@ -21,10 +21,29 @@
 
 #include <sqlite3.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 
 namespace engine {
+
+namespace {
+
+// The operating system's name of the user running the program (V$SESSION.OSUSER): the login's
+// own account, also where the environment does not say (a service, a container, sudo -i).
+QString osUserName()
+{
+    for (const char *name : {"USER", "LOGNAME"})
+        if (const QString v = qEnvironmentVariable(name); !v.isEmpty())
+            return v;
+    if (const passwd *account = getpwuid(getuid()))
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString();
+}
+
+} // namespace
 
 namespace {
 
@@ -204,7 +223,7 @@ void SessionCore::login(const QString &path, const QString &user, const QString 
     m_env.sid = g_nextSid++;
     m_env.serial = 1;
     m_env.host = QSysInfo::machineHostName();
-    m_env.osUser = qEnvironmentVariable("USER");
+    m_env.osUser = osUserName();
     m_env.program = QCoreApplication::applicationName();
     m_env.terminal = QStringLiteral("pts/0");
     if (SessionRegistry *registry = m_instance->registry()) {
