@@ -105,9 +105,9 @@ protected:
     OraSession *session = nullptr;
 };
 
-const QString kSpec = QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_pay AS\n"
-                                     "  FUNCTION raise_of(p_sal NUMBER) RETURN NUMBER;\n"
-                                     "END pk_pay;");
+const QString kHeader = QStringLiteral("CREATE OR REPLACE PACKAGE scott.pk_pay AS\n"
+                                       "  FUNCTION raise_of(p_sal NUMBER) RETURN NUMBER;\n"
+                                       "END pk_pay;");
 const QString kBadBody = QStringLiteral("CREATE OR REPLACE PACKAGE BODY scott.pk_pay AS\n"
                                         "  FUNCTION raise_of(p_sal NUMBER) RETURN NUMBER IS\n"
                                         "  BEGIN\n"
@@ -121,7 +121,7 @@ TEST_F(ProcedureEditorTest, PackageBodyErrorIsListedAtItsLineAndMendedToValid)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Tabs()->isTabVisible(1));
     EXPECT_TRUE(editor->CodeModified()); // a new object's templates are not stored yet
-    type(editor->CodeEditor(), kSpec);
+    type(editor->CodeEditor(), kHeader);
     type(editor->BodyEditor(), kBadBody);
 
     EXPECT_FALSE(editor->Compile());

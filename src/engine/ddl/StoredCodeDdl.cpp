@@ -898,12 +898,12 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
 {
     if (!a.errors.isEmpty())
         return;
-    QString spec;
+    QString header;
     if (kind == QLatin1String("PACKAGE BODY")) {
-        const QVariant specId = objectId(x.db, owner, name, QStringLiteral("PACKAGE"));
-        if (!specId.isValid())
+        const QVariant headerId = objectId(x.db, owner, name, QStringLiteral("PACKAGE"));
+        if (!headerId.isValid())
             return;
-        spec = readSource(x.db, specId.toLongLong());
+        header = readSource(x.db, headerId.toLongLong());
     }
     plsql::ParseOptions o = plsql::catalogOptions(x.catalog, owner);
     // A bare name must name a schema object of the unit's owner or a public synonym.
@@ -917,7 +917,7 @@ void compileBody(const Ctx &x, const QString &owner, const QString &kind, const 
     o.storedCall = [db = x.db, owner, name](const QStringList &path, bool called) {
         return resolveStoredCall(db, owner, name, path, called);
     };
-    for (const plsql::CompileError &error : plsql::compileStoredUnit(kind, source, spec, o)) {
+    for (const plsql::CompileError &error : plsql::compileStoredUnit(kind, source, header, o)) {
         CompileError e;
         e.line = error.pos.line;
         e.position = error.pos.column;

@@ -214,7 +214,7 @@ struct Subprogram
     bool isFunction = false;
     std::vector<Parameter> params;
     TypePtr returnType;
-    std::shared_ptr<PlBlock> block; // null for a declaration without body (package spec)
+    std::shared_ptr<PlBlock> block; // null for a declaration without body (package header)
     SourcePos pos;
     bool autonomous = false;
     bool isStatic = false; // a STATIC method of an object type: no SELF

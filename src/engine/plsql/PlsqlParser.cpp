@@ -2267,7 +2267,7 @@ std::shared_ptr<PlBlock> parseAnonymousBlock(const QString &source, const ParseO
 }
 
 std::shared_ptr<PlBlock> parsePackage(
-    const QString &specSource, const QString &bodySource, const ParseOptions &options)
+    const QString &headerSource, const QString &bodySource, const ParseOptions &options)
 {
     auto block = std::make_shared<PlBlock>();
     QHash<QString, Symbol> specNames;
@@ -2344,7 +2344,7 @@ std::shared_ptr<PlBlock> parsePackage(
             throw PackageError {e, body};
         }
     };
-    readPart(specSource, false);
+    readPart(headerSource, false);
     if (!bodySource.isEmpty())
         readPart(bodySource, true);
     return block;
@@ -2434,7 +2434,7 @@ std::shared_ptr<Subprogram> parseStoredSubprogram(
 }
 
 std::vector<CompileError> compileStoredUnit(
-    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &given)
+    const QString &kind, const QString &source, const QString &headerSource, const ParseOptions &given)
 {
     std::vector<CompileError> errors;
     ParseOptions options = given;
@@ -2452,7 +2452,7 @@ std::vector<CompileError> compileStoredUnit(
         else if (kind == QLatin1String("PACKAGE"))
             parsePackage(source, QString(), options);
         else if (kind == QLatin1String("PACKAGE BODY"))
-            parsePackage(specSource, source, options);
+            parsePackage(headerSource, source, options);
         else if (kind == QLatin1String("TYPE BODY") && given.schemaType) {
             // The members against their type's attributes: TYPE BODY [owner.]name ...
             const TokenList tl = tokenize(source);

@@ -88,7 +88,7 @@ struct PackageError
     bool inBody = false;
 };
 std::shared_ptr<PlBlock> parsePackage(
-    const QString &specSource, const QString &bodySource, const ParseOptions &options);
+    const QString &headerSource, const QString &bodySource, const ParseOptions &options);
 
 // An object type's body: its member and static subprograms in one block, each member taking its
 // object as a first parameter SELF (selfType) and naming the object's attributes bare. Throws
@@ -97,10 +97,10 @@ std::shared_ptr<PlBlock> parseTypeBody(
     const TypePtr &selfType, const QString &bodySource, const ParseOptions &options);
 
 // The compile check of stored code (kind PROCEDURE, FUNCTION, PACKAGE or PACKAGE BODY, the
-// source as ALL_SOURCE keeps it; specSource for a body): every error it lists, in the order of
+// source as ALL_SOURCE keeps it; headerSource for a body): every error it lists, in the order of
 // their lines and columns; none when it compiles.
 std::vector<CompileError> compileStoredUnit(
-    const QString &kind, const QString &source, const QString &specSource, const ParseOptions &options);
+    const QString &kind, const QString &source, const QString &headerSource, const ParseOptions &options);
 
 // Text as the compiler's messages write a line and column: "line 3, column 5:".
 QString positionText(const SourcePos &pos);

@@ -65,7 +65,7 @@ struct CompiledUnit
 
 struct PackageInstance
 {
-    QString specSource, bodySource;
+    QString headerSource, bodySource;
     QString stamp; // when the header and the body were compiled, as this instance found them
     bool stateful = false; // it declares variables or cursors: recompiling it discards them
     std::shared_ptr<PlBlock> block;
@@ -2227,10 +2227,10 @@ public:
     }
 
     // When the header and the body were last compiled, in this process and in the catalog.
-    QString packageStamp(const StoredObject &spec, const std::optional<StoredObject> &body)
+    QString packageStamp(const StoredObject &header, const std::optional<StoredObject> &body)
     {
         QString stamp;
-        for (const StoredObject *o : {&spec, body ? &*body : nullptr}) {
+        for (const StoredObject *o : {&header, body ? &*body : nullptr}) {
             if (!o)
                 continue;
             stamp += o->ddlTime + QLatin1Char('#') + QString::number(compileStamp(o->id)) + QLatin1Char(';');
@@ -2249,19 +2249,19 @@ public:
 
     PackageInstance *package(const QString &owner, const QString &name, const PlExpr &e)
     {
-        const auto spec = findObject(owner, name, {QStringLiteral("PACKAGE")});
-        if (!spec)
+        const auto header = findObject(owner, name, {QStringLiteral("PACKAGE")});
+        if (!header)
             return nullptr;
         const auto body = findObject(owner, name, {QStringLiteral("PACKAGE BODY")});
-        const QString specSource = sourceOf(spec->id);
+        const QString headerSource = sourceOf(header->id);
         const QString bodySource = body ? sourceOf(body->id) : QString();
         const QString key = owner + QLatin1Char('.') + name;
         auto &slot = state().packages[key];
         const bool valid
-            = spec->status == QLatin1String("VALID") && (!body || body->status == QLatin1String("VALID"));
-        const QString stamp = packageStamp(*spec, body);
-        if (slot && slot->specSource == specSource && slot->bodySource == bodySource && slot->stamp == stamp
-            && valid)
+            = header->status == QLatin1String("VALID") && (!body || body->status == QLatin1String("VALID"));
+        const QString stamp = packageStamp(*header, body);
+        if (slot && slot->headerSource == headerSource && slot->bodySource == bodySource
+            && slot->stamp == stamp && valid)
             return slot.get();
         if (slot && slot->stateful) {
             // The package was compiled again since this session took it up: its state is gone,
@@ -2278,20 +2278,20 @@ public:
                     .arg(unit, key));
         }
         auto inst = std::make_shared<PackageInstance>();
-        inst->specSource = specSource;
+        inst->headerSource = headerSource;
         inst->bodySource = bodySource;
         try {
-            inst->block = parsePackage(specSource, bodySource, sessionOptions(m_session, owner));
+            inst->block = parsePackage(headerSource, bodySource, sessionOptions(m_session, owner));
         } catch (const PackageError &) {
             state().packages.remove(key);
-            invalidObject(e, body ? *body : *spec);
+            invalidObject(e, body ? *body : *header);
         }
         if (!valid) {
-            markValid(m_session, spec->id);
+            markValid(m_session, header->id);
             if (body)
                 markValid(m_session, body->id);
         }
-        inst->stamp = packageStamp(*spec, body);
+        inst->stamp = packageStamp(*header, body);
         inst->stateful = statefulPackage(*inst->block);
         slot = inst;
         // The package's state comes to life on its first use: declarations, then the
