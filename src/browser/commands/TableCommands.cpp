@@ -52,6 +52,19 @@ QString currentField(const TTablePropertiesFrm *pane, TTab tab, const char *fiel
     return f >= 0 && row < ds->recordCount() ? ds->rowText(row, f) : QString();
 }
 
+// The index of the Indexes tab's current row, named but not loaded; false without a row.
+bool currentIndex(const TTablePropertiesFrm *pane, TTableIndex *index)
+{
+    index->Name = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_NAME");
+    if (index->Name.isEmpty())
+        return false;
+    index->Owner = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_OWNER");
+    if (index->Owner.isEmpty())
+        index->Owner = pane->SchemaName;
+    index->Session = pane->Session();
+    return true;
+}
+
 TSchemaBrowserFrm *browserOf(QWidget *pane)
 {
     for (QWidget *w = pane; w; w = w->parentWidget())
@@ -188,15 +201,9 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
 
     const auto index = [pane](int code, bool options) {
         return [pane, code, options] {
-            const QString name = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_NAME");
-            if (name.isEmpty())
-                return false;
             TTableIndex i;
-            i.Name = name;
-            i.Owner = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_OWNER");
-            if (i.Owner.isEmpty())
-                i.Owner = pane->SchemaName;
-            i.Session = pane->Session();
+            if (!currentIndex(pane, &i))
+                return false;
             return options ? TTableEventsFrm::Run(i, code, pane) : TSchemaPublicEventFrm::Run(i, code, pane);
         };
     };
@@ -216,15 +223,9 @@ void InstallTableCommands(TTablePropertiesFrm *pane)
         TTablePropertiesFrm::tabIndexes, QStringLiteral("btnEditIndex"), QStringLiteral("Edit Index"),
         "document-edit",
         [pane] {
-            const QString name = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_NAME");
-            if (name.isEmpty())
-                return false;
             TTableIndex i;
-            i.Name = name;
-            i.Owner = currentField(pane, TTablePropertiesFrm::tabIndexes, "INDEX_OWNER");
-            if (i.Owner.isEmpty())
-                i.Owner = pane->SchemaName;
-            i.Session = pane->Session();
+            if (!currentIndex(pane, &i))
+                return false;
             try {
                 i.Load();
             } catch (const OraError &e) {

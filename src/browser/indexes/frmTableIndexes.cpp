@@ -875,23 +875,18 @@ bool TTableIndexesFrm::dropPartitionsFor(const char *key, const char *text, QTab
 
 void TTableIndexesFrm::AddPartitionColumn(bool subpartition, bool all)
 {
-    QTableWidget *target = subpartition ? m_subpartitionColumns : m_partitionColumns;
-    if (m_availableColumns->rowCount() == 0)
-        return;
-    for (QTableWidget *grid : {m_rangePartitions, m_hashPartitions})
-        if (!dropPartitionsFor("strDeleteAllPartitions",
-                "This operation requires that all partitions be deleted. Continue ?", grid))
-            return;
-    do {
-        const int row = all ? 0 : currentRowOf(m_availableColumns);
-        AppendRow(target, rowTexts(m_availableColumns, row));
-        m_availableColumns->removeRow(row);
-    } while (all && m_availableColumns->rowCount() > 0);
+    movePartitionColumns(m_availableColumns, subpartition ? m_subpartitionColumns : m_partitionColumns, all);
 }
 
 void TTableIndexesFrm::RemovePartitionColumn(bool subpartition, bool all)
 {
-    QTableWidget *source = subpartition ? m_subpartitionColumns : m_partitionColumns;
+    movePartitionColumns(subpartition ? m_subpartitionColumns : m_partitionColumns, m_availableColumns, all);
+}
+
+// A move between the available columns and a partition key changes the key: the partitions
+// defined on it go first, once the user agrees.
+void TTableIndexesFrm::movePartitionColumns(QTableWidget *source, QTableWidget *target, bool all)
+{
     if (source->rowCount() == 0)
         return;
     for (QTableWidget *grid : {m_rangePartitions, m_hashPartitions})
@@ -900,7 +895,7 @@ void TTableIndexesFrm::RemovePartitionColumn(bool subpartition, bool all)
             return;
     do {
         const int row = all ? 0 : currentRowOf(source);
-        AppendRow(m_availableColumns, rowTexts(source, row));
+        AppendRow(target, rowTexts(source, row));
         source->removeRow(row);
     } while (all && source->rowCount() > 0);
 }

@@ -88,6 +88,7 @@ private:
     bool ask(const QString &text);
     // The moves on "Partitions" first drop the partitions defined, when the user agrees.
     bool dropPartitionsFor(const char *key, const char *text, QTableWidget *grid);
+    void movePartitionColumns(QTableWidget *source, QTableWidget *target, bool all);
     bool partitionTypeCheck(bool range);
     bool needPartitionColumns();
     void storeHashRow(int row);
