@@ -409,8 +409,8 @@ public:
         popScope();
         return b;
     }
-    // BEGIN ... [EXCEPTION ...] END [name]
-    void blockRest(PlBlock &b)
+    // BEGIN ... [EXCEPTION ...], up to the END a block or a subprogram closes in its own way.
+    void bodyAndHandlers(PlBlock &b)
     {
         need("BEGIN");
         b.body = statements({"EXCEPTION", "END"});
@@ -432,6 +432,12 @@ public:
                 b.handlers.push_back(std::move(h));
             }
         }
+    }
+
+    // BEGIN ... [EXCEPTION ...] END [name]
+    void blockRest(PlBlock &b)
+    {
+        bodyAndHandlers(b);
         need("END");
         if (isName(peek()) && !word("LOOP") && !word("IF"))
             skip();
@@ -954,26 +960,7 @@ public:
             if (b->decls[i].kind == Decl::Pragma
                 && b->decls[i].name == QLatin1String("AUTONOMOUS_TRANSACTION"))
                 sp->autonomous = true;
-        need("BEGIN");
-        b->body = statements({"EXCEPTION", "END"});
-        if (acceptWord("EXCEPTION")) {
-            b->hasHandlers = true;
-            if (!word("WHEN"))
-                unexpected(QStringLiteral("when"));
-            while (acceptWord("WHEN")) {
-                Handler h;
-                do {
-                    if (acceptWord("OTHERS")) {
-                        h.exceptions.clear();
-                        break;
-                    }
-                    h.exceptions.push_back(exceptionName());
-                } while (acceptWord("OR"));
-                need("THEN");
-                h.body = statements({"WHEN", "END"});
-                b->handlers.push_back(std::move(h));
-            }
-        }
+        bodyAndHandlers(*b);
         const SourcePos endPos = here();
         need("END");
         if (isName(peek())) {
