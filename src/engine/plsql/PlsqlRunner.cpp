@@ -428,18 +428,7 @@ public:
         // An error in the declarations is the enclosing block's to handle.
         for (const Decl &d : b.decls)
             declare(d, f);
-        if (!b.hasHandlers)
-            return runList(b.body, f);
-        try {
-            return runList(b.body, f);
-        } catch (PlError &e) {
-            for (const Handler &h : b.handlers) {
-                if (!matches(h, e, f))
-                    continue;
-                return runHandler(h, e, f);
-            }
-            throw;
-        }
+        return runBlockBody(b, f);
     }
 
     Flow runHandler(const Handler &h, const PlError &e, Frame &f)
